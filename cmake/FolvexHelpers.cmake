@@ -21,3 +21,8 @@ function(folvex_add_gtest name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLOG_logtostderr=0" TIMEOUT 300)
 endfunction()
+
+# Registers a static library under application/ as part of the folvex executable.
+function(folvex_app_component target)
+  set_property(GLOBAL APPEND PROPERTY FOLVEX_APP_COMPONENTS ${target})
+endfunction()
