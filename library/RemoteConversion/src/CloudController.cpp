@@ -1,13 +1,24 @@
 #include "kestrix/remote/CloudController.h"
 
+#include <kestrix/Application.h>
+
 #include "CloudControllerImpl.h"
 #include "kestrix/remote/CloudFormats.h"
 
 namespace Kestrix::PDF::Converter {
 
-CloudController::CloudController(std::shared_ptr<ICloudSettingsReader const> settings)
-    : CloudController(
-          ReadCloudServiceConfig(settings.get(), QProcessEnvironment::systemEnvironment())) {}
+namespace {
+
+std::shared_ptr<App::ISettingsManager const> ProductStore() {
+    App::Application const* application = App::Application::Instance();
+    return application ? application->GetProductSettingsManager() : nullptr;
+}
+
+}  // namespace
+
+CloudController::CloudController(std::shared_ptr<App::ISettingsManager const> settings)
+    : CloudController(ReadCloudServiceConfig(settings ? settings.get() : ProductStore().get(),
+                                             QProcessEnvironment::systemEnvironment())) {}
 
 CloudController::CloudController(CloudServiceConfig config)
     : m_impl(std::make_unique<Impl>(this, std::move(config))) {}

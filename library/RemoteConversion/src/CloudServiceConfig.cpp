@@ -8,13 +8,13 @@ namespace Kestrix::PDF::Converter {
 
 namespace {
 
-QString ReadValue(ICloudSettingsReader const* settings, QProcessEnvironment const& environment,
+QString ReadValue(App::ISettingsManager const* settings, QProcessEnvironment const& environment,
                   const char* settingsKey, const char* environmentName) {
     QString const overridden = environment.value(QString::fromLatin1(environmentName));
     if (!overridden.isEmpty()) {
         return overridden;
     }
-    return settings ? settings->ReadString(settingsKey) : QString();
+    return settings ? QString::fromStdString(settings->GetString(settingsKey, {})) : QString();
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ bool CloudServiceConfig::IsComplete() const {
     return !apiKey.isEmpty() && CloudProtocol::IsUsableTemplate(urlTemplate);
 }
 
-CloudServiceConfig ReadCloudServiceConfig(ICloudSettingsReader const* settings,
+CloudServiceConfig ReadCloudServiceConfig(App::ISettingsManager const* settings,
                                           QProcessEnvironment const& environment) {
     CloudServiceConfig config;
     config.urlTemplate =

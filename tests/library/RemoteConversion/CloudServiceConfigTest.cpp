@@ -1,26 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <map>
 
 #include "TestPki.h"
+#include "kestrix/SettingsManager.h"
 #include "kestrix/remote/CloudServiceConfig.h"
 
 namespace {
 
 using namespace Kestrix::PDF::Converter;
 
-class MapSettings : public ICloudSettingsReader {
-public:
-    explicit MapSettings(std::map<std::string, QString> values) : m_values(std::move(values)) {}
-    QString ReadString(std::string const& key) const override {
-        auto const found = m_values.find(key);
-        return found == m_values.end() ? QString() : found->second;
+// A product store in a private folder, so the user's real settings stay untouched.
+class CloudServiceConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     }
-
-private:
-    std::map<std::string, QString> m_values;
+    QTemporaryDir m_dir;
 };
 
 QProcessEnvironment Environment(std::map<QString, QString> const& values) {
@@ -31,15 +31,16 @@ QProcessEnvironment Environment(std::map<QString, QString> const& values) {
     return environment;
 }
 
-TEST(CloudServiceConfigTest, EnvironmentOverridesSettingsAndNothingIsBuiltIn) {
+TEST_F(CloudServiceConfigTest, EnvironmentOverridesSettingsAndNothingIsBuiltIn) {
     QString const settingsUrl = "https://settings.example.test/v1/%1";
     QString const envUrl = "https://127.0.0.1:4443/v1/%1";
-    MapSettings const settings(
-        {{kServiceUrlTemplateKey, settingsUrl}, {kServiceApiKeyKey, "settingsKey"}});
+    Kestrix::App::SettingsManager settings("FolvexProduct", "Kestrix");
+    settings.SetString(kServiceUrlTemplateKey, settingsUrl.toStdString());
+    settings.SetString(kServiceApiKeyKey, "settingsKey");
 
     struct Case {
         const char* name;
-        ICloudSettingsReader const* settings;
+        Kestrix::App::ISettingsManager const* settings;
         std::map<QString, QString> environment;
         QString url;
         QString key;
@@ -79,7 +80,7 @@ TEST(CloudServiceConfigTest, EnvironmentOverridesSettingsAndNothingIsBuiltIn) {
     }
 }
 
-TEST(CloudServiceConfigTest, CaFileReplacesTrustAndAnUnreadableOneTrustsNobody) {
+TEST_F(CloudServiceConfigTest, CaFileReplacesTrustAndAnUnreadableOneTrustsNobody) {
     auto const& pki = Kestrix::Testing::TestPki::Shared();
     ASSERT_TRUE(pki.IsValid()) << pki.Error().toStdString();
     CloudServiceConfig const trusted =

@@ -1,7 +1,11 @@
+#include <QSettings>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "CloudClientFixture.h"
+#include "kestrix/SettingsManager.h"
 
 namespace Kestrix::Testing {
 namespace {
@@ -77,6 +81,21 @@ TEST_F(CloudTransportTest, AvailabilityIsDecidedByTheReply) {
     EXPECT_TRUE(rogue->Requests().isEmpty());
 }
 
+TEST_F(CloudTransportTest, QuittingWhileTheCheckWaitsIsNoAnswer) {
+    HttpResponse held;
+    held.never = true;
+    service->SetAnswer(Step::Availability, held);
+    CloudController client(Config());
+    // Quitting ends every running event loop with code 0, the nested one included.
+    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+    EXPECT_FALSE(client.DoesServiceAvailable());
+    EXPECT_EQ(service->Count(Step::Availability), 1);
+
+    // Run the main loop once so that later event loops start normally again.
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+}
+
 TEST_F(CloudTransportTest, TransportFailuresEndTheTaskOnceWithTheirType) {
     struct Case {
         const char* name;
@@ -130,6 +149,25 @@ TEST_F(CloudTransportTest, DownloadFromAnUntrustedHostFailsOnce) {
     EXPECT_EQ(recorder.Ends(), 1);
     EXPECT_TRUE(Results().isEmpty());
     EXPECT_TRUE(rogue->Requests().isEmpty());
+}
+
+TEST_F(CloudTransportTest, SettingsAreReadAtRunTimeFromTheStoreAndTheEnvironment) {
+    QTemporaryDir settingsFolder;
+    ASSERT_TRUE(settingsFolder.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    auto store = std::make_shared<App::SettingsManager>("FolvexProduct", "Kestrix");
+    store->SetString(PDF::Converter::kServiceUrlTemplateKey, service->UrlTemplate().toStdString());
+    store->SetString(PDF::Converter::kServiceApiKeyKey, kApiKey);
+
+    // Without the test authority the service's certificate is not trusted.
+    EXPECT_FALSE(CloudController(store).DoesServiceAvailable());
+    qputenv(PDF::Converter::kServiceCaFileEnv, TestPki::Shared().CaPath().toLocal8Bit());
+    EXPECT_TRUE(CloudController(store).DoesServiceAvailable());
+    qputenv(PDF::Converter::kServiceUrlTemplateEnv, rogue->UrlTemplate().toUtf8());
+    EXPECT_FALSE(CloudController(store).DoesServiceAvailable());
+    qunsetenv(PDF::Converter::kServiceUrlTemplateEnv);
+    qunsetenv(PDF::Converter::kServiceCaFileEnv);
+    EXPECT_EQ(service->Count(Step::Availability), 1);
 }
 
 }  // namespace

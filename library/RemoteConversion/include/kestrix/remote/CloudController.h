@@ -14,8 +14,9 @@ class CloudController : public AbstractConverter {
     Q_OBJECT
 
 public:
-    // Reads the service settings at run time (see ReadCloudServiceConfig).
-    explicit CloudController(std::shared_ptr<ICloudSettingsReader const> settings = nullptr);
+    // Reads the service settings at run time (see ReadCloudServiceConfig) from
+    // `settings`, or else from the running application's product store.
+    explicit CloudController(std::shared_ptr<App::ISettingsManager const> settings = nullptr);
     explicit CloudController(CloudServiceConfig config);
     ~CloudController() override;
 

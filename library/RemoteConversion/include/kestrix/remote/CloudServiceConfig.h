@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "kestrix/ISettingsManager.h"
+
 namespace Kestrix::PDF::Converter {
 
 // Everything the cloud client needs to reach its service. Nothing here is
@@ -27,14 +29,6 @@ struct CloudServiceConfig {
     bool IsComplete() const;
 };
 
-// Read access to the settings store that holds the service settings.
-class ICloudSettingsReader {
-public:
-    virtual ~ICloudSettingsReader() = default;
-    // Empty when the key was never set.
-    virtual QString ReadString(std::string const& key) const = 0;
-};
-
 inline constexpr const char* kServiceUrlTemplateKey = "conversionServiceUrlTemplate";
 inline constexpr const char* kServiceApiKeyKey = "conversionServiceApiKey";
 
@@ -43,8 +37,9 @@ inline constexpr const char* kServiceUrlTemplateEnv = "FOLVEX_CONVERSION_URL_TEM
 inline constexpr const char* kServiceApiKeyEnv = "FOLVEX_CONVERSION_API_KEY";
 inline constexpr const char* kServiceCaFileEnv = "FOLVEX_CONVERSION_CA_FILE";
 
-// `settings` may be null: then only the environment is read.
-CloudServiceConfig ReadCloudServiceConfig(ICloudSettingsReader const* settings,
+// Keys of the product settings store. `settings` may be null: then only the
+// environment is read.
+CloudServiceConfig ReadCloudServiceConfig(App::ISettingsManager const* settings,
                                           QProcessEnvironment const& environment);
 
 }  // namespace Kestrix::PDF::Converter
