@@ -36,6 +36,10 @@ std::string DocumentName(const ioPath& path) {
 // Written through a temporary file in the same folder, so no half-written image is left when
 // writing fails. The suffix selects the image format.
 bool WriteImage(const QImage& image, const QString& path, QString* error) {
+    if (image.isNull()) {
+        *error = "the page could not be rendered";
+        return false;
+    }
     QSaveFile file(path);
     QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
     if (!file.open(QIODevice::WriteOnly)) {
