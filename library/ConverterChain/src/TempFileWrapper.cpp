@@ -5,22 +5,12 @@
 #include <QFile>
 
 #include "Suffix.h"
+#include "diskaccess/PathText.h"
 #include "nameindexing/NumberedPath.h"
 
 namespace Kestrix {
 namespace PDF {
 namespace Converter {
-namespace {
-
-ioPath ToPath(const QString& text) {
-    return ioPath(text.toStdString());
-}
-QString ToText(const ioPath& path) {
-    return QString::fromStdString(path.string());
-}
-
-}  // namespace
-
 class TempFileWrapper::Impl {
 public:
     struct TaskInfo {
@@ -32,13 +22,14 @@ public:
     Impl(std::shared_ptr<IFileNameGenerator> generator, std::shared_ptr<AbstractConverter> wrapped,
          std::shared_ptr<IFileSystem> fileSystem)
         : fs(std::move(fileSystem)), gen(std::move(generator)), wrapped(std::move(wrapped)) {
-        tmpFolder = ToText(fs->TempDirectory() / ("PDFConverter" + gen->Generate()));
-        const bool exists = fs->Exists(ToPath(tmpFolder)) || fs->CreateDirectory(ToPath(tmpFolder));
+        tmpFolder = TextOfPath(fs->TempDirectory() / ("PDFConverter" + gen->Generate()));
+        const bool exists =
+            fs->Exists(PathFromText(tmpFolder)) || fs->CreateDirectory(PathFromText(tmpFolder));
         VLOG(30) << "temp folder: " << tmpFolder.toStdString() << " exists: " << exists;
     }
 
     ~Impl() {
-        const bool removed = fs->RemoveDirectory(ToPath(tmpFolder));
+        const bool removed = fs->RemoveDirectory(PathFromText(tmpFolder));
         VLOG(30) << "temp folder: " << tmpFolder.toStdString() << " removed: " << removed;
     }
 
@@ -53,9 +44,9 @@ public:
         // The wrapped converter may deliver another type than asked for; keep the real one.
         const QString tmpSuffix = SuffixOf(tmpFile);
         if (tmpSuffix != SuffixOf(destination)) destination += "." + tmpSuffix;
-        if (fs->Exists(ToPath(destination)))
-            destination = ToText(Util::GetNumberedPath(ToPath(destination)));
-        if (fs->Move(ToPath(tmpFile), ToPath(destination))) return destination;
+        if (fs->Exists(PathFromText(destination)))
+            destination = TextOfPath(Util::GetNumberedPath(PathFromText(destination)));
+        if (fs->Move(PathFromText(tmpFile), PathFromText(destination))) return destination;
         VLOG(30) << "Cannot move from: " << tmpFile.toStdString() << " to "
                  << destination.toStdString() << ". Possibly file already exists";
         return {};

@@ -5,14 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "diskaccess/PathText.h"
+
 namespace Kestrix {
 namespace PDF {
 namespace Converter {
 namespace {
-
-ioPath ToPath(const QString& text) {
-    return ioPath(text.toStdString());
-}
 
 std::string PasswordOf(const AbstractConverter::Task& task) {
     const auto found = task.options.find(AbstractConverter::kPasswordOption);
@@ -36,7 +34,8 @@ public:
 
     // Returns false when the source cannot be opened with the password or the copy not saved.
     bool Export(const QString& source, const std::string& password, const QString& copy) {
-        const std::int64_t id = provider->OpenDocument(ToPath(source), password).get().documentId;
+        const std::int64_t id =
+            provider->OpenDocument(PathFromText(source), password).get().documentId;
         VLOG(30) << __PRETTY_FUNCTION__ << ": Unencrypying: " << source.toStdString()
                  << " to: " << copy.toStdString() << (password.empty() ? " without" : " with")
                  << " using password";
@@ -44,7 +43,7 @@ public:
             VLOG(30) << __PRETTY_FUNCTION__ << ": Cannot open: " << source.toStdString();
             return false;
         }
-        const bool saved = provider->SaveDocumentAs(id, ToPath(copy)).get();
+        const bool saved = provider->SaveDocumentAs(id, PathFromText(copy)).get();
         provider->CloseDoument(id);
         if (!saved) {
             VLOG(30) << __PRETTY_FUNCTION__ << ": Cannot save: " << source.toStdString()
@@ -59,7 +58,7 @@ public:
 
     void Discard(const QString& copy) {
         VLOG(30) << __PRETTY_FUNCTION__ << ": Removing: " << copy.toStdString();
-        fs->RemoveDirectory(ToPath(QFileInfo(copy).path()));
+        fs->RemoveDirectory(PathFromText(QFileInfo(copy).path()));
         copies.erase(copy);
     }
 

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include "PageImageSize.h"
+#include "diskaccess/PathText.h"
 #include "nameindexing/NumberedPath.h"
 
 namespace Kestrix {
@@ -15,15 +16,9 @@ namespace PDF {
 namespace Converter {
 namespace {
 
-ioPath ToPath(const QString& text) {
-    return ioPath(text.toStdString());
-}
-QString ToText(const ioPath& path) {
-    return QString::fromStdString(path.string());
-}
-
 QString FreePath(const QString& wanted) {
-    return QFileInfo::exists(wanted) ? ToText(Util::GetNumberedPath(ToPath(wanted))) : wanted;
+    return QFileInfo::exists(wanted) ? TextOfPath(Util::GetNumberedPath(PathFromText(wanted)))
+                                     : wanted;
 }
 
 // The file name without its extension, cut at the extension's last occurrence.
@@ -81,7 +76,8 @@ bool RasterExporter::ConvertFile(Task const& task) {
 
 bool RasterExporter::ConvertToImage(Task const& task) {
     LOG(INFO) << "Save document to images";
-    const std::int64_t id = m_provider->OpenDocument(ToPath(task.source), {}).get().documentId;
+    const std::int64_t id =
+        m_provider->OpenDocument(PathFromText(task.source), {}).get().documentId;
     const int count = id < 0 ? -1 : m_provider->GetPageCount(id);
     if (count < 0) {
         LOG(ERROR) << __PRETTY_FUNCTION__
@@ -91,12 +87,13 @@ bool RasterExporter::ConvertToImage(Task const& task) {
         return false;
     }
 
-    const ioPath folder = ToPath(task.destination).parent();
+    const ioPath folder = PathFromText(task.destination).parent();
     const std::string name = DocumentName(m_provider->GetDocumentPath(id));
     QStringList written;
     for (int page = 0; page < count; ++page) {
-        const QString path = FreePath(ToText(folder / (name + "_page_" + std::to_string(page + 1) +
-                                                       "." + task.format.toStdString())));
+        const QString path =
+            FreePath(TextOfPath(folder / (name + "_page_" + std::to_string(page + 1) + "." +
+                                          task.format.toStdString())));
         const Size size = m_provider->GetPageInfo(id, page).get().size;
         const QSize pixels = PageImageSize(size.width, size.height);
         const QImage image =
@@ -120,7 +117,8 @@ bool RasterExporter::ConvertToImage(Task const& task) {
 }
 
 bool RasterExporter::ConvertToPdf(Task const& task) {
-    const std::int64_t id = m_provider->OpenDocument(ToPath(task.source), {}).get().documentId;
+    const std::int64_t id =
+        m_provider->OpenDocument(PathFromText(task.source), {}).get().documentId;
     if (id < 0) {
         LOG(ERROR) << __PRETTY_FUNCTION__ << ": Unable to open " << task.source.toStdString();
         emit Failed(task.source, ReadError);
@@ -128,7 +126,7 @@ bool RasterExporter::ConvertToPdf(Task const& task) {
     }
     // Never over an existing file: a taken destination gets the next free number.
     const QString destination = FreePath(task.destination);
-    const bool saved = m_provider->SaveDocumentAs(id, ToPath(destination)).get();
+    const bool saved = m_provider->SaveDocumentAs(id, PathFromText(destination)).get();
     m_provider->CloseDoument(id);
     if (!saved) {
         LOG(ERROR) << __PRETTY_FUNCTION__ << ": Unable to save document ";

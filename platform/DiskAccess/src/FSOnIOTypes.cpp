@@ -7,17 +7,10 @@
 #include <QString>
 
 #include "PrivateTempFolder.h"
+#include "diskaccess/PathText.h"
 
 namespace Kestrix {
 namespace PDF {
-namespace {
-
-QString ToQString(const ioPath& path) {
-    return QString::fromStdString(path.string());
-}
-
-}  // namespace
-
 ioPath FSOnIOTypes::TempDirectory() {
     // Checked on every call: the folder may have been removed since the last one.
     return ioPath(PrivateTempFolder(QDir::tempPath().toStdString()));
@@ -25,7 +18,7 @@ ioPath FSOnIOTypes::TempDirectory() {
 
 bool FSOnIOTypes::RemoveDirectory(const ioPath& folder) {
     if (folder.empty()) return false;
-    return QDir(ToQString(folder)).removeRecursively();
+    return QDir(TextOfPath(folder)).removeRecursively();
 }
 
 bool FSOnIOTypes::Exists(const ioPath& path) {
@@ -34,7 +27,7 @@ bool FSOnIOTypes::Exists(const ioPath& path) {
 
 bool FSOnIOTypes::Move(const ioPath& from, const ioPath& to) {
     // QFile::rename refuses an existing target and copies across volumes.
-    return QFile::rename(ToQString(from), ToQString(to));
+    return QFile::rename(TextOfPath(from), TextOfPath(to));
 }
 
 bool FSOnIOTypes::CreateDirectory(const ioPath& folder) {

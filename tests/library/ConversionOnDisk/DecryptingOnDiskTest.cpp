@@ -6,8 +6,8 @@
 
 #include "FakeConverter.h"
 #include "Fixtures.h"
+#include "TestFileSystem.h"
 #include "converterchain/UnencryptDocWrapper.h"
-#include "diskaccess/FSOnIOTypes.h"
 #include "nameforge/UniqueFileNameGenerator.h"
 #include "rasterexporter/RasterExporter.h"
 
@@ -16,15 +16,6 @@ using Converter::AbstractConverter;
 using Converter::Testing::FakeConverter;
 
 namespace {
-
-class TestFileSystem : public FSOnIOTypes {
-public:
-    explicit TestFileSystem(QString temp) : m_temp(std::move(temp)) {}
-    Kestrix::ioPath TempDirectory() override { return Kestrix::ioPath(m_temp.toStdString()); }
-
-private:
-    QString m_temp;
-};
 
 class DecryptingOnDisk : public ::testing::Test, public Folvex::Test::OnDiskFixture {
 protected:
@@ -37,7 +28,7 @@ protected:
     std::unique_ptr<Converter::UnencryptDocWrapper> Wrap(std::shared_ptr<AbstractConverter> inner) {
         return std::make_unique<Converter::UnencryptDocWrapper>(
             std::make_shared<UniqueFileNameGenerator>(), inner, hub,
-            std::make_shared<TestFileSystem>(path("tmp")));
+            std::make_shared<Testing::TestFileSystem>(Kestrix::ioPath(path("tmp").toStdString())));
     }
 
     AbstractConverter::Task Task(const std::string& password) const {

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QSignalSpy>
 
+#include "ConverterSpies.h"
 #include "Fixtures.h"
 #include "rasterexporter/RasterExporter.h"
 
@@ -17,11 +18,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(path("out"))); }
 
     RasterExporter exporter{hub};
-    QSignalSpy listFinished{&exporter,
-                            qOverload<QString const&, QStringList>(&AbstractConverter::Finished)};
-    QSignalSpy finished{&exporter,
-                        qOverload<QString const&, QString>(&AbstractConverter::Finished)};
-    QSignalSpy failed{&exporter, &AbstractConverter::Failed};
+    Kestrix::PDF::Testing::ConverterSpies spies{&exporter};
+    QSignalSpy& listFinished = spies.listFinished;
+    QSignalSpy& finished = spies.finished;
+    QSignalSpy& failed = spies.failed;
 };
 
 }  // namespace
@@ -57,9 +57,7 @@ TEST_F(RasterExporterOnDisk, BadInputFailsWithItsType) {
     EXPECT_FALSE(exporter.ConvertFile({"png", path("locked.pdf"), path("out/x.png"), {}}));
     EXPECT_FALSE(exporter.ConvertFile({"png", path("missing.pdf"), path("out/x.png"), {}}));
     ASSERT_EQ(failed.count(), 2);
-    EXPECT_EQ(failed.at(0).at(1).value<AbstractConverter::ErrorType>(),
-              AbstractConverter::ReadError);
-    EXPECT_EQ(failed.at(1).at(1).value<AbstractConverter::ErrorType>(),
-              AbstractConverter::ReadError);
+    EXPECT_EQ(spies.errorAt(0), AbstractConverter::ReadError);
+    EXPECT_EQ(spies.errorAt(1), AbstractConverter::ReadError);
     EXPECT_TRUE(QDir(path("out")).isEmpty());
 }

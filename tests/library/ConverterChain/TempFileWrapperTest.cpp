@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "FakeConverter.h"
+#include "TestFileSystem.h"
 #include "converterchain/TempFileWrapper.h"
-#include "diskaccess/FSOnIOTypes.h"
 #include "nameforge/UniqueFileNameGenerator.h"
 
 using namespace Kestrix::PDF;
@@ -16,16 +16,6 @@ using Converter::TempFileWrapper;
 using Converter::Testing::FakeConverter;
 
 namespace {
-
-// The real file system, with its temporary folder inside the test's own folder.
-class TestFileSystem : public FSOnIOTypes {
-public:
-    explicit TestFileSystem(QString temp) : m_temp(std::move(temp)) {}
-    Kestrix::ioPath TempDirectory() override { return Kestrix::ioPath(m_temp.toStdString()); }
-
-private:
-    QString m_temp;
-};
 
 QByteArray Read(const QString& path) {
     QFile file(path);
@@ -37,9 +27,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(tempRoot()));
         ASSERT_TRUE(QDir().mkpath(out()));
-        wrapper =
-            std::make_shared<TempFileWrapper>(std::make_shared<UniqueFileNameGenerator>(), fake,
-                                              std::make_shared<TestFileSystem>(tempRoot()));
+        wrapper = std::make_shared<TempFileWrapper>(
+            std::make_shared<UniqueFileNameGenerator>(), fake,
+            std::make_shared<Testing::TestFileSystem>(Kestrix::ioPath(tempRoot().toStdString())));
     }
 
     QString tempRoot() const { return dir.filePath("tmp"); }

@@ -8,8 +8,8 @@
 
 #include "FakeConverter.h"
 #include "FakePDFProvider.h"
+#include "TestFileSystem.h"
 #include "converterchain/UnencryptDocWrapper.h"
-#include "diskaccess/FSOnIOTypes.h"
 
 using namespace Kestrix::PDF;
 using Converter::AbstractConverter;
@@ -18,15 +18,6 @@ using Converter::Testing::FakeConverter;
 using Testing::FakePDFProvider;
 
 namespace {
-
-class TestFileSystem : public FSOnIOTypes {
-public:
-    explicit TestFileSystem(QString temp) : m_temp(std::move(temp)) {}
-    Kestrix::ioPath TempDirectory() override { return Kestrix::ioPath(m_temp.toStdString()); }
-
-private:
-    QString m_temp;
-};
 
 // "n1", "n2", ... so that the tests know where copies go.
 class CountingNames : public IFileNameGenerator {
@@ -58,9 +49,9 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<FakePDFProvider> provider = std::make_shared<FakePDFProvider>();
     std::shared_ptr<FakeConverter> fake = std::make_shared<FakeConverter>();
-    std::unique_ptr<UnencryptDocWrapper> wrapper =
-        std::make_unique<UnencryptDocWrapper>(std::make_shared<CountingNames>(), fake, provider,
-                                              std::make_shared<TestFileSystem>(temp()));
+    std::unique_ptr<UnencryptDocWrapper> wrapper = std::make_unique<UnencryptDocWrapper>(
+        std::make_shared<CountingNames>(), fake, provider,
+        std::make_shared<Testing::TestFileSystem>(Kestrix::ioPath(temp().toStdString())));
 };
 
 mode_t ModeOf(const QString& path) {

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "FakePDFProvider.h"
-#include "diskaccess/FSOnIOTypes.h"
+#include "TestFileSystem.h"
 #include "nameforge/UniqueFileNameGenerator.h"
 #include "pagebinder/PageBinder.h"
 
@@ -12,18 +12,9 @@ using Kestrix::ioPath;
 using Service::IMergeWorker;
 using Service::PageBinder;
 using Testing::FakePDFProvider;
+using Testing::TestFileSystem;
 
 namespace {
-
-// The real file system, with its temporary folder given by the test.
-class TestFileSystem : public FSOnIOTypes {
-public:
-    explicit TestFileSystem(ioPath temp) : m_temp(std::move(temp)) {}
-    ioPath TempDirectory() override { return m_temp; }
-
-private:
-    ioPath m_temp;
-};
 
 // Page widths tell the documents apart in the merged result.
 std::vector<Size> Pages(std::initializer_list<double> widths) {

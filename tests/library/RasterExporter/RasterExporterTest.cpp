@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "ConverterSpies.h"
 #include "FakePDFProvider.h"
 #include "rasterexporter/RasterExporter.h"
 
@@ -35,11 +36,10 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<FakePDFProvider> provider = std::make_shared<FakePDFProvider>();
     RasterExporter exporter{provider};
-    QSignalSpy listFinished{&exporter,
-                            qOverload<QString const&, QStringList>(&AbstractConverter::Finished)};
-    QSignalSpy finished{&exporter,
-                        qOverload<QString const&, QString>(&AbstractConverter::Finished)};
-    QSignalSpy failed{&exporter, &AbstractConverter::Failed};
+    Testing::ConverterSpies spies{&exporter};
+    QSignalSpy& listFinished = spies.listFinished;
+    QSignalSpy& finished = spies.finished;
+    QSignalSpy& failed = spies.failed;
 };
 
 }  // namespace
@@ -139,7 +139,7 @@ TEST_F(RasterExporterTest, FailuresAreTypedAndLeaveNothingBehind) {
         EXPECT_FALSE(exporter.ConvertFile(task(c.source, "png"))) << c.name;
         ASSERT_EQ(failed.count(), 1) << c.name;
         EXPECT_EQ(failed.at(0).at(0).toString(), in(c.source));
-        EXPECT_EQ(failed.at(0).at(1).value<AbstractConverter::ErrorType>(), c.error) << c.name;
+        EXPECT_EQ(spies.errorAt(0), c.error) << c.name;
         EXPECT_EQ(provider->OpenCount(), 0u) << c.name;
     }
     EXPECT_EQ(listFinished.count() + finished.count(), 0);
@@ -151,15 +151,13 @@ TEST_F(RasterExporterTest, UnwritableDestinationFailsWithoutPartialImages) {
     toMissingFolder.destination = dir.filePath("gone/x.png");
     EXPECT_FALSE(exporter.ConvertFile(toMissingFolder));
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.at(0).at(1).value<AbstractConverter::ErrorType>(),
-              AbstractConverter::WriteError);
+    EXPECT_EQ(spies.errorAt(0), AbstractConverter::WriteError);
 
     // Page 2 cannot be rendered: page 1, already written, goes again.
     provider->nullImagePages.insert(1);
     EXPECT_FALSE(exporter.ConvertFile(task("Report.pdf", "png")));
     ASSERT_EQ(failed.count(), 2);
-    EXPECT_EQ(failed.at(1).at(1).value<AbstractConverter::ErrorType>(),
-              AbstractConverter::WriteError);
+    EXPECT_EQ(spies.errorAt(1), AbstractConverter::WriteError);
     EXPECT_TRUE(QDir(out()).isEmpty());
     EXPECT_EQ(provider->OpenCount(), 0u);
     EXPECT_EQ(listFinished.count(), 0);
@@ -183,8 +181,7 @@ TEST_F(RasterExporterTest, PicturesBecomePdfsWithoutReplacingFiles) {
     provider->unsavable.insert((out() + "/blocked.pdf").toStdString());
     EXPECT_FALSE(exporter.ConvertFile(task("IMG_001.JPG", "pdf", "blocked.pdf")));
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.at(0).at(1).value<AbstractConverter::ErrorType>(),
-              AbstractConverter::WriteError);
+    EXPECT_EQ(spies.errorAt(0), AbstractConverter::WriteError);
     EXPECT_EQ(provider->OpenCount(), 0u);
 }
 
