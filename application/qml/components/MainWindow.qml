@@ -11,6 +11,7 @@ import "js/TabRules.js" as TabRules
 // the id of their content, never by their title, since every start page has the same title.
 TabView {
     id: mainWindow
+    objectName: "mainWindow"
 
     readonly property bool isCloseButtonHidden: count === 1 && isStartPageAt(0)
     readonly property string startPageName: qsTr("Start page") + localizationController.localeChanged

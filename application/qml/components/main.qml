@@ -126,21 +126,28 @@ ApplicationWindow {
         property int visibility
     }
 
-    MainWindow {
-        id: mainWindow
+    // Fixed implicit size: the window's size comes from the settings, not from the tabs.
+    Item {
         anchors.fill: parent
-    }
+        implicitWidth: 1
+        implicitHeight: 1
 
-    BrightnessContrast {
-        id: dark
-        anchors.fill: mainWindow
-        source: mainWindow
-        brightness: 0.0
-        visible: brightness !== 0.0
-    }
+        MainWindow {
+            id: mainWindow
+            anchors.fill: parent
+        }
 
-    MainToolTip {
-        id: mainToolTip
+        BrightnessContrast {
+            id: dark
+            anchors.fill: mainWindow
+            source: mainWindow
+            brightness: 0.0
+            visible: brightness !== 0.0
+        }
+
+        MainToolTip {
+            id: mainToolTip
+        }
     }
 
     Shortcut {

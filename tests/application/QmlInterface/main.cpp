@@ -35,6 +35,8 @@ public:
     Setup() {
         // Window settings of the tests go to a folder of their own.
         qputenv("XDG_CONFIG_HOME", configDir_.path().toUtf8());
+        // Offscreen runs have no OpenGL; the software renderer draws everything but effects.
+        qputenv("QT_QUICK_BACKEND", "software");
     }
 
 public slots:

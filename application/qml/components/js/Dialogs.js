@@ -6,7 +6,7 @@ var observers = []
 function create(url, parent, properties) {
     var component = Qt.createComponent(url)
     if (component.status !== 1 /* Component.Ready */) {
-        console.error("Cannot create dialog " + url + ": " + component.errorString())
+        console.warn("Cannot create dialog " + url + ": " + component.errorString())
         return null
     }
     var dialog = component.createObject(parent, properties || {})
