@@ -8,6 +8,7 @@ QImage RenderGlyph(const QString& svgPath, const QSize& pixelSize, const QColor&
     image.fill(Qt::transparent);
     QSvgRenderer svg(svgPath);
     if (!svg.isValid()) return {};
+    svg.setAspectRatioMode(Qt::KeepAspectRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

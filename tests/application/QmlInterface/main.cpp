@@ -1,33 +1,11 @@
 // Runs the tst_*.qml files with the interface's resources, its English translation and fake
 // objects in place of the program's controllers.
-#include <QApplication>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlContext>
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtQuickTest>
 
-#include "QmlResources.h"
-
-namespace {
-
-const char* const kFakes[][2] = {
-    {"modelController", "FakeModelController.qml"},
-    {"applicationController", "FakeApplicationController.qml"},
-    {"settingsController", "FakeSettingsController.qml"},
-    {"statisticsController", "FakeRecorder.qml"},
-    {"convertationStatisticsController", "FakeRecorder.qml"},
-    {"convertationController", "FakeConvertationController.qml"},
-    {"customizationManager", "FakeCustomizationManager.qml"},
-    {"localizationController", "FakeLocalizationController.qml"},
-    {"fileUtils", "FakeFileUtils.qml"},
-    {"guiController", "FakeGuiController.qml"},
-    {"menuController", "FakeMenuController.qml"},
-};
-
-}  // namespace
+#include "FakeContext.h"
 
 class Setup : public QObject {
     Q_OBJECT
@@ -43,27 +21,13 @@ public slots:
     void applicationAvailable() {
         QCoreApplication::setOrganizationName("FolvexTests");
         QCoreApplication::setApplicationName("QmlInterfaceTest");
-        Kestrix::PDF::QML::InitQmlResources();
-        if (translator_.load(Kestrix::PDF::QML::kEnglishTranslation))
-            QCoreApplication::installTranslator(&translator_);
-        else
-            qFatal("English translation missing");
+        LoadInterfaceResources();
     }
 
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        for (const auto& fake : kFakes) {
-            QQmlComponent component(engine, QDir(FAKES_DIR).filePath(fake[1]));
-            QObject* object = component.create();
-            if (!object) qFatal("%s", qPrintable(component.errorString()));
-            object->setObjectName(fake[0]);
-            object->setParent(engine);
-            engine->rootContext()->setContextProperty(fake[0], object);
-        }
-    }
+    void qmlEngineAvailable(QQmlEngine* engine) { PublishFakeControllers(engine, FAKES_DIR); }
 
 private:
     QTemporaryDir configDir_;
-    QTranslator translator_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(QmlInterface, Setup)

@@ -66,8 +66,8 @@ Window {
     Text {
         id: message
         y: 21
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width - 100
+        x: 50
+        width: dialog.width - 100
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         font.family: CommonConstants.dialogFont
@@ -78,8 +78,8 @@ Window {
     Text {
         anchors.top: message.bottom
         anchors.topMargin: 4
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width - 100
+        x: 50
+        width: dialog.width - 100
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         font.family: CommonConstants.dialogFont
@@ -91,8 +91,7 @@ Window {
     Row {
         objectName: "dialogButtons"
         x: dialog.buttonsSideMargin
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 12
+        y: dialog.height - height - 12
         spacing: 16
 
         DialogButton {
