@@ -8,11 +8,11 @@
 
 // One image family of the manifest: a glyph drawn at a size in one or more states.
 struct ImageSpec {
-    QString name;         // resource name, "qrc:/res/<name>_<state>.png"
-    QString glyph;        // SVG file name without extension
-    QSize size;           // logical size; the @2x twin is twice as large
-    QStringList states;   // empty: a single image "<name>.png" drawn in the SVG's own colours
-    QString palette;      // colours per state for recoloured glyphs
+    QString name;        // resource name, "qrc:/res/<name>_<state>.png"
+    QString glyph;       // SVG file name without extension
+    QSize size;          // logical size; the @2x twin is twice as large
+    QStringList states;  // empty: a single image "<name>.png" drawn in the SVG's own colours
+    QString palette;     // colours per state for recoloured glyphs
 };
 
 // Manifest lines: "name width height states [palette=NAME] [glyph=FILE]", '#' starts a comment.

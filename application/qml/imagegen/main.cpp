@@ -39,7 +39,8 @@ int main(int argc, char* argv[]) {
     QFile manifestFile(args[1]);
     if (!manifestFile.open(QIODevice::ReadOnly)) return Fail("cannot read " + args[1]);
     QString error;
-    const QVector<ImageSpec> specs = ParseManifest(QString::fromUtf8(manifestFile.readAll()), &error);
+    const QVector<ImageSpec> specs =
+        ParseManifest(QString::fromUtf8(manifestFile.readAll()), &error);
     if (!error.isEmpty()) return Fail(args[1] + ": " + error);
 
     const QDir glyphDir(args[2]);
@@ -50,21 +51,24 @@ int main(int argc, char* argv[]) {
         const QString svgPath = glyphDir.filePath(spec.glyph + ".svg");
         for (const Output& output : OutputsOf(spec)) {
             for (int scale : {1, 2}) {
-                const QString fileName =
-                    output.fileName + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+                const QString fileName = output.fileName + (scale == 2 ? QStringLiteral("@2x.png")
+                                                                       : QStringLiteral(".png"));
                 const QImage image = RenderGlyph(svgPath, spec.size * scale, output.color);
                 if (image.isNull()) return Fail("cannot draw " + svgPath);
-                if (!image.save(outputDir.filePath(fileName))) return Fail("cannot write " + fileName);
+                if (!image.save(outputDir.filePath(fileName)))
+                    return Fail("cannot write " + fileName);
                 qrcEntries << fileName;
             }
         }
     }
 
     QFile qrc(args[4]);
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Fail("cannot write " + args[4]);
+    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Fail("cannot write " + args[4]);
     QTextStream out(&qrc);
     out << "<RCC>\n  <qresource prefix=\"/res\">\n";
-    const QString relative = QFileInfo(args[4]).absoluteDir().relativeFilePath(outputDir.absolutePath());
+    const QString relative =
+        QFileInfo(args[4]).absoluteDir().relativeFilePath(outputDir.absolutePath());
     for (const QString& entry : qrcEntries)
         out << "    <file alias=\"" << entry << "\">" << relative << '/' << entry << "</file>\n";
     out << "  </qresource>\n</RCC>\n";

@@ -356,4 +356,21 @@ TestCase {
         compare(titles(), [doc("a"), "start"])
         compare(tabs.currentIndex, 1)
     }
+
+    function test_windowShortcutsEachRunOneAction() {
+        openDocs(["a", "b", "c"])
+        window.requestActivate()
+        tryCompare(window, "active", true)
+        keyClick(Qt.Key_W, Qt.ControlModifier)
+        compare(titles(), ["a", "b"].map(doc))
+        keyClick(Qt.Key_Tab, Qt.ControlModifier)
+        compare(tabs.currentIndex, 0)
+        keyClick(Qt.Key_Backtab, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(tabs.currentIndex, 1)
+        customizationManager.disabled = ["closeCurrentTabShortcut"]
+        keyClick(Qt.Key_W, Qt.ControlModifier)
+        compare(tabs.count, 2)
+        keyClick(Qt.Key_W, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(titles(), ["start"])
+    }
 }
