@@ -15,13 +15,8 @@ function storedFor(visibility, geometry) {
     return null
 }
 
-// What to restore from the kept values, or null for an unknown kept visibility.
+// What to restore from the kept values, or null for an unknown kept visibility; the same cases
+// as when keeping them.
 function restoredFrom(stored) {
-    var visibility = stored.visibility
-    if (visibility === Windowed)
-        return { x: stored.x, y: stored.y, width: stored.width, height: stored.height,
-                 visibility: visibility }
-    if (visibility === FullScreen || visibility === Maximized)
-        return { visibility: visibility }
-    return null
+    return storedFor(stored.visibility, stored)
 }
