@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "js/CommonConstants.js" as CommonConstants
 import "js/StatisticsHelper.js" as StatisticsHelper
 import "js/Dialogs.js" as Dialogs
+import "js/ModelHelper.js" as ModelHelper
 
 // The document view of a tab: toolbar, edit sub-toolbar, thumbnails, pages and side bar.
 // Each part is its own component, loaded into its place here.
@@ -84,6 +85,19 @@ Item {
         StatisticsHelper.trackFitTo("MENU", type)
     }
 
+    function gotoPage(index) {
+        if (!pagesView)
+            return
+        pagesView.gotoPage(index)
+        focusPages()
+    }
+
+    // The selected thumbnails, or the current page when none is selected.
+    function pagesToRotate() {
+        var selected = thumbnailList ? thumbnailList.selectedItems : []
+        return selected.length > 0 ? selected : [pagesView.currentIndex]
+    }
+
     function fileProtectedError(source) {
         Dialogs.message(applicationRoot, {
             errorMessage: qsTr("File is protected") + localizationController.localeChanged,
@@ -122,6 +136,72 @@ Item {
             if (contentView.isActive)
                 contentView.fitTo(CommonConstants.previewSizeModes.FitToWidth,
                                   contentView.fitToWidth, "WIDTH")
+        }
+    }
+
+    Connections {
+        target: rootLayout.thisModel !== undefined ? rootLayout.thisModel : null
+        ignoreUnknownSignals: true
+        function onShowDestination(page, x, y) {
+            if (contentView.isActive && contentView.pagesView)
+                contentView.pagesView.showDestination(page, x, y, 0)
+        }
+        function onShowCenteredDestination(page, x, y) {
+            var view = contentView.pagesView
+            if (contentView.isActive && view)
+                view.showDestination(page, x - view.width / 2, y - view.height / 2, 0)
+        }
+    }
+
+    Connections {
+        target: contentView.mainToolbar
+        ignoreUnknownSignals: true
+        function onChangeFSPState() {
+            var states = CommonConstants.previewStates
+            contentView.setPreviewState(contentView.previewState === states.FSP ? states.Original
+                                                                                : states.FSP)
+        }
+        function onGotoNextPage() { contentView.gotoPage(contentView.pagesView.currentIndex + 1) }
+        function onGotoPreviousPage() { contentView.gotoPage(contentView.pagesView.currentIndex - 1) }
+        function onGotoRequestedPage(n) { contentView.gotoPage(n - 1) }
+        function onEnterFullscreenMode() { applicationRoot.enterPresentationMode() }
+        function onRotateLeft() { ModelHelper.rotatePagesLeft(contentView.pagesToRotate(), "MENU") }
+        function onRotateRight() { ModelHelper.rotatePagesRight(contentView.pagesToRotate(), "MENU") }
+    }
+
+    Connections {
+        target: contentView.thumbnailList
+        ignoreUnknownSignals: true
+        function onCurrentIndexChanged() {
+            var view = contentView.pagesView
+            if (view && view.currentIndex !== contentView.thumbnailList.currentIndex)
+                view.gotoPage(contentView.thumbnailList.currentIndex)
+        }
+        function onItemDoubleClicked() {
+            contentView.setPreviewState(CommonConstants.previewStates.Original)
+        }
+        function onHidePreview() {
+            var states = CommonConstants.previewStates
+            contentView.setPreviewState(contentView.previewState === states.Original
+                                        ? states.WithoutPreview : states.Original)
+        }
+        function onDeselectObjects() {
+            if (contentView.pagesView)
+                contentView.pagesView.deselectObjects()
+        }
+    }
+
+    Connections {
+        target: contentView.pagesView
+        ignoreUnknownSignals: true
+        function onCurrentIndexChanged() {
+            var thumbnails = contentView.thumbnailList
+            if (thumbnails && thumbnails.currentIndex !== contentView.pagesView.currentIndex)
+                thumbnails.currentIndex = contentView.pagesView.currentIndex
+        }
+        function onDeselectPreviews() {
+            if (contentView.thumbnailList)
+                contentView.thumbnailList.selectedItems = []
         }
     }
 

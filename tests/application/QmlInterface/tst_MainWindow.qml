@@ -123,7 +123,7 @@ TestCase {
 
     function test_closingAChangedBackgroundTabMakesItCurrentFirst() {
         openDocs(["a", "b"])
-        modelController.changed[doc("a")] = true
+        modelController.setChanged(doc("a"), true)
         tabs.closeTabAt(0)
         compare(tabs.currentIndex, 0)
         compare(modelController.current, doc("a"))
@@ -151,8 +151,8 @@ TestCase {
     }
     function test_tabClosePromptAnswers(data) {
         openDocs(["a", "b"])
-        modelController.changed[doc("a")] = true
-        modelController.temporary[doc("a")] = data.temporary
+        modelController.setChanged(doc("a"), true)
+        modelController.setTemporary(doc("a"), data.temporary)
         modelController.saveDialogAnswers = data.answers
         modelController.reset()
         tabs.closeTabAt(0)
@@ -167,9 +167,9 @@ TestCase {
 
     function test_closeAllSavesEachChangedTabThroughItsOwnRoad() {
         openDocs(["a", "b", "c"])
-        modelController.changed[doc("a")] = true
-        modelController.changed[doc("c")] = true
-        modelController.temporary[doc("c")] = true
+        modelController.setChanged(doc("a"), true)
+        modelController.setChanged(doc("c"), true)
+        modelController.setTemporary(doc("c"), true)
         modelController.saveDialogAnswers = [doc("c-named")]
         tabs.currentIndex = 1
         modelController.reset()
@@ -186,9 +186,9 @@ TestCase {
 
     function test_closeAllStopsAtACancelledSaveDialog() {
         openDocs(["a", "b", "c"])
-        modelController.changed[doc("b")] = true
-        modelController.temporary[doc("b")] = true
-        modelController.changed[doc("c")] = true
+        modelController.setChanged(doc("b"), true)
+        modelController.setTemporary(doc("b"), true)
+        modelController.setChanged(doc("c"), true)
         modelController.saveDialogAnswers = [""]
         tabs.closeAllTabs()
         lastDialog().clickButton("Ok")
@@ -200,7 +200,7 @@ TestCase {
 
     function test_closeAllWithOneChangedUsesTheSingleDocumentPrompt() {
         openDocs(["a", "b"])
-        modelController.changed[doc("b")] = true
+        modelController.setChanged(doc("b"), true)
         tabs.closeAllTabs()
         compare(lastDialog().errorMessage, "Are you sure you want to save changes before closing.")
         lastDialog().clickButton("No")
@@ -209,7 +209,7 @@ TestCase {
 
     function test_closeAllWithoutPromptWhenTheCustomizationSaysSo() {
         openDocs(["a", "b"])
-        modelController.changed[doc("b")] = true
+        modelController.setChanged(doc("b"), true)
         customizationManager.disabled = ["checkFileChangesBeforeCloseTab"]
         tabs.closeAllTabs()
         compare(dialogs.length, 0)
@@ -259,7 +259,7 @@ TestCase {
 
     function test_windowCloseWithOneChangedBringsItForward() {
         openDocs(["a", "b", "c"])
-        modelController.changed[doc("a")] = true
+        modelController.setChanged(doc("a"), true)
         window.close()
         compare(tabs.titleAt(tabs.currentIndex), doc("a"))
         lastDialog().clickButton("Ok")
@@ -269,8 +269,8 @@ TestCase {
 
     function test_cancelledQuitPromptBringsAnUnsavedTabForward() {
         openDocs(["a", "b", "c"])
-        modelController.changed[doc("a")] = true
-        modelController.changed[doc("b")] = true
+        modelController.setChanged(doc("a"), true)
+        modelController.setChanged(doc("b"), true)
         window.close()
         lastDialog().clickButton("Cancel")
         compare(tabs.titleAt(tabs.currentIndex), doc("b"))
@@ -287,7 +287,7 @@ TestCase {
 
     function test_platformQuitAlwaysAsksAboutAll() {
         openDocs(["a", "b"])
-        modelController.changed[doc("a")] = true
+        modelController.setChanged(doc("a"), true)
         customizationManager.disabled = ["checkFileChangesBeforeQuit"]
         menuController.handleQuitClicked()
         compare(lastDialog().errorMessage, "Do you want to save your changes before exit?")

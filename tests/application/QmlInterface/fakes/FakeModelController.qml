@@ -11,6 +11,19 @@ FakeRecorder {
     property var saveDialogAnswers: []   // answers of the save dialog, in turn; "" cancels
     property bool saveSucceeds: true
     property bool gettingStarted: false
+    property int revision: 0   // bumped on every change of the two tables, for bindings
+
+    property Component pageModel: Component {
+        QtObject {
+            property string url
+            readonly property bool hasChanges: fake.revision >= 0 && !!fake.changed[url]
+            function containsTempDoc() { return !!fake.temporary[url] }
+            function isEditContentProtected() { return false }
+            function applyChangesToPdf() {}
+            function resetSearchResults() {}
+        }
+    }
+    property var pageModels: ({})
 
     signal documentOpened(string filePath)
     signal allDocumentsOpened()
@@ -37,30 +50,37 @@ FakeRecorder {
         saveDialogAnswers = []
         saveSucceeds = true
         gettingStarted = false
+        pageModels = {}
+        ++revision
+    }
+    function setChanged(url, value) {
+        changed[url] = value
+        ++revision
+    }
+    function setTemporary(url, value) {
+        temporary[url] = value
+        ++revision
     }
     function open(url, isChanged, isTemporary) {
         changed[url] = !!isChanged
         temporary[url] = !!isTemporary
+        ++revision
         documentOpened(url)
     }
 
     function getModel(url) {
         if (!(url in changed))
             return undefined
-        return {
-            url: url,
-            get hasChanges() { return !!fake.changed[url] },
-            containsTempDoc: function() { return !!fake.temporary[url] },
-            isEditContentProtected: function() { return false },
-            applyChangesToPdf: function() {},
-            resetSearchResults: function() {}
-        }
+        if (!(url in pageModels))
+            pageModels[url] = pageModel.createObject(fake, { url: url })
+        return pageModels[url]
     }
     function isFileChanged(url) { return !!changed[url] }
     function isGettingStarted() { return gettingStarted }
     function switchTab(url) { current = url; record("switchTab", arguments) }
     function closeModel(url) {
         delete changed[url]
+        ++revision
         record("closeModel", arguments)
     }
     function tabOpenFailed(url) { delete changed[url]; record("tabOpenFailed", arguments) }
@@ -81,7 +101,7 @@ FakeRecorder {
     function saveCurrentDocument(closeTab, quit) {
         record("saveCurrentDocument", arguments)
         if (saveSucceeds)
-            changed[current] = false
+            setChanged(current, false)
         finishSave(current, closeTab, quit)
     }
     function onSaveAs(path, closeTab, quit) {
@@ -94,6 +114,7 @@ FakeRecorder {
         changed[path] = false
         temporary[path] = false
         current = path
+        ++revision
         refreshTabRequest(path)
         finishSave(path, closeTab, quit)
     }
