@@ -133,4 +133,5 @@ FakeRecorder {
     function savePagesToImages() { record("savePagesToImages", arguments) }
     function rotatePages() { record("rotatePages", arguments) }
     function movePages() { record("movePages", arguments) }
+    function deletePages() { record("deletePages", arguments) }
 }
