@@ -15,8 +15,8 @@ QStringList StatesFor(const QString& word) {
 
 }  // namespace
 
-QVector<ImageSpec> ParseManifest(const QString& text, QString* error) {
-    QVector<ImageSpec> specs;
+QVector<ImageFamily> ParseManifest(const QString& text, QString* error) {
+    QVector<ImageFamily> families;
     int lineNumber = 0;
     for (QString line : text.split('\n')) {
         ++lineNumber;
@@ -28,30 +28,30 @@ QVector<ImageSpec> ParseManifest(const QString& text, QString* error) {
             *error = QString("line %1: expected name, width, height and states").arg(lineNumber);
             return {};
         }
-        ImageSpec spec;
-        spec.name = words[0];
-        spec.glyph = words[0];
-        spec.size = QSize(words[1].toInt(&widthOk), words[2].toInt(&heightOk));
-        spec.states = StatesFor(words[3]);
-        spec.palette = "light";
+        ImageFamily family;
+        family.name = words[0];
+        family.glyph = words[0];
+        family.size = QSize(words[1].toInt(&widthOk), words[2].toInt(&heightOk));
+        family.states = StatesFor(words[3]);
+        family.palette = "light";
         for (const QString& option : words.mid(4)) {
             const QString key = option.section('=', 0, 0), value = option.section('=', 1);
             if (key == "palette") {
-                spec.palette = value;
+                family.palette = value;
             } else if (key == "glyph") {
-                spec.glyph = value;
+                family.glyph = value;
             } else {
                 *error = QString("line %1: unknown option %2").arg(lineNumber).arg(option);
                 return {};
             }
         }
-        if (!widthOk || !heightOk || spec.size.isEmpty()) {
+        if (!widthOk || !heightOk || family.size.isEmpty()) {
             *error = QString("line %1: bad size").arg(lineNumber);
             return {};
         }
-        specs.push_back(spec);
+        families.push_back(family);
     }
-    return specs;
+    return families;
 }
 
 QColor StateColor(const QString& palette, const QString& state) {

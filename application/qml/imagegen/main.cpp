@@ -21,11 +21,11 @@ struct Output {
     QColor color;
 };
 
-QVector<Output> OutputsOf(const ImageSpec& spec) {
-    if (spec.states.isEmpty()) return {{spec.name, QColor()}};
+QVector<Output> OutputsOf(const ImageFamily& family) {
+    if (family.states.isEmpty()) return {{family.name, QColor()}};
     QVector<Output> outputs;
-    for (const QString& state : spec.states)
-        outputs.push_back({spec.name + '_' + state, StateColor(spec.palette, state)});
+    for (const QString& state : family.states)
+        outputs.push_back({family.name + '_' + state, StateColor(family.palette, state)});
     return outputs;
 }
 
@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     QFile manifestFile(args[1]);
     if (!manifestFile.open(QIODevice::ReadOnly)) return Fail("cannot read " + args[1]);
     QString error;
-    const QVector<ImageSpec> specs =
+    const QVector<ImageFamily> families =
         ParseManifest(QString::fromUtf8(manifestFile.readAll()), &error);
     if (!error.isEmpty()) return Fail(args[1] + ": " + error);
 
@@ -47,13 +47,13 @@ int main(int argc, char* argv[]) {
     const QDir outputDir(args[3]);
     if (!QDir().mkpath(outputDir.path())) return Fail("cannot create " + args[3]);
     QStringList qrcEntries;
-    for (const ImageSpec& spec : specs) {
-        const QString svgPath = glyphDir.filePath(spec.glyph + ".svg");
-        for (const Output& output : OutputsOf(spec)) {
+    for (const ImageFamily& family : families) {
+        const QString svgPath = glyphDir.filePath(family.glyph + ".svg");
+        for (const Output& output : OutputsOf(family)) {
             for (int scale : {1, 2}) {
                 const QString fileName = output.fileName + (scale == 2 ? QStringLiteral("@2x.png")
                                                                        : QStringLiteral(".png"));
-                const QImage image = RenderGlyph(svgPath, spec.size * scale, output.color);
+                const QImage image = RenderGlyph(svgPath, family.size * scale, output.color);
                 if (image.isNull()) return Fail("cannot draw " + svgPath);
                 if (!image.save(outputDir.filePath(fileName)))
                     return Fail("cannot write " + fileName);
