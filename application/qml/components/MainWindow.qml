@@ -215,6 +215,16 @@ TabView {
         }
         firstEnableEditTab = -1
     }
+    // The menu bar's and the tab bar's New Tab.
+    function openNewTab() {
+        loadStartPage()
+        statisticsController.trackNewTabOpened()
+    }
+    // from: "MENU" or "START_PAGE"; the window opens on the controller's answer.
+    function requestConvertWindow(from) {
+        convertWindowIsCalledFrom = from
+        convertationController.convertationDialogRequested()
+    }
     function createNewFile(from) {
         if (!TabRules.canOpenTab(count)) {
             showMaximumTabsError()

@@ -346,9 +346,8 @@ TestCase {
 
     function test_convertWindowGetsACopyOfAChangedDocument() {
         modelController.open(doc("a"), true, false)
-        tabs.convertWindowIsCalledFrom = "MENU"
         ignoreWarning(new RegExp("Cannot create dialog qrc:/components/elements/ConvertWindow.qml"))
-        convertationController.showConvertationDialog()
+        tabs.requestConvertWindow("MENU")
         compare(statisticsController.calls.length, 0)
         compare(convertationStatisticsController.callsNamed("trackOpenConvertWindow"),
                 ["trackOpenConvertWindow(\"MENU\")"])
@@ -372,5 +371,15 @@ TestCase {
         compare(tabs.count, 2)
         keyClick(Qt.Key_W, Qt.ControlModifier | Qt.ShiftModifier)
         compare(titles(), ["start"])
+    }
+
+    function test_newTabButtonOpensAStartPage() {
+        modelController.open(doc("a"))
+        statisticsController.reset()
+        var button = findChild(window.contentItem, "newTabButton")
+        verify(button)
+        mouseClick(button)
+        compare(titles(), [doc("a"), "start"])
+        compare(statisticsController.calls, ["trackNewTabOpened()"])
     }
 }

@@ -43,10 +43,7 @@ TabViewStyle {
                 anchors.fill: parent
                 resSource: "new_tab"
                 enabled: parent.enabled
-                onClicked: {
-                    control.loadStartPage()
-                    statisticsController.trackNewTabOpened()
-                }
+                onClicked: control.openNewTab()
             }
         }
     }
