@@ -16,6 +16,7 @@
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
 #include "QmlTypeRegistrar.h"
+#include "statistics/StatisticsController.h"
 
 namespace Kestrix::PDF {
 
@@ -39,6 +40,9 @@ void chooseSceneGraphBackend() {
 int RunApplication(int& argc, char** argv) {
     FolvexApplication app(argc, argv);
     Logging::SetLogBufLevel(-1);
+    // No usage tracker exists in this build, so the controller sends nothing.
+    auto statistics = std::make_shared<Statistics::StatisticsController>();
+    app.SetStatisticsController(statistics);
 
     QML::QmlTypeRegistrar::GetInstance().SetDefaultUri("kestrix.folvex");
     QML::QmlTypeRegistrar::GetInstance().RegisterAll();
@@ -47,7 +51,7 @@ int RunApplication(int& argc, char** argv) {
     auto resources = std::make_shared<ResourceHelper>(app.GetLookAndFeel());
     std::shared_ptr<IGSHelper> gettingStarted;
 
-    ApplicationController controller(gettingStarted, resources, app.GetLookAndFeel(),
+    ApplicationController controller(statistics, gettingStarted, resources, app.GetLookAndFeel(),
                                      app.GetProductSettingsManager(), &app);
     gettingStarted.reset();
     QObject::connect(&app, &App::Application::ApplicationStarted, &controller,

@@ -15,6 +15,7 @@
 #include "SettingsController.h"
 #include "ShellEnvironment.h"
 #include "StartUp.h"
+#include "statistics/StatisticsController.h"
 
 using Kestrix::App::UpdateManager;
 using Kestrix::PDF::ApplicationController;
@@ -61,7 +62,7 @@ protected:
     void TearDown() override { UpdateManager::SetPresenter({}); }
 
     std::unique_ptr<ApplicationController> MakeController() {
-        return std::make_unique<ApplicationController>(m_gettingStarted, nullptr,
+        return std::make_unique<ApplicationController>(m_statistics, m_gettingStarted, nullptr,
                                                        App().GetLookAndFeel(),
                                                        App().GetProductSettingsManager(), &App());
     }
@@ -79,6 +80,8 @@ protected:
     }
 
     std::shared_ptr<FakeGettingStarted> m_gettingStarted = std::make_shared<FakeGettingStarted>();
+    std::shared_ptr<Kestrix::PDF::Statistics::StatisticsController> m_statistics =
+        std::make_shared<Kestrix::PDF::Statistics::StatisticsController>();
 };
 
 TEST_F(ApplicationControllerTest, ListsLanguagesByNativeName) {
@@ -262,6 +265,8 @@ TEST_F(ApplicationControllerTest, PublishesItselfAndTheSettingsToQml) {
               controller.get());
     EXPECT_EQ(engine.rootContext()->contextProperty("settingsController").value<QObject*>(),
               static_cast<QObject*>(controller->GetSettingsController().get()));
+    EXPECT_EQ(engine.rootContext()->contextProperty("statisticsController").value<QObject*>(),
+              static_cast<QObject*>(m_statistics.get()));
 }
 
 }  // namespace
