@@ -15,6 +15,7 @@
 
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
+#include "LogStream.h"
 #include "QmlTypeRegistrar.h"
 #include "statistics/StatisticsController.h"
 
@@ -23,7 +24,9 @@ namespace Kestrix::PDF {
 QString CommandLineFile(const QStringList& arguments) {
     if (arguments.size() < 2) return {};
     const QFileInfo file(arguments.at(1));
-    return file.isFile() && file.exists() ? file.filePath() : QString();
+    if (file.isFile() && file.exists()) return file.filePath();
+    LOG(WARNING) << "Not opened, not an existing file: " << QStringView(arguments.at(1));
+    return {};
 }
 
 namespace {
