@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Annotations.h"
+#include "FormFields.h"
+#include "PageObjects.h"
 #include "TextExtractor.h"
 #include "docengine/EngineError.h"
 
@@ -30,9 +32,10 @@ Page::~Page() {
 }
 
 fz_matrix Page::DeviceToPageSpace() const {
+    fz_rect box = fz_empty_rect;
     fz_matrix ctm = fz_identity;
     RunGuarded(ctx(), "Cannot read the page transform", ErrorCode::Page,
-               [&] { pdf_page_transform(ctx(), m_page, nullptr, &ctm); });
+               [&] { pdf_page_transform(ctx(), m_page, &box, &ctm); });
     return fz_invert_matrix(ctm);
 }
 
@@ -45,8 +48,9 @@ Size Page::GetSize() const {
 
 Rect Page::GetBox() const {
     fz_rect box = fz_empty_rect;
+    fz_matrix ctm = fz_identity;
     RunGuarded(ctx(), "Cannot read the page box", ErrorCode::Page,
-               [&] { pdf_page_transform(ctx(), m_page, &box, nullptr); });
+               [&] { pdf_page_transform(ctx(), m_page, &box, &ctm); });
     return {double(box.x0), double(box.y1), double(box.x1), double(box.y0)};
 }
 
@@ -80,24 +84,36 @@ std::vector<std::shared_ptr<IAnnotation>> Page::GetAnnotations(int subtype) {
     return ReadAnnotations(*this, subtype);
 }
 
-std::vector<int> Page::GetObjectIndexesAt(double, double, int) {
-    NotSupportedYet("IPage::GetObjectIndexesAt");
+std::shared_ptr<const PageObjectIndex> Page::Objects() {
+    if (!m_objects) m_objects = std::make_shared<PageObjectIndex>(*this);
+    return m_objects;
 }
 
-std::unique_ptr<IPageObject> Page::GetObject(int) {
-    NotSupportedYet("IPage::GetObject");
+std::vector<int> Page::GetObjectIndexesAt(double x, double y, int type) {
+    return Objects()->IndexesAt(x, y, type);
 }
 
-std::optional<Rect> Page::GetObjectBoxAt(double, double, int) {
-    NotSupportedYet("IPage::GetObjectBoxAt");
+std::unique_ptr<IPageObject> Page::GetObject(int index) {
+    return MakePageObject(Objects(), index, m_document->context());
 }
 
-std::unique_ptr<IImageObject> Page::GetImageObjectAt(double, double) {
-    NotSupportedYet("IPage::GetImageObjectAt");
+std::optional<Rect> Page::GetObjectBoxAt(double x, double y, int type) {
+    const auto objects = Objects();
+    const std::optional<int> topmost = objects->TopmostAt(x, y, type);
+    if (!topmost) return std::nullopt;
+    return objects->Objects()[std::size_t(*topmost)].box;
 }
 
-bool Page::HasObjectAt(double, double, int) {
-    NotSupportedYet("IPage::HasObjectAt");
+std::unique_ptr<IImageObject> Page::GetImageObjectAt(double x, double y) {
+    const auto objects = Objects();
+    const std::optional<int> topmost = objects->TopmostAt(x, y, IPageObject::Image);
+    if (!topmost) return nullptr;
+    std::unique_ptr<IPageObject> object = MakePageObject(objects, *topmost, m_document->context());
+    return std::unique_ptr<IImageObject>(dynamic_cast<IImageObject*>(object.release()));
+}
+
+bool Page::HasObjectAt(double x, double y, int type) {
+    return Objects()->TopmostAt(x, y, type).has_value();
 }
 
 void Page::InsertImageObject(const IBitmap&, const TransformMatrix&, int) {
@@ -116,8 +132,8 @@ void Page::UndoLastHiding() {
     NotSupportedYet("IPage::UndoLastHiding");
 }
 
-int Page::FormFieldTypeAt(double, double) {
-    NotSupportedYet("IPage::FormFieldTypeAt");
+int Page::FormFieldTypeAt(double x, double y) {
+    return FieldTypeAt(*this, x, y);
 }
 
 bool Page::FocusFormFieldAt(double, double) {
