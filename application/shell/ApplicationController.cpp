@@ -28,6 +28,7 @@ ApplicationController::ApplicationController(
     const std::shared_ptr<Statistics::StatisticsController>& statistics,
     const std::shared_ptr<IGSHelper>& gettingStarted,
     const std::shared_ptr<ResourceHelper>& resources,
+    const std::shared_ptr<AbstractRecentDocStore>& recentStore,
     const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel,
     const std::shared_ptr<App::ISettingsManager>& productStore, FolvexApplication* application)
     : QObject(nullptr),
@@ -37,6 +38,7 @@ ApplicationController::ApplicationController(
       m_statistics(statistics),
       m_gettingStarted(gettingStarted),
       m_resources(resources),
+      m_recentStore(recentStore),
       m_customization(application ? application->GetCustomizationManager() : nullptr),
       m_lookAndFeel(lookAndFeel),
       m_productStore(productStore) {

@@ -19,6 +19,7 @@ class ICustomizationManager;
 
 namespace Kestrix::PDF {
 
+class AbstractRecentDocStore;
 class FolvexApplication;
 class IGSHelper;
 class ResourceHelper;
@@ -44,6 +45,7 @@ public:
     ApplicationController(const std::shared_ptr<Statistics::StatisticsController>& statistics,
                           const std::shared_ptr<IGSHelper>& gettingStarted,
                           const std::shared_ptr<ResourceHelper>& resources,
+                          const std::shared_ptr<AbstractRecentDocStore>& recentStore,
                           const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel,
                           const std::shared_ptr<App::ISettingsManager>& productStore,
                           FolvexApplication* application);
@@ -58,6 +60,7 @@ public:
     }
     std::shared_ptr<ResourceHelper> GetResourceHelper() const { return m_resources; }
     std::shared_ptr<IGSHelper> GetGettingStartedHelper() const { return m_gettingStarted; }
+    std::shared_ptr<AbstractRecentDocStore> GetRecentStore() const { return m_recentStore; }
 
     int getCurrentLocaleIndex() const;
     void setCurrentLocaleIndex(int index);
@@ -98,6 +101,8 @@ private:
     std::shared_ptr<Statistics::StatisticsController> m_statistics;
     std::shared_ptr<IGSHelper> m_gettingStarted;
     std::shared_ptr<ResourceHelper> m_resources;
+    // Held here until a recent-files controller owns it; written when the last holder goes.
+    std::shared_ptr<AbstractRecentDocStore> m_recentStore;
     QStringList m_languageNames;
     std::vector<std::string> m_localeCodes;
     std::shared_ptr<App::ICustomizationManager> m_customization;

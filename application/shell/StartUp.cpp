@@ -17,6 +17,7 @@
 #include "FolvexApplication.h"
 #include "LogStream.h"
 #include "QmlTypeRegistrar.h"
+#include "recentdocstore/SimpleFileManager.h"
 #include "statistics/StatisticsController.h"
 
 namespace Kestrix::PDF {
@@ -30,6 +31,8 @@ QString CommandLineFile(const QStringList& arguments) {
 }
 
 namespace {
+constexpr size_t RECENT_FILES_LIMIT = 12;
+
 // Without OpenGL (virtual displays, remote sessions) Qt Quick aborts; draw in software instead.
 void chooseSceneGraphBackend() {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) return;
@@ -53,10 +56,13 @@ int RunApplication(int& argc, char** argv) {
     App::LocalizationQML localization(app.GetLookAndFeel());
     auto resources = std::make_shared<ResourceHelper>(app.GetLookAndFeel());
     std::shared_ptr<IGSHelper> gettingStarted;
+    std::shared_ptr<AbstractRecentDocStore> recentStore =
+        std::make_shared<SimpleFileManager>(app.GetSettingsManager(), RECENT_FILES_LIMIT);
 
-    ApplicationController controller(statistics, gettingStarted, resources, app.GetLookAndFeel(),
-                                     app.GetProductSettingsManager(), &app);
+    ApplicationController controller(statistics, gettingStarted, resources, recentStore,
+                                     app.GetLookAndFeel(), app.GetProductSettingsManager(), &app);
     gettingStarted.reset();
+    recentStore.reset();
     QObject::connect(&app, &App::Application::ApplicationStarted, &controller,
                      &ApplicationController::OnApplicationStarted);
     QObject::connect(&controller, &ApplicationController::setCurrentDocumentTitle, &app,

@@ -63,7 +63,7 @@ protected:
 
     std::unique_ptr<ApplicationController> MakeController() {
         return std::make_unique<ApplicationController>(m_statistics, m_gettingStarted, nullptr,
-                                                       App().GetLookAndFeel(),
+                                                       nullptr, App().GetLookAndFeel(),
                                                        App().GetProductSettingsManager(), &App());
     }
 

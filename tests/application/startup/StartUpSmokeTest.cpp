@@ -90,6 +90,8 @@ TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSetting
     EXPECT_EQ(Stored("FolvexProduct", "locale").toString(), "en_US");
     EXPECT_EQ(Stored("Folvex", "LastOpenedPages").toByteArray(), QByteArray(4, '\0'))
         << "an empty page map, written at exit";
+    EXPECT_EQ(Stored("Folvex", "recentFiles").toByteArray(), QByteArray(4, '\0'))
+        << "the recent list, written at exit";
     EXPECT_EQ(Stored("Folvex", "lastDocumentsFolder").toString(),
               m_home.filePath("Documents/Kestrix Folvex"));
     EXPECT_TRUE(QDir(m_home.filePath("Documents/Kestrix Folvex/GettingStarted3")).exists());
