@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -110,6 +111,30 @@ TEST_F(StartUpSmokeTest, PagesStoredByAnEarlierRunSurviveThisOne) {
     const ProgramRun run = Start({});
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_EQ(Stored("Folvex", "LastOpenedPages").toByteArray().toHex(), pages.toHex());
+}
+
+TEST_F(StartUpSmokeTest, TheStoredLanguageIsTheOneInForceAfterStart) {
+    // A resources folder offering German besides the built-in English.
+    const QString resources = m_home.filePath("resources");
+    QDir().mkpath(resources + "/languages");
+    QFile(resources + "/languages/Folvex_de_DE.qm").open(QIODevice::WriteOnly);
+    struct Case {
+        const char* stored;  // nullptr: nothing stored
+        const char* inForce;
+    };
+    for (const Case& c : {Case{nullptr, "en_US"}, Case{"unknown", "en_US"}, Case{"de_DE", "de_DE"},
+                          Case{"xx_XX", "en_US"}}) {
+        QFile::remove(m_home.filePath("config/Kestrix/FolvexProduct.ini"));
+        if (c.stored) {
+            QSettings earlier(m_home.filePath("config/Kestrix/FolvexProduct.ini"),
+                              QSettings::IniFormat);
+            earlier.setValue("locale", c.stored);
+        }
+        const ProgramRun run = Start({}, {"FOLVEX_RESOURCES_DIR=" + resources, "LANG=C"});
+        ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+        EXPECT_EQ(Stored("FolvexProduct", "locale").toString(), c.inForce)
+            << (c.stored ? c.stored : "nothing stored");
+    }
 }
 
 TEST_F(StartUpSmokeTest, OnlyAnExistingFileNamedFirstIsOpened) {
