@@ -1,3 +1,5 @@
+#include <QImage>
+
 #include "HubFixture.h"
 #include "Tools.h"
 
@@ -60,6 +62,29 @@ TEST_F(QueriesTest, PageCountAndPathOfUnknownDocuments) {
     EXPECT_EQ(m_hub->GetPageCount(id), 2);
     Get(m_hub->CloseDoument(id));
     EXPECT_EQ(m_hub->GetPageCount(id), -1);
+}
+
+// The caller's-thread queries answer correctly while the worker changes the same document.
+TEST_F(QueriesTest, QueriesWhileTheWorkerChangesTheDocument) {
+    const std::string path = WritePdf("doc.pdf", NumberedPages(2));
+    const std::int64_t id = Open(path);
+    std::vector<std::future<void>> added;
+    std::vector<std::future<QImage>> rendered;
+    for (int i = 0; i < 30; ++i) {
+        added.push_back(m_hub->AddBlankPage(id, 0, 200, 300));
+        rendered.push_back(m_hub->GeneratePageImage(id, 0, 50, 50));
+    }
+    int last = 2;
+    while (last < 32) {
+        const int count = m_hub->GetPageCount(id);
+        ASSERT_GE(count, last);
+        ASSERT_LE(count, 32);
+        last = count;
+        ASSERT_EQ(m_hub->GetDocumentPath(id).string(), path);
+        ASSERT_FALSE(m_hub->IsProtected(id));
+    }
+    for (auto& future : added) Get(future);
+    for (auto& future : rendered) EXPECT_FALSE(Get(future).isNull());
 }
 
 // Links on a page whose target page is turned: the destination point is in the target
