@@ -1,9 +1,15 @@
 #include "Page.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "Annotations.h"
+#include "ContentEditor.h"
+#include "FormFields.h"
+#include "ImagePage.h"
+#include "PageObjects.h"
 #include "TextExtractor.h"
+#include "TextWriter.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -82,44 +88,79 @@ std::vector<std::shared_ptr<IAnnotation>> Page::GetAnnotations(int subtype) {
     return ReadAnnotations(*this, subtype);
 }
 
-std::vector<int> Page::GetObjectIndexesAt(double, double, int) {
-    NotSupportedYet("IPage::GetObjectIndexesAt");
+std::shared_ptr<const PageObjectIndex> Page::Objects() {
+    if (!m_objects || m_objects->Generation() != m_document->ContentGeneration())
+        m_objects = std::make_shared<PageObjectIndex>(*this);
+    return m_objects;
 }
 
-std::unique_ptr<IPageObject> Page::GetObject(int) {
-    NotSupportedYet("IPage::GetObject");
+std::vector<int> Page::GetObjectIndexesAt(double x, double y, int type) {
+    return Objects()->IndexesAt(x, y, type);
 }
 
-std::optional<Rect> Page::GetObjectBoxAt(double, double, int) {
-    NotSupportedYet("IPage::GetObjectBoxAt");
+std::unique_ptr<IPageObject> Page::GetObject(int index) {
+    return MakePageObject(Objects(), index, m_document->context());
 }
 
-std::unique_ptr<IImageObject> Page::GetImageObjectAt(double, double) {
-    NotSupportedYet("IPage::GetImageObjectAt");
+std::optional<Rect> Page::GetObjectBoxAt(double x, double y, int type) {
+    const auto objects = Objects();
+    const std::optional<int> topmost = objects->TopmostAt(x, y, type);
+    if (!topmost) return std::nullopt;
+    return objects->Objects()[std::size_t(*topmost)].box;
 }
 
-bool Page::HasObjectAt(double, double, int) {
-    NotSupportedYet("IPage::HasObjectAt");
+std::unique_ptr<IImageObject> Page::GetImageObjectAt(double x, double y) {
+    const auto objects = Objects();
+    const std::optional<int> topmost = objects->TopmostAt(x, y, IPageObject::Image);
+    if (!topmost) return nullptr;
+    std::unique_ptr<IPageObject> object = MakePageObject(objects, *topmost, m_document->context());
+    return std::unique_ptr<IImageObject>(dynamic_cast<IImageObject*>(object.release()));
 }
 
-void Page::InsertImageObject(const IBitmap&, const TransformMatrix&, int) {
-    NotSupportedYet("IPage::InsertImageObject");
+bool Page::HasObjectAt(double x, double y, int type) {
+    return Objects()->TopmostAt(x, y, type).has_value();
 }
 
-void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject>, const TransformMatrix&) {
-    NotSupportedYet("IPage::InsertStyledTextObject");
+int Page::ObjectNumber() const {
+    return pdf_to_num(ctx(), m_page->obj);
+}
+
+void Page::InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix, int) {
+    if (BytesPerPixel(bitmap.GetFormat()) == 0 || bitmap.GetWidth() <= 0 ||
+        bitmap.GetHeight() <= 0 || !bitmap.GetBuffer())
+        ThrowEngineError("Cannot insert an empty bitmap", ErrorCode::Argument);
+    ContentEdit insert;
+    insert.resourceKind = PDF_NAME(XObject);
+    RunGuarded(ctx(), "Cannot add the image", ErrorCode::Unknown,
+               [&] { insert.resource = AddBitmapImage(ctx(), m_document->doc(), bitmap); });
+    char ops[256];
+    std::snprintf(ops, sizeof ops, "q %.6f %.6f %.6f %.6f %.6f %.6f cm \x01 Do Q", matrix.a,
+                  matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
+    insert.snippet = ops;
+    InsertContent(*m_document, ObjectNumber(), insert);
+}
+
+void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
+                                  const TransformMatrix& matrix) {
+    if (!object) ThrowEngineError("No text to insert", ErrorCode::Argument);
+    const std::u16string text = object->GetText(*this);
+    const std::shared_ptr<IFont> font = object->GetFont();
+    if (!font) ThrowEngineError("The text has no font", ErrorCode::Argument);
+    InsertContent(*m_document, ObjectNumber(),
+                  MakeTextInsert(*m_document, text, *font, object->GetFontSize(),
+                                 object->GetColor(), matrix));
 }
 
 void Page::CommitChanges() {
-    NotSupportedYet("IPage::CommitChanges");
+    // Every change is written into the page's content when it is made.
 }
 
 void Page::UndoLastHiding() {
-    NotSupportedYet("IPage::UndoLastHiding");
+    Pdfium::UndoLastHiding(*m_document, ObjectNumber());
 }
 
-int Page::FormFieldTypeAt(double, double) {
-    NotSupportedYet("IPage::FormFieldTypeAt");
+int Page::FormFieldTypeAt(double x, double y) {
+    return FieldTypeAt(*this, x, y);
 }
 
 bool Page::FocusFormFieldAt(double, double) {
