@@ -137,6 +137,24 @@ TEST_F(QueriesTest, PageTextObject) {
     EXPECT_FALSE(Get(m_hub->GetPageTextObject(-1, 0)));
 }
 
+// At a point covered by two text objects the box spans both.
+TEST_F(QueriesTest, TextBoundsAreTheUnionOfTheTextObjectsAtThePoint) {
+    std::vector<FixturePage> pages(1);
+    pages[0].content =
+        "BT /F1 24 Tf 72 700 Td (Hello) Tj ET\nBT /F1 24 Tf 100 706 Td (World) Tj ET\n";
+    const std::int64_t id = Open(WritePdf("overlap.pdf", pages));
+    const Rect hello = Get(m_hub->GetPageObjectBounds(id, 0, 80, 710, 1));
+    const Rect world = Get(m_hub->GetPageObjectBounds(id, 0, 150, 712, 1));
+    const Rect both = Get(m_hub->GetPageObjectBounds(id, 0, 110, 710, 1));
+    ASSERT_FALSE(hello.IsEmpty());
+    ASSERT_FALSE(world.IsEmpty());
+    EXPECT_LT(hello.right, world.right);
+    EXPECT_DOUBLE_EQ(both.left, std::min(hello.left, world.left));
+    EXPECT_DOUBLE_EQ(both.right, std::max(hello.right, world.right));
+    EXPECT_DOUBLE_EQ(both.top, std::max(hello.top, world.top));
+    EXPECT_DOUBLE_EQ(both.bottom, std::min(hello.bottom, world.bottom));
+}
+
 // "No object" is an empty rectangle: all -1 for text, all 0 for other kinds.
 TEST_F(QueriesTest, ObjectBoundsOfMissingObjectsAreEmpty) {
     std::vector<FixturePage> pages(1);
