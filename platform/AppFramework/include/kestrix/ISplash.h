@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+class QColor;
+class QFont;
+
+namespace Kestrix::App {
+
+// The start-up splash the framework shows while the program loads.
+class ISplash {
+public:
+    virtual ~ISplash() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual void UpdateStatus(const std::string& status) = 0;
+    virtual void SetStatusColor(const QColor& color) = 0;
+    virtual void SetStatusFont(const QFont& font) = 0;
+};
+
+}  // namespace Kestrix::App
