@@ -79,3 +79,10 @@ TEST(DocumentKeys, OneFileUnderTwoSpellingsIsOneDocument) {
     EXPECT_FALSE(SameDocumentKey(file.toStdString(), dir.filePath("b.pdf").toStdString()));
     EXPECT_FALSE(SameDocumentKey("/missing/x.pdf", "/missing/y.pdf"));
 }
+
+TEST(OpeningMap, UrlListTakesUrlListsAsTheyAreAndConvertsOtherLists) {
+    const QList<QUrl> urls{QUrl("file:///a.pdf"), QUrl("file:///b c.pdf")};
+    EXPECT_EQ(OpeningMap::UrlList(QVariant::fromValue(urls)), urls);
+    EXPECT_EQ(OpeningMap::UrlList(QVariantList{urls[0], "file:///b c.pdf"}), urls);
+    EXPECT_TRUE(OpeningMap::UrlList(QVariant()).isEmpty());
+}
