@@ -1,5 +1,7 @@
 #pragma once
 
+#include <kestrix/ResourceHelper.h>
+
 #include <QList>
 #include <QObject>
 #include <QUrl>
@@ -9,7 +11,6 @@ class QQmlApplicationEngine;
 
 namespace Kestrix::PDF {
 class IPDFProvider;
-class ResourceHelper;
 namespace Settings {
 class SettingsController;
 }
