@@ -113,6 +113,8 @@ pdf_obj* CopyAnnotation(fz_context* ctx, pdf_graft_map* map, pdf_document* targe
             pdf_obj* key = pdf_dict_get_key(ctx, annotation, i);
             pdf_obj* value = pdf_dict_get_val(ctx, annotation, i);
             if (SkipsKey(ctx, key)) continue;
+            const bool isTarget =
+                pdf_name_eq(ctx, key, PDF_NAME(Dest)) || pdf_name_eq(ctx, key, PDF_NAME(A));
             pdf_obj* copied = nullptr;
             if (pdf_name_eq(ctx, key, PDF_NAME(Dest)))
                 copied = CopyDestination(ctx, map, target, value, pages);
@@ -120,6 +122,9 @@ pdf_obj* CopyAnnotation(fz_context* ctx, pdf_graft_map* map, pdf_document* targe
                 copied = CopyAction(ctx, map, target, value, pages);
             else
                 copied = pdf_graft_mapped_object(ctx, map, value);
+            // A link whose target stayed behind would lead nowhere: leave the link out.
+            if (!copied && isTarget)
+                fz_throw(ctx, FZ_ERROR_MINOR, "link leads to a page left behind");
             if (copied) pdf_dict_put_drop(ctx, copy, key, copied);
         }
         if (pdf_name_eq(ctx, subtype, PDF_NAME(Widget)))
@@ -128,7 +133,8 @@ pdf_obj* CopyAnnotation(fz_context* ctx, pdf_graft_map* map, pdf_document* targe
     }
     fz_catch(ctx) {
         pdf_drop_obj(ctx, copy);
-        fz_rethrow(ctx);
+        if (fz_caught(ctx) != FZ_ERROR_MINOR) fz_rethrow(ctx);
+        return nullptr;
     }
     return pdf_add_object_drop(ctx, target, copy);
 }

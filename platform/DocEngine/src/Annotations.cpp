@@ -70,7 +70,8 @@ LinkDestination ResolveDestination(fz_context* ctx, pdf_document* doc, pdf_obj* 
     if (number < 0 || number >= pdf_count_pages(ctx, doc)) return result;
 
     fz_rect box = fz_empty_rect;
-    pdf_page_obj_transform(ctx, pdf_lookup_page_obj(ctx, doc, number), &box, nullptr);
+    fz_matrix ctm = fz_identity;
+    pdf_page_obj_transform(ctx, pdf_lookup_page_obj(ctx, doc, number), &box, &ctm);
     result.page = number;
     result.x = box.x0;
     result.y = box.y1;

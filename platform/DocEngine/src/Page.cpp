@@ -30,9 +30,10 @@ Page::~Page() {
 }
 
 fz_matrix Page::DeviceToPageSpace() const {
+    fz_rect box = fz_empty_rect;
     fz_matrix ctm = fz_identity;
     RunGuarded(ctx(), "Cannot read the page transform", ErrorCode::Page,
-               [&] { pdf_page_transform(ctx(), m_page, nullptr, &ctm); });
+               [&] { pdf_page_transform(ctx(), m_page, &box, &ctm); });
     return fz_invert_matrix(ctm);
 }
 
@@ -45,8 +46,9 @@ Size Page::GetSize() const {
 
 Rect Page::GetBox() const {
     fz_rect box = fz_empty_rect;
+    fz_matrix ctm = fz_identity;
     RunGuarded(ctx(), "Cannot read the page box", ErrorCode::Page,
-               [&] { pdf_page_transform(ctx(), m_page, &box, nullptr); });
+               [&] { pdf_page_transform(ctx(), m_page, &box, &ctm); });
     return {double(box.x0), double(box.y1), double(box.x1), double(box.y0)};
 }
 

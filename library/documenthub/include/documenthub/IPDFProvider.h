@@ -27,11 +27,12 @@ public:
     // Called on the worker once per page searched, also when the page has no match.
     using SearchCallback =
         std::function<void(std::uint32_t page, const std::vector<SearchResultInfo>& hits,
-                            const std::shared_ptr<Pdfium::ITextObject>& text)>;
+                           const std::shared_ptr<Pdfium::ITextObject>& text)>;
 
     struct OpenDocInfo {
         std::int64_t documentId = -1;
-        bool passwordRequired = false;  // the engine refused the file for a missing or wrong password
+        bool passwordRequired =
+            false;  // the engine refused the file for a missing or wrong password
     };
 
     struct PageInfo {
@@ -40,7 +41,11 @@ public:
         Size size{};                         // width and height in points
     };
 
-    enum PageRotation : std::int32_t { RotateClockwise = 0, RotateCounterClockwise = 1, RotateHalfTurn = 2 };
+    enum PageRotation : std::int32_t {
+        RotateClockwise = 0,
+        RotateCounterClockwise = 1,
+        RotateHalfTurn = 2
+    };
 
     struct DestinationLinkInfo {
         std::int32_t page = -1;  // -1: the link leads to no page of the document
@@ -58,11 +63,13 @@ public:
     virtual void SetCallbackOnFormChange(const std::int64_t& id,
                                          const FormChangeCallback& callback) = 0;
     virtual int GetPageCount(const std::int64_t& id) = 0;
-    virtual void GetPageInfoAsync(const std::int64_t& id, std::uint32_t page, ViewType viewType) = 0;
+    virtual void GetPageInfoAsync(const std::int64_t& id, std::uint32_t page,
+                                  ViewType viewType) = 0;
     virtual std::future<PageInfo> GetPageInfo(const std::int64_t& id, std::uint32_t page) = 0;
     virtual void GeneratePageImageAsync(const std::int64_t& id, std::uint32_t page, int width,
                                         int height, ViewType viewType) = 0;
-    virtual void CancelAsyncTasks(const std::int64_t& id, std::uint32_t page, ViewType viewType) = 0;
+    virtual void CancelAsyncTasks(const std::int64_t& id, std::uint32_t page,
+                                  ViewType viewType) = 0;
     virtual std::future<QImage> GeneratePageImage(const std::int64_t& id, std::uint32_t page,
                                                   int width, int height) = 0;
     virtual std::future<QImage> GeneratePageImage(const std::int64_t& id, std::uint32_t page,
@@ -77,8 +84,8 @@ public:
     virtual std::future<void> MovePages(const std::int64_t& id, const PageList& pages,
                                         std::uint32_t target) = 0;
     virtual std::future<void> ImportPages(const std::int64_t& sourceId,
-                                          const std::int64_t& destinationId,
-                                          const PageList& pages, int index) = 0;
+                                          const std::int64_t& destinationId, const PageList& pages,
+                                          int index) = 0;
     virtual std::future<void> ImportAllPages(const std::int64_t& sourceId,
                                              const std::int64_t& destinationId, int index) = 0;
     virtual std::future<bool> SaveDocument(const std::int64_t& id) = 0;

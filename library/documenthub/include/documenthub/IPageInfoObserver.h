@@ -17,10 +17,9 @@ public:
 
     virtual ~IPageInfoObserver() = default;
     virtual void OnPageInfoExtracted(std::int64_t documentId, std::uint32_t page, const Size& size,
-                                     const Pdfium::IPage::Rotation& rotation,
-                                     const Rect& rect) = 0;
-    virtual void OnPageImageRendered(std::int64_t documentId, std::uint32_t page,
-                                     ViewType viewType, const QImage& image) = 0;
+                                     const Pdfium::IPage::Rotation& rotation, const Rect& rect) = 0;
+    virtual void OnPageImageRendered(std::int64_t documentId, std::uint32_t page, ViewType viewType,
+                                     const QImage& image) = 0;
 };
 
 }  // namespace Kestrix::PDF
