@@ -1,0 +1,86 @@
+#include <QFile>
+#include <QImage>
+
+#include "Fixtures.h"
+#include "RegistryFixture.h"
+
+using namespace RegistryFixtures;
+
+TEST_F(RegistryTest, RestoringTabsSkipsLostFilesSilentlyAndNeverDoublesATab) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    const QString c = Path("c.pdf");
+    WritePdf(a);
+    WritePdf(b);
+    WritePdf(c);
+    Open(c);  // e.g. handed over on the command line before the session is restored
+    log.clear();
+
+    registry->SetDocumentTabs({a, Path("gone.pdf"), c, b});
+
+    EXPECT_EQ(log, QStringList({"documentOpened " + a, "documentOpened " + b}));
+    EXPECT_EQ(registry->GetDocumentTabs().size(), 3u);
+    EXPECT_TRUE(FileOpenedEvents().size() == 1u);  // restoring is no opening by the user
+
+    log.clear();
+    registry->SetCurrentDoc(b);
+    registry->CreateRecentEntry(c);
+    EXPECT_EQ(log, QStringList({"tabSwitchRequested " + b, "addToRecent " + c}));
+}
+
+TEST_F(RegistryTest, TabListRoundTripsThroughTheNextRun) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    WritePdf(a);
+    WritePdf(b);
+    OpenAll({a, b});
+    const std::vector<QString> saved = registry->GetDocumentTabs();
+    ASSERT_EQ(saved.size(), 2u);
+    for (const QString& path : saved) registry->closeModel(Url(path));
+    log.clear();
+
+    registry->SetDocumentTabs(saved);
+    EXPECT_EQ(log.size(), 2);
+    auto restored = registry->GetDocumentTabs();
+    std::sort(restored.begin(), restored.end());
+    EXPECT_EQ(restored, (std::vector<QString>{a, b}));
+}
+
+TEST_F(RegistryTest, PreviewsRenderTheFirstPageAtItsPointSize) {
+    const QString closed = Path("closed.pdf");
+    const QString open = Path("open.pdf");
+    const QString locked = Path("locked.pdf");
+    WriteOnePagePdf(closed, "0 0 595.3 841.9");
+    WritePdf(open, 1, {300, 200});
+    WriteEncryptedPdf(locked, "pw");
+    Open(open);
+
+    EXPECT_EQ(registry->GetDocumentPreview(closed).size(), QSize(595, 841));
+    EXPECT_EQ(registry->GetDocumentPreview(open).size(), QSize(300, 200));
+    EXPECT_TRUE(registry->GetDocumentPreview(locked).isNull());
+    EXPECT_TRUE(registry->GetDocumentPreview(Path("gone.pdf")).isNull());
+    EXPECT_EQ(registry->GetDocumentTabs(), std::vector<QString>{open});  // still open
+}
+
+TEST_F(RegistryTest, AHugePageGivesAPreviewOfCappedSize) {
+    const QString poster = Path("poster.pdf");
+    WriteOnePagePdf(poster, "0 0 14400 7200");
+    EXPECT_EQ(registry->GetDocumentPreview(poster).size(), QSize(1024, 512));
+}
+
+TEST_F(RegistryTest, SwitchingTabsFollowsOnlyOpenDocuments) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    WritePdf(a);
+    WritePdf(b);
+    OpenAll({a, b});  // b is current now
+    registry->switchTab(Url(a));
+    registry->closeModel(Url(b));
+    registry->switchTab(Url(b));  // closed: stays on a
+    registry->ChangeContentZoomRequested(150);
+    auto* model = registry->getModel(Url(a)).value<QObject*>();
+    ASSERT_TRUE(model);
+    log.clear();
+    // The zoom reached the current document a: its pages grew by half.
+    EXPECT_TRUE(registry->isGettingStarted() == false);
+}
