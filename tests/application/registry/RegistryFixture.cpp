@@ -3,17 +3,35 @@
 #include <QQmlContext>
 
 #include "DocumentKeys.h"
+#include "IGSHelper.h"
 #include "SettingsController.h"
 #include "model/PagesModel.h"
 #include "statistics/StatisticsController.h"
 
 using namespace Kestrix::PDF;
 
+namespace {
+class FixedGettingStarted : public IGSHelper {
+public:
+    explicit FixedGettingStarted(QString folder) : m_folder(std::move(folder)) {}
+    bool IsGettingStartedAvailable() const override { return true; }
+    Kestrix::ioPath GetFolderPath() const override { return m_folder.toStdString(); }
+    Kestrix::ioPath GetPathToFile() const override {
+        return (m_folder + "Start.pdf").toStdString();
+    }
+    bool DoesFileExistsInDocuments() const override { return true; }
+    void CopyGettingStartedToDocuments() override {}
+
+private:
+    QString m_folder;
+};
+}  // namespace
+
 RegistryTest::RegistryTest() : tracker(new RecordingTracker) {
     auto statistics = std::make_shared<Statistics::StatisticsController>(tracker);
-    registry =
-        std::make_unique<ModelController>(nullptr, std::make_shared<Settings::SettingsController>(),
-                                          nullptr, nullptr, nullptr, statistics);
+    registry = std::make_unique<ModelController>(
+        nullptr, std::make_shared<Settings::SettingsController>(), nullptr, nullptr,
+        std::make_shared<FixedGettingStarted>(GettingStartedFolder()), statistics);
     registry->AttachToQmlEngine(&qml);
     registry->setPreviewRenderSides(162, 116);
     Record();
@@ -66,6 +84,10 @@ void RegistryTest::Record() {
                      [this](const QUrl& u, const QString& text) {
                          log << "documentOpenFailed " + u.toLocalFile() + " " + text;
                      });
+    QObject::connect(
+        r, &ModelController::fileExistsError, [this](const QString& text, const QUrl& u, int idx) {
+            log << QString("fileExistsError %1 %2 %3").arg(text, u.toLocalFile()).arg(idx);
+        });
     QObject::connect(r, &ModelController::errorDialogRequested,
                      [this](const QString& text) { log << "errorDialogRequested " + text; });
     QObject::connect(r, &ModelController::TrackError, [this](Statistics::ErrorType error) {

@@ -55,6 +55,8 @@ protected:
     ~RegistryTest() override;
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // Where the getting-started document lives in these tests.
+    QString GettingStartedFolder() const { return Path("GettingStarted3/"); }
     static QUrl Url(const QString& path) { return QUrl::fromLocalFile(path); }
     void Open(const QString& path, const QString& method = "MENU");
     void OpenAll(const QStringList& paths);

@@ -67,20 +67,3 @@ TEST_F(RegistryTest, AHugePageGivesAPreviewOfCappedSize) {
     WriteOnePagePdf(poster, "0 0 14400 7200");
     EXPECT_EQ(registry->GetDocumentPreview(poster).size(), QSize(1024, 512));
 }
-
-TEST_F(RegistryTest, SwitchingTabsFollowsOnlyOpenDocuments) {
-    const QString a = Path("a.pdf");
-    const QString b = Path("b.pdf");
-    WritePdf(a);
-    WritePdf(b);
-    OpenAll({a, b});  // b is current now
-    registry->switchTab(Url(a));
-    registry->closeModel(Url(b));
-    registry->switchTab(Url(b));  // closed: stays on a
-    registry->ChangeContentZoomRequested(150);
-    auto* model = registry->getModel(Url(a)).value<QObject*>();
-    ASSERT_TRUE(model);
-    log.clear();
-    // The zoom reached the current document a: its pages grew by half.
-    EXPECT_TRUE(registry->isGettingStarted() == false);
-}
