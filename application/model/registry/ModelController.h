@@ -46,6 +46,9 @@ class ModelController : public QObject {
 public:
     // More than this many documents are never open at once.
     static constexpr int kMaxOpenDocuments = 20;
+    // The thumbnail sides the window sets at start, for documents opened before it does.
+    static constexpr int kDefaultBiggerSide = 162;
+    static constexpr int kDefaultSmallerSide = 116;
 
     ModelController(FolvexApplication* application,
                     std::shared_ptr<Settings::SettingsController> settings,

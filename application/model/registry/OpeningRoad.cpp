@@ -127,8 +127,11 @@ PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& pat
         return nullptr;
     }
     m_currentPath = path;
-    auto owned = std::make_unique<PagesModel>(m_biggerSide, m_smallerSide, id, m_engine,
-                                              m_settings->GetDocumentStateSettings(),
+    // Documents restored before the window has told its thumbnail sides still get thumbnails.
+    const bool sidesKnown = m_biggerSide > 0 && m_smallerSide > 0;
+    auto owned = std::make_unique<PagesModel>(sidesKnown ? m_biggerSide : kDefaultBiggerSide,
+                                              sidesKnown ? m_smallerSide : kDefaultSmallerSide, id,
+                                              m_engine, m_settings->GetDocumentStateSettings(),
                                               m_fileOpenedStats, this);
     PagesModel* model = owned.get();
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);

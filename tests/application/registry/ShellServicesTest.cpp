@@ -1,8 +1,11 @@
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 
 #include "Fixtures.h"
 #include "RegistryFixture.h"
+#include "model/PagesModel.h"
+#include "model/Preview.h"
 
 using namespace RegistryFixtures;
 
@@ -66,4 +69,36 @@ TEST_F(RegistryTest, AHugePageGivesAPreviewOfCappedSize) {
     const QString poster = Path("poster.pdf");
     WriteOnePagePdf(poster, "0 0 14400 7200");
     EXPECT_EQ(registry->GetDocumentPreview(poster).size(), QSize(1024, 512));
+}
+
+namespace {
+// The thumbnail box of the first page once its size has arrived from the engine.
+QSize ThumbnailOfFirstPage(Kestrix::PDF::ModelController& registry, const QUrl& url) {
+    auto* model = qobject_cast<Kestrix::PDF::PagesModel*>(registry.getModel(url).value<QObject*>());
+    if (!model) return {};
+    auto preview = model->data(model->index(0), Kestrix::PDF::PagesModel::PreviewDataRole)
+                       .value<Kestrix::PDF::UI::Preview>();
+    QSignalSpy sized(&preview, &Kestrix::PDF::UI::Preview::SizeChanged);
+    preview.Activate();
+    preview.GetImage();  // a shown thumbnail asks for its image
+    if (preview.GetSize().isEmpty()) sized.wait(5000);
+    const QSize size = preview.GetSize();
+    preview.Deactivate();
+    return size;
+}
+}  // namespace
+
+TEST_F(RegistryTest, ThumbnailSidesApplyToDocumentsOpenedAfterwards) {
+    const QString early = Path("early.pdf");
+    const QString later = Path("later.pdf");
+    WritePdf(early, 1, {842, 595});
+    WritePdf(later, 1, {842, 595});
+
+    registry->setPreviewRenderSides(-1, -1);  // the window has not told its sides yet
+    Open(early);
+    registry->setPreviewRenderSides(200, 150);
+    Open(later);
+
+    EXPECT_EQ(ThumbnailOfFirstPage(*registry, Url(early)), QSize(162, 116));
+    EXPECT_EQ(ThumbnailOfFirstPage(*registry, Url(later)), QSize(200, 150));
 }
