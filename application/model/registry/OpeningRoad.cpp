@@ -43,9 +43,11 @@ void ModelController::openDocumentWithPassword(QVariantMap infoOpening) {
 }
 
 QVariantMap ModelController::OpenDocument(QVariantMap infoOpening) {
-    const QString local = infoOpening.value(kUrl).toUrl().toLocalFile();
+    const QUrl url = infoOpening.value(kUrl).toUrl();
+    const QString local = url.toLocalFile();
     const std::string password = infoOpening.value(kPassword).toString().toStdString();
-    const QUrl localUrl = QUrl::fromLocalFile(local);
+    // A URL that names no local file is reported as it came.
+    const QUrl localUrl = local.isEmpty() ? url : QUrl::fromLocalFile(local);
 
     const QFileInfo file(local);
     if (local.isEmpty() || !file.exists()) {

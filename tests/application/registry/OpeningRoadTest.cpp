@@ -207,4 +207,16 @@ TEST_F(RegistryTest, ContextPropertiesComeAndGoWithTheirDocuments) {
 
     registry->closeModel(Url(a));
     EXPECT_EQ(reach.evaluate().toInt(), -1);
+
+    Open(a);
+    registry.reset();  // a QML engine that outlives the registry keeps none of its models
+    EXPECT_FALSE(Published(a));
+}
+
+TEST_F(RegistryTest, AUrlThatNamesNoLocalFileIsRefusedAsItCame) {
+    registry->openDocument({{"url", QUrl("https://example.org/a.pdf")}});
+    EXPECT_EQ(log, QStringList({"documentOpenFailed https://example.org/a.pdf This file may have "
+                                "been moved or deleted.",
+                                "removeRecent https://example.org/a.pdf", "TrackError 0",
+                                "allDocumentsOpened"}));
 }

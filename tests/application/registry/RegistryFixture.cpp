@@ -72,7 +72,9 @@ std::vector<RecordingTracker::Event> RegistryTest::FileOpenedEvents() const {
 void RegistryTest::Record() {
     ModelController* r = registry.get();
     const auto url = [this](const char* name) {
-        return [this, name](const QUrl& u) { log << QString(name) + " " + u.toLocalFile(); };
+        return [this, name](const QUrl& u) {
+            log << QString(name) + " " + (u.isLocalFile() ? u.toLocalFile() : u.toString());
+        };
     };
     QObject::connect(r, &ModelController::documentOpened, url("documentOpened"));
     QObject::connect(r, &ModelController::passwordRequested, url("passwordRequested"));
@@ -82,7 +84,8 @@ void RegistryTest::Record() {
     QObject::connect(r, &ModelController::appendError, url("appendError"));
     QObject::connect(r, &ModelController::documentOpenFailed,
                      [this](const QUrl& u, const QString& text) {
-                         log << "documentOpenFailed " + u.toLocalFile() + " " + text;
+                         log << "documentOpenFailed " +
+                                    (u.isLocalFile() ? u.toLocalFile() : u.toString()) + " " + text;
                      });
     QObject::connect(
         r, &ModelController::fileExistsError, [this](const QString& text, const QUrl& u, int idx) {
