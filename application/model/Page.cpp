@@ -7,7 +7,7 @@ struct Page::PageDataHolder {
     Util::StorageWithNotify<QImage> imageStore;
     Util::StorageWithNotify<QSize> sizeStore{QSize(-1, -1)};
     PageObjects pageObjects;
-    CoordinatesTransformer transformer{0, QRectF(0, 0, 595, 842), 1.0, 1.0};
+    CoordinatesTransformer transformer{Pdfium::IPage::Rotate0, QRectF(0, 0, 595, 842), 1.0, 1.0};
     bool imageValid = false;
     IndexCallback renderRequest;
     IndexCallback release;

@@ -25,6 +25,10 @@ PagesModel::PageTechData::~PageTechData() {
 }
 
 void PagesModel::PageTechData::AddPage(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) > m_pages.size()) {
+        LOG(ERROR) << __PRETTY_FUNCTION__ << ": Index in invalid range: " << index;
+        return;
+    }
     m_pagesInfo.insert(m_pagesInfo.begin() + index, PageInfo{});
     m_pages.insert(m_pages.begin() + index,
                    Page(

@@ -25,13 +25,13 @@ bool isIdentity(const QMatrix& m) {
 QMatrix quarterTurns(CoordinatesTransformer::Rotation rotation, double width, double height,
                      QMatrix* shift) {
     switch (rotation) {
-        case 1:
+        case Pdfium::IPage::Rotate90:
             *shift = translation(height, 0);
             return QMatrix().rotate(90);
-        case 2:
+        case Pdfium::IPage::Rotate180:
             *shift = translation(width, height);
             return QMatrix().rotate(180);
-        case 3:
+        case Pdfium::IPage::Rotate270:
             *shift = translation(0, width);
             return QMatrix().rotate(-90);
         default:

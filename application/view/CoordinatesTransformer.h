@@ -1,5 +1,7 @@
 #pragma once
 
+#include <docengine/IPage.h>
+
 #include <QMatrix>
 #include <QPointF>
 #include <QRectF>
@@ -12,7 +14,7 @@ namespace Kestrix::PDF {
 // pixels per point at 100 %.
 class CoordinatesTransformer {
 public:
-    using Rotation = int;
+    using Rotation = Pdfium::IPage::Rotation;
 
     CoordinatesTransformer(Rotation rotation, const QRectF& pageRect, double scale,
                            double dotsPerInchMultiplier);

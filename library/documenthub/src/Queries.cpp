@@ -48,23 +48,23 @@ std::future<IPDFProvider::DestinationLinkInfo> DocumentHub::Impl::SubmitLink(
 }
 
 Rect DocumentHub::Impl::GetPageObjectBounds(const PagePositionTask& task) {
+    const bool text = task.objectKind == Pdfium::IPageObject::Text;
+    const Rect none = text ? kNoTextObject : kNoObject;
     return Guarded(
         "GetPageObjectBounds",
         [&] {
             const std::shared_ptr<Pdfium::IPage> page = FindPage(task.documentId, task.page);
             if (!page) return kNoTextObject;
-            if (task.objectKind == Pdfium::IPageObject::Text) {
-                std::optional<Rect> bounds;
-                for (const int index : page->GetObjectIndexesAt(task.x, task.y, task.objectKind)) {
-                    const std::unique_ptr<Pdfium::IPageObject> object = page->GetObject(index);
-                    if (!object || object->GetRect().IsEmpty()) continue;
-                    bounds = bounds ? Union(*bounds, object->GetRect()) : object->GetRect();
-                }
-                return bounds.value_or(kNoTextObject);
+            if (!text) return page->GetObjectBoxAt(task.x, task.y, task.objectKind).value_or(none);
+            std::optional<Rect> bounds;
+            for (const int index : page->GetObjectIndexesAt(task.x, task.y, task.objectKind)) {
+                const std::unique_ptr<Pdfium::IPageObject> object = page->GetObject(index);
+                if (!object || object->GetRect().IsEmpty()) continue;
+                bounds = bounds ? Union(*bounds, object->GetRect()) : object->GetRect();
             }
-            return page->GetObjectBoxAt(task.x, task.y, task.objectKind).value_or(kNoObject);
+            return bounds.value_or(none);
         },
-        kNoTextObject);
+        none);
 }
 
 std::shared_ptr<Pdfium::ITextObject> DocumentHub::Impl::GetPageTextObject(const PageTask& task) {

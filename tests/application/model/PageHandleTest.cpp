@@ -146,11 +146,13 @@ TEST(PageHandle, OnlyANewTransformerInvalidatesAndTellsTheObjects) {
     page.Activate();
     page.SetStaticsImage(solidImage());
 
-    page.SetTransformer(CoordinatesTransformer(0, QRectF(0, 0, 595, 842), 1.0, 1.0));
+    page.SetTransformer(CoordinatesTransformer(Kestrix::PDF::Pdfium::IPage::Rotate0,
+                                               QRectF(0, 0, 595, 842), 1.0, 1.0));
     EXPECT_TRUE(calls.renders.empty());
     EXPECT_EQ(objectChanged.count(), 0);
 
-    const CoordinatesTransformer zoomed(0, QRectF(0, 0, 595, 842), 2.0, 1.0);
+    const CoordinatesTransformer zoomed(Kestrix::PDF::Pdfium::IPage::Rotate0,
+                                        QRectF(0, 0, 595, 842), 2.0, 1.0);
     page.SetTransformer(zoomed);
     EXPECT_EQ(calls.renders, std::vector<int>{0});
     EXPECT_EQ(objectChanged.count(), 1);

@@ -80,7 +80,8 @@ TEST_F(PagesModelTest, PageDataRoleSharesTheHandleAndBuildsItsTransformer) {
     EXPECT_EQ(QMetaType::typeName(value.userType()), QByteArray("Kestrix::PDF::Page"));
     EXPECT_EQ(data().GetPagesInfo()[1].size.height, 842);
     EXPECT_EQ(fromRole.GetTransformer(),
-              CoordinatesTransformer(0, QRectF(0, 0, 595, 842), 2.0, kLinuxDpi));
+              CoordinatesTransformer(Kestrix::PDF::Pdfium::IPage::Rotate0, QRectF(0, 0, 595, 842),
+                                     2.0, kLinuxDpi));
     EXPECT_EQ(fromRole.GetTransformer().PdfToGui(QPointF(0, 842)), QPointF(0, 0));
 
     QSignalSpy viaOriginal(&fromRole, &Page::SizeChanged);

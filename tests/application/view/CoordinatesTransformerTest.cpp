@@ -10,6 +10,10 @@ namespace {
 
 constexpr double kTolerance = 1e-9;
 
+CoordinatesTransformer::Rotation turns(int quarterTurns) {
+    return static_cast<CoordinatesTransformer::Rotation>(quarterTurns);
+}
+
 void expectNear(const QPointF& actual, const QPointF& expected) {
     EXPECT_NEAR(actual.x(), expected.x(), kTolerance);
     EXPECT_NEAR(actual.y(), expected.y(), kTolerance);
@@ -35,7 +39,7 @@ class PointMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(PointMapping, MapsPageToViewAndBack) {
     const MappingCase& c = GetParam();
-    CoordinatesTransformer transformer(c.rotation, c.rect, c.scale, c.dpi);
+    CoordinatesTransformer transformer(turns(c.rotation), c.rect, c.scale, c.dpi);
     expectNear(transformer.PdfToGui(c.page), c.view);
     expectNear(transformer.GuiToPdf(c.view), c.page);
 }
@@ -65,7 +69,7 @@ TEST(CoordinatesTransformer, ViewExtentFollowsRotationZoomAndDpi) {
             for (double dpi : {1.0, 4.0 / 3.0, 2.0}) {
                 SCOPED_TRACE(testing::Message()
                              << "r=" << rotation << " s=" << scale << " d=" << dpi);
-                CoordinatesTransformer t(rotation, rect, scale, dpi);
+                CoordinatesTransformer t(turns(rotation), rect, scale, dpi);
                 const QRectF extent = t.getPdfToGuiMatrix().mapRect(rect);
                 const bool turned = rotation % 2 == 1;
                 EXPECT_NEAR(extent.left(), 0, kTolerance);
@@ -80,7 +84,7 @@ TEST(CoordinatesTransformer, ViewExtentFollowsRotationZoomAndDpi) {
 }
 
 TEST(CoordinatesTransformer, OffsetMatricesMapDisplacementsOnly) {
-    CoordinatesTransformer t(0, QRectF(0, 0, 612, 792), 2, 1.5);
+    CoordinatesTransformer t(turns(0), QRectF(0, 0, 612, 792), 2, 1.5);
     expectNear(t.getPdfToGuiOffsetMatrix().map(QPointF(1, 1)), {3, -3});
     expectNear(t.getGuiToPdfOffsetMatrix().map(QPointF(3, -3)), {1, 1});
     EXPECT_EQ(t.getPdfToGuiOffsetMatrix().dx(), 0);
@@ -90,24 +94,25 @@ TEST(CoordinatesTransformer, OffsetMatricesMapDisplacementsOnly) {
 }
 
 TEST(CoordinatesTransformer, ZeroScaleInvertsToIdentity) {
-    CoordinatesTransformer t(0, QRectF(0, 0, 612, 792), 0, 1);
+    CoordinatesTransformer t(turns(0), QRectF(0, 0, 612, 792), 0, 1);
     EXPECT_TRUE(t.getGuiToPdfMatrix().isIdentity());
     EXPECT_TRUE(t.getGuiToPdfOffsetMatrix().isIdentity());
 }
 
 TEST(CoordinatesTransformer, Equality) {
     const QRectF rect(0, 0, 595, 842);
-    const CoordinatesTransformer base(1, rect, 1.5, 4.0 / 3.0);
+    const CoordinatesTransformer base(turns(1), rect, 1.5, 4.0 / 3.0);
     CoordinatesTransformer copy = base;
     EXPECT_TRUE(copy == base);
     copy = copy;
     EXPECT_FALSE(copy != base);
 
-    EXPECT_NE(base, CoordinatesTransformer(1, rect, 1.5 + 1e-15, 4.0 / 3.0));
-    EXPECT_NE(base, CoordinatesTransformer(1, rect, 1.5, 4.0 / 3.0 + 1e-15));
-    EXPECT_NE(base, CoordinatesTransformer(2, rect, 1.5, 4.0 / 3.0));
-    EXPECT_NE(base, CoordinatesTransformer(1, QRectF(0, 0, 595, 841), 1.5, 4.0 / 3.0));
-    EXPECT_EQ(base, CoordinatesTransformer(1, QRectF(0, 0, 595 + 1e-13, 842), 1.5, 4.0 / 3.0));
+    EXPECT_NE(base, CoordinatesTransformer(turns(1), rect, 1.5 + 1e-15, 4.0 / 3.0));
+    EXPECT_NE(base, CoordinatesTransformer(turns(1), rect, 1.5, 4.0 / 3.0 + 1e-15));
+    EXPECT_NE(base, CoordinatesTransformer(turns(2), rect, 1.5, 4.0 / 3.0));
+    EXPECT_NE(base, CoordinatesTransformer(turns(1), QRectF(0, 0, 595, 841), 1.5, 4.0 / 3.0));
+    EXPECT_EQ(base,
+              CoordinatesTransformer(turns(1), QRectF(0, 0, 595 + 1e-13, 842), 1.5, 4.0 / 3.0));
 }
 
 }  // namespace
