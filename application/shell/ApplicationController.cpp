@@ -7,6 +7,7 @@
 #include <kestrix/DefaultAppInstaller.h>
 #include <kestrix/PlatformUtil.h>
 #include <kestrix/UpdateManager.h>
+#include <statistics/StatisticsController.h>
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -24,6 +25,7 @@ QUrl localFileUrl(const ioPath& path) {
 }  // namespace
 
 ApplicationController::ApplicationController(
+    const std::shared_ptr<Statistics::StatisticsController>& statistics,
     const std::shared_ptr<IGSHelper>& gettingStarted,
     const std::shared_ptr<ResourceHelper>& resources,
     const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel,
@@ -32,6 +34,7 @@ ApplicationController::ApplicationController(
       m_application(application),
       m_installer(DefaultApp::CreateDefaultAppInstaller()),
       m_settings(std::make_shared<Settings::SettingsController>()),
+      m_statistics(statistics),
       m_gettingStarted(gettingStarted),
       m_resources(resources),
       m_customization(application ? application->GetCustomizationManager() : nullptr),
@@ -58,6 +61,7 @@ void ApplicationController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
     QQmlContext* context = engine->rootContext();
     context->setContextProperty("applicationController", this);
     context->setContextProperty("settingsController", m_settings.get());
+    context->setContextProperty("statisticsController", m_statistics.get());
 }
 
 int ApplicationController::getCurrentLocaleIndex() const {

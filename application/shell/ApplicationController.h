@@ -28,6 +28,9 @@ class IDefaultAppInstaller;
 namespace Settings {
 class SettingsController;
 }
+namespace Statistics {
+class StatisticsController;
+}
 
 // The composition root: creates and wires the controllers, publishes them to QML and carries
 // the application-wide operations (language, getting started, updates, default application,
@@ -38,7 +41,8 @@ class ApplicationController : public QObject {
     Q_PROPERTY(int currentLocaleIndex READ getCurrentLocaleIndex WRITE setCurrentLocaleIndex NOTIFY
                    currentLocaleIndexChanged)
 public:
-    ApplicationController(const std::shared_ptr<IGSHelper>& gettingStarted,
+    ApplicationController(const std::shared_ptr<Statistics::StatisticsController>& statistics,
+                          const std::shared_ptr<IGSHelper>& gettingStarted,
                           const std::shared_ptr<ResourceHelper>& resources,
                           const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel,
                           const std::shared_ptr<App::ISettingsManager>& productStore,
@@ -49,6 +53,9 @@ public:
     void HandleFirstStart();
     void OpenFileFromContextMenu(QString path);
     std::shared_ptr<Settings::SettingsController> GetSettingsController() const;
+    std::shared_ptr<Statistics::StatisticsController> GetStatisticsController() const {
+        return m_statistics;
+    }
     std::shared_ptr<ResourceHelper> GetResourceHelper() const { return m_resources; }
     std::shared_ptr<IGSHelper> GetGettingStartedHelper() const { return m_gettingStarted; }
 
@@ -88,6 +95,7 @@ private:
     QPointer<FolvexApplication> m_application;
     std::unique_ptr<DefaultApp::IDefaultAppInstaller> m_installer;
     std::shared_ptr<Settings::SettingsController> m_settings;
+    std::shared_ptr<Statistics::StatisticsController> m_statistics;
     std::shared_ptr<IGSHelper> m_gettingStarted;
     std::shared_ptr<ResourceHelper> m_resources;
     QStringList m_languageNames;

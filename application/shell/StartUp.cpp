@@ -15,14 +15,18 @@
 
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
+#include "LogStream.h"
 #include "QmlTypeRegistrar.h"
+#include "statistics/StatisticsController.h"
 
 namespace Kestrix::PDF {
 
 QString CommandLineFile(const QStringList& arguments) {
     if (arguments.size() < 2) return {};
     const QFileInfo file(arguments.at(1));
-    return file.isFile() && file.exists() ? file.filePath() : QString();
+    if (file.isFile() && file.exists()) return file.filePath();
+    LOG(WARNING) << "Not opened, not an existing file: " << QStringView(arguments.at(1));
+    return {};
 }
 
 namespace {
@@ -39,6 +43,9 @@ void chooseSceneGraphBackend() {
 int RunApplication(int& argc, char** argv) {
     FolvexApplication app(argc, argv);
     Logging::SetLogBufLevel(-1);
+    // No usage tracker exists in this build, so the controller sends nothing.
+    auto statistics = std::make_shared<Statistics::StatisticsController>();
+    app.SetStatisticsController(statistics);
 
     QML::QmlTypeRegistrar::GetInstance().SetDefaultUri("kestrix.folvex");
     QML::QmlTypeRegistrar::GetInstance().RegisterAll();
@@ -47,7 +54,7 @@ int RunApplication(int& argc, char** argv) {
     auto resources = std::make_shared<ResourceHelper>(app.GetLookAndFeel());
     std::shared_ptr<IGSHelper> gettingStarted;
 
-    ApplicationController controller(gettingStarted, resources, app.GetLookAndFeel(),
+    ApplicationController controller(statistics, gettingStarted, resources, app.GetLookAndFeel(),
                                      app.GetProductSettingsManager(), &app);
     gettingStarted.reset();
     QObject::connect(&app, &App::Application::ApplicationStarted, &controller,

@@ -85,6 +85,7 @@ TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSetting
     EXPECT_TRUE(lines.first().endsWith("Starting up...")) << lines.first().toStdString();
     EXPECT_TRUE(lines.last().endsWith("Terminating...")) << lines.last().toStdString();
     EXPECT_EQ(run.count("] A "), 0) << "no exception";
+    EXPECT_FALSE(run.log.contains("qrc:/components/")) << "the window loads without QML errors";
 
     EXPECT_EQ(Stored("FolvexProduct", "locale").toString(), "en_US");
     EXPECT_EQ(Stored("Folvex", "LastOpenedPages").toByteArray(), QByteArray(4, '\0'))
@@ -92,6 +93,21 @@ TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSetting
     EXPECT_EQ(Stored("Folvex", "lastDocumentsFolder").toString(),
               m_home.filePath("Documents/Kestrix Folvex"));
     EXPECT_TRUE(QDir(m_home.filePath("Documents/Kestrix Folvex/GettingStarted3")).exists());
+}
+
+TEST_F(StartUpSmokeTest, PagesStoredByAnEarlierRunSurviveThisOne) {
+    // One document shown last on page index 6, as an earlier run wrote it.
+    const QByteArray pages = QByteArray::fromHex(
+                                 "00000001"
+                                 "00000011") +
+                             "file:///tmp/a.pdf" + QByteArray::fromHex("00000006");
+    {
+        QSettings earlier(m_home.filePath("config/Kestrix/Folvex.ini"), QSettings::IniFormat);
+        earlier.setValue("LastOpenedPages", pages);
+    }
+    const ProgramRun run = Start({});
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    EXPECT_EQ(Stored("Folvex", "LastOpenedPages").toByteArray().toHex(), pages.toHex());
 }
 
 TEST_F(StartUpSmokeTest, OnlyAnExistingFileNamedFirstIsOpened) {
