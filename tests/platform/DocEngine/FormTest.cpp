@@ -30,6 +30,8 @@ const std::vector<std::string> kFields = {
     "/DA (/Helv 12 Tf 0 g) >>",
     "<< /Type /Annot /Subtype /Widget /FT /Tx /T (notes) /Ff 4096 /Rect [10 300 210 400] /DA "
     "(/Helv 12 Tf 0 g) >>",
+    "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /V /Off /AS /Off /Rect [300 600 320 620] "
+    "/AP << /N << /Yes 11 0 R /Off 11 0 R >> >> >>",
     "<< /Type /Annot /Subtype /Widget /FT /Ch /T (pick) /Ff 131072 /Opt [(red) (green) (blue)] /V "
     "(red) /Rect [300 700 400 730] /DA (/Helv 12 Tf 0 g) >>",
 };
@@ -41,9 +43,9 @@ protected:
         PageSpec spec;
         spec.annotationObjects = kFields;
         m_document = std::make_unique<PdfDocument>(
-            ioPath(WritePdf(
-                "form.pdf", {spec},
-                "/AcroForm << /DA (/Helv 12 Tf 0 g) /Fields [6 0 R 7 0 R 8 0 R 9 0 R 10 0 R] >>")),
+            ioPath(WritePdf("form.pdf", {spec},
+                            "/AcroForm << /DA (/Helv 12 Tf 0 g) /Fields [6 0 R 7 0 R 8 0 R 9 0 R "
+                            "10 0 R 11 0 R] >>")),
             "");
         m_document->SetCallbackOnFormChange([this] { ++m_changes; });
         m_page = m_document->GetPage(0);
@@ -53,12 +55,14 @@ protected:
         for (char16_t c : text) EXPECT_TRUE(m_page->FormFieldOnChar(c, 0));
     }
 
-    // The values as the saved file shows them to an independent reader.
-    std::string SavedText() {
+    std::string Save() {
         const std::string saved = Path("filled.pdf");
         m_document->Save(ioPath(saved), 0);
-        return PageTextsWithMutool(saved).at(0);
+        return saved;
     }
+
+    // The values as the saved file shows them to an independent reader.
+    std::string SavedText() { return PageTextsWithMutool(Save()).at(0); }
 
     std::unique_ptr<PdfDocument> m_document;
     std::shared_ptr<IPage> m_page;
@@ -110,6 +114,19 @@ TEST_F(FormTest, FieldRulesAreKept) {
     EXPECT_FALSE(m_page->FormFieldOnChar(u'z', 0)) << "the focus is gone";
     EXPECT_EQ(m_changes, changes);
     EXPECT_EQ(SavedText(), "ab\n123\nkeep\na\nb\nred");
+}
+
+TEST_F(FormTest, ClicksToggleCheckBoxesAndFieldsStayOutOfThePageText) {
+    ASSERT_TRUE(m_page->FocusFormFieldAt(310, 610));
+    EXPECT_EQ(m_changes, 1);
+    EXPECT_NE(RunTool("mutool show '" + Save() + "' 10", false).output.find("/V /Yes"),
+              std::string::npos);
+    ASSERT_TRUE(m_page->FocusFormFieldAt(310, 610));
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Space, 0));
+    EXPECT_EQ(m_changes, 3);
+    EXPECT_NE(RunTool("mutool show '" + Save() + "' 10", false).output.find("/V /Yes"),
+              std::string::npos);
+    EXPECT_EQ(m_page->GetTextObject()->GetSymbolCount(), 0);
 }
 
 TEST_F(FormTest, ChoicesAndClicksOutside) {
