@@ -11,11 +11,6 @@ namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-namespace Key {
-constexpr int Backspace = 0x08, Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20, End = 0x23,
-              Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Delete = 0x2E;
-}
-
 constexpr char16_t kSelectAll = 1;  // Ctrl+A as a character
 
 template <class Calls>
@@ -104,7 +99,7 @@ bool FormFiller::OnChar(char16_t character, int) {
 bool FormFiller::OnKeyDown(int key, int flags) {
     pdf_annot* widget = FocusedWidget();
     if (!widget) return false;
-    if (key == Key::Escape || key == Key::Tab) {
+    if (key == IPage::KeyEscape || key == IPage::KeyTab) {
         m_page.document()->Focus() = FormFocus{};
         return true;
     }
@@ -115,11 +110,11 @@ bool FormFiller::OnKeyDown(int key, int flags) {
             return EditKey(widget, key, (flags & IPage::Shift) != 0);
         case PDF_WIDGET_TYPE_CHECKBOX:
         case PDF_WIDGET_TYPE_RADIOBUTTON:
-            return key == Key::Space && Toggle(widget);
+            return key == IPage::KeySpace && Toggle(widget);
         case PDF_WIDGET_TYPE_COMBOBOX:
         case PDF_WIDGET_TYPE_LISTBOX:
-            if (key == Key::Up) return ChooseNeighbour(widget, -1);
-            if (key == Key::Down) return ChooseNeighbour(widget, 1);
+            if (key == IPage::KeyUp) return ChooseNeighbour(widget, -1);
+            if (key == IPage::KeyDown) return ChooseNeighbour(widget, 1);
             return false;
         default:
             return false;
@@ -135,27 +130,27 @@ bool FormFiller::EditKey(pdf_annot* widget, int key, bool shift) {
         return true;
     };
     switch (key) {
-        case Key::Left:
+        case IPage::KeyLeft:
             return moveTo(!shift && focus.caret != focus.anchor
                               ? std::min(focus.caret, focus.anchor)
                               : focus.caret - 1);
-        case Key::Right:
+        case IPage::KeyRight:
             return moveTo(!shift && focus.caret != focus.anchor
                               ? std::max(focus.caret, focus.anchor)
                               : focus.caret + 1);
-        case Key::Home:
+        case IPage::KeyHome:
             return moveTo(0);
-        case Key::End:
+        case IPage::KeyEnd:
             return moveTo(length);
-        case Key::Backspace:
-        case Key::Delete:
+        case IPage::KeyBackspace:
+        case IPage::KeyDelete:
             if (focus.caret == focus.anchor) {
-                const int other = focus.caret + (key == Key::Delete ? 1 : -1);
+                const int other = focus.caret + (key == IPage::KeyDelete ? 1 : -1);
                 if (other < 0 || other > length) return false;
                 focus.anchor = other;
             }
             return InsertText(widget, u"");
-        case Key::Return:
+        case IPage::KeyReturn:
             return InsertText(widget, u"\n");
         default:
             return false;

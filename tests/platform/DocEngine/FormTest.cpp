@@ -6,21 +6,6 @@
 namespace Kestrix::PDF::Pdfium::Test {
 namespace {
 
-enum Key {
-    Backspace = 0x08,
-    Tab = 0x09,
-    Return = 0x0D,
-    Escape = 0x1B,
-    Space = 0x20,
-    End = 0x23,
-    Home = 0x24,
-    Left = 0x25,
-    Up = 0x26,
-    Right = 0x27,
-    Down = 0x28,
-    Delete = 0x2E
-};
-
 const std::vector<std::string> kFields = {
     "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (ab) /Rect [10 700 210 730] /DA (/Helv "
     "12 Tf 0 g) >>",
@@ -73,12 +58,12 @@ TEST_F(FormTest, TypingEditsTheFocusedTextField) {
     EXPECT_FALSE(m_page->FormFieldOnChar(u'x', 0)) << "no field has the focus yet";
     ASSERT_TRUE(m_page->FocusFormFieldAt(50, 715));
     Type(u"c");
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Left, 0));
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Backspace, 0));  // removes the "b"
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Home, 0));
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Delete, 0));  // removes the "a"
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyLeft, 0));
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyBackspace, 0));  // removes the "b"
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyHome, 0));
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyDelete, 0));  // removes the "a"
     Type(u"\u00c4");
-    EXPECT_FALSE(m_page->FormFieldOnKeyUp(Home, 0));
+    EXPECT_FALSE(m_page->FormFieldOnKeyUp(IPage::KeyHome, 0));
     EXPECT_EQ(m_changes, 4);
     EXPECT_EQ(SavedText(),
               "\xc3\x84"
@@ -88,7 +73,7 @@ TEST_F(FormTest, TypingEditsTheFocusedTextField) {
 TEST_F(FormTest, SelectionCopyAndReplace) {
     ASSERT_TRUE(m_page->FocusFormFieldAt(50, 715));
     EXPECT_EQ(m_page->GetFormFieldSelectedText(), u"");
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Left, IPage::Shift));
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyLeft, IPage::Shift));
     EXPECT_EQ(m_page->GetFormFieldSelectedText(), u"b");
     m_page->ReplaceFormFieldSelection(u"XYZ");
     EXPECT_TRUE(m_page->FormFieldOnChar(1, IPage::Control));  // select all
@@ -104,13 +89,13 @@ TEST_F(FormTest, FieldRulesAreKept) {
     EXPECT_FALSE(m_page->FormFieldOnChar(u'4', 0));
     ASSERT_TRUE(m_page->FocusFormFieldAt(50, 515));  // read-only
     EXPECT_FALSE(m_page->FormFieldOnChar(u'x', 0));
-    EXPECT_FALSE(m_page->FormFieldOnKeyDown(Backspace, 0));
+    EXPECT_FALSE(m_page->FormFieldOnKeyDown(IPage::KeyBackspace, 0));
     ASSERT_TRUE(m_page->FocusFormFieldAt(50, 350));  // multiline
     Type(u"a");
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Return, 0));
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyReturn, 0));
     Type(u"b");
     const int changes = m_changes;
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Escape, 0));
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyEscape, 0));
     EXPECT_FALSE(m_page->FormFieldOnChar(u'z', 0)) << "the focus is gone";
     EXPECT_EQ(m_changes, changes);
     EXPECT_EQ(SavedText(), "ab\n123\nkeep\na\nb\nred");
@@ -122,7 +107,7 @@ TEST_F(FormTest, ClicksToggleCheckBoxesAndFieldsStayOutOfThePageText) {
     EXPECT_NE(RunTool("mutool show '" + Save() + "' 10", false).output.find("/V /Yes"),
               std::string::npos);
     ASSERT_TRUE(m_page->FocusFormFieldAt(310, 610));
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Space, 0));
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeySpace, 0));
     EXPECT_EQ(m_changes, 3);
     EXPECT_NE(RunTool("mutool show '" + Save() + "' 10", false).output.find("/V /Yes"),
               std::string::npos);
@@ -131,13 +116,13 @@ TEST_F(FormTest, ClicksToggleCheckBoxesAndFieldsStayOutOfThePageText) {
 
 TEST_F(FormTest, ChoicesAndClicksOutside) {
     ASSERT_TRUE(m_page->FocusFormFieldAt(350, 715));
-    EXPECT_FALSE(m_page->FormFieldOnKeyDown(Up, 0)) << "already the first option";
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Down, 0));
-    EXPECT_TRUE(m_page->FormFieldOnKeyDown(Down, 0));
-    EXPECT_FALSE(m_page->FormFieldOnKeyDown(Down, 0));
+    EXPECT_FALSE(m_page->FormFieldOnKeyDown(IPage::KeyUp, 0)) << "already the first option";
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyDown, 0));
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyDown, 0));
+    EXPECT_FALSE(m_page->FormFieldOnKeyDown(IPage::KeyDown, 0));
     EXPECT_EQ(m_changes, 2);
     EXPECT_FALSE(m_page->FocusFormFieldAt(500, 100));
-    EXPECT_FALSE(m_page->FormFieldOnKeyDown(Up, 0));
+    EXPECT_FALSE(m_page->FormFieldOnKeyDown(IPage::KeyUp, 0));
     EXPECT_NE(SavedText().find("blue"), std::string::npos);
 }
 
