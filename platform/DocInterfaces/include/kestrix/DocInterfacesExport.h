@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(KESTRIX_DOCINTERFACES_BUILD)
+#define KESTRIX_DOCINTERFACES_EXPORT Q_DECL_EXPORT
+#else
+#define KESTRIX_DOCINTERFACES_EXPORT Q_DECL_IMPORT
+#endif

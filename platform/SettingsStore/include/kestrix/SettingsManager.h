@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+#include "kestrix/ISettingsManager.h"
+
+namespace Kestrix::App {
+
+// A store kept as an INI file "<org>/<name>.ini" in the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config). A stored value of the wrong type reads as the default.
+// GUI thread only.
+class SettingsManager : public ISettingsManager {
+public:
+    SettingsManager(const QString& name, const QString& organisation);
+    ~SettingsManager() override;
+
+    void SetBool(const std::string& key, bool value) override;
+    void SetInt(const std::string& key, std::int32_t value) override;
+    void SetString(const std::string& key, const std::string& utf8) override;
+    void SetBytes(const std::string& key, const Bytes& value) override;
+
+    bool GetBool(const std::string& key, bool defaultValue) const override;
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override;
+    Bytes GetBytes(const std::string& key, const Bytes& defaultValue) const override;
+
+    QString FileName() const { return m_settings.fileName(); }
+
+private:
+    QVariant value(const std::string& key) const;
+
+    mutable QSettings m_settings;
+};
+
+}  // namespace Kestrix::App

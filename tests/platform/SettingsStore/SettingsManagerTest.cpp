@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <kestrix/SettingsManager.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using Kestrix::App::Bytes;
+using Kestrix::App::SettingsManager;
+
+namespace {
+
+class SettingsManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SettingsManagerTest, ValuesSurviveIntoTheNextRun) {
+    const std::string utf8 = u8"Grüße 日本 \u00ff";
+    const Bytes bytes{0x00, 0xFF, 0x10, 0x00};
+    {
+        SettingsManager store("Folvex", "Kestrix");
+        store.SetBool("flag", true);
+        store.SetInt("number", -2147483647 - 1);
+        store.SetString("text", utf8);
+        store.SetString("empty", "");
+        store.SetBytes("bytes", bytes);
+        store.SetBytes("noBytes", {});
+        EXPECT_EQ(store.GetInt("number", 0), -2147483647 - 1) << "visible before any sync";
+    }
+    EXPECT_TRUE(QFile::exists(m_dir.path() + "/Kestrix/Folvex.ini"));
+    SettingsManager next("Folvex", "Kestrix");
+    EXPECT_TRUE(next.GetBool("flag", false));
+    EXPECT_EQ(next.GetInt("number", 0), -2147483647 - 1);
+    EXPECT_EQ(next.GetString("text", "x"), utf8);
+    EXPECT_EQ(next.GetString("empty", "x"), "");
+    EXPECT_EQ(next.GetBytes("bytes", {}), bytes);
+    EXPECT_EQ(next.GetBytes("noBytes", {1}), Bytes{});
+}
+
+TEST_F(SettingsManagerTest, AbsentKeysGiveTheDefault) {
+    SettingsManager store("Folvex", "Kestrix");
+    EXPECT_TRUE(store.GetBool("none", true));
+    EXPECT_FALSE(store.GetBool("none", false));
+    EXPECT_EQ(store.GetInt("none", 1280), 1280);
+    EXPECT_EQ(store.GetString("none", "unknown"), "unknown");
+    EXPECT_EQ(store.GetBytes("none", {7}), Bytes{7});
+}
+
+TEST_F(SettingsManagerTest, StoresWithOtherNamesAreSeparate) {
+    SettingsManager general("Folvex", "Kestrix");
+    SettingsManager product("FolvexProduct", "Kestrix");
+    general.SetInt("n", 1);
+    product.SetInt("n", 2);
+    EXPECT_EQ(general.GetInt("n", 0), 1);
+    EXPECT_EQ(product.GetInt("n", 0), 2);
+}
+
+TEST_F(SettingsManagerTest, HandEditedValuesOfTheWrongTypeGiveTheDefault) {
+    QFile file(m_dir.path() + "/Kestrix/Folvex.ini");
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + "/Kestrix"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nnumber=abc\nflag=maybe\nbytes=plain text\n");
+    file.close();
+    SettingsManager store("Folvex", "Kestrix");
+    EXPECT_EQ(store.GetInt("number", 5), 5);
+    EXPECT_TRUE(store.GetBool("flag", true));
+    EXPECT_EQ(store.GetBytes("bytes", {9}), Bytes{9});
+}
+
+}  // namespace
