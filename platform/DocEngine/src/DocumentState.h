@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,12 @@ struct FormFocus {
     std::u16string text;
     int caret = 0;
     int anchor = 0;  // the other end of the selection
+};
+
+// A font embedded once per document for text the standard fonts cannot show.
+struct EmbeddedFont {
+    fz_font* font = nullptr;      // owned; maps characters to glyphs
+    pdf_obj* resource = nullptr;  // owned reference to the font dictionary
 };
 
 // Permission answers, true meaning "restricted".
@@ -81,7 +88,8 @@ public:
     void SetFormChangeCallback(std::function<void()> callback);
     void NotifyFormChanged();
 
-    FormFocus& Focus() { return m_focus; }  // engine thread only
+    FormFocus& Focus() { return m_focus; }                                    // engine thread only
+    std::map<std::string, EmbeddedFont>& EmbeddedFonts() { return m_fonts; }  // engine thread only
 
     // The content journal; the state owns the references in the edits it holds.
     std::vector<ContentEdit>& Edits() { return m_edits; }
@@ -101,6 +109,7 @@ private:
     std::vector<ContentEdit> m_edits;  // engine thread only
     int m_contentGeneration = 0;       // engine thread only
     FormFocus m_focus;                 // engine thread only
+    std::map<std::string, EmbeddedFont> m_fonts;
 };
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -16,13 +16,8 @@ void AppendUtf16(std::u16string& text, std::int64_t code) {
 
 std::string ToUtf8(const std::u16string& text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t code = text[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000)
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00u);
-        else if (code >= 0xD800 && code < 0xE000)
-            code = 0xFFFD;
+    for (std::uint32_t code : CodePoints(text)) {
+        if (code >= 0xD800 && code < 0xE000) code = 0xFFFD;  // an unpaired surrogate
         if (code < 0x80) {
             out += char(code);
         } else if (code < 0x800) {
@@ -62,6 +57,21 @@ std::u16string FromUtf8(const std::string& text) {
         i += std::size_t(length);
     }
     return out;
+}
+
+std::vector<std::uint32_t> CodePoints(const std::u16string& text) {
+    std::vector<std::uint32_t> codes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            codes.push_back(0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u));
+            ++i;
+        } else {
+            codes.push_back(unit);
+        }
+    }
+    return codes;
 }
 
 }  // namespace Kestrix::PDF::Pdfium
