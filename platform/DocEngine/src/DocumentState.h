@@ -33,6 +33,15 @@ struct ContentEdit {
     pdf_obj* state = nullptr;
 };
 
+// The form field that has the keyboard, with its text while it is edited.
+struct FormFocus {
+    int pageObject = -1;
+    int widget = -1;  // position among the page's widgets; -1: no field has the focus
+    std::u16string text;
+    int caret = 0;
+    int anchor = 0;  // the other end of the selection
+};
+
 // Permission answers, true meaning "restricted".
 struct Restrictions {
     bool isProtected = false;
@@ -72,6 +81,8 @@ public:
     void SetFormChangeCallback(std::function<void()> callback);
     void NotifyFormChanged();
 
+    FormFocus& Focus() { return m_focus; }  // engine thread only
+
     // The content journal; the state owns the references in the edits it holds.
     std::vector<ContentEdit>& Edits() { return m_edits; }
     // Counts changes of page content, so that what was read from a page can tell it is stale.
@@ -89,6 +100,7 @@ private:
     std::function<void()> m_formChanged;
     std::vector<ContentEdit> m_edits;  // engine thread only
     int m_contentGeneration = 0;       // engine thread only
+    FormFocus m_focus;                 // engine thread only
 };
 
 }  // namespace Kestrix::PDF::Pdfium
