@@ -16,6 +16,17 @@ qint64 AnnouncedLength(QNetworkReply const& reply) {
     return length.isValid() ? length.toLongLong() : -1;
 }
 
+// Only a successful, non-JSON answer carries the result; anything else is the
+// service's error and is neither saved nor counted as progress.
+bool CarriesResult(QNetworkReply const& reply) {
+    QVariant const status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    bool const success = !status.isValid() || (status.toInt() >= 200 && status.toInt() <= 299);
+    bool const isJson = reply.header(QNetworkRequest::ContentTypeHeader)
+                            .toString()
+                            .contains(QLatin1String("application/json"));
+    return success && !isJson;
+}
+
 }  // namespace
 
 void CloudController::Impl::TraceRefusal(Task const& task, int code) const {
@@ -128,6 +139,9 @@ void CloudController::Impl::StartDownload(qint64 id, CloudProtocol::Status const
 }
 
 void CloudController::Impl::WriteResult(Task& task, QNetworkReply* reply, QByteArray const& data) {
+    if (!CarriesResult(*reply)) {
+        return;
+    }
     if (task.result->write(data) != data.size()) {
         CLOUD_TRACE << "Saving for id: " << task.id << " failed";
         return Fail(task.id, WriteError);
@@ -151,11 +165,7 @@ void CloudController::Impl::CompleteDownload(Task& task, QNetworkReply* reply) {
                     << reply->errorString().toStdString();
         return Fail(task.id, *failure);
     }
-    // A JSON answer where the result should be is the service's error, not the file.
-    bool const isJson = reply->header(QNetworkRequest::ContentTypeHeader)
-                            .toString()
-                            .contains(QLatin1String("application/json"));
-    if (isJson || task.written == 0) {
+    if (!CarriesResult(*reply) || task.written == 0) {
         CLOUD_TRACE << "No result for id: " << task.id;
         return Fail(task.id, ServiceError);
     }
