@@ -1,0 +1,152 @@
+#include "converterchain/TempFileWrapper.h"
+
+#include <glog/logging.h>
+
+#include <QFile>
+
+#include "Suffix.h"
+#include "diskaccess/PathText.h"
+#include "nameindexing/NumberedPath.h"
+
+namespace Kestrix {
+namespace PDF {
+namespace Converter {
+class TempFileWrapper::Impl {
+public:
+    struct TaskInfo {
+        QString source;
+        QString destination;
+        QString tmpFile;  // where the wrapped converter writes; deleted when abandoned
+    };
+
+    Impl(std::shared_ptr<IFileNameGenerator> generator, std::shared_ptr<AbstractConverter> wrapped,
+         std::shared_ptr<IFileSystem> fileSystem)
+        : fs(std::move(fileSystem)), gen(std::move(generator)), wrapped(std::move(wrapped)) {
+        tmpFolder = TextOfPath(fs->TempDirectory() / ("PDFConverter" + gen->Generate()));
+        const bool exists =
+            fs->Exists(PathFromText(tmpFolder)) || fs->CreateDirectory(PathFromText(tmpFolder));
+        VLOG(30) << "temp folder: " << tmpFolder.toStdString() << " exists: " << exists;
+    }
+
+    ~Impl() {
+        const bool removed = fs->RemoveDirectory(PathFromText(tmpFolder));
+        VLOG(30) << "temp folder: " << tmpFolder.toStdString() << " removed: " << removed;
+    }
+
+    QString TmpFileFor(const QString& destination) const {
+        const QString suffix = SuffixOf(destination);
+        const QString name = QString::fromStdString(gen->Generate());
+        return tmpFolder + "/" + (suffix.isEmpty() ? name : name + "." + suffix);
+    }
+
+    // Returns the path the file now has, or an empty string when it could not be moved.
+    QString MoveFileFromTmp(QString const& tmpFile, QString destination) {
+        // The wrapped converter may deliver another type than asked for; keep the real one.
+        const QString tmpSuffix = SuffixOf(tmpFile);
+        if (tmpSuffix != SuffixOf(destination)) destination += "." + tmpSuffix;
+        if (fs->Exists(PathFromText(destination)))
+            destination = TextOfPath(Util::GetNumberedPath(PathFromText(destination)));
+        if (fs->Move(PathFromText(tmpFile), PathFromText(destination))) return destination;
+        VLOG(30) << "Cannot move from: " << tmpFile.toStdString() << " to "
+                 << destination.toStdString() << ". Possibly file already exists";
+        return {};
+    }
+
+    void Forget(const QString& source) {
+        const auto found = tasks.find(source);
+        if (found == tasks.end()) return;
+        QFile::remove(found->second.tmpFile);
+        tasks.erase(found);
+    }
+
+    std::shared_ptr<IFileSystem> fs;
+    std::shared_ptr<IFileNameGenerator> gen;
+    std::shared_ptr<AbstractConverter> wrapped;
+    std::map<QString, TaskInfo> tasks;
+    QString tmpFolder;
+};
+
+TempFileWrapper::TempFileWrapper(std::shared_ptr<IFileNameGenerator> const& generator,
+                                 std::shared_ptr<AbstractConverter> const& wrapped,
+                                 std::shared_ptr<IFileSystem> const& fileSystem)
+    : m_impl(std::make_unique<Impl>(generator, wrapped, fileSystem)) {
+    AbstractConverter* inner = wrapped.get();
+    connect(inner, &AbstractConverter::UploadProgress, this, &AbstractConverter::UploadProgress);
+    connect(inner, &AbstractConverter::DownloadProgress, this,
+            &AbstractConverter::DownloadProgress);
+    connect(inner, &AbstractConverter::ConvertationStarted, this,
+            &AbstractConverter::ConvertationStarted);
+    connect(inner, &AbstractConverter::ConvertationProgress, this,
+            &AbstractConverter::ConvertationProgress);
+    connect(inner, &AbstractConverter::ConvertationFinished, this,
+            &AbstractConverter::ConvertationFinished);
+    connect(inner, &AbstractConverter::Failed, this, [this](QString const& source, ErrorType type) {
+        // A failed task's partial result is of no use and must not linger.
+        m_impl->Forget(source);
+        emit Failed(source, type);
+    });
+
+    connect(inner, qOverload<QString const&, QString>(&AbstractConverter::Finished), this,
+            [this](QString const& source, QString result) {
+                const auto found = m_impl->tasks.find(source);
+                if (found == m_impl->tasks.end()) {
+                    LOG(ERROR) << "Cannot find info for file: " << result.toStdString()
+                               << "; Original file: " << source.toStdString();
+                    return;
+                }
+                const QString moved = m_impl->MoveFileFromTmp(result, found->second.destination);
+                m_impl->tasks.erase(found);
+                emit Finished(source, moved);
+            });
+
+    connect(inner, qOverload<QString const&, QStringList>(&AbstractConverter::Finished), this,
+            [this](QString const& source, QStringList results) {
+                const auto found = m_impl->tasks.find(source);
+                if (found == m_impl->tasks.end()) {
+                    LOG(ERROR) << "Cannot find info for files: " << results.size()
+                               << "; Original file: " << source.toStdString();
+                    return;
+                }
+                QStringList moved;
+                for (const QString& result : results)
+                    moved << m_impl->MoveFileFromTmp(result, found->second.destination);
+                m_impl->tasks.erase(found);
+                emit Finished(source, moved);
+            });
+}
+
+TempFileWrapper::~TempFileWrapper() = default;
+
+bool TempFileWrapper::ConvertFile(Task const& task) {
+    const QString tmpFile = m_impl->TmpFileFor(task.destination);
+    m_impl->tasks[task.source] = {task.source, task.destination, tmpFile};
+    VLOG(30) << "For: " << task.source.toStdString()
+             << " using tmp file: " << tmpFile.toStdString();
+
+    Task forwarded = task;
+    forwarded.destination = tmpFile;
+    const bool accepted = m_impl->wrapped->ConvertFile(forwarded);
+    // A refused task leaves no record; one that failed during the call is already gone.
+    const auto found = m_impl->tasks.find(task.source);
+    if (!accepted && found != m_impl->tasks.end() && found->second.tmpFile == tmpFile)
+        m_impl->Forget(task.source);
+    return accepted;
+}
+
+bool TempFileWrapper::CancelConvertation() {
+    const bool answer = m_impl->wrapped->CancelConvertation();
+    while (!m_impl->tasks.empty()) m_impl->Forget(m_impl->tasks.begin()->first);
+    return answer;
+}
+
+std::map<QString, QStringList> TempFileWrapper::GetSupportedFormats() const {
+    return m_impl->wrapped->GetSupportedFormats();
+}
+
+bool TempFileWrapper::DoesServiceAvailable() {
+    return m_impl->wrapped->DoesServiceAvailable();
+}
+
+}  // namespace Converter
+}  // namespace PDF
+}  // namespace Kestrix

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "kestrix/AbstractRecentDocStore.h"
+#include "kestrix/ISettingsManager.h"
+
+namespace Kestrix::PDF {
+
+// The recent list as plain paths. Loaded from the settings store when constructed and written
+// back when destroyed.
+class SimpleFileManager : public AbstractRecentDocStore {
+    Q_OBJECT
+
+public:
+    SimpleFileManager(const std::shared_ptr<App::ISettingsManager>& settings, size_t limit);
+    ~SimpleFileManager() override;
+
+    // Plain paths have no previews: the callback is not used.
+    void SetImageGetCallback(const std::function<QImage(const QString&)>& callback) override;
+    void Add(const QString& path) override;
+    // Signals FileRemoved also when the path was not in the list.
+    void Remove(const QString& path) override;
+    void Clear() override;
+    size_t FilesCount() const override;
+    size_t Limit() const override;
+    QString GetPreviewPath(int index) const override;
+    QString GetDocumentPath(int index) const override;
+
+private:
+    std::deque<QString> m_entries;
+    std::shared_ptr<App::ISettingsManager> m_settings;
+    size_t m_limit;
+};
+
+}  // namespace Kestrix::PDF

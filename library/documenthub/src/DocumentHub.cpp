@@ -1,0 +1,180 @@
+#include "documenthub/DocumentHub.h"
+
+#include "HubImpl.h"
+
+namespace Kestrix::PDF {
+
+DocumentHub::DocumentHub() : m_impl(std::make_unique<Impl>()) {}
+DocumentHub::~DocumentHub() = default;
+
+void DocumentHub::RegisterEventHandler(IPageInfoObserver* observer) {
+    m_impl->Observers().RegisterEventHandler(observer);
+}
+
+void DocumentHub::UnregisterEventHandler(IPageInfoObserver* observer) {
+    m_impl->Observers().UnregisterEventHandler(observer);
+}
+
+std::future<IPDFProvider::OpenDocInfo> DocumentHub::CreateDocument() {
+    return m_impl->SubmitOpen({});
+}
+
+std::future<IPDFProvider::OpenDocInfo> DocumentHub::OpenDocument(const ioPath& path,
+                                                                 const std::string& password) {
+    return m_impl->SubmitOpen({path, password});
+}
+
+void DocumentHub::SetCallbackOnFormChange(const std::int64_t& id,
+                                          const FormChangeCallback& callback) {
+    m_impl->SetFormChangeCallback(id, callback);
+}
+
+int DocumentHub::GetPageCount(const std::int64_t& id) {
+    return m_impl->ReadDocument(id, -1,
+                                [](const Pdfium::IDocument& d) { return d.GetPageCount(); });
+}
+
+void DocumentHub::GetPageInfoAsync(const std::int64_t& id, std::uint32_t page, ViewType viewType) {
+    m_impl->SubmitPageInfoAsync({id, page, viewType});
+}
+
+std::future<IPDFProvider::PageInfo> DocumentHub::GetPageInfo(const std::int64_t& id,
+                                                             std::uint32_t page) {
+    return m_impl->SubmitPageInfo({id, page, IPageInfoObserver::PageView});
+}
+
+void DocumentHub::GeneratePageImageAsync(const std::int64_t& id, std::uint32_t page, int width,
+                                         int height, ViewType viewType) {
+    m_impl->SubmitRenderAsync({id, page, viewType, width, height});
+}
+
+void DocumentHub::CancelAsyncTasks(const std::int64_t& id, std::uint32_t page, ViewType viewType) {
+    m_impl->CancelAsync({id, page, viewType});
+}
+
+std::future<QImage> DocumentHub::GeneratePageImage(const std::int64_t& id, std::uint32_t page,
+                                                   int width, int height) {
+    return GeneratePageImage(id, page, width, height, IPageInfoObserver::PageView);
+}
+
+std::future<QImage> DocumentHub::GeneratePageImage(const std::int64_t& id, std::uint32_t page,
+                                                   int width, int height, ViewType viewType) {
+    return m_impl->SubmitRender({id, page, viewType, width, height});
+}
+
+std::future<Rect> DocumentHub::GetPageObjectBounds(const std::int64_t& id, std::uint32_t page,
+                                                   int x, int y, int objectKind) {
+    return m_impl->SubmitBounds({id, page, x, y, objectKind});
+}
+
+std::future<std::shared_ptr<Pdfium::ITextObject>> DocumentHub::GetPageTextObject(
+    const std::int64_t& id, std::uint32_t page) {
+    return m_impl->SubmitTextObject({id, page, IPageInfoObserver::PageView});
+}
+
+std::future<void> DocumentHub::RotatePage(const std::int64_t& id, std::uint32_t page,
+                                          PageRotation rotation) {
+    return m_impl->SubmitRotation({id, page, rotation});
+}
+
+void DocumentHub::ExecuteWithDocument(const std::int64_t& id, DocumentTask&& task) {
+    m_impl->SubmitDocumentTask(id, std::move(task));
+}
+
+std::future<void> DocumentHub::MovePages(const std::int64_t& id, const PageList& pages,
+                                         std::uint32_t target) {
+    return m_impl->SubmitMove({id, target, pages});
+}
+
+std::future<void> DocumentHub::ImportPages(const std::int64_t& sourceId,
+                                           const std::int64_t& destinationId, const PageList& pages,
+                                           int index) {
+    return m_impl->SubmitImport({sourceId, destinationId, index, pages, false});
+}
+
+std::future<void> DocumentHub::ImportAllPages(const std::int64_t& sourceId,
+                                              const std::int64_t& destinationId, int index) {
+    return m_impl->SubmitImport({sourceId, destinationId, index, {}, true});
+}
+
+std::future<bool> DocumentHub::SaveDocument(const std::int64_t& id) {
+    return m_impl->SubmitSave({id, ioPath()});
+}
+
+std::future<bool> DocumentHub::SaveDocumentAs(const std::int64_t& id, const ioPath& path) {
+    return m_impl->SubmitSave({id, path});
+}
+
+std::future<bool> DocumentHub::ExportPagesTo(const std::int64_t& id, const PageList& pages,
+                                             const ioPath& path) {
+    return m_impl->SubmitExport({id, pages, path});
+}
+
+std::future<bool> DocumentHub::IsInsideLinkArea(const std::int64_t& id, std::uint32_t page, int x,
+                                                int y) {
+    return m_impl->SubmitLinkTest({id, page, x, y, 0});
+}
+
+std::future<void> DocumentHub::DeletePages(const std::int64_t& id, const PageList& pages) {
+    return m_impl->SubmitDelete({id, pages});
+}
+
+std::future<void> DocumentHub::AddBlankPage(const std::int64_t& id, std::uint32_t index, int width,
+                                            int height) {
+    return m_impl->SubmitBlankPage({id, index, width, height});
+}
+
+ioPath DocumentHub::GetDocumentPath(const std::int64_t& id) {
+    return m_impl->ReadDocument(id, ioPath(),
+                                [](const Pdfium::IDocument& d) { return d.GetPath(); });
+}
+
+bool DocumentHub::IsProtected(const std::int64_t& id) {
+    return m_impl->Permission(id, &Pdfium::IDocument::IsProtected);
+}
+
+bool DocumentHub::IsEditContentProtected(const std::int64_t& id) {
+    return m_impl->Permission(id, &Pdfium::IDocument::IsEditContentProtected);
+}
+
+bool DocumentHub::IsEditPagesProtected(const std::int64_t& id) {
+    return m_impl->Permission(id, &Pdfium::IDocument::IsEditPagesProtected);
+}
+
+bool DocumentHub::IsExtractingPagesProtected(const std::int64_t& id) {
+    return m_impl->Permission(id, &Pdfium::IDocument::IsExtractingPagesProtected);
+}
+
+bool DocumentHub::IsCopyTextAndGraphicsProtected(const std::int64_t& id) {
+    return m_impl->Permission(id, &Pdfium::IDocument::IsCopyTextAndGraphicsProtected);
+}
+
+bool DocumentHub::IsPrintProtected(const std::int64_t& id) {
+    return m_impl->Permission(id, &Pdfium::IDocument::IsPrintProtected);
+}
+
+bool DocumentHub::IsPrintLowResolution(const std::int64_t& id) {
+    return m_impl->Permission(id, &Pdfium::IDocument::IsPrintLowResolution);
+}
+
+std::future<IPDFProvider::DestinationLinkInfo> DocumentHub::HandleLink(const std::int64_t& id,
+                                                                       std::uint32_t page, int x,
+                                                                       int y) {
+    return m_impl->SubmitLink({id, page, x, y, 0});
+}
+
+std::int64_t DocumentHub::SearchInDocument(const std::int64_t& id, std::uint32_t startPage,
+                                           const std::u16string& text,
+                                           const SearchCallback& callback) {
+    return m_impl->StartSearch(id, startPage, text, callback);
+}
+
+void DocumentHub::StopSearch(const std::int64_t& searchId) {
+    m_impl->StopSearch(searchId);
+}
+
+std::future<void> DocumentHub::CloseDoument(const std::int64_t& id) {
+    return m_impl->SubmitClose(id);
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,273 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TaskQueue.h"
+#include "documenthub/DocumentHub.h"
+
+namespace Kestrix::PDF {
+
+// Hands form changes on to whatever callback the caller set last (possibly none).
+class FormChangeRelay {
+public:
+    void Set(IPDFProvider::FormChangeCallback callback);
+    void operator()() const;
+
+private:
+    mutable std::mutex m_lock;
+    IPDFProvider::FormChangeCallback m_callback;
+};
+
+// An open document and the relay its engine document reports form changes to.
+struct OpenDocumentEntry {
+    std::shared_ptr<Pdfium::IDocument> document;
+    std::shared_ptr<FormChangeRelay> formChange;
+};
+
+class DocumentHub::Impl {
+public:
+    using DocumentId = std::int64_t;
+
+    struct PageTask {
+        DocumentId documentId;
+        std::uint32_t page;
+        ViewType viewType;
+    };
+    struct PageImageTask {
+        DocumentId documentId;
+        std::uint32_t page;
+        ViewType viewType;
+        std::int32_t width;
+        std::int32_t height;
+    };
+    struct OpenDocumentTask {
+        ioPath path;
+        std::string password;
+    };
+    struct PagePositionTask {
+        DocumentId documentId;
+        std::uint32_t page;
+        std::int32_t x;
+        std::int32_t y;
+        std::int32_t objectKind;
+    };
+    struct RotationPageTask {
+        DocumentId documentId;
+        std::uint32_t page;
+        PageRotation rotation;
+    };
+    struct ImportPageTask {
+        DocumentId sourceId;
+        DocumentId destinationId;
+        std::int32_t index;
+        PageList pages;
+        bool allPages;
+    };
+    struct MovePagesTask {
+        DocumentId documentId;
+        std::uint32_t target;
+        PageList pages;
+    };
+    struct DeletePagesTask {
+        DocumentId documentId;
+        PageList pages;
+    };
+    struct BlankPageTask {
+        DocumentId documentId;
+        std::uint32_t index;
+        std::int32_t width;
+        std::int32_t height;
+    };
+    struct SaveDocumentTask {
+        DocumentId documentId;
+        ioPath path;
+    };
+    struct ExportTask {
+        DocumentId documentId;
+        PageList pages;
+        ioPath path;
+    };
+    struct SearchTask {
+        DocumentId documentId;
+        std::uint32_t step;
+        std::int64_t searchId;
+        std::uint32_t startPage;
+        std::u16string text;
+        SearchCallback callback;
+    };
+
+    Impl();
+    ~Impl();
+
+    // Observers
+    Core::EventHandlerList<IPageInfoObserver>& Observers() { return m_observers; }
+
+    // Opening (Opening.cpp)
+    std::future<OpenDocInfo> SubmitOpen(OpenDocumentTask task);
+    std::future<void> SubmitClose(DocumentId id);
+
+    // Page information and images (PageImages.cpp)
+    void SubmitPageInfoAsync(const PageTask& task);
+    std::future<PageInfo> SubmitPageInfo(const PageTask& task);
+    void SubmitRenderAsync(const PageImageTask& task);
+    void CancelAsync(const PageTask& task);
+    std::future<QImage> SubmitRender(const PageImageTask& task);
+
+    // Page operations (PageOperations.cpp)
+    std::future<void> SubmitRotation(const RotationPageTask& task);
+    void SubmitDocumentTask(DocumentId id, DocumentTask&& task);
+    std::future<void> SubmitImport(ImportPageTask task);
+    std::future<void> SubmitMove(MovePagesTask task);
+    std::future<void> SubmitDelete(DeletePagesTask task);
+    std::future<void> SubmitBlankPage(const BlankPageTask& task);
+
+    // Saving (Saving.cpp)
+    std::future<bool> SubmitSave(SaveDocumentTask task);
+    std::future<bool> SubmitExport(ExportTask task);
+
+    // Queries (Queries.cpp)
+    std::future<Rect> SubmitBounds(const PagePositionTask& task);
+    std::future<std::shared_ptr<Pdfium::ITextObject>> SubmitTextObject(const PageTask& task);
+    std::future<bool> SubmitLinkTest(const PagePositionTask& task);
+    std::future<DestinationLinkInfo> SubmitLink(const PagePositionTask& task);
+    // Runs `read` on an open engine document under the queue lock; `fallback` otherwise.
+    // Only the engine queries documented as safe on any thread may be used there.
+    template <class T, class Read>
+    T ReadDocument(DocumentId id, T fallback, Read read) const {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_documents.find(id);
+        return it == m_documents.end() ? fallback : read(*it->second.document);
+    }
+    // Permission queries answer "not restricted" for an id that is not open.
+    bool Permission(DocumentId id, bool (Pdfium::IDocument::*query)() const) const {
+        return ReadDocument(id, false,
+                            [query](const Pdfium::IDocument& d) { return (d.*query)(); });
+    }
+    void SetFormChangeCallback(DocumentId id, const FormChangeCallback& callback);
+
+    // Search (Search.cpp)
+    std::int64_t StartSearch(DocumentId id, std::uint32_t startPage, const std::u16string& text,
+                             const SearchCallback& callback);
+    void StopSearch(std::int64_t searchId);
+
+private:
+    struct RenderOrder {
+        bool operator()(const PageImageTask& a, const PageImageTask& b) const;
+    };
+    using RenderSet = std::set<PageImageTask, RenderOrder>;
+
+    // The step of a search that the worker runs right now, so that StopSearch and
+    // CloseDoument can keep its callback from running after they returned.
+    struct RunningSearch {
+        bool active = false;
+        bool cancelled = false;
+        std::int64_t searchId = -1;
+        DocumentId documentId = -1;
+    };
+
+    // Worker (Worker.cpp)
+    void ThreadFunction();
+    bool HasWork() const;
+    void RunPass();
+    template <class Record>
+    void Process(TaskQueue<Record>& queue);
+    void Wake();
+    // Queues `body(record)` on `queue`, wakes the worker and returns the result's future.
+    template <class Result, class Record, class Body>
+    std::future<Result> Submit(TaskQueue<Record>& queue, Record record, Body body) {
+        std::future<Result> future =
+            Enqueue<Result>(m_lock, queue, std::move(record), std::move(body));
+        Wake();
+        return future;
+    }
+    // Calls `notify(observer)` for every observer; an observer's exception stays here.
+    template <class Notify>
+    void NotifyObservers(const char* what, Notify notify);
+    bool OnWorker() const;
+    std::shared_ptr<Pdfium::IDocument> FindDocument(DocumentId id) const;
+    // The page, or null when the document is not open or has no such page.
+    std::shared_ptr<Pdfium::IPage> FindPage(DocumentId id, std::uint32_t page);
+    void CloseTask(DocumentId id);
+    void EraseTasksForDocument(DocumentId id);
+
+    // Worker bodies
+    OpenDocInfo OpenDocument(const OpenDocumentTask& task);
+    std::shared_ptr<Pdfium::IDocument> CreateDocumentFromImage(const ioPath& path);
+    DocumentId AddDocument(std::shared_ptr<Pdfium::IDocument> document);
+    PageInfo GetPageInfo(const PageTask& task);
+    void AsyncPageInfoStep();
+    void RenderStep(RenderSet& set);
+    QImage RenderPageImage(const std::shared_ptr<Pdfium::IDocument>& document,
+                           const PageImageTask& task);
+    void RotatePage(const RotationPageTask& task);
+    void ImportPages(const ImportPageTask& task);
+    void MovePages(const MovePagesTask& task);
+    void DeletePages(const DeletePagesTask& task);
+    void AddBlankPage(const BlankPageTask& task);
+    bool SaveDocument(const SaveDocumentTask& task);
+    bool ExportPages(const ExportTask& task);
+    Rect GetPageObjectBounds(const PagePositionTask& task);
+    std::shared_ptr<Pdfium::ITextObject> GetPageTextObject(const PageTask& task);
+    bool IsInsideLinkArea(const PagePositionTask& task);
+    DestinationLinkInfo HandleLink(const PagePositionTask& task);
+    void SearchStep();
+    bool SearchPage(const SearchTask& search);
+    void PurgeStoppedSearches();
+    // Marks the running search step cancelled when `matches` it, and off the worker waits
+    // until that step has finished. Called with `guard` holding the queue lock.
+    template <class Match>
+    void CancelRunningSearch(std::unique_lock<std::mutex>& guard, Match matches) {
+        if (!m_runningSearch.active || !matches(m_runningSearch)) return;
+        m_runningSearch.cancelled = true;
+        // On the worker (a callback or an observer) the step is not running by the time this
+        // returns; elsewhere wait, so that the callback's owner may go away right afterwards.
+        if (OnWorker()) return;
+        m_searchStepDone.wait(
+            guard, [&] { return !(m_runningSearch.active && matches(m_runningSearch)); });
+    }
+
+    RenderSet m_pageViewRenders;
+    RenderSet m_otherViewRenders;
+    TaskQueue<PageImageTask> m_pageImages;
+    std::deque<PageTask> m_asyncPageInfos;
+    TaskQueue<PageTask> m_pageInfos;
+    TaskQueue<OpenDocumentTask> m_opens;
+    TaskQueue<PagePositionTask> m_bounds;
+    TaskQueue<PageTask> m_textObjects;
+    TaskQueue<DocumentId> m_documentTasks;
+    TaskQueue<RotationPageTask> m_rotations;
+    TaskQueue<ImportPageTask> m_imports;
+    TaskQueue<SaveDocumentTask> m_saves;
+    TaskQueue<ExportTask> m_exports;
+    TaskQueue<MovePagesTask> m_moves;
+    TaskQueue<DeletePagesTask> m_deletions;
+    TaskQueue<BlankPageTask> m_blankPages;
+    TaskQueue<PagePositionTask> m_linkTests;
+    TaskQueue<PagePositionTask> m_links;
+    std::deque<SearchTask> m_searches;
+    std::set<std::int64_t> m_stoppedSearches;
+    TaskQueue<DocumentId> m_closes;
+    std::map<DocumentId, OpenDocumentEntry> m_documents;
+    DocumentId m_nextDocumentId = 0;
+    std::int64_t m_nextSearchId = 0;
+    RunningSearch m_runningSearch;
+    std::atomic<bool> m_stop{false};
+    std::atomic<std::thread::id> m_workerId{};
+    mutable std::mutex m_lock;
+    std::condition_variable m_wakeUp;
+    std::condition_variable m_searchStepDone;
+    std::thread m_worker;
+    Core::EventHandlerList<IPageInfoObserver> m_observers;
+};
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,141 @@
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "HubImpl.h"
+#include "RenderTask.h"
+
+namespace Kestrix::PDF {
+
+namespace {
+bool SameRequest(const DocumentHub::Impl::PageTask& a, const DocumentHub::Impl::PageTask& b) {
+    return a.documentId == b.documentId && a.page == b.page && a.viewType == b.viewType;
+}
+
+// -1 stands for the page's own size in points, one pixel per point.
+int PixelsFor(int requested, double points) {
+    if (requested != -1) return requested;
+    return static_cast<int>(std::clamp(points, 0.0, static_cast<double>(INT_MAX)));
+}
+}  // namespace
+
+template <class Notify>
+void DocumentHub::Impl::NotifyObservers(const char* what, Notify notify) {
+    m_observers.PerformForEachEventHandler([&](IPageInfoObserver* observer) {
+        try {
+            notify(observer);
+        } catch (const std::exception& error) {
+            LOG(ERROR) << what << ": an observer failed: " << error.what();
+        }
+    });
+}
+
+void DocumentHub::Impl::SubmitPageInfoAsync(const PageTask& task) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_asyncPageInfos.erase(
+            std::remove_if(m_asyncPageInfos.begin(), m_asyncPageInfos.end(),
+                           [&](const PageTask& queued) { return SameRequest(queued, task); }),
+            m_asyncPageInfos.end());
+        m_asyncPageInfos.push_back(task);
+    }
+    Wake();
+}
+
+std::future<IPDFProvider::PageInfo> DocumentHub::Impl::SubmitPageInfo(const PageTask& task) {
+    return Submit<PageInfo>(m_pageInfos, task,
+                            [this](const PageTask& t) { return GetPageInfo(t); });
+}
+
+void DocumentHub::Impl::SubmitRenderAsync(const PageImageTask& task) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        RenderSet& set =
+            task.viewType == IPageInfoObserver::PageView ? m_pageViewRenders : m_otherViewRenders;
+        set.erase(task);  // a queued twin of another size is replaced
+        set.insert(task);
+    }
+    Wake();
+}
+
+void DocumentHub::Impl::CancelAsync(const PageTask& task) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    RenderSet& set =
+        task.viewType == IPageInfoObserver::PageView ? m_pageViewRenders : m_otherViewRenders;
+    set.erase(PageImageTask{task.documentId, task.page, task.viewType, 0, 0});
+    m_asyncPageInfos.erase(
+        std::remove_if(m_asyncPageInfos.begin(), m_asyncPageInfos.end(),
+                       [&](const PageTask& queued) { return SameRequest(queued, task); }),
+        m_asyncPageInfos.end());
+}
+
+std::future<QImage> DocumentHub::Impl::SubmitRender(const PageImageTask& task) {
+    return Submit<QImage>(m_pageImages, task, [this](const PageImageTask& t) {
+        return RenderPageImage(FindDocument(t.documentId), t);
+    });
+}
+
+IPDFProvider::PageInfo DocumentHub::Impl::GetPageInfo(const PageTask& task) {
+    const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
+    if (!document) return {};
+    try {
+        if (task.page >= static_cast<std::uint32_t>(std::max(document->GetPageCount(), 0)))
+            return {};
+        const std::shared_ptr<Pdfium::IPage> page = document->GetPage(task.page);
+        return PageInfo{page->GetRotation(), page->GetBox(), page->GetSize()};
+    } catch (const std::exception& error) {
+        LOG(WARNING) << "Cannot read page " << task.page << " of document " << task.documentId
+                     << ": " << error.what();
+        return {};
+    }
+}
+
+void DocumentHub::Impl::AsyncPageInfoStep() {
+    PageTask task{};
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_asyncPageInfos.empty()) return;
+        task = m_asyncPageInfos.front();
+        m_asyncPageInfos.pop_front();
+    }
+    const PageInfo info = GetPageInfo(task);
+    NotifyObservers("OnPageInfoExtracted", [&](IPageInfoObserver* observer) {
+        observer->OnPageInfoExtracted(task.documentId, task.page, info.size, info.rotation,
+                                      info.rect);
+    });
+}
+
+void DocumentHub::Impl::RenderStep(RenderSet& set) {
+    PageImageTask task{};
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (set.empty()) return;
+        task = *set.begin();  // lowest page first
+        set.erase(set.begin());
+    }
+    const QImage image = RenderPageImage(FindDocument(task.documentId), task);
+    NotifyObservers("OnPageImageRendered", [&](IPageInfoObserver* observer) {
+        observer->OnPageImageRendered(task.documentId, task.page, task.viewType, image);
+    });
+}
+
+QImage DocumentHub::Impl::RenderPageImage(const std::shared_ptr<Pdfium::IDocument>& document,
+                                          const PageImageTask& task) {
+    if (!document) return {};
+    try {
+        if (task.page >= static_cast<std::uint32_t>(std::max(document->GetPageCount(), 0)))
+            return {};
+        std::shared_ptr<Pdfium::IPage> page = document->GetPage(task.page);
+        const Size size = page->GetSize();
+        const QSize pixels(PixelsFor(task.width, size.width), PixelsFor(task.height, size.height));
+        RenderTask render(std::move(page), pixels, task.viewType == IPageInfoObserver::PrintView);
+        return render.Image();
+    } catch (const std::exception& error) {
+        LOG(WARNING) << "Cannot render page " << task.page << " of document " << task.documentId
+                     << ": " << error.what();
+        return {};
+    }
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,51 @@
+#include "RenderTask.h"
+
+#include <glog/logging.h>
+
+namespace Kestrix::PDF {
+
+namespace {
+QImage AllocateImage(const QSize& size) {
+    if (size.width() <= 0 || size.height() <= 0) return {};
+    if (qint64(size.width()) * size.height() > RenderTask::kMaxPixels) {
+        LOG(WARNING) << "Page image of " << size.width() << "x" << size.height()
+                     << " pixels is too large to render";
+        return {};
+    }
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        LOG(WARNING) << "Cannot allocate a page image of " << size.width() << "x" << size.height()
+                     << " pixels";
+    return image;
+}
+}  // namespace
+
+RenderTask::RenderTask(std::shared_ptr<Pdfium::IPage> page, const QSize& size, bool print)
+    : m_page(std::move(page)), m_image(AllocateImage(size)), m_print(print) {
+    if (m_image.isNull() || !m_page) {
+        m_image = QImage();
+        return;
+    }
+    m_bitmap = Pdfium::CreateBitmap(m_image.width(), m_image.height(), Pdfium::IBitmap::Bgrx,
+                                    m_image.bits(), m_image.bytesPerLine());
+    m_renderer = Pdfium::CreatePageRenderer();
+    if (!m_bitmap || !m_renderer) {
+        m_image = QImage();
+        return;
+    }
+    Start();
+}
+
+void RenderTask::Start() {
+    if (!m_bitmap) return;
+    const Pdfium::Size size = m_bitmap->GetSize();
+    m_bitmap->FillRect(0, 0, static_cast<int>(size.width), static_cast<int>(size.height),
+                       0xFFFFFFFFu);
+    m_renderer->Render(*m_page, *m_bitmap, m_print);
+}
+
+Pdfium::IPageRenderer::Status RenderTask::GetStatus() const {
+    return m_renderer ? m_renderer->GetStatus() : Pdfium::IPageRenderer::Failed;
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,66 @@
+#include <glog/logging.h>
+
+#include "Guarded.h"
+#include "HubImpl.h"
+#include "PageLists.h"
+#include "docengine/PageImporter.h"
+#include "docengine/PdfDocument.h"
+
+namespace Kestrix::PDF {
+
+std::future<bool> DocumentHub::Impl::SubmitSave(SaveDocumentTask task) {
+    return Submit<bool>(m_saves, std::move(task),
+                        [this](const SaveDocumentTask& t) { return SaveDocument(t); });
+}
+
+std::future<bool> DocumentHub::Impl::SubmitExport(ExportTask task) {
+    return Submit<bool>(m_exports, std::move(task),
+                        [this](const ExportTask& t) { return ExportPages(t); });
+}
+
+// Writes the open document itself, so that outlines, forms, named destinations and the
+// like survive; the engine replaces the target only with a completely written file.
+bool DocumentHub::Impl::SaveDocument(const SaveDocumentTask& task) {
+    const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
+    if (!document) return false;
+    return Guarded(
+        "SaveDocument",
+        [&] {
+            const ioPath own = document->GetPath();
+            const ioPath target = task.path.empty() ? own : task.path;
+            if (target.empty()) {
+                LOG(ERROR) << "Failed to save a document with empty path";
+                return false;
+            }
+            LOG(INFO) << "Save document: " << own.string();
+            document->FlushChanges();
+            document->Save(target, 0);
+            document->SetPath(target);
+            return true;
+        },
+        false);
+}
+
+bool DocumentHub::Impl::ExportPages(const ExportTask& task) {
+    const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
+    if (!document) return false;
+    return Guarded(
+        "ExportPagesTo",
+        [&] {
+            if (task.path.empty() || task.pages.empty() || !AllPagesExist(*document, task.pages)) {
+                LOG(ERROR) << "Cannot export pages to '" << task.path.string()
+                           << "': no path, no pages or a page outside the document";
+                return false;
+            }
+            VLOG(30) << "Save " << task.pages.size() << " page(s) to document "
+                     << task.path.string();
+            document->FlushChanges();
+            Pdfium::PdfDocument copy;
+            Pdfium::CreatePageImporter()->ImportPages(*document, copy, task.pages, 0);
+            copy.Save(task.path, 0);
+            return true;
+        },
+        false);
+}
+
+}  // namespace Kestrix::PDF

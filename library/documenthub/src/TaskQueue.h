@@ -1,0 +1,58 @@
+#pragma once
+
+#include <deque>
+#include <future>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace Kestrix::PDF {
+
+// One queued request: its record (kept for matching, e.g. by document) and the work
+// bound to it. Destroying a task that never ran leaves its future with a broken promise.
+template <class Record>
+struct QueuedTask {
+    Record record;
+    std::packaged_task<void()> work;
+};
+
+template <class Record>
+using TaskQueue = std::deque<QueuedTask<Record>>;
+
+// Appends `body(record)` to `queue` under `lock` and returns the future of its result.
+template <class Result, class Record, class Body>
+std::future<Result> Enqueue(std::mutex& lock, TaskQueue<Record>& queue, Record record, Body body) {
+    std::packaged_task<Result()> task(
+        [body = std::move(body), record]() mutable -> Result { return body(record); });
+    std::future<Result> future = task.get_future();
+    std::lock_guard<std::mutex> guard(lock);
+    queue.push_back({std::move(record), std::packaged_task<void()>(std::move(task))});
+    return future;
+}
+
+// Takes the first task out of `queue` under `lock`; runs nothing.
+template <class Record>
+std::packaged_task<void()> TakeFirst(std::mutex& lock, TaskQueue<Record>& queue) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (queue.empty()) return {};
+    std::packaged_task<void()> work = std::move(queue.front().work);
+    queue.pop_front();
+    return work;
+}
+
+// Moves the work of every task whose record matches into `dropped`, so that the caller
+// can destroy it outside its lock; their futures then report a broken promise.
+template <class Record, class Match>
+void ExtractMatching(TaskQueue<Record>& queue, Match match,
+                     std::vector<std::packaged_task<void()>>& dropped) {
+    for (auto it = queue.begin(); it != queue.end();) {
+        if (match(it->record)) {
+            dropped.push_back(std::move(it->work));
+            it = queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace Kestrix::PDF

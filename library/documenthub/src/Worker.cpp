@@ -1,0 +1,164 @@
+#include <glog/logging.h>
+
+#include "HubImpl.h"
+#include "docengine/PdfiumInitializer.h"
+
+namespace Kestrix::PDF {
+
+bool DocumentHub::Impl::RenderOrder::operator()(const PageImageTask& a,
+                                                const PageImageTask& b) const {
+    return std::tie(a.page, a.documentId, a.viewType) < std::tie(b.page, b.documentId, b.viewType);
+}
+
+DocumentHub::Impl::Impl() {
+    m_worker = std::thread([this] { ThreadFunction(); });
+}
+
+DocumentHub::Impl::~Impl() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stop = true;
+    }
+    m_wakeUp.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void DocumentHub::Impl::Wake() {
+    m_wakeUp.notify_all();
+}
+
+bool DocumentHub::Impl::OnWorker() const {
+    return std::this_thread::get_id() == m_workerId.load();
+}
+
+bool DocumentHub::Impl::HasWork() const {
+    return !(m_pageViewRenders.empty() && m_otherViewRenders.empty() && m_pageImages.empty() &&
+             m_asyncPageInfos.empty() && m_pageInfos.empty() && m_opens.empty() &&
+             m_bounds.empty() && m_textObjects.empty() && m_documentTasks.empty() &&
+             m_rotations.empty() && m_imports.empty() && m_saves.empty() && m_exports.empty() &&
+             m_moves.empty() && m_deletions.empty() && m_blankPages.empty() &&
+             m_linkTests.empty() && m_links.empty() && m_searches.empty() && m_closes.empty());
+}
+
+void DocumentHub::Impl::ThreadFunction() {
+    m_workerId = std::this_thread::get_id();
+    Pdfium::PdfiumInitializer::Instance().InitLibrary();
+    while (!m_stop) {
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_wakeUp.wait(guard, [this] { return m_stop || HasWork(); });
+        }
+        if (m_stop) break;
+        RunPass();
+    }
+    std::map<DocumentId, OpenDocumentEntry> closing;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        closing.swap(m_documents);
+    }
+    closing.clear();  // engine documents are released on the worker, before the engine stops
+    Pdfium::PdfiumInitializer::Instance().Uninitialize();
+}
+
+template <class Record>
+void DocumentHub::Impl::Process(TaskQueue<Record>& queue) {
+    std::packaged_task<void()> work = TakeFirst(m_lock, queue);
+    if (work.valid()) work();
+}
+
+// One entry of every queue, in this fixed order, so that no kind of request starves another.
+void DocumentHub::Impl::RunPass() {
+    Process(m_opens);
+    AsyncPageInfoStep();
+    Process(m_pageInfos);
+    RenderStep(m_pageViewRenders);
+    RenderStep(m_otherViewRenders);
+    Process(m_pageImages);
+    Process(m_bounds);
+    Process(m_textObjects);
+    Process(m_rotations);
+    Process(m_documentTasks);
+    Process(m_imports);
+    Process(m_saves);
+    Process(m_exports);
+    Process(m_moves);
+    Process(m_deletions);
+    Process(m_blankPages);
+    Process(m_linkTests);
+    Process(m_links);
+    SearchStep();
+    PurgeStoppedSearches();
+    Process(m_closes);
+}
+
+std::shared_ptr<Pdfium::IDocument> DocumentHub::Impl::FindDocument(DocumentId id) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_documents.find(id);
+    return it == m_documents.end() ? nullptr : it->second.document;
+}
+
+std::future<void> DocumentHub::Impl::SubmitClose(DocumentId id) {
+    std::packaged_task<void()> task([this, id] { CloseTask(id); });
+    std::future<void> future = task.get_future();
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_searches.erase(std::remove_if(m_searches.begin(), m_searches.end(),
+                                        [id](const SearchTask& s) { return s.documentId == id; }),
+                         m_searches.end());
+        m_closes.push_back({id, std::move(task)});
+        CancelRunningSearch(guard, [id](const RunningSearch& s) { return s.documentId == id; });
+    }
+    Wake();
+    return future;
+}
+
+void DocumentHub::Impl::CloseTask(DocumentId id) {
+    EraseTasksForDocument(id);
+    OpenDocumentEntry closed;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_documents.find(id);
+        if (it == m_documents.end()) return;
+        closed = std::move(it->second);
+        m_documents.erase(it);
+    }
+    VLOG(10) << "Closed document " << id;
+}
+
+void DocumentHub::Impl::EraseTasksForDocument(DocumentId id) {
+    std::vector<std::packaged_task<void()>> dropped;
+    const auto ofDocument = [id](const auto& record) { return record.documentId == id; };
+    const auto isDocument = [id](DocumentId record) { return record == id; };
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (RenderSet* set : {&m_pageViewRenders, &m_otherViewRenders}) {
+            for (auto it = set->begin(); it != set->end();)
+                it = it->documentId == id ? set->erase(it) : std::next(it);
+        }
+        m_asyncPageInfos.erase(
+            std::remove_if(m_asyncPageInfos.begin(), m_asyncPageInfos.end(), ofDocument),
+            m_asyncPageInfos.end());
+        m_searches.erase(std::remove_if(m_searches.begin(), m_searches.end(), ofDocument),
+                         m_searches.end());
+        ExtractMatching(m_pageImages, ofDocument, dropped);
+        ExtractMatching(m_pageInfos, ofDocument, dropped);
+        ExtractMatching(m_bounds, ofDocument, dropped);
+        ExtractMatching(m_textObjects, ofDocument, dropped);
+        ExtractMatching(m_documentTasks, isDocument, dropped);
+        ExtractMatching(m_rotations, ofDocument, dropped);
+        ExtractMatching(m_saves, ofDocument, dropped);
+        ExtractMatching(m_exports, ofDocument, dropped);
+        ExtractMatching(m_moves, ofDocument, dropped);
+        ExtractMatching(m_deletions, ofDocument, dropped);
+        ExtractMatching(m_blankPages, ofDocument, dropped);
+        ExtractMatching(m_linkTests, ofDocument, dropped);
+        ExtractMatching(m_links, ofDocument, dropped);
+        ExtractMatching(
+            m_imports,
+            [id](const ImportPageTask& t) { return t.sourceId == id || t.destinationId == id; },
+            dropped);
+    }
+    // `dropped` goes out of scope here, outside the lock: the waiting futures see a broken promise.
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "docengine/EngineError.h"
+#include "docengine/IAnnotation.h"
+#include "docengine/IBitmap.h"
+#include "docengine/IDocument.h"
+#include "docengine/IFont.h"
+#include "docengine/IImageObject.h"
+#include "docengine/IPage.h"
+#include "docengine/IPageObject.h"
+#include "docengine/IRedoableObject.h"
+#include "docengine/IStyledTextObject.h"
+#include "docengine/ITextObject.h"
+#include "docengine/PageImporter.h"
+#include "docengine/PageRenderer.h"
+#include "docengine/PdfDocument.h"
+#include "docengine/PdfiumInitializer.h"
+#include "docengine/Records.h"

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "docengine/IAnnotation.h"
+#include "docengine/IBitmap.h"
+#include "docengine/IImageObject.h"
+#include "docengine/IPageObject.h"
+#include "docengine/IStyledTextObject.h"
+#include "docengine/ITextObject.h"
+#include "docengine/Records.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+// One page of an open document. Used on the engine thread only; coordinates are page space.
+class IPage {
+public:
+    // Quarter turns clockwise.
+    enum Rotation : std::int32_t { Rotate0 = 0, Rotate90 = 1, Rotate180 = 2, Rotate270 = 3 };
+
+    // Form-field kinds of FormFieldTypeAt.
+    enum FieldType : int {
+        NoField = -1,
+        UnknownField = 0,
+        PushButton = 1,
+        CheckBox = 2,
+        RadioButton = 3,
+        ComboBox = 4,
+        ListBox = 5,
+        TextField = 6,
+        XfaField = 7
+    };
+
+    // Key modifier bits of the form operations.
+    enum KeyFlag : int { Shift = 1, Control = 2, Alt = 4, Meta = 8, Keypad = 16, AutoRepeat = 32 };
+
+    virtual ~IPage() = default;
+
+    // Width and height in points as the page is shown, i.e. after its rotation.
+    virtual Size GetSize() const = 0;
+    // The visible box (crop box within the media box) in unrotated page space.
+    virtual Rect GetBox() const = 0;
+    virtual Rotation GetRotation() const = 0;
+    virtual void SetRotation(Rotation rotation) = 0;
+
+    // Page text and annotations.
+    virtual std::shared_ptr<ITextObject> GetTextObject() = 0;
+    // All annotations in file order.
+    virtual std::vector<std::shared_ptr<IAnnotation>> GetAnnotations() = 0;
+    // The annotations of one subtype (IAnnotation::Subtype) in file order.
+    virtual std::vector<std::shared_ptr<IAnnotation>> GetAnnotations(int subtype) = 0;
+
+    // Page objects. Indexes stay valid until the page's content changes other than by hiding.
+    virtual std::vector<int> GetObjectIndexesAt(double x, double y, int type) = 0;
+    virtual std::unique_ptr<IPageObject> GetObject(int index) = 0;
+    virtual std::optional<Rect> GetObjectBoxAt(double x, double y, int type) = 0;
+    virtual std::unique_ptr<IImageObject> GetImageObjectAt(double x, double y) = 0;
+    virtual bool HasObjectAt(double x, double y, int type) = 0;
+    virtual void InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix,
+                                   int metadataId) = 0;
+    virtual void InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
+                                        const TransformMatrix& matrix) = 0;
+    // Writes changed objects into the page's content.
+    virtual void CommitChanges() = 0;
+    // Shows again what the page's most recent hiding hid.
+    virtual void UndoLastHiding() = 0;
+
+    // Form filling. Keys are virtual-key codes; flags are KeyFlag bits.
+    virtual int FormFieldTypeAt(double x, double y) = 0;
+    virtual bool FocusFormFieldAt(double x, double y) = 0;
+    virtual bool FormFieldOnChar(char16_t character, int flags) = 0;
+    virtual bool FormFieldOnKeyUp(int key, int flags) = 0;
+    virtual bool FormFieldOnKeyDown(int key, int flags) = 0;
+    virtual std::u16string GetFormFieldSelectedText() = 0;
+    virtual void ReplaceFormFieldSelection(const std::u16string& text) = 0;
+};
+
+}  // namespace Kestrix::PDF::Pdfium

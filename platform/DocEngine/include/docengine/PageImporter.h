@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "docengine/IDocument.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+// Copies pages, with their annotations, between documents (or within one).
+class IPageImporter {
+public:
+    virtual ~IPageImporter() = default;
+    // Copies the listed source pages, in list order, to consecutive positions of `destination`
+    // starting at `index`. Throws Kestrix::Exception (ErrorCode::Argument) for a page or index
+    // outside the documents; nothing is copied then.
+    virtual void ImportPages(IDocument& source, IDocument& destination,
+                             const std::vector<std::uint32_t>& pages, int index) = 0;
+    virtual void ImportAllPages(IDocument& source, IDocument& destination, int index) = 0;
+};
+
+std::unique_ptr<IPageImporter> CreatePageImporter();
+
+}  // namespace Kestrix::PDF::Pdfium

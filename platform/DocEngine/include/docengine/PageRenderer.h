@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "docengine/IBitmap.h"
+#include "docengine/IPage.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+// Draws a page, with its annotations and form fields, scaled to fill a bitmap.
+class IPageRenderer {
+public:
+    enum Status : int { NotStarted = 0, Done = 1, Failed = 2 };
+
+    virtual ~IPageRenderer() = default;
+    // `print` draws what is meant for print (optional content, annotation flags) instead of the
+    // screen. Unsupported bitmap formats and empty pages leave the bitmap unchanged (Failed).
+    virtual Status Render(IPage& page, IBitmap& bitmap, bool print) = 0;
+    virtual Status GetStatus() const = 0;
+};
+
+std::unique_ptr<IPageRenderer> CreatePageRenderer();
+
+}  // namespace Kestrix::PDF::Pdfium

@@ -1,0 +1,64 @@
+#include "DocumentState.h"
+
+#include "docengine/EngineError.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_document* document)
+    : m_context(std::move(context)), m_document(document) {
+    RefreshPageCount();
+}
+
+DocumentState::~DocumentState() {
+    pdf_drop_document(ctx(), m_document);
+}
+
+void DocumentState::RefreshPageCount() {
+    int count = 0;
+    RunGuarded(ctx(), "Counting pages", ErrorCode::Format,
+               [&] { count = pdf_count_pages(ctx(), m_document); });
+    m_pageCount = count;
+}
+
+void DocumentState::CheckPageIndex(std::uint32_t index) const {
+    if (index >= std::uint32_t(PageCount()))
+        ThrowEngineError("Page index " + std::to_string(index) + " is outside the document of " +
+                             std::to_string(PageCount()) + " pages",
+                         ErrorCode::Page);
+}
+
+void DocumentState::SetPath(const ioPath& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_path = path;
+}
+
+ioPath DocumentState::Path() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_path;
+}
+
+void DocumentState::SetRestrictions(const Restrictions& restrictions) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_restrictions = restrictions;
+}
+
+Restrictions DocumentState::GetRestrictions() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_restrictions;
+}
+
+void DocumentState::SetFormChangeCallback(std::function<void()> callback) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_formChanged = std::move(callback);
+}
+
+void DocumentState::NotifyFormChanged() {
+    std::function<void()> callback;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        callback = m_formChanged;
+    }
+    if (callback) callback();
+}
+
+}  // namespace Kestrix::PDF::Pdfium

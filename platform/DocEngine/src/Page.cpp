@@ -1,0 +1,163 @@
+#include "Page.h"
+
+#include <cmath>
+
+#include "Annotations.h"
+#include "FormFields.h"
+#include "PageObjects.h"
+#include "TextExtractor.h"
+#include "docengine/EngineError.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+namespace {
+
+[[noreturn]] void NotSupportedYet(const char* operation) {
+    ThrowEngineError(std::string(operation) + ": not supported yet", ErrorCode::Unsupported);
+}
+
+}  // namespace
+
+Page::Page(std::shared_ptr<DocumentState> document, std::uint32_t index)
+    : m_document(std::move(document)), m_index(index) {
+    m_document->CheckPageIndex(index);
+    pdf_page* loaded = nullptr;
+    RunGuarded(ctx(), "Cannot load page", ErrorCode::Page,
+               [&] { loaded = pdf_load_page(ctx(), m_document->doc(), int(index)); });
+    m_page = loaded;
+}
+
+Page::~Page() {
+    fz_drop_page(ctx(), &m_page->super);
+}
+
+fz_matrix Page::DeviceToPageSpace() const {
+    fz_rect box = fz_empty_rect;
+    fz_matrix ctm = fz_identity;
+    RunGuarded(ctx(), "Cannot read the page transform", ErrorCode::Page,
+               [&] { pdf_page_transform(ctx(), m_page, &box, &ctm); });
+    return fz_invert_matrix(ctm);
+}
+
+Size Page::GetSize() const {
+    fz_rect bounds = fz_empty_rect;
+    RunGuarded(ctx(), "Cannot read the page size", ErrorCode::Page,
+               [&] { bounds = pdf_bound_page(ctx(), m_page); });
+    return {double(bounds.x1 - bounds.x0), double(bounds.y1 - bounds.y0)};
+}
+
+Rect Page::GetBox() const {
+    fz_rect box = fz_empty_rect;
+    fz_matrix ctm = fz_identity;
+    RunGuarded(ctx(), "Cannot read the page box", ErrorCode::Page,
+               [&] { pdf_page_transform(ctx(), m_page, &box, &ctm); });
+    return {double(box.x0), double(box.y1), double(box.x1), double(box.y0)};
+}
+
+IPage::Rotation Page::GetRotation() const {
+    int degrees = 0;
+    RunGuarded(ctx(), "Cannot read the page rotation", ErrorCode::Page, [&] {
+        degrees = pdf_to_int(ctx(), pdf_dict_get_inheritable(ctx(), m_page->obj, PDF_NAME(Rotate)));
+    });
+    // Like the renderer: any multiple of 90, negative ones too, rounded to the nearest quarter.
+    degrees %= 360;
+    if (degrees < 0) degrees += 360;
+    return Rotation(((degrees + 45) / 90) % 4);
+}
+
+void Page::SetRotation(Rotation rotation) {
+    if (rotation < Rotate0 || rotation > Rotate270)
+        ThrowEngineError("Invalid page rotation", ErrorCode::Argument);
+    RunGuarded(ctx(), "Cannot set the page rotation", ErrorCode::Page,
+               [&] { pdf_dict_put_int(ctx(), m_page->obj, PDF_NAME(Rotate), int(rotation) * 90); });
+}
+
+std::shared_ptr<ITextObject> Page::GetTextObject() {
+    return ExtractText(*this);
+}
+
+std::vector<std::shared_ptr<IAnnotation>> Page::GetAnnotations() {
+    return ReadAnnotations(*this, std::nullopt);
+}
+
+std::vector<std::shared_ptr<IAnnotation>> Page::GetAnnotations(int subtype) {
+    return ReadAnnotations(*this, subtype);
+}
+
+std::shared_ptr<const PageObjectIndex> Page::Objects() {
+    if (!m_objects) m_objects = std::make_shared<PageObjectIndex>(*this);
+    return m_objects;
+}
+
+std::vector<int> Page::GetObjectIndexesAt(double x, double y, int type) {
+    return Objects()->IndexesAt(x, y, type);
+}
+
+std::unique_ptr<IPageObject> Page::GetObject(int index) {
+    return MakePageObject(Objects(), index, m_document->context());
+}
+
+std::optional<Rect> Page::GetObjectBoxAt(double x, double y, int type) {
+    const auto objects = Objects();
+    const std::optional<int> topmost = objects->TopmostAt(x, y, type);
+    if (!topmost) return std::nullopt;
+    return objects->Objects()[std::size_t(*topmost)].box;
+}
+
+std::unique_ptr<IImageObject> Page::GetImageObjectAt(double x, double y) {
+    const auto objects = Objects();
+    const std::optional<int> topmost = objects->TopmostAt(x, y, IPageObject::Image);
+    if (!topmost) return nullptr;
+    std::unique_ptr<IPageObject> object = MakePageObject(objects, *topmost, m_document->context());
+    return std::unique_ptr<IImageObject>(dynamic_cast<IImageObject*>(object.release()));
+}
+
+bool Page::HasObjectAt(double x, double y, int type) {
+    return Objects()->TopmostAt(x, y, type).has_value();
+}
+
+void Page::InsertImageObject(const IBitmap&, const TransformMatrix&, int) {
+    NotSupportedYet("IPage::InsertImageObject");
+}
+
+void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject>, const TransformMatrix&) {
+    NotSupportedYet("IPage::InsertStyledTextObject");
+}
+
+void Page::CommitChanges() {
+    NotSupportedYet("IPage::CommitChanges");
+}
+
+void Page::UndoLastHiding() {
+    NotSupportedYet("IPage::UndoLastHiding");
+}
+
+int Page::FormFieldTypeAt(double x, double y) {
+    return FieldTypeAt(*this, x, y);
+}
+
+bool Page::FocusFormFieldAt(double, double) {
+    NotSupportedYet("IPage::FocusFormFieldAt");
+}
+
+bool Page::FormFieldOnChar(char16_t, int) {
+    NotSupportedYet("IPage::FormFieldOnChar");
+}
+
+bool Page::FormFieldOnKeyUp(int, int) {
+    NotSupportedYet("IPage::FormFieldOnKeyUp");
+}
+
+bool Page::FormFieldOnKeyDown(int, int) {
+    NotSupportedYet("IPage::FormFieldOnKeyDown");
+}
+
+std::u16string Page::GetFormFieldSelectedText() {
+    NotSupportedYet("IPage::GetFormFieldSelectedText");
+}
+
+void Page::ReplaceFormFieldSelection(const std::u16string&) {
+    NotSupportedYet("IPage::ReplaceFormFieldSelection");
+}
+
+}  // namespace Kestrix::PDF::Pdfium

@@ -1,0 +1,80 @@
+#include "docengine/PageRenderer.h"
+
+#include <glog/logging.h>
+
+#include "Page.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+namespace {
+
+fz_colorspace* ColorspaceOf(fz_context* ctx, IBitmap::DibFormat format) {
+    return format == IBitmap::Gray ? fz_device_gray(ctx) : fz_device_bgr(ctx);
+}
+
+class PageRenderer : public IPageRenderer {
+public:
+    Status Render(IPage& page, IBitmap& bitmap, bool print) override {
+        m_status = Draw(dynamic_cast<Page*>(&page), bitmap, print) ? Done : Failed;
+        return m_status;
+    }
+
+    Status GetStatus() const override { return m_status; }
+
+private:
+    // Scales the page's rotated bounds onto the whole bitmap.
+    static bool Draw(Page* page, IBitmap& bitmap, bool print) {
+        const int bpp = BytesPerPixel(bitmap.GetFormat());
+        if (!page || bpp == 0 || bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0 ||
+            !bitmap.GetBuffer())
+            return false;
+        const int alpha = bpp == 4 ? 1 : 0;
+        fz_context* ctx = page->ctx();
+        fz_pixmap* pixmap = nullptr;
+        fz_device* device = nullptr;
+        fz_cookie cookie = {};
+        bool failed = false;
+        fz_var(pixmap);
+        fz_var(device);
+        fz_try(ctx) {
+            const fz_rect bounds = pdf_bound_page(ctx, page->page());
+            const float width = bounds.x1 - bounds.x0;
+            const float height = bounds.y1 - bounds.y0;
+            if (width <= 0 || height <= 0) fz_throw(ctx, FZ_ERROR_GENERIC, "empty page");
+            const fz_matrix ctm =
+                fz_concat(fz_translate(-bounds.x0, -bounds.y0),
+                          fz_scale(bitmap.GetWidth() / width, bitmap.GetHeight() / height));
+            pixmap = fz_new_pixmap_with_data(ctx, ColorspaceOf(ctx, bitmap.GetFormat()),
+                                             bitmap.GetWidth(), bitmap.GetHeight(), nullptr, alpha,
+                                             bitmap.GetStride(), bitmap.GetBuffer());
+            device = fz_new_draw_device(ctx, fz_identity, pixmap);
+            pdf_run_page_with_usage(ctx, page->page(), device, ctm, print ? "Print" : "View",
+                                    &cookie);
+            fz_close_device(ctx, device);
+        }
+        fz_always(ctx) {
+            fz_drop_device(ctx, device);
+            fz_drop_pixmap(ctx, pixmap);
+        }
+        fz_catch(ctx) {
+            failed = true;
+        }
+        if (failed) {
+            LOG(WARNING) << "Page " << page->index()
+                         << " could not be drawn: " << fz_caught_message(ctx);
+            return false;
+        }
+        if (cookie.errors) VLOG(10) << "Page " << page->index() << " drawn with errors";
+        return true;
+    }
+
+    Status m_status = NotStarted;
+};
+
+}  // namespace
+
+std::unique_ptr<IPageRenderer> CreatePageRenderer() {
+    return std::make_unique<PageRenderer>();
+}
+
+}  // namespace Kestrix::PDF::Pdfium

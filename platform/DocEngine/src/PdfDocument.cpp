@@ -1,0 +1,206 @@
+#include "docengine/PdfDocument.h"
+
+#include <glog/logging.h>
+#include <unistd.h>
+
+#include "DocumentWriter.h"
+#include "ImagePage.h"
+#include "Page.h"
+#include "docengine/EngineError.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+namespace {
+
+std::shared_ptr<DocumentState> CreateEmpty() {
+    auto context = CurrentEngineContext();
+    pdf_document* doc = nullptr;
+    RunGuarded(context->get(), "Cannot create a document", ErrorCode::Unknown,
+               [&] { doc = pdf_create_document(context->get()); });
+    return std::make_shared<DocumentState>(context, doc);
+}
+
+std::shared_ptr<DocumentState> OpenFile(const ioPath& path) {
+    if (::access(path.c_str(), R_OK) != 0 || !path.isRegularFile())
+        ThrowEngineError("Cannot open file " + path.string(), ErrorCode::File);
+    auto context = CurrentEngineContext();
+    pdf_document* doc = nullptr;
+    RunGuarded(context->get(), ("Cannot open " + path.string()).c_str(), ErrorCode::Format,
+               [&] { doc = pdf_open_document(context->get(), path.c_str()); });
+    return std::make_shared<DocumentState>(context, doc);
+}
+
+// Returns MuPDF's authentication bits (2 user, 4 owner; 1 when no password is needed).
+int Authenticate(DocumentState& state, const std::string& password) {
+    int needed = 0;
+    int granted = 1;
+    RunGuarded(state.ctx(), "Cannot read the document's encryption", ErrorCode::Security, [&] {
+        needed = pdf_needs_password(state.ctx(), state.doc());
+        if (needed) granted = pdf_authenticate_password(state.ctx(), state.doc(), password.c_str());
+    });
+    if (needed && !granted)
+        ThrowEngineError(password.empty() ? "The document needs a password"
+                                          : "The password does not open the document",
+                         ErrorCode::Password);
+    return granted;
+}
+
+// Extracting pages counts as copying content out of the document, so it follows the copy bit.
+// Revision 2 handlers have no assemble or high-quality print bits: modify and print stand in.
+Restrictions ReadRestrictions(DocumentState& state, bool ownerAuthenticated) {
+    Restrictions restrictions;
+    pdf_crypt* crypt = state.doc()->crypt;
+    if (!crypt) return restrictions;
+    restrictions.isProtected = true;
+    if (ownerAuthenticated) return restrictions;
+
+    int permissions = ~0;
+    int revision = 0;
+    RunGuarded(state.ctx(), "Cannot read the document's permissions", ErrorCode::Security, [&] {
+        permissions = pdf_crypt_permissions(state.ctx(), crypt);
+        revision = pdf_crypt_revision(state.ctx(), crypt);
+    });
+    auto denied = [permissions](int bit) { return (permissions & bit) == 0; };
+    restrictions.editContent = denied(PDF_PERM_MODIFY);
+    restrictions.editPages = denied(revision >= 3 ? PDF_PERM_ASSEMBLE : PDF_PERM_MODIFY);
+    restrictions.extractPages = denied(PDF_PERM_COPY);
+    restrictions.copyContent = denied(PDF_PERM_COPY);
+    restrictions.print = denied(PDF_PERM_PRINT);
+    restrictions.printLowResolution =
+        revision >= 3 && !denied(PDF_PERM_PRINT) && denied(PDF_PERM_PRINT_HQ);
+    return restrictions;
+}
+
+}  // namespace
+
+PdfDocument::PdfDocument() : m_state(CreateEmpty()) {}
+
+PdfDocument::PdfDocument(const ioPath& path, const std::string& password)
+    : m_state(OpenFile(path)) {
+    const int granted = Authenticate(*m_state, password);
+    m_state->RefreshPageCount();
+    m_state->SetRestrictions(ReadRestrictions(*m_state, (granted & 4) != 0));
+    m_state->SetPath(path);
+}
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::Save(const ioPath& path, std::uint32_t) {
+    WriteDocument(*m_state, path);
+}
+
+void PdfDocument::SetPath(const ioPath& path) {
+    m_state->SetPath(path);
+}
+
+ioPath PdfDocument::GetPath() const {
+    return m_state->Path();
+}
+
+int PdfDocument::GetPageCount() const {
+    return m_state->PageCount();
+}
+
+bool PdfDocument::IsProtected() const {
+    return m_state->GetRestrictions().isProtected;
+}
+
+bool PdfDocument::IsEditContentProtected() const {
+    return m_state->GetRestrictions().editContent;
+}
+
+bool PdfDocument::IsEditPagesProtected() const {
+    return m_state->GetRestrictions().editPages;
+}
+
+bool PdfDocument::IsExtractingPagesProtected() const {
+    return m_state->GetRestrictions().extractPages;
+}
+
+bool PdfDocument::IsCopyTextAndGraphicsProtected() const {
+    return m_state->GetRestrictions().copyContent;
+}
+
+bool PdfDocument::IsPrintProtected() const {
+    return m_state->GetRestrictions().print;
+}
+
+bool PdfDocument::IsPrintLowResolution() const {
+    return m_state->GetRestrictions().printLowResolution;
+}
+
+std::shared_ptr<IPage> PdfDocument::GetPage(std::uint32_t index) {
+    return std::make_shared<Page>(m_state, index);
+}
+
+std::shared_ptr<IPage> PdfDocument::InsertBlankPage(std::uint32_t index, double width,
+                                                    double height) {
+    if (index > std::uint32_t(m_state->PageCount()))
+        ThrowEngineError("Insertion index outside the document", ErrorCode::Argument);
+    if (!(width > 0 && height > 0))
+        ThrowEngineError("A page needs a positive size", ErrorCode::Argument);
+    fz_context* ctx = m_state->ctx();
+    pdf_document* doc = m_state->doc();
+    RunGuarded(ctx, "Cannot add a blank page", ErrorCode::Unknown, [&] {
+        pdf_obj* page = nullptr;
+        pdf_obj* resources = nullptr;
+        fz_buffer* contents = nullptr;
+        fz_var(page);
+        fz_var(resources);
+        fz_var(contents);
+        fz_try(ctx) {
+            resources = pdf_new_dict(ctx, doc, 0);
+            contents = fz_new_buffer(ctx, 0);
+            page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, float(width), float(height)), 0,
+                                resources, contents);
+            pdf_insert_page(ctx, doc, int(index), page);
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, page);
+            pdf_drop_obj(ctx, resources);
+            fz_drop_buffer(ctx, contents);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    });
+    m_state->RefreshPageCount();
+    return GetPage(index);
+}
+
+std::shared_ptr<IPage> PdfDocument::InsertImagePage(std::uint32_t index, double width,
+                                                    double height,
+                                                    const std::shared_ptr<IBitmap>& bitmap) {
+    if (!bitmap) ThrowEngineError("No bitmap for the picture page", ErrorCode::Argument);
+    InsertBitmapPage(*m_state, index, width, height, *bitmap);
+    return GetPage(index);
+}
+
+void PdfDocument::DeletePage(std::uint32_t index) {
+    m_state->CheckPageIndex(index);
+    RunGuarded(m_state->ctx(), "Cannot delete a page", ErrorCode::Page,
+               [&] { pdf_delete_page(m_state->ctx(), m_state->doc(), int(index)); });
+    m_state->RefreshPageCount();
+}
+
+void PdfDocument::FlushChanges() {
+    // Page edits are written into the document when they are made, so nothing waits here.
+}
+
+void PdfDocument::ResetPageCache(std::uint32_t) {
+    // Pages are loaded afresh for every request; there is no cache to forget.
+}
+
+void PdfDocument::SetCallbackOnFormChange(std::function<void()> callback) {
+    m_state->SetFormChangeCallback(std::move(callback));
+}
+
+std::unique_ptr<IStyledTextObject> PdfDocument::CreateStyledTextObject(const std::u16string&,
+                                                                       const std::string&,
+                                                                       const std::string&, float,
+                                                                       const RGBAColor&) {
+    ThrowEngineError("IDocument::CreateStyledTextObject: not supported yet",
+                     ErrorCode::Unsupported);
+}
+
+}  // namespace Kestrix::PDF::Pdfium

@@ -1,0 +1,84 @@
+#include "TextExtractor.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "docengine/EngineError.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+namespace {
+
+SymbolDesc ToSymbol(const fz_stext_char& ch, const fz_matrix& toPage) {
+    const fz_point origin = fz_transform_point(ch.origin, toPage);
+    const fz_rect box = fz_transform_rect(fz_rect_from_quad(ch.quad), toPage);
+    SymbolDesc symbol;
+    symbol.charCode = std::uint32_t(ch.c);
+    symbol.originX = origin.x;
+    symbol.originY = origin.y;
+    symbol.left = box.x0;
+    symbol.right = box.x1;
+    symbol.top = box.y1;
+    symbol.bottom = box.y0;
+    return symbol;
+}
+
+// A zero-width symbol at the end of `last`, on its base line.
+SymbolDesc LineBreak(const SymbolDesc& last, std::uint32_t code) {
+    SymbolDesc symbol = last;
+    symbol.charCode = code;
+    symbol.originX = last.right;
+    symbol.left = last.right;
+    return symbol;
+}
+
+void AppendLine(const fz_stext_line& line, const fz_matrix& toPage,
+                std::vector<SymbolDesc>& symbols) {
+    const std::size_t first = symbols.size();
+    for (const fz_stext_char* ch = line.first_char; ch; ch = ch->next)
+        symbols.push_back(ToSymbol(*ch, toPage));
+    // Every symbol of a line shares one base line, so that lines are told apart by origin y.
+    for (std::size_t i = first + 1; i < symbols.size(); ++i)
+        symbols[i].originY = symbols[first].originY;
+}
+
+std::vector<SymbolDesc> CollectSymbols(fz_stext_page* text, const fz_matrix& toPage) {
+    std::vector<SymbolDesc> symbols;
+    for (const fz_stext_block* block = text->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
+        for (const fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+            if (!line->first_char) continue;
+            if (!symbols.empty()) {
+                const SymbolDesc last = symbols.back();
+                symbols.push_back(LineBreak(last, 13));
+                symbols.push_back(LineBreak(last, 10));
+            }
+            AppendLine(*line, toPage, symbols);
+        }
+    }
+    for (std::size_t i = 0; i < symbols.size(); ++i) symbols[i].index = std::int32_t(i);
+    return symbols;
+}
+
+}  // namespace
+
+std::shared_ptr<TextSnapshot> ExtractText(const Page& page) {
+    fz_context* ctx = page.ctx();
+    const fz_matrix toPage = page.DeviceToPageSpace();
+    fz_stext_page* text = nullptr;
+    RunGuarded(ctx, "Cannot read the page text", ErrorCode::Page, [&] {
+        fz_stext_options options = {};
+        text = fz_new_stext_page_from_page(ctx, &page.page()->super, &options);
+    });
+    std::vector<SymbolDesc> symbols;
+    try {
+        symbols = CollectSymbols(text, toPage);
+    } catch (...) {
+        fz_drop_stext_page(ctx, text);
+        throw;
+    }
+    fz_drop_stext_page(ctx, text);
+    return std::make_shared<TextSnapshot>(std::move(symbols));
+}
+
+}  // namespace Kestrix::PDF::Pdfium

@@ -1,0 +1,80 @@
+#include "TextSnapshot.h"
+
+#include <algorithm>
+
+#include "EngineContext.h"
+#include "docengine/EngineError.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+namespace {
+
+void AppendUtf16(std::u16string& text, std::uint32_t code) {
+    if (code >= 0x10000 && code <= 0x10FFFF) {
+        code -= 0x10000;
+        text.push_back(char16_t(0xD800 + (code >> 10)));
+        text.push_back(char16_t(0xDC00 + (code & 0x3FF)));
+    } else {
+        text.push_back(char16_t(code <= 0xFFFF ? code : 0xFFFD));
+    }
+}
+
+std::vector<std::uint32_t> CodePoints(const std::u16string& text) {
+    std::vector<std::uint32_t> codes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            codes.push_back(0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u));
+            ++i;
+        } else {
+            codes.push_back(unit);
+        }
+    }
+    return codes;
+}
+
+std::uint32_t Folded(std::uint32_t code) {
+    return std::uint32_t(fz_tolower(int(code)));
+}
+
+}  // namespace
+
+TextSnapshot::TextSnapshot(std::vector<SymbolDesc> symbols) : m_symbols(std::move(symbols)) {}
+
+SymbolDesc TextSnapshot::GetSymbol(int index) const {
+    if (index < 0 || index >= int(m_symbols.size()))
+        ThrowEngineError("Symbol index outside the page text", ErrorCode::Argument);
+    return m_symbols[std::size_t(index)];
+}
+
+std::u16string TextSnapshot::GetText(int first, int last) const {
+    if (first > last) std::swap(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, int(m_symbols.size()) - 1);
+    std::u16string text;
+    for (int i = first; i <= last; ++i) AppendUtf16(text, m_symbols[std::size_t(i)].charCode);
+    return text;
+}
+
+std::vector<SearchResultInfo> TextSnapshot::Find(const std::u16string& text, int) const {
+    std::vector<std::uint32_t> needle = CodePoints(text);
+    std::transform(needle.begin(), needle.end(), needle.begin(), Folded);
+    std::vector<SearchResultInfo> matches;
+    if (needle.empty() || needle.size() > m_symbols.size()) return matches;
+
+    const std::size_t lastStart = m_symbols.size() - needle.size();
+    for (std::size_t start = 0; start <= lastStart;) {
+        std::size_t k = 0;
+        while (k < needle.size() && Folded(m_symbols[start + k].charCode) == needle[k]) ++k;
+        if (k == needle.size()) {
+            matches.push_back({std::int32_t(start), std::int32_t(needle.size())});
+            start += needle.size();
+        } else {
+            ++start;
+        }
+    }
+    return matches;
+}
+
+}  // namespace Kestrix::PDF::Pdfium

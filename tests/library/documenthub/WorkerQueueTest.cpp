@@ -1,0 +1,159 @@
+#include <atomic>
+#include <thread>
+
+#include "HubFixture.h"
+
+namespace Folvex::Test {
+namespace {
+
+using DocumentPtr = std::shared_ptr<Kestrix::PDF::Pdfium::IDocument>;
+
+template <class T>
+bool IsReady(const std::shared_future<T>& future) {
+    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Whether a future was answered or dropped; never blocks for long.
+template <class T>
+bool IsBrokenPromise(std::future<T>& future) {
+    try {
+        Get(future);
+        return false;
+    } catch (const std::future_error& error) {
+        return error.code() == std::future_errc::broken_promise;
+    }
+}
+
+class WorkerQueueTest : public HubTest {};
+
+// Each kind of request gets one turn per pass, in the fixed order of the pass: of three
+// images and a save queued together, the first image and the save are served in one pass.
+TEST_F(WorkerQueueTest, OnePassServesOneRequestOfEachKindInFixedOrder) {
+    const std::int64_t id = NewDocument(3);
+    HoldWorker(id);
+    std::shared_future<QImage> images[3];
+    for (std::uint32_t page = 0; page < 3; ++page)
+        images[page] = m_hub->GeneratePageImage(id, page, 8, 8).share();
+    const std::shared_future<bool> saved = m_hub->SaveDocumentAs(id, PathOf("order.pdf")).share();
+    const std::shared_future<IPDFProvider::OpenDocInfo> created = m_hub->CreateDocument().share();
+
+    // Document tasks run after the page images and before saves, one per pass.
+    struct Seen {
+        bool images[3];
+        bool saved;
+        bool created;
+    };
+    std::vector<std::future<Seen>> passes;
+    for (int pass = 0; pass < 3; ++pass) {
+        auto seen = std::make_shared<std::promise<Seen>>();
+        passes.push_back(seen->get_future());
+        IPDFProvider::DocumentTask task([=](DocumentPtr&) {
+            seen->set_value({{IsReady(images[0]), IsReady(images[1]), IsReady(images[2])},
+                             IsReady(saved),
+                             IsReady(created)});
+        });
+        m_hub->ExecuteWithDocument(id, std::move(task));
+    }
+    m_gate.Release();
+
+    const Seen first = Get(passes[0]);
+    EXPECT_TRUE(first.images[0]);
+    EXPECT_FALSE(first.images[1]);
+    EXPECT_FALSE(first.saved);    // saves come after document tasks
+    EXPECT_FALSE(first.created);  // the held pass had passed the open step
+    const Seen second = Get(passes[1]);
+    EXPECT_TRUE(second.images[1]);
+    EXPECT_FALSE(second.images[2]);
+    EXPECT_TRUE(second.saved);
+    EXPECT_TRUE(second.created);
+    EXPECT_TRUE(Get(passes[2]).images[2]);
+    EXPECT_TRUE(saved.get());
+    EXPECT_EQ(created.get().documentId, id + 1);
+}
+
+TEST_F(WorkerQueueTest, DocumentIdsCountOnlySuccessesAndSearchIdsAreIndependent) {
+    EXPECT_EQ(Get(m_hub->CreateDocument()).documentId, 0);
+    const IPDFProvider::OpenDocInfo failed = Get(m_hub->OpenDocument(PathOf("missing.pdf"), ""));
+    EXPECT_EQ(failed.documentId, -1);
+    EXPECT_FALSE(failed.passwordRequired);
+    EXPECT_EQ(Get(m_hub->CreateDocument()).documentId, 1);
+    EXPECT_EQ(m_hub->SearchInDocument(0, 0, u"x", nullptr), 0);
+    EXPECT_EQ(m_hub->SearchInDocument(1, 0, u"x", nullptr), 1);
+}
+
+TEST_F(WorkerQueueTest, ClosingDropsQueuedRequestsOfThatDocumentOnly) {
+    const std::int64_t id = NewDocument(2);
+    const std::int64_t other = NewDocument(1);
+    HoldWorker(id);
+    std::future<QImage> servedInHeldPass = m_hub->GeneratePageImage(id, 0, 8, 8);
+    std::future<QImage> dropped = m_hub->GeneratePageImage(id, 1, 8, 8);
+    std::future<IPDFProvider::PageInfo> droppedInfo = m_hub->GetPageInfo(id, 0);
+    std::future<void> servedRotation = m_hub->RotatePage(id, 0, IPDFProvider::RotateClockwise);
+    std::future<void> droppedRotation = m_hub->RotatePage(id, 1, IPDFProvider::RotateClockwise);
+    std::future<QImage> otherDocument = m_hub->GeneratePageImage(other, 0, 8, 8);
+    std::future<void> closed = m_hub->CloseDoument(id);
+    m_gate.Release();
+
+    Get(closed);
+    EXPECT_FALSE(Get(servedInHeldPass).isNull());
+    EXPECT_TRUE(IsBrokenPromise(dropped));
+    EXPECT_TRUE(IsBrokenPromise(droppedInfo));
+    EXPECT_NO_THROW(Get(servedRotation));
+    EXPECT_TRUE(IsBrokenPromise(droppedRotation));
+    EXPECT_FALSE(Get(otherDocument).isNull());
+    EXPECT_EQ(m_hub->GetPageCount(id), -1);
+    EXPECT_EQ(m_hub->GetPageCount(other), 1);
+    // Requests made after the close are answered as for any id that is not open.
+    EXPECT_TRUE(Get(m_hub->GeneratePageImage(id, 0, 8, 8)).isNull());
+    EXPECT_EQ(Get(m_hub->GetPageInfo(id, 0)).size.width, 0);
+}
+
+TEST_F(WorkerQueueTest, DocumentTaskOfUnknownIdGetsNullDocument) {
+    const std::int64_t id = NewDocument(1);
+    for (const std::int64_t asked : {std::int64_t(-1), id + 5, id}) {
+        IPDFProvider::DocumentTask task([](DocumentPtr& document) {
+            if (!document) throw std::runtime_error("no document");
+        });
+        std::future<void> done = task.get_future();
+        m_hub->ExecuteWithDocument(asked, std::move(task));
+        if (asked == id)
+            EXPECT_NO_THROW(Get(done));
+        else
+            EXPECT_THROW(Get(done), std::runtime_error) << asked;
+    }
+}
+
+// Destroying the hub right after submissions never hangs: each request is served in the
+// last pass or reports a broken promise.
+TEST_F(WorkerQueueTest, DestroyingTheHubAnswersOrDropsEveryRequest) {
+    const std::int64_t id = NewDocument(1);
+    std::vector<std::future<QImage>> images;
+    for (int i = 0; i < 20; ++i) images.push_back(m_hub->GeneratePageImage(id, 0, 16, 16));
+    std::future<IPDFProvider::OpenDocInfo> created = m_hub->CreateDocument();
+    m_hub.reset();
+    for (auto& image : images) {
+        try {
+            EXPECT_FALSE(image.get().isNull());
+        } catch (const std::future_error& error) {
+            EXPECT_EQ(error.code(), std::future_errc::broken_promise);
+        }
+    }
+    try {
+        EXPECT_GE(created.get().documentId, 0);
+    } catch (const std::future_error& error) {
+        EXPECT_EQ(error.code(), std::future_errc::broken_promise);
+    }
+}
+
+TEST_F(WorkerQueueTest, IdleHubWakesForASingleRequestAndStopsWhileAsleep) {
+    const std::int64_t id = NewDocument(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the worker fall asleep
+    EXPECT_EQ(m_hub->GetPageCount(id), 1);
+    EXPECT_EQ(Get(m_hub->GeneratePageImage(id, 0, -1, -1)).width(), 595);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_hub.reset();  // returns, the worker was asleep
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace Folvex::Test

@@ -1,0 +1,11 @@
+#include <glog/logging.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    google::InitGoogleLogging(argv[0]);
+    QCoreApplication app(argc, argv);  // image plugins and QProcess
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "PdfFixtures.h"
+#include "docengine/EngineError.h"
+#include "docengine/PdfDocument.h"
+#include "docengine/PdfiumInitializer.h"
+#include "kestrix/Exception.h"
+
+namespace Kestrix::PDF::Pdfium::Test {
+namespace {
+
+class OpenDocumentTest : public EngineTest {
+protected:
+    // Opens and reports the engine code of the failure, 0 on success.
+    unsigned long OpenCode(const std::string& path, const std::string& password,
+                           std::string* message = nullptr) {
+        try {
+            PdfDocument document{ioPath(path), password};
+            return 0;
+        } catch (const Kestrix::Exception& error) {
+            if (message) *message = error.what();
+            return GetErrorCode(error);
+        }
+    }
+
+    std::string Encrypted(const std::string& user, const std::string& owner) {
+        const std::string plain = WritePdf("plain.pdf", NumberedPages(2));
+        const std::string encrypted = Path("encrypted.pdf");
+        const auto result = RunTool("qpdf --encrypt '" + user + "' '" + owner + "' 256 -- '" +
+                                    plain + "' '" + encrypted + "'");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        return encrypted;
+    }
+};
+
+TEST_F(OpenDocumentTest, BlankDocumentHasNoPagesAndNoPath) {
+    PdfDocument document;
+    EXPECT_EQ(document.GetPageCount(), 0);
+    EXPECT_TRUE(document.GetPath().empty());
+    EXPECT_FALSE(document.IsProtected());
+}
+
+TEST_F(OpenDocumentTest, OpenedDocumentKnowsItsPathAndPages) {
+    const std::string path = WritePdf("three.pdf", NumberedPages(3));
+    PdfDocument document{ioPath(path), ""};
+    EXPECT_EQ(document.GetPageCount(), 3);
+    EXPECT_EQ(document.GetPath().string(), path);
+}
+
+TEST_F(OpenDocumentTest, PasswordTable) {
+    const std::string path = Encrypted("user-secret", "owner-secret");
+    struct Case {
+        const char* name;
+        std::string password;
+        unsigned long code;
+    };
+    const Case cases[] = {
+        {"none", "", ErrorCode::Password},
+        {"wrong", "guess", ErrorCode::Password},
+        {"user", "user-secret", 0},
+        {"owner", "owner-secret", 0},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(OpenCode(path, c.password, &message), c.code) << c.name;
+        if (!c.password.empty())
+            EXPECT_EQ(message.find(c.password), std::string::npos) << "password leaked: " << c.name;
+    }
+    PdfDocument document{ioPath(path), "user-secret"};
+    EXPECT_EQ(document.GetPageCount(), 2);
+    EXPECT_TRUE(document.IsProtected());
+}
+
+TEST_F(OpenDocumentTest, BrokenFilesFailWithAClearCode) {
+    const std::string good = MakePdf(NumberedPages(2));
+    WriteFile(Path("empty.pdf"), "");
+    WriteFile(Path("random.pdf"), std::string("\x13\x7f\x02 not a pdf at all \x99\x01", 24));
+    WriteFile(Path("header-only.pdf"), "%PDF-1.7\n");
+    WriteFile(Path("text.png.pdf"), "hello, world\n");
+
+    const std::pair<const char*, unsigned long> failing[] = {
+        {"missing.pdf", ErrorCode::File},    {"empty.pdf", ErrorCode::Format},
+        {"random.pdf", ErrorCode::Format},   {"header-only.pdf", ErrorCode::Format},
+        {"text.png.pdf", ErrorCode::Format},
+    };
+    for (const auto& [name, code] : failing) EXPECT_EQ(OpenCode(Path(name), ""), code) << name;
+    EXPECT_EQ(OpenCode(m_folder.path().toStdString(), ""), ErrorCode::File) << "a folder";
+}
+
+TEST_F(OpenDocumentTest, DamagedCrossReferenceIsRepairedWithAllPages) {
+    std::string pdf = MakePdf(NumberedPages(3));
+    const std::size_t xref = pdf.find("xref\n");
+    pdf.replace(xref + 5, 10, "9 9\nBROKEN");  // garbage in the table itself
+    WriteFile(Path("xref.pdf"), pdf);
+    std::string truncated = MakePdf(NumberedPages(3));
+    truncated.resize(truncated.find("trailer"));
+    WriteFile(Path("truncated.pdf"), truncated);
+
+    for (const char* name : {"xref.pdf", "truncated.pdf"}) {
+        PdfDocument document{ioPath(Path(name)), ""};
+        EXPECT_EQ(document.GetPageCount(), 3) << name;
+        EXPECT_NO_THROW(document.GetPage(2)->GetTextObject()) << name;
+    }
+}
+
+TEST_F(OpenDocumentTest, DocumentsNeedAnInitialisedThread) {
+    PdfiumInitializer::Instance().Uninitialize();
+    EXPECT_THROW(PdfDocument{}, Kestrix::Exception);
+    PdfiumInitializer::Instance().InitLibrary();
+    EXPECT_NO_THROW(PdfDocument{});
+}
+
+}  // namespace
+}  // namespace Kestrix::PDF::Pdfium::Test

@@ -1,0 +1,142 @@
+#include "PdfFixtures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "docengine/PdfiumInitializer.h"
+
+namespace Kestrix::PDF::Pdfium::Test {
+
+namespace {
+
+std::string PageObject(const PageSpec& page, int contentNumber) {
+    std::ostringstream out;
+    out << "<< /Type /Page /Parent 2 0 R /MediaBox [" << page.mediaBox << "]";
+    if (!page.cropBox.empty()) out << " /CropBox [" << page.cropBox << "]";
+    if (page.rotate) out << " /Rotate " << page.rotate;
+    out << " /Resources << /Font << /F1 3 0 R >> >> /Contents " << contentNumber << " 0 R";
+    if (!page.annotations.empty()) out << " /Annots [" << page.annotations << "]";
+    out << " >>";
+    return out.str();
+}
+
+std::string StreamObject(const std::string& data) {
+    return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+}  // namespace
+
+int PageObjectNumber(int index) {
+    return 4 + 2 * index;
+}
+
+std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catalogExtra) {
+    std::vector<std::string> objects;
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>");
+    std::string kids;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        kids += std::to_string(PageObjectNumber(int(i))) + " 0 R ";
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " +
+                      std::to_string(pages.size()) + " >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        objects.push_back(PageObject(pages[i], PageObjectNumber(int(i)) + 1));
+        objects.push_back(StreamObject(pages[i].content));
+    }
+
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (std::size_t offset : offsets) {
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+std::vector<PageSpec> NumberedPages(int count) {
+    std::vector<PageSpec> pages(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        pages[std::size_t(i)].content =
+            "BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+    return pages;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+ToolResult RunTool(const std::string& commandLine, bool withErrors) {
+    ToolResult result;
+    FILE* pipe = ::popen((commandLine + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, read);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<std::string> PageTextsWithMutool(const std::string& pdf) {
+    const ToolResult pages = RunTool("mutool info '" + pdf + "'");
+    const std::size_t at = pages.output.find("Pages: ");
+    const int count = at == std::string::npos ? 0 : std::atoi(pages.output.c_str() + at + 7);
+    std::vector<std::string> texts;
+    for (int page = 1; page <= count; ++page) {
+        std::string text =
+            RunTool("mutool draw -q -F txt -o - '" + pdf + "' " + std::to_string(page), false)
+                .output;
+        const auto first = text.find_first_not_of(" \n\f");
+        const auto last = text.find_last_not_of(" \n\f");
+        texts.push_back(first == std::string::npos ? "" : text.substr(first, last - first + 1));
+    }
+    return texts;
+}
+
+QImage RenderWithMutool(const std::string& pdf, int page, const std::string& workFolder) {
+    const std::string png = workFolder + "/mutool-render.png";
+    RunTool("mutool draw -q -r 72 -o '" + png + "' '" + pdf + "' " + std::to_string(page));
+    return QImage(QString::fromStdString(png));
+}
+
+void EngineTest::SetUp() {
+    ASSERT_TRUE(m_folder.isValid());
+    PdfiumInitializer::Instance().InitLibrary();
+}
+
+void EngineTest::TearDown() {
+    PdfiumInitializer::Instance().Uninitialize();
+}
+
+std::string EngineTest::Path(const std::string& name) const {
+    return m_folder.filePath(QString::fromStdString(name)).toStdString();
+}
+
+std::string EngineTest::WritePdf(const std::string& name, const std::vector<PageSpec>& pages,
+                                 const std::string& catalogExtra) {
+    const std::string path = Path(name);
+    WriteFile(path, MakePdf(pages, catalogExtra));
+    return path;
+}
+
+}  // namespace Kestrix::PDF::Pdfium::Test

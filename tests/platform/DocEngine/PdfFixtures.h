@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+namespace Kestrix::PDF::Pdfium::Test {
+
+// One page of a hand-made PDF. Boxes are "x0 y0 x1 y1"; empty strings leave the entry out.
+struct PageSpec {
+    std::string mediaBox = "0 0 612 792";
+    std::string cropBox;
+    int rotate = 0;
+    std::string content;      // content stream; may use /F1 (Helvetica)
+    std::string annotations;  // array body, e.g. "<< /Type /Annot ... >>"
+};
+
+// A PDF whose objects are laid out with a correct cross-reference table. Object 1 is the
+// catalog, 2 the page tree, 3 the Helvetica font, and then page, content pairs in page order.
+std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catalogExtra = "");
+
+// Object number of page `index` (0-based) in a file made by MakePdf.
+int PageObjectNumber(int index);
+
+// Pages that each print their number ("Page 1", "Page 2", ...) near the top left.
+std::vector<PageSpec> NumberedPages(int count);
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+struct ToolResult {
+    int exitCode = -1;
+    std::string output;  // stdout, and stderr unless left out
+};
+// Runs a command line made of fixed words and paths from the test's own temporary folder.
+ToolResult RunTool(const std::string& commandLine, bool withErrors = true);
+
+// Page texts of a file as mutool extracts them, one entry per page, trimmed.
+std::vector<std::string> PageTextsWithMutool(const std::string& pdf);
+
+// Renders one page (1-based) with mutool at 72 dpi.
+QImage RenderWithMutool(const std::string& pdf, int page, const std::string& workFolder);
+
+// A temporary folder and an initialised engine for the test's thread.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string Path(const std::string& name) const;
+    // Writes MakePdf(pages) under `name` and returns its path.
+    std::string WritePdf(const std::string& name, const std::vector<PageSpec>& pages,
+                         const std::string& catalogExtra = "");
+
+    QTemporaryDir m_folder;
+};
+
+}  // namespace Kestrix::PDF::Pdfium::Test

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include "PdfFixtures.h"
+#include "docengine/EngineError.h"
+#include "docengine/PageRenderer.h"
+#include "docengine/PdfDocument.h"
+#include "kestrix/Exception.h"
+
+namespace Kestrix::PDF::Pdfium::Test {
+namespace {
+
+class SaveTest : public EngineTest {
+protected:
+    static QImage Render(IPage& page) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        auto bitmap =
+            CreateBitmap(100, 100, IBitmap::Bgrx, image.bits(), int(image.bytesPerLine()));
+        bitmap->FillRect(0, 0, 100, 100, 0xFFFFFFFF);
+        CreatePageRenderer()->Render(page, *bitmap, false);
+        return image;
+    }
+};
+
+TEST_F(SaveTest, WritesTheWholeDocumentUnencrypted) {
+    // An outline, a named destination and document info live outside the pages.
+    const std::string catalog =
+        "/Outlines << /Type /Outlines /Count 0 >> /PageLabels << /Nums [0 << /S /r >>] >>";
+    const std::string plain = WritePdf("plain.pdf", NumberedPages(3), catalog);
+    const std::string encrypted = Path("encrypted.pdf");
+    ASSERT_EQ(RunTool("qpdf --encrypt u o 256 --print=none -- '" + plain + "' '" + encrypted + "'")
+                  .exitCode,
+              0);
+    PdfDocument document{ioPath(encrypted), "u"};
+    const std::string saved = Path("saved.pdf");
+    document.Save(ioPath(saved), 0);
+
+    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    EXPECT_NE(RunTool("qpdf --show-encryption '" + saved + "'", false).output.find("not encrypted"),
+              std::string::npos);
+    EXPECT_EQ(PageTextsWithMutool(saved), (std::vector<std::string>{"Page 1", "Page 2", "Page 3"}));
+    EXPECT_NE(RunTool("mutool show '" + saved + "' Root", false).output.find("/PageLabels"),
+              std::string::npos);
+}
+
+TEST_F(SaveTest, SavingOverTheOpenFileKeepsTheDocumentReadable) {
+    auto pages = NumberedPages(2);
+    pages[1].content += " 0 0 1 rg 0 0 100 100 re f";
+    const std::string path = WritePdf("same.pdf", pages);
+    PdfDocument document{ioPath(path), ""};
+    const QImage before = Render(*document.GetPage(1));
+    document.DeletePage(0);
+    document.Save(ioPath(path), 0);
+
+    // The open document still reads its old bytes; pages render and save as before.
+    EXPECT_EQ(Render(*document.GetPage(0)), before);
+    document.Save(ioPath(path), 0);
+    EXPECT_EQ(PageTextsWithMutool(path), std::vector<std::string>{"Page 2"});
+    EXPECT_EQ(RunTool("qpdf --check '" + path + "'").exitCode, 0);
+    EXPECT_EQ(RunTool("ls -A '" + m_folder.path().toStdString() + "'").output, "same.pdf\n")
+        << "no temporary file is left behind";
+}
+
+TEST_F(SaveTest, FailedWriteLeavesTheTargetUntouched) {
+    const std::string folder = Path("locked");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string target = folder + "/doc.pdf";
+    WriteFile(target, "original bytes");
+    // Permission bits do not stop root; an immutable folder does.
+    const bool root = ::geteuid() == 0;
+    if (root && RunTool("chattr +i '" + folder + "'").exitCode != 0)
+        GTEST_SKIP() << "cannot make a folder read-only for root here";
+    if (!root) ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+
+    PdfDocument document{ioPath(WritePdf("source.pdf", NumberedPages(1))), ""};
+    unsigned long code = 0;
+    try {
+        document.Save(ioPath(target), 0);
+    } catch (const Kestrix::Exception& error) {
+        code = GetErrorCode(error);
+    }
+    if (root) RunTool("chattr -i '" + folder + "'");
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(code, ErrorCode::Write);
+    EXPECT_EQ(ReadFile(target), "original bytes");
+    EXPECT_EQ(RunTool("ls -A '" + folder + "'").output, "doc.pdf\n");
+}
+
+TEST_F(SaveTest, UnwritableTargetsThrowAndLeaveNothingBehind) {
+    PdfDocument document{ioPath(WritePdf("source.pdf", NumberedPages(1))), ""};
+    const std::string folderAsTarget = Path("folder");
+    ASSERT_EQ(::mkdir(folderAsTarget.c_str(), 0755), 0);
+    for (const std::string& target : {Path("missing/doc.pdf"), folderAsTarget, std::string()}) {
+        try {
+            document.Save(ioPath(target), 0);
+            ADD_FAILURE() << "saved to '" << target << "'";
+        } catch (const Kestrix::Exception& error) {
+            EXPECT_EQ(GetErrorCode(error), ErrorCode::Write) << target;
+        }
+    }
+    EXPECT_EQ(RunTool("ls -A '" + m_folder.path().toStdString() + "'").output,
+              "folder\nsource.pdf\n");
+}
+
+TEST_F(SaveTest, EmptyAndNewDocumentsAreValidFiles) {
+    PdfDocument empty;
+    const std::string path = Path("empty.pdf");
+    empty.Save(ioPath(path), 0);
+    EXPECT_EQ(RunTool("qpdf --check '" + path + "'").exitCode, 0);
+    EXPECT_TRUE(empty.GetPath().empty()) << "saving does not tie the document to the file";
+}
+
+}  // namespace
+}  // namespace Kestrix::PDF::Pdfium::Test
