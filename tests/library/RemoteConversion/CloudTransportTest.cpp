@@ -102,12 +102,15 @@ TEST_F(CloudTransportTest, AvailabilityIsDecidedByTheReply) {
 }
 
 TEST_F(CloudTransportTest, QuittingWhileTheCheckWaitsIsNoAnswer) {
-    HttpResponse held;
-    held.never = true;
-    service->SetAnswer(Step::Availability, held);
+    // The service holds the check and the application quits meanwhile; quitting
+    // ends every running event loop with code 0, the nested one included.
+    service->SetOverride(Step::Availability, [](HttpRequest const&, Process const*) {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        HttpResponse held;
+        held.never = true;
+        return std::optional<HttpResponse>(held);
+    });
     CloudController client(Config());
-    // Quitting ends every running event loop with code 0, the nested one included.
-    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
     EXPECT_FALSE(client.DoesServiceAvailable());
     EXPECT_EQ(service->Count(Step::Availability), 1);
 
