@@ -252,6 +252,13 @@ void FakeConversionService::CheckJsonRequest(HttpRequest const& request, QString
     }
 }
 
+void FakeConversionService::Problem(QString const& text) {
+    m_problems.append(text);
+    if (m_report) {
+        m_report(text);
+    }
+}
+
 void FakeConversionService::CheckNoBody(HttpRequest const& request) {
     if (!request.body.isEmpty() || !request.HeaderValues("content-type").isEmpty()) {
         Problem(request.method + " " + request.target + " carries a body");
