@@ -116,11 +116,11 @@ TEST_F(CloudFailureTest, EachFailingReplyEndsTheTaskWithItsErrorType) {
     }
 }
 
-TEST_F(CloudFailureTest, ABodyWrittenInPiecesIsReadWhole) {
+TEST_F(CloudFailureTest, ABodyWrittenInPartsIsReadWhole) {
     service->SetOverride(Step::Status, [&](HttpRequest const&, Process const* process) {
         HttpResponse answer = JsonAnswer(service->FinishedStatus(*process));
-        answer.pieces = 3;
-        answer.pieceDelayMs = 40;
+        answer.parts = 3;
+        answer.partDelayMs = 40;
         return std::optional<HttpResponse>(answer);
     });
     CloudController client(Config());

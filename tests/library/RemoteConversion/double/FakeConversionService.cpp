@@ -65,7 +65,7 @@ QJsonObject FakeConversionService::FinishedStatus(Process const& process) const 
 }
 
 QByteArray FakeConversionService::ResultOf(Process const& process) const {
-    // Large enough to arrive in several pieces, and different for every process.
+    // Large enough to arrive in several parts, and different for every process.
     return QByteArray("result of " + process.id.toUtf8() + "\n").repeated(20000);
 }
 
