@@ -90,7 +90,7 @@ void CloudController::Impl::HandleUploaded(Task& task, CloudProtocol::Reply cons
     task.state = Converting;
     task.conversionDeadline.setRemainingTime(m_config.conversionTimeout);
     ArmPoll();
-    emit m_owner->ConvertationStarted(task.source);
+    emit m_owner->ConvertationStarted(QString(task.source));
 }
 
 void CloudController::Impl::HandleStatus(Task& task, CloudProtocol::Reply const& reply) {
@@ -100,10 +100,10 @@ void CloudController::Impl::HandleStatus(Task& task, CloudProtocol::Reply const&
     qint64 const id = task.id;
     if (!status.IsFinished()) {
         ArmPoll();
-        emit m_owner->ConvertationProgress(task.source, status.percent);
+        emit m_owner->ConvertationProgress(QString(task.source), status.percent);
         return;
     }
-    emit m_owner->ConvertationProgress(task.source, status.percent);
+    emit m_owner->ConvertationProgress(QString(task.source), status.percent);
     StartDownload(id, status);
 }
 
@@ -135,7 +135,7 @@ void CloudController::Impl::StartDownload(qint64 id, CloudProtocol::Status const
     }
     task->state = Downloading;
     Register(m_network.get(m_requests.Plain(status.downloadUrl)), *task);
-    emit m_owner->ConvertationFinished(task->source);
+    emit m_owner->ConvertationFinished(QString(task->source));
 }
 
 void CloudController::Impl::WriteResult(Task& task, QNetworkReply* reply, QByteArray const& data) {
@@ -156,7 +156,7 @@ void CloudController::Impl::WriteResult(Task& task, QNetworkReply* reply, QByteA
         qint64 const announced = AnnouncedLength(*reply);
         total = announced > 0 ? announced : task.written;
     }
-    emit m_owner->DownloadProgress(task.source, task.written, total);
+    emit m_owner->DownloadProgress(QString(task.source), task.written, total);
 }
 
 void CloudController::Impl::CompleteDownload(Task& task, QNetworkReply* reply) {
