@@ -1,55 +1,227 @@
 import QtQuick 2.15
+import QtQuick.Controls 1.4
 import QtQuick.Window 2.15
+import QtGraphicalEffects 1.15
+import Qt.labs.settings 1.0
+import "elements"
+import "js/CommonConstants.js" as CommonConstants
+import "js/Dialogs.js" as Dialogs
+import "js/SaveHelper.js" as SaveHelper
+import "js/WindowState.js" as WindowState
 
-// The least main window: it proves that the published controllers are reachable and keeps
-// the window geometry and closing road of the full interface.
-Window {
-    id: mainWindow
-    objectName: "FolvexMainWindow"
+ApplicationWindow {
+    id: applicationRoot
 
-    readonly property var windowSettings: settingsController.getMainWindowSettings()
+    property int visibilityBeforeHide: Window.AutomaticVisibility
+    readonly property var mainWindowSettings: settingsController.getMainWindowSettings()
 
-    x: windowSettings.getMainWindowXPos()
-    y: windowSettings.getMainWindowYPos()
-    width: windowSettings.getMainWindowWidth()
-    height: windowSettings.getMainWindowHeight()
-    minimumWidth: windowSettings.getMinimumWidth()
-    minimumHeight: windowSettings.getMinimumHeight()
-    visible: true
+    function tr(text) {
+        return qsTr(text) + localizationController.localeChanged
+    }
 
-    onXChanged: windowSettings.setMainWindowXPos(x)
-    onYChanged: windowSettings.setMainWindowYPos(y)
-    onWidthChanged: windowSettings.setMainWindowWidth(width)
-    onHeightChanged: windowSettings.setMainWindowHeight(height)
+    function setDark() { dark.brightness = -0.4 }
+    function setLight() { dark.brightness = 0.0 }
 
-    onClosing: {
-        close.accepted = false
-        windowSettings.saveSettings(x, y, width, height, visibility === Window.Maximized)
+    function saveWindowSettings() {
+        var stored = WindowState.storedFor(applicationRoot.visibility, applicationRoot)
+        if (!stored)
+            return
+        for (var key in stored)
+            windowSettings[key] = stored[key]
+    }
+    function restoreWindowSettings() {
+        var restored = WindowState.restoredFrom(windowSettings)
+        if (!restored)
+            return
+        if (restored.visibility === Window.Windowed) {
+            applicationRoot.visibility = Window.Windowed
+            applicationRoot.x = restored.x
+            applicationRoot.y = restored.y
+            applicationRoot.width = restored.width
+            applicationRoot.height = restored.height
+        } else {
+            applicationRoot.visibility = restored.visibility
+        }
+    }
+
+    // Every road that ends the program goes through here, so the geometry is always kept.
+    function quitApplication() {
+        mainWindowSettings.saveSettings(x, y, width, height, visibility === Window.Maximized)
         applicationController.handleClosingProgram()
+    }
+
+    // Refuses the close and asks about unsaved documents; true when a prompt was shown.
+    function promptBeforeClosing(checkCustomization) {
+        var checkOn = !checkCustomization || customizationManager.getAvailable(
+                          "checkFileChangesBeforeQuit", CommonConstants.controlAvailableTypes.enabled)
+        if (!checkOn || mainWindow.readyToClose())
+            return false
+        if (checkCustomization && mainWindow.isOnlyOneFileChanged()) {
+            mainWindow.switchToUnsaved()
+            SaveHelper.onAppCloseWithOneFileChange()
+        } else {
+            SaveHelper.onAppClose()
+        }
+        return true
+    }
+
+    function enterPresentationMode() {
+        saveWindowSettings()
+        applicationRoot.hide()
+        modelController.enterPreviewMode()
+    }
+
+    function showMessage(parent, message, description) {
+        return Dialogs.message(parent, {
+            errorMessage: message,
+            errorDescription: description || "",
+            visibleButtons: "Ok"
+        })
+    }
+
+    objectName: "FolvexMainWindow"
+    visible: true
+    width: mainWindowSettings.getMainWindowWidth()
+    height: mainWindowSettings.getMainWindowHeight()
+    minimumWidth: mainWindowSettings.getMinimumWidth()
+    minimumHeight: mainWindowSettings.getMinimumHeight()
+    color: "#455d7c"
+
+    onWidthChanged: mainWindowSettings.setMainWindowWidth(width)
+    onHeightChanged: mainWindowSettings.setMainWindowHeight(height)
+    onXChanged: mainWindowSettings.setMainWindowXPos(x)
+    onYChanged: mainWindowSettings.setMainWindowYPos(y)
+    onVisibilityChanged: {
+        if (visibility !== Window.Minimized && visibility !== Window.Hidden)
+            visibilityBeforeHide = visibility
+    }
+    onClosing: {
+        if (promptBeforeClosing(true)) {
+            close.accepted = false
+            return
+        }
+        close.accepted = false
+        quitApplication()
+    }
+
+    Component.onCompleted: {
+        // -1 lets the window system place the window.
+        var savedX = mainWindowSettings.getMainWindowXPos()
+        var savedY = mainWindowSettings.getMainWindowYPos()
+        if (savedX >= 0 && savedY >= 0) {
+            x = Math.min(savedX, Math.max(0, Screen.desktopAvailableWidth - width))
+            y = Math.min(savedY, Math.max(0, Screen.desktopAvailableHeight - height))
+        }
+        applicationController.setQmlWindow()
+        modelController.setPreviewRenderSides(CommonConstants.previewBiggerSize,
+                                              CommonConstants.previewSmallerSize)
+    }
+
+    Settings {
+        id: windowSettings
+        property int x
+        property int y
+        property int width
+        property int height
+        property int visibility
+    }
+
+    // Fixed implicit size: the window's size comes from the settings, not from the tabs.
+    Item {
+        anchors.fill: parent
+        implicitWidth: 1
+        implicitHeight: 1
+
+        MainWindow {
+            id: mainWindow
+            anchors.fill: parent
+        }
+
+        BrightnessContrast {
+            id: dark
+            anchors.fill: mainWindow
+            source: mainWindow
+            brightness: 0.0
+            visible: brightness !== 0.0
+        }
+
+        MainToolTip {
+            id: mainToolTip
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Tab"]
+        enabled: Qt.platform.os !== "osx" && mainWindow.count > 1
+        onActivated: mainWindow.nextTab()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
+        enabled: Qt.platform.os !== "osx" && mainWindow.count > 1
+        onActivated: mainWindow.prevTab()
+    }
+    Shortcut {
+        objectName: "closeCurrentTabShortcut"
+        sequence: "Ctrl+W"
+        enabled: customizationManager.getAvailable("closeCurrentTabShortcut",
+                                                   CommonConstants.controlAvailableTypes.enabled)
+        onActivated: mainWindow.closeCurrentTab()
+    }
+    Shortcut {
+        objectName: "closeAllTabsShortcut"
+        sequence: "Ctrl+Shift+W"
+        enabled: customizationManager.getAvailable("closeAllTabsShortcut",
+                                                   CommonConstants.controlAvailableTypes.enabled)
+        onActivated: mainWindow.closeAllTabs()
+    }
+
+    Connections {
+        target: modelController
+        function onDocumentOpenFailed(filePath, description) {
+            applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Could not open the file.")), description)
+        }
+        function onPasswordRequested(filePath) { Dialogs.password(applicationRoot, filePath) }
+        function onErrorDialogRequested(text) { applicationRoot.showMessage(applicationRoot, text) }
+        function onFileExistsError(text, filePath, idx) {
+            Dialogs.message(applicationRoot, {
+                errorMessage: text,
+                iconVisible: false,
+                visibleButtons: "OkCancel",
+                okButtonTextGetter: function() { return applicationRoot.tr(QT_TR_NOOP("Overwrite")) },
+                okHandler: function() { modelController.savePagesToImages([idx], filePath, true) }
+            })
+        }
+        function onAppendError(filePath) {
+            applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Could not open the file.")),
+                                        String(filePath))
+        }
+        function onPrintError() { applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Printer is not set."))) }
+        function onCreateNewFileError() {
+            applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Could not create new file.")))
+        }
+        function onSlideShowClosed() { applicationRoot.restoreWindowSettings() }
     }
 
     Connections {
         target: applicationController
         function onShowApplicationWindow() {
-            mainWindow.show()
-            mainWindow.raise()
-            mainWindow.requestActivate()
+            applicationRoot.visibility = applicationRoot.visibilityBeforeHide
+            applicationRoot.requestActivate()
+        }
+        function onShowStartPage() { mainWindow.loadStartPage() }
+        function onErrorDialogRequested(text) { applicationRoot.showMessage(null, text) }
+        function onShowDefaultAppDialog() {
+            Dialogs.defaultApplication(applicationRoot,
+                                       function() { applicationController.setDefaultApp() },
+                                       function(hide) { applicationController.hideDefaultAppDialog(hide) })
         }
     }
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text {
-            text: qsTr("Folvex") + localizationController.localeChanged
-            font.pixelSize: 24
-        }
-        Text {
-            objectName: "languagesText"
-            text: applicationController.getLanguagesList().join(", ") + " ("
-                  + localizationController.currentLocale + ")"
+    Connections {
+        target: menuController
+        function onHandleQuitClicked() {
+            if (!applicationRoot.promptBeforeClosing(false))
+                applicationRoot.quitApplication()
         }
     }
-
-    Component.onCompleted: applicationController.setQmlWindow()
 }

@@ -1,0 +1,78 @@
+import QtQuick 2.15
+import "js/CommonConstants.js" as CommonConstants
+
+// The content of one tab: the start page or the document view.
+Item {
+    id: rootLayout
+
+    property int tabId: -1
+    property string thisFilePath: ""
+    property var thisModel: isStartPage || thisFilePath === ""
+                            ? undefined : modelController.getModel(thisFilePath)
+    property bool isActiveView: false
+    property bool isStartPage: true
+    property bool isEdit: false
+    property bool isAddTextModeEnabled: false
+    readonly property Item contentView: documentLoader.item
+
+    signal contentViewOpened()
+    signal startPageOpened()
+    signal changeSideBarState(var state)
+
+    function announce() {
+        if (isStartPage) {
+            startPageOpened()
+            applicationController.setCurrentDocumentTitle("")
+        } else {
+            contentViewOpened()
+            applicationController.setCurrentDocumentTitle(fileUtils.getFileName(thisFilePath))
+        }
+    }
+
+    anchors.fill: parent
+
+    onIsEditChanged: {
+        if (isEdit)
+            return
+        isAddTextModeEnabled = false
+        if (thisModel)
+            thisModel.applyChangesToPdf()
+        changeSideBarState(CommonConstants.sideBarStates.Disabled)
+    }
+    onIsAddTextModeEnabledChanged: changeSideBarState(isAddTextModeEnabled
+                                                      ? CommonConstants.sideBarStates.TextSideBar
+                                                      : CommonConstants.sideBarStates.Disabled)
+    onIsActiveViewChanged: {
+        if (isActiveView)
+            announce()
+    }
+    onIsStartPageChanged: {
+        if (isActiveView)
+            announce()
+    }
+    onThisModelChanged: {
+        if (isActiveView && !isStartPage)
+            applicationController.setCurrentDocumentTitle(fileUtils.getFileName(thisFilePath))
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#f8f8f8"
+
+        Loader {
+            id: startPageLoader
+            anchors.fill: parent
+            active: rootLayout.isStartPage
+            source: "qrc:/startPage/StartPage.qml"
+        }
+
+        Loader {
+            id: documentLoader
+            anchors.fill: parent
+            active: !rootLayout.isStartPage
+            sourceComponent: ContentView {
+                isActive: rootLayout.isActiveView
+            }
+        }
+    }
+}

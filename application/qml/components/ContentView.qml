@@ -1,0 +1,278 @@
+import QtQuick 2.15
+import "js/CommonConstants.js" as CommonConstants
+import "js/StatisticsHelper.js" as StatisticsHelper
+import "js/Dialogs.js" as Dialogs
+import "js/ModelHelper.js" as ModelHelper
+
+// The document view of a tab: toolbar, edit sub-toolbar, thumbnails, pages and side bar.
+// Each part is its own component, loaded into its place here.
+Item {
+    id: contentView
+
+    property bool isActive: false
+    property int previewState: CommonConstants.previewStates.Original
+    property int sideBarState: CommonConstants.sideBarStates.Disabled
+    property int zoomMode: CommonConstants.previewSizeModes.ActualSize
+
+    readonly property Item mainToolbar: toolbarLoader.item
+    readonly property Item subToolbar: subToolbarLoader.item
+    readonly property Item thumbnailList: thumbnailLoader.item
+    readonly property Item pagesView: pagesLoader.item
+    readonly property Item sideBar: sideBarLoader.item
+    readonly property int sideBarWidth: 170
+
+    signal updateZoom()
+    signal actualSizeRequested()
+    signal fitToWidth()
+    signal fitToHeight()
+    signal documentZoomIn()
+    signal documentZoomOut()
+    signal viewModeChanged()
+
+    function focusPages() {
+        if (pagesView)
+            pagesView.forceActiveFocus()
+    }
+    function focusThumbnails() {
+        if (thumbnailList)
+            thumbnailList.forceActiveFocus()
+    }
+
+    function setPreviewState(state) {
+        if (!isActive || state === previewState)
+            return
+        var states = CommonConstants.previewStates
+        if (state === states.WithoutPreview)
+            focusPages()
+        else if (state === states.FSP)
+            focusThumbnails()
+        else if (previewState === states.WithoutPreview)
+            focusThumbnails()
+        else
+            focusPages()
+        previewState = state
+    }
+
+    function setSideBarState(state) {
+        if (!isActive || state === sideBarState)
+            return
+        var states = CommonConstants.sideBarStates
+        var model = rootLayout.thisModel
+        if (state === states.TextSideBar) {
+            if (model)
+                model.resetSearchResults()
+        } else if (state === states.SearchSideBar) {
+            modelController.removeEmptyTextObjects()
+            if (model)
+                model.applyChangesToPdf()
+            rootLayout.isAddTextModeEnabled = false
+        } else {
+            if (model)
+                model.resetSearchResults()
+            modelController.removeEmptyTextObjects()
+        }
+        sideBarState = state
+    }
+
+    function setZoomMode(mode) {
+        if (isActive)
+            zoomMode = mode
+    }
+
+    function fitTo(mode, signalToEmit, type) {
+        signalToEmit()
+        setZoomMode(mode)
+        StatisticsHelper.trackFitTo("MENU", type)
+    }
+
+    function gotoPage(index) {
+        if (!pagesView)
+            return
+        pagesView.gotoPage(index)
+        focusPages()
+    }
+
+    // The selected thumbnails, or the current page when none is selected.
+    function pagesToRotate() {
+        var selected = thumbnailList ? thumbnailList.selectedItems : []
+        return selected.length > 0 ? selected : [pagesView.currentIndex]
+    }
+
+    function fileProtectedError(source) {
+        Dialogs.message(applicationRoot, {
+            errorMessage: qsTr("File is protected") + localizationController.localeChanged,
+            iconVisible: false,
+            visibleButtons: "Ok"
+        })
+        statisticsController.trackOpenProtectedFileNotification(source)
+    }
+
+    function thumbnailAreaWidth() {
+        var states = CommonConstants.previewStates
+        if (previewState === states.FSP)
+            return width
+        if (previewState === states.WithoutPreview)
+            return CommonConstants.hidePreviewButtonWidth
+        return CommonConstants.previewAreaWidth
+    }
+
+    anchors.fill: parent
+
+    Connections {
+        target: rootLayout
+        function onChangeSideBarState(state) {
+            if (state === CommonConstants.sideBarStates.Disabled
+                    && contentView.sideBarState === CommonConstants.sideBarStates.SearchSideBar)
+                return
+            contentView.setSideBarState(state)
+        }
+        function onContentViewOpened() { contentView.focusPages() }
+    }
+
+    Connections {
+        target: modelController
+        function onSwitchToFSP() { contentView.setPreviewState(CommonConstants.previewStates.FSP) }
+        function onFitToWidth() {
+            if (contentView.isActive)
+                contentView.fitTo(CommonConstants.previewSizeModes.FitToWidth,
+                                  contentView.fitToWidth, "WIDTH")
+        }
+    }
+
+    Connections {
+        target: rootLayout.thisModel !== undefined ? rootLayout.thisModel : null
+        ignoreUnknownSignals: true
+        function onShowDestination(page, x, y) {
+            if (contentView.isActive && contentView.pagesView)
+                contentView.pagesView.showDestination(page, x, y, 0)
+        }
+        function onShowCenteredDestination(page, x, y) {
+            var view = contentView.pagesView
+            if (contentView.isActive && view)
+                view.showDestination(page, x - view.width / 2, y - view.height / 2, 0)
+        }
+    }
+
+    Connections {
+        target: contentView.mainToolbar
+        ignoreUnknownSignals: true
+        function onChangeFSPState() {
+            var states = CommonConstants.previewStates
+            contentView.setPreviewState(contentView.previewState === states.FSP ? states.Original
+                                                                                : states.FSP)
+        }
+        function onGotoNextPage() { contentView.gotoPage(contentView.pagesView.currentIndex + 1) }
+        function onGotoPreviousPage() { contentView.gotoPage(contentView.pagesView.currentIndex - 1) }
+        function onGotoRequestedPage(n) { contentView.gotoPage(n - 1) }
+        function onEnterFullscreenMode() { applicationRoot.enterPresentationMode() }
+        function onRotateLeft() { ModelHelper.rotatePagesLeft(contentView.pagesToRotate(), "MENU") }
+        function onRotateRight() { ModelHelper.rotatePagesRight(contentView.pagesToRotate(), "MENU") }
+    }
+
+    Connections {
+        target: contentView.thumbnailList
+        ignoreUnknownSignals: true
+        function onCurrentIndexChanged() {
+            var view = contentView.pagesView
+            if (view && view.currentIndex !== contentView.thumbnailList.currentIndex)
+                view.gotoPage(contentView.thumbnailList.currentIndex)
+        }
+        function onItemDoubleClicked() {
+            contentView.setPreviewState(CommonConstants.previewStates.Original)
+        }
+        function onHidePreview() {
+            var states = CommonConstants.previewStates
+            contentView.setPreviewState(contentView.previewState === states.Original
+                                        ? states.WithoutPreview : states.Original)
+        }
+        function onDeselectObjects() {
+            if (contentView.pagesView)
+                contentView.pagesView.deselectObjects()
+        }
+    }
+
+    Connections {
+        target: contentView.pagesView
+        ignoreUnknownSignals: true
+        function onCurrentIndexChanged() {
+            var thumbnails = contentView.thumbnailList
+            if (thumbnails && thumbnails.currentIndex !== contentView.pagesView.currentIndex)
+                thumbnails.currentIndex = contentView.pagesView.currentIndex
+        }
+        function onDeselectPreviews() {
+            if (contentView.thumbnailList)
+                contentView.thumbnailList.selectedItems = []
+        }
+    }
+
+    Loader {
+        id: toolbarLoader
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 44
+        source: "qrc:/components/elements/Toolbar.qml"
+    }
+
+    Loader {
+        id: subToolbarLoader
+        anchors.top: toolbarLoader.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: rootLayout.isEdit ? 36 : 0
+        visible: rootLayout.isEdit
+        source: "qrc:/components/elements/SubToolbar.qml"
+    }
+
+    Item {
+        id: workArea
+        anchors.top: subToolbarLoader.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        Loader {
+            id: thumbnailLoader
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: contentView.thumbnailAreaWidth()
+            opacity: 1
+            source: "qrc:/components/elements/PreviewArea.qml"
+            Behavior on width {
+                NumberAnimation {
+                    duration: 300
+                    onRunningChanged: {
+                        if (!running)
+                            contentView.viewModeChanged()
+                    }
+                }
+            }
+        }
+
+        Loader {
+            id: pagesLoader
+            readonly property bool shown: contentView.previewState
+                                          !== CommonConstants.previewStates.FSP
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            x: thumbnailLoader.width
+            width: shown ? workArea.width - thumbnailLoader.width
+                           - (contentView.sideBarState === CommonConstants.sideBarStates.Disabled
+                              ? 0 : contentView.sideBarWidth)
+                         : 0
+            opacity: shown ? 1 : 0
+            enabled: shown
+            source: "qrc:/components/elements/PagesView.qml"
+            Behavior on opacity { NumberAnimation { duration: 300 } }
+        }
+
+        Loader {
+            id: sideBarLoader
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            width: contentView.sideBarWidth
+            visible: contentView.sideBarState !== CommonConstants.sideBarStates.Disabled
+            source: "qrc:/components/elements/SideBar.qml"
+        }
+    }
+}

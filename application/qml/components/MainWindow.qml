@@ -1,0 +1,417 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4
+import "styles"
+import "js/CommonConstants.js" as CommonConstants
+import "js/Dialogs.js" as Dialogs
+import "js/JsUtils.js" as JsUtils
+import "js/SaveHelper.js" as SaveHelper
+import "js/TabRules.js" as TabRules
+
+// The tab view: one start page or document per tab. Tabs are told apart by their index or by
+// the id of their content, never by their title, since every start page has the same title.
+TabView {
+    id: mainWindow
+    objectName: "mainWindow"
+
+    readonly property bool isCloseButtonHidden: count === 1 && isStartPageAt(0)
+    readonly property string startPageName: qsTr("Start page") + localizationController.localeChanged
+    property var currentModel
+    property var firstEnableEditTab: -1
+    property string convertWindowIsCalledFrom: ""
+    property int nextTabId: 1
+
+    // Both take no argument (all tabs) or a list of titles.
+    property var readyToClose
+    property var isOnlyOneFileChanged
+
+    function tr(text) {
+        return qsTr(text) + localizationController.localeChanged
+    }
+
+    // ---- Lookups ----------------------------------------------------------------------------
+    function contentAt(index) {
+        var tab = getTab(index)
+        return tab ? tab.item : null
+    }
+    function titleAt(index) {
+        var tab = getTab(index)
+        return tab ? tab.title : ""
+    }
+    function isStartPageAt(index) {
+        var content = contentAt(index)
+        return content ? content.isStartPage : false
+    }
+    function tabIdAt(index) {
+        var content = contentAt(index)
+        return content ? content.tabId : -1
+    }
+    function indexOfTabId(tabId) {
+        for (var i = 0; i < count; ++i) {
+            if (tabIdAt(i) === tabId)
+                return i
+        }
+        return -1
+    }
+    // First document tab with that title (a document URL), or -1.
+    function getTabIdByTitle(title) {
+        for (var i = 0; i < count; ++i) {
+            if (!isStartPageAt(i) && titleAt(i) === String(title))
+                return i
+        }
+        return -1
+    }
+    function allTabIds() {
+        var ids = []
+        for (var i = 0; i < count; ++i)
+            ids.push(tabIdAt(i))
+        return ids
+    }
+    function tabIdsOfTitles(titles) {
+        var ids = []
+        for (var i = 0; i < titles.length; ++i) {
+            var index = getTabIdByTitle(titles[i])
+            if (index >= 0)
+                ids.push(tabIdAt(index))
+        }
+        return ids
+    }
+    function documentTitles(tabIds) {
+        var titles = []
+        for (var i = 0; i < tabIds.length; ++i) {
+            var index = indexOfTabId(tabIds[i])
+            if (index >= 0 && !isStartPageAt(index))
+                titles.push(titleAt(index))
+        }
+        return titles
+    }
+    function allDocumentTitles() {
+        return documentTitles(allTabIds())
+    }
+    function changedCount(titles) {
+        var changed = 0
+        for (var i = 0; i < titles.length; ++i) {
+            if (modelController.isFileChanged(titles[i]))
+                ++changed
+        }
+        return changed
+    }
+    function getModel(index) {
+        var content = contentAt(index)
+        return content ? content.thisModel : undefined
+    }
+    function doesCurrentModelExist() {
+        return currentModel !== undefined && currentModel !== null
+    }
+    function activeContentView() {
+        var content = contentAt(currentIndex)
+        return content ? content.contentView : null
+    }
+    function isCustomizationOn(objectName) {
+        return customizationManager.getAvailable(objectName,
+                                                 CommonConstants.controlAvailableTypes.enabled)
+    }
+
+    // ---- Current tab ------------------------------------------------------------------------
+    function refreshCurrentModel() {
+        currentModel = getModel(currentIndex)
+    }
+    function currentTabChanged() {
+        if (count === 0)
+            return
+        for (var i = 0; i < count; ++i) {
+            var content = contentAt(i)
+            if (content)
+                content.isActiveView = (i === currentIndex)
+        }
+        if (!isStartPageAt(currentIndex))
+            modelController.switchTab(titleAt(currentIndex))
+        refreshCurrentModel()
+    }
+    function nextTab() {
+        if (count > 1)
+            currentIndex = (currentIndex + 1) % count
+    }
+    function prevTab() {
+        if (count > 1)
+            currentIndex = (currentIndex + count - 1) % count
+    }
+    function switchToUnsaved() {
+        for (var i = count - 1; i >= 0; --i) {
+            if (!isStartPageAt(i) && modelController.isFileChanged(titleAt(i))) {
+                if (isStartPageAt(currentIndex)
+                        || !modelController.isFileChanged(titleAt(currentIndex)))
+                    currentIndex = i
+                return
+            }
+        }
+    }
+
+    // ---- Opening tabs -----------------------------------------------------------------------
+    function showMaximumTabsError() {
+        return Dialogs.message(applicationRoot, {
+            errorMessage: tr(QT_TR_NOOP("Close one or more tabs to open another document.")),
+            visibleButtons: "Ok"
+        })
+    }
+    function addContentTab(title, isStartPage) {
+        var tab = addTab(title, contentComponent)
+        tab.active = true
+        var content = tab.item
+        content.tabId = nextTabId++
+        content.isStartPage = isStartPage
+        content.thisFilePath = isStartPage ? "" : title
+        if (isStartPage)
+            tab.title = Qt.binding(function() { return mainWindow.startPageName })
+        currentIndex = count - 1
+        currentTabChanged()
+        return tab
+    }
+    function loadStartPage() {
+        if (!TabRules.canOpenTab(count)) {
+            showMaximumTabsError()
+            return
+        }
+        addContentTab(startPageName, true)
+    }
+    function loadTab(filePath) {
+        addContentTab(String(filePath), false)
+    }
+    function startPageToPage(tab, filePath) {
+        var tabItem = getTab(tab)
+        tabItem.active = true
+        tabItem.title = String(filePath)
+        var content = tabItem.item
+        content.isStartPage = false
+        content.thisFilePath = String(filePath)
+        refreshCurrentModel()
+    }
+    function refreshTab(newPath) {
+        var tabItem = getTab(currentIndex)
+        if (!tabItem || isStartPageAt(currentIndex))
+            return
+        tabItem.title = String(newPath)
+        tabItem.item.thisFilePath = String(newPath)
+        refreshCurrentModel()
+    }
+    function onDocumentOpened(filePath) {
+        if (isStartPageAt(currentIndex)) {
+            startPageToPage(currentIndex, filePath)
+            modelController.switchTab(filePath)
+        } else if (!TabRules.canOpenTab(count)) {
+            modelController.tabOpenFailed(filePath)
+            showMaximumTabsError()
+            modelController.switchTab(titleAt(currentIndex))
+        } else {
+            loadTab(filePath)
+        }
+    }
+    function onAllDocumentsOpened() {
+        if (firstEnableEditTab !== -1) {
+            for (var i = firstEnableEditTab; i < count; ++i) {
+                var model = getModel(i)
+                if (model && !model.isEditContentProtected())
+                    contentAt(i).isEdit = true
+            }
+        }
+        firstEnableEditTab = -1
+    }
+    // The menu bar's and the tab bar's New Tab.
+    function openNewTab() {
+        loadStartPage()
+        statisticsController.trackNewTabOpened()
+    }
+    // from: "MENU" or "START_PAGE"; the window opens on the controller's answer.
+    function requestConvertWindow(from) {
+        convertWindowIsCalledFrom = from
+        convertationController.convertationDialogRequested()
+    }
+    function createNewFile(from) {
+        if (!TabRules.canOpenTab(count)) {
+            showMaximumTabsError()
+            return
+        }
+        modelController.createNewDocument()
+        statisticsController.trackCreateNewFile(from)
+    }
+
+    // ---- Closing tabs -----------------------------------------------------------------------
+    function closeTab(title) {
+        var index = getTabIdByTitle(title)
+        if (index >= 0)
+            closeTabAt(index)
+    }
+    function closeTabAt(index) {
+        if (!contentAt(index))
+            return
+        if (isCustomizationOn("checkFileChangesBeforeCloseTab") && !isStartPageAt(index)
+                && modelController.isFileChanged(titleAt(index))) {
+            // The prompt and the save road act on the current tab.
+            currentIndex = index
+            SaveHelper.onTabClose(titleAt(index))
+            return
+        }
+        closeTabInternalAt(index)
+    }
+    function closeTabs(titles) {
+        closeTabsById(tabIdsOfTitles(titles))
+    }
+    function closeTabsById(tabIds) {
+        var titles = documentTitles(tabIds)
+        if (isCustomizationOn("checkFileChangesBeforeCloseTab") && !readyToClose(titles)) {
+            SaveHelper.onTabsClose(isOnlyOneFileChanged(titles), tabIds)
+            return
+        }
+        closeTabsInternalById(tabIds)
+    }
+    function closeCurrentTab() {
+        closeTabAt(currentIndex)
+    }
+    function closeAllTabs() {
+        closeTabsById(allTabIds())
+    }
+    // Closes every tab but the one at keepIndex (the current tab by default).
+    function closeAllOthersTabs(keepIndex) {
+        var keep = tabIdAt(keepIndex === undefined ? currentIndex : keepIndex)
+        closeTabsById(allTabIds().filter(function(id) { return id !== keep }))
+    }
+    function closeTabInternal(title) {
+        var index = getTabIdByTitle(title)
+        if (index >= 0)
+            closeTabInternalAt(index)
+    }
+    function closeTabsInternal(titles) {
+        closeTabsInternalById(tabIdsOfTitles(titles))
+    }
+    function closeTabsInternalById(tabIds) {
+        for (var i = 0; i < tabIds.length; ++i) {
+            var index = indexOfTabId(tabIds[i])
+            if (index >= 0)
+                closeTabInternalAt(index)
+        }
+    }
+    function closeTabInternalAt(index) {
+        var wasStartPage = isStartPageAt(index)
+        var title = titleAt(index)
+        var wasCurrent = index === currentIndex
+        var countBefore = count
+        removeTab(index)
+        if (!wasStartPage)
+            modelController.closeModel(title)
+        if (count === 0) {
+            loadStartPage()
+            return
+        }
+        var next = TabRules.indexAfterClose(index, wasCurrent, countBefore)
+        if (next >= 0)
+            currentIndex = next
+        currentTabChanged()
+    }
+    // Saves every changed document among the tabs, each made current and sent through the
+    // normal save road. Stops at the first one that is still unsaved (dialog cancelled or save
+    // failed), leaving it current; true when all are saved.
+    function saveChangedTabs(tabIds) {
+        for (var i = 0; i < tabIds.length; ++i) {
+            var index = indexOfTabId(tabIds[i])
+            if (index < 0 || isStartPageAt(index) || !modelController.isFileChanged(titleAt(index)))
+                continue
+            currentIndex = index
+            SaveHelper.onSave(SaveHelper.saveOptions)
+            index = indexOfTabId(tabIds[i])
+            if (index >= 0 && modelController.isFileChanged(titleAt(index)))
+                return false
+        }
+        return true
+    }
+
+    // ---- Conversion and merge windows -------------------------------------------------------
+    // Hands the current document to a tool window: a copy of it when it has unsaved changes or
+    // no file of its own. A start page becomes current, so the tool window runs over it.
+    function takeCurrentDocumentForTool() {
+        var taken = { path: "", isTemporaryCopy: false }
+        if (isStartPageAt(currentIndex))
+            return taken
+        var needsCopy = doesCurrentModelExist()
+                && (currentModel.hasChanges || currentModel.containsTempDoc())
+        if (needsCopy) {
+            taken.path = String(modelController.saveCurrentDocAsTempDoc())
+            taken.isTemporaryCopy = taken.path !== ""
+        } else {
+            taken.path = String(modelController.getCurrentDocumentPath())
+        }
+        loadStartPage()
+        return taken
+    }
+    function openConvertWindow() {
+        convertationStatisticsController.trackOpenConvertWindow(convertWindowIsCalledFrom)
+        if (!TabRules.canOpenTab(count)) {
+            showMaximumTabsError()
+            return null
+        }
+        var taken = takeCurrentDocumentForTool()
+        var window = Dialogs.create("qrc:/components/elements/ConvertWindow.qml", applicationRoot,
+                                    { temporaryCopy: taken.isTemporaryCopy ? taken.path : "" })
+        if (window && taken.path !== "") {
+            window.addFiles([taken.path])
+            window.setFromComboBoxText("PDF")
+        }
+        applicationRoot.setDark()
+        return window
+    }
+    function openMergeWindow() {
+        if (!TabRules.canOpenTab(count)) {
+            showMaximumTabsError()
+            return null
+        }
+        var taken = takeCurrentDocumentForTool()
+        statisticsController.trackOpenMergeWindow("MENU")
+        console.log("Merge started from " + "MENU")
+        var window = Dialogs.create("qrc:/components/elements/MergeWindow.qml", applicationRoot, {})
+        if (window) {
+            window.clearModel()
+            if (taken.path !== "")
+                window.addFile(taken.path, taken.isTemporaryCopy, "")
+            window.show()
+        }
+        applicationRoot.setDark()
+        return window
+    }
+
+    style: TabViewStyleCustom {}
+    frameVisible: false
+
+    onCurrentIndexChanged: currentTabChanged()
+
+    Component.onCompleted: {
+        readyToClose = JsUtils.polymorph(
+            function() { return changedCount(allDocumentTitles()) === 0 },
+            function(titles) { return changedCount(titles) === 0 })
+        isOnlyOneFileChanged = JsUtils.polymorph(
+            function() { return changedCount(allDocumentTitles()) <= 1 },
+            function(titles) { return changedCount(titles) <= 1 })
+        loadStartPage()
+    }
+
+    Component {
+        id: contentComponent
+        ContentLoader {}
+    }
+
+    Connections {
+        target: modelController
+        function onDocumentOpened(filePath) { mainWindow.onDocumentOpened(filePath) }
+        function onAllDocumentsOpened() { mainWindow.onAllDocumentsOpened() }
+        function onTabSwitchRequested(filePath) {
+            var index = mainWindow.getTabIdByTitle(filePath)
+            if (index >= 0)
+                mainWindow.currentIndex = index
+        }
+        function onRefreshTabRequest(newPath) { mainWindow.refreshTab(newPath) }
+        function onCloseTabRequest(newPath) { mainWindow.closeTabInternal(newPath) }
+        function onQuitProgramRequest() { applicationRoot.quitApplication() }
+    }
+
+    Connections {
+        target: convertationController
+        function onShowConvertationDialog() { mainWindow.openConvertWindow() }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQml 2.15
+
+FakeRecorder {
+    signal showConvertationDialog()
+
+    function convertationDialogRequested() { showConvertationDialog() }
+}

@@ -1,0 +1,137 @@
+import QtQml 2.15
+
+// The document registry as the window sees it. Documents are file URLs; "changed" and
+// "temporary" say which have unsaved changes or no file of their own.
+FakeRecorder {
+    id: fake
+
+    property var changed: ({})
+    property var temporary: ({})
+    property string current: ""
+    property var saveDialogAnswers: []   // answers of the save dialog, in turn; "" cancels
+    property bool saveSucceeds: true
+    property bool gettingStarted: false
+    property int revision: 0   // bumped on every change of the two tables, for bindings
+
+    property Component pageModel: Component {
+        QtObject {
+            property string url
+            readonly property bool hasChanges: fake.revision >= 0 && !!fake.changed[url]
+            function containsTempDoc() { return !!fake.temporary[url] }
+            function isEditContentProtected() { return false }
+            function applyChangesToPdf() {}
+            function resetSearchResults() {}
+        }
+    }
+    property var pageModels: ({})
+
+    signal documentOpened(string filePath)
+    signal allDocumentsOpened()
+    signal tabSwitchRequested(string filePath)
+    signal refreshTabRequest(string newPath)
+    signal closeTabRequest(string newPath)
+    signal quitProgramRequest()
+    signal documentOpenFailed(string filePath, string description)
+    signal passwordRequested(string filePath)
+    signal errorDialogRequested(string text)
+    signal fileExistsError(string text, string filePath, int idx)
+    signal appendError(string filePath)
+    signal printError()
+    signal createNewFileError()
+    signal slideShowClosed()
+    signal switchToFSP()
+    signal fitToWidth()
+
+    function resetDocuments() {
+        reset()
+        changed = {}
+        temporary = {}
+        current = ""
+        saveDialogAnswers = []
+        saveSucceeds = true
+        gettingStarted = false
+        pageModels = {}
+        ++revision
+    }
+    function setChanged(url, value) {
+        changed[url] = value
+        ++revision
+    }
+    function setTemporary(url, value) {
+        temporary[url] = value
+        ++revision
+    }
+    function open(url, isChanged, isTemporary) {
+        changed[url] = !!isChanged
+        temporary[url] = !!isTemporary
+        ++revision
+        documentOpened(url)
+    }
+
+    function getModel(url) {
+        if (!(url in changed))
+            return undefined
+        if (!(url in pageModels))
+            pageModels[url] = pageModel.createObject(fake, { url: url })
+        return pageModels[url]
+    }
+    function isFileChanged(url) { return !!changed[url] }
+    function isGettingStarted() { return gettingStarted }
+    function switchTab(url) { current = url; record("switchTab", arguments) }
+    function closeModel(url) {
+        delete changed[url]
+        ++revision
+        record("closeModel", arguments)
+    }
+    function tabOpenFailed(url) { delete changed[url]; record("tabOpenFailed", arguments) }
+    function getCurrentDocumentPath() { return current }
+    function getDefaultDocumentsFolder() { return "file:///home/user/Documents" }
+    function getFilePathFromSaveDialog(dir) {
+        record("getFilePathFromSaveDialog", arguments)
+        return saveDialogAnswers.length > 0 ? saveDialogAnswers.shift() : ""
+    }
+    function finishSave(url, closeTab, quit) {
+        if (!saveSucceeds)
+            return
+        if (closeTab)
+            closeTabRequest(url)
+        if (quit)
+            quitProgramRequest()
+    }
+    function saveCurrentDocument(closeTab, quit) {
+        record("saveCurrentDocument", arguments)
+        if (saveSucceeds)
+            setChanged(current, false)
+        finishSave(current, closeTab, quit)
+    }
+    function onSaveAs(path, closeTab, quit) {
+        record("onSaveAs", arguments)
+        if (String(path) === "" || !saveSucceeds)
+            return
+        var old = current
+        delete changed[old]
+        delete temporary[old]
+        changed[path] = false
+        temporary[path] = false
+        current = path
+        ++revision
+        refreshTabRequest(path)
+        finishSave(path, closeTab, quit)
+    }
+    function saveAll(quit) { record("saveAll", arguments) }
+    function save(urls) { record("save", arguments) }
+    function saveCurrentDocAsTempDoc() {
+        record("saveCurrentDocAsTempDoc", arguments)
+        return "file:///tmp/private/copy.pdf"
+    }
+    function createNewDocument() { record("createNewDocument", arguments) }
+    function openDocuments(map) { record("openDocuments", arguments) }
+    function openDocumentWithPassword(map) { record("openDocumentWithPassword", arguments) }
+    function setPreviewRenderSides() { record("setPreviewRenderSides", arguments) }
+    function enterPreviewMode() { record("enterPreviewMode", arguments) }
+    function removeEmptyTextObjects() {}
+    function savePagesToImages() { record("savePagesToImages", arguments) }
+    function rotatePages() { record("rotatePages", arguments) }
+    function movePages() { record("movePages", arguments) }
+    function deletePages() { record("deletePages", arguments) }
+}
