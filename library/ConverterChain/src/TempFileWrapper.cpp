@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <QFile>
+#include <optional>
 
 #include "Suffix.h"
 #include "diskaccess/PathText.h"
@@ -52,6 +53,15 @@ public:
         return {};
     }
 
+    // The destination the source's task asked for; its record is dropped.
+    std::optional<QString> TakeDestination(const QString& source) {
+        const auto found = tasks.find(source);
+        if (found == tasks.end()) return std::nullopt;
+        const QString destination = found->second.destination;
+        tasks.erase(found);
+        return destination;
+    }
+
     void Forget(const QString& source) {
         const auto found = tasks.find(source);
         if (found == tasks.end()) return;
@@ -88,30 +98,26 @@ TempFileWrapper::TempFileWrapper(std::shared_ptr<IFileNameGenerator> const& gene
 
     connect(inner, qOverload<QString const&, QString>(&AbstractConverter::Finished), this,
             [this](QString const& source, QString result) {
-                const auto found = m_impl->tasks.find(source);
-                if (found == m_impl->tasks.end()) {
+                const std::optional<QString> wanted = m_impl->TakeDestination(source);
+                if (!wanted) {
                     LOG(ERROR) << "Cannot find info for file: " << result.toStdString()
                                << "; Original file: " << source.toStdString();
                     return;
                 }
-                const QString moved = m_impl->MoveFileFromTmp(result, found->second.destination);
-                m_impl->tasks.erase(found);
-                emit Finished(source, moved);
+                emit Finished(source, m_impl->MoveFileFromTmp(result, *wanted));
             });
 
+    // Each result wants the same destination, so the second and later take numbered names.
     connect(inner, qOverload<QString const&, QStringList>(&AbstractConverter::Finished), this,
             [this](QString const& source, QStringList results) {
-                const auto found = m_impl->tasks.find(source);
-                if (found == m_impl->tasks.end()) {
+                const std::optional<QString> wanted = m_impl->TakeDestination(source);
+                if (!wanted) {
                     LOG(ERROR) << "Cannot find info for files: " << results.size()
                                << "; Original file: " << source.toStdString();
                     return;
                 }
-                QStringList moved;
-                for (const QString& result : results)
-                    moved << m_impl->MoveFileFromTmp(result, found->second.destination);
-                m_impl->tasks.erase(found);
-                emit Finished(source, moved);
+                for (QString& result : results) result = m_impl->MoveFileFromTmp(result, *wanted);
+                emit Finished(source, results);
             });
 }
 
