@@ -23,15 +23,19 @@ public:
     Impl(std::shared_ptr<IFileNameGenerator> generator, std::shared_ptr<AbstractConverter> wrapped,
          std::shared_ptr<IFileSystem> fileSystem)
         : fs(std::move(fileSystem)), gen(std::move(generator)), wrapped(std::move(wrapped)) {
-        tmpFolder = TextOfPath(fs->TempDirectory() / ("PDFConverter" + gen->Generate()));
-        const bool exists =
-            fs->Exists(PathFromText(tmpFolder)) || fs->CreateDirectory(PathFromText(tmpFolder));
-        VLOG(30) << "temp folder: " << tmpFolder.toStdString() << " exists: " << exists;
+        // Without a temporary folder there is no folder to name; tasks are then refused.
+        const ioPath temp = fs->TempDirectory();
+        if (!temp.empty()) tmpFolder = TextOfPath(temp / ("PDFConverter" + gen->Generate()));
+        const bool exists = !tmpFolder.isEmpty() && (fs->Exists(PathFromText(tmpFolder)) ||
+                                                     fs->CreateDirectory(PathFromText(tmpFolder)));
+        VLOG(30) << __PRETTY_FUNCTION__ << ": temp folder: " << tmpFolder.toStdString()
+                 << " exists: " << exists;
     }
 
     ~Impl() {
         const bool removed = fs->RemoveDirectory(PathFromText(tmpFolder));
-        VLOG(30) << "temp folder: " << tmpFolder.toStdString() << " removed: " << removed;
+        VLOG(30) << __PRETTY_FUNCTION__ << ": temp folder: " << tmpFolder.toStdString()
+                 << " removed: " << removed;
     }
 
     QString TmpFileFor(const QString& destination) const {
@@ -48,7 +52,7 @@ public:
         if (fs->Exists(PathFromText(destination)))
             destination = TextOfPath(Util::GetNumberedPath(PathFromText(destination)));
         if (fs->Move(PathFromText(tmpFile), PathFromText(destination))) return destination;
-        VLOG(30) << "Cannot move from: " << tmpFile.toStdString() << " to "
+        VLOG(30) << __PRETTY_FUNCTION__ << ": Cannot move from: " << tmpFile.toStdString() << " to "
                  << destination.toStdString() << ". Possibly file already exists";
         return {};
     }
@@ -100,7 +104,8 @@ TempFileWrapper::TempFileWrapper(std::shared_ptr<IFileNameGenerator> const& gene
             [this](QString const& source, QString result) {
                 const std::optional<QString> wanted = m_impl->TakeDestination(source);
                 if (!wanted) {
-                    LOG(ERROR) << "Cannot find info for file: " << result.toStdString()
+                    LOG(ERROR) << __PRETTY_FUNCTION__
+                               << ": Cannot find info for file: " << result.toStdString()
                                << "; Original file: " << source.toStdString();
                     return;
                 }
@@ -112,7 +117,8 @@ TempFileWrapper::TempFileWrapper(std::shared_ptr<IFileNameGenerator> const& gene
             [this](QString const& source, QStringList results) {
                 const std::optional<QString> wanted = m_impl->TakeDestination(source);
                 if (!wanted) {
-                    LOG(ERROR) << "Cannot find info for files: " << results.size()
+                    LOG(ERROR) << __PRETTY_FUNCTION__
+                               << ": Cannot find info for files: " << results.size()
                                << "; Original file: " << source.toStdString();
                     return;
                 }
@@ -124,9 +130,14 @@ TempFileWrapper::TempFileWrapper(std::shared_ptr<IFileNameGenerator> const& gene
 TempFileWrapper::~TempFileWrapper() = default;
 
 bool TempFileWrapper::ConvertFile(Task const& task) {
+    if (m_impl->tmpFolder.isEmpty()) {
+        LOG(ERROR) << __PRETTY_FUNCTION__ << ": No temporary folder for "
+                   << task.source.toStdString();
+        return false;
+    }
     const QString tmpFile = m_impl->TmpFileFor(task.destination);
     m_impl->tasks[task.source] = {task.source, task.destination, tmpFile};
-    VLOG(30) << "For: " << task.source.toStdString()
+    VLOG(30) << __PRETTY_FUNCTION__ << ": For: " << task.source.toStdString()
              << " using tmp file: " << tmpFile.toStdString();
 
     Task forwarded = task;
