@@ -1,9 +1,37 @@
-#include <QCoreApplication>
 #include <glog/logging.h>
+#include <kestrix/Application.h>
+#include <kestrix/CrashReportTracker.h>
+#include <kestrix/Diagnostics.h>
+#include <kestrix/Exception.h>
+#include <kestrix/HighDpi.h>
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <cstdlib>
+
+#include "StartUp.h"
 
 int main(int argc, char* argv[]) {
     google::InitGoogleLogging(argv[0]);
-    QCoreApplication app(argc, argv);
-    LOG(INFO) << "Folvex " << FOLVEX_VERSION;
-    return 0;
+    if (Kestrix::App::Application::CheckRunnedInstaller()) return 0;
+    Kestrix::Core::StackDebugInfo::Descr scope(__FILE__, "main");
+    Kestrix::App::HighDpiFix();
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    Kestrix::CrashReportTracker::Initialize();
+
+    // A failure is reported to whoever started the program, never as success.
+    int exitCode = EXIT_FAILURE;
+    try {
+        LOG(INFO) << "Starting up...";
+        exitCode = Kestrix::PDF::RunApplication(argc, argv);
+    } catch (const Kestrix::Exception& e) {
+        LOG(ERROR) << "A Kestrix::Exception-based exception has been caught: "
+                   << boost::diagnostic_information(e, true);
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "An std::exception-based exception has been caught: "
+                   << boost::diagnostic_information(e, true);
+    } catch (...) {
+        LOG(ERROR) << "An unknown exception has been caught";
+    }
+    LOG(INFO) << "Terminating...";
+    return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "kestrix/Application.h"
 
 #include <glog/logging.h>
+#include <kestrix/Exception.h>
 
 #include <QTimer>
 
@@ -34,6 +35,8 @@ bool Application::CheckRunnedInstaller() {
 
 void Application::Start() {
     if (m_started) return;
+    if (qEnvironmentVariableIntValue("FOLVEX_FAIL_START") == 1)
+        throw Exception("Start-up failure requested by FOLVEX_FAIL_START");
     m_firstLaunch = IsFirstLaunch() ? 1 : 0;
     OnStart();
     m_started = true;

@@ -35,6 +35,7 @@ public:
     DocumentState& operator=(const DocumentState&) = delete;
 
     fz_context* ctx() const { return m_context->get(); }
+    const std::shared_ptr<EngineContext>& context() const { return m_context; }
     pdf_document* doc() const { return m_document; }
 
     // Re-reads the page count; call after every change of the page tree.

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Annotations.h"
+#include "FormFields.h"
+#include "PageObjects.h"
 #include "TextExtractor.h"
 #include "docengine/EngineError.h"
 
@@ -82,24 +84,36 @@ std::vector<std::shared_ptr<IAnnotation>> Page::GetAnnotations(int subtype) {
     return ReadAnnotations(*this, subtype);
 }
 
-std::vector<int> Page::GetObjectIndexesAt(double, double, int) {
-    NotSupportedYet("IPage::GetObjectIndexesAt");
+std::shared_ptr<const PageObjectIndex> Page::Objects() {
+    if (!m_objects) m_objects = std::make_shared<PageObjectIndex>(*this);
+    return m_objects;
 }
 
-std::unique_ptr<IPageObject> Page::GetObject(int) {
-    NotSupportedYet("IPage::GetObject");
+std::vector<int> Page::GetObjectIndexesAt(double x, double y, int type) {
+    return Objects()->IndexesAt(x, y, type);
 }
 
-std::optional<Rect> Page::GetObjectBoxAt(double, double, int) {
-    NotSupportedYet("IPage::GetObjectBoxAt");
+std::unique_ptr<IPageObject> Page::GetObject(int index) {
+    return MakePageObject(Objects(), index, m_document->context());
 }
 
-std::unique_ptr<IImageObject> Page::GetImageObjectAt(double, double) {
-    NotSupportedYet("IPage::GetImageObjectAt");
+std::optional<Rect> Page::GetObjectBoxAt(double x, double y, int type) {
+    const auto objects = Objects();
+    const std::optional<int> topmost = objects->TopmostAt(x, y, type);
+    if (!topmost) return std::nullopt;
+    return objects->Objects()[std::size_t(*topmost)].box;
 }
 
-bool Page::HasObjectAt(double, double, int) {
-    NotSupportedYet("IPage::HasObjectAt");
+std::unique_ptr<IImageObject> Page::GetImageObjectAt(double x, double y) {
+    const auto objects = Objects();
+    const std::optional<int> topmost = objects->TopmostAt(x, y, IPageObject::Image);
+    if (!topmost) return nullptr;
+    std::unique_ptr<IPageObject> object = MakePageObject(objects, *topmost, m_document->context());
+    return std::unique_ptr<IImageObject>(dynamic_cast<IImageObject*>(object.release()));
+}
+
+bool Page::HasObjectAt(double x, double y, int type) {
+    return Objects()->TopmostAt(x, y, type).has_value();
 }
 
 void Page::InsertImageObject(const IBitmap&, const TransformMatrix&, int) {
@@ -118,8 +132,8 @@ void Page::UndoLastHiding() {
     NotSupportedYet("IPage::UndoLastHiding");
 }
 
-int Page::FormFieldTypeAt(double, double) {
-    NotSupportedYet("IPage::FormFieldTypeAt");
+int Page::FormFieldTypeAt(double x, double y) {
+    return FieldTypeAt(*this, x, y);
 }
 
 bool Page::FocusFormFieldAt(double, double) {

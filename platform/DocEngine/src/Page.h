@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DocumentState.h"
+#include "PageObjectIndex.h"
 #include "docengine/IPage.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -52,9 +53,13 @@ public:
     fz_matrix DeviceToPageSpace() const;
 
 private:
+    // Built on first use; the page's content does not change while this handle lives.
+    std::shared_ptr<const PageObjectIndex> Objects();
+
     std::shared_ptr<DocumentState> m_document;
     std::uint32_t m_index;
     pdf_page* m_page = nullptr;
+    std::shared_ptr<const PageObjectIndex> m_objects;
 };
 
 }  // namespace Kestrix::PDF::Pdfium

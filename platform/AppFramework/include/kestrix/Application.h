@@ -21,7 +21,8 @@ class SessionMarker;
 // (settings stores, customization, look and feel, links, main window) and runs the start-up
 // sequence. Environment switches for tests and packaging:
 //   FOLVEX_INSTALLER_RUNNING=1  CheckRunnedInstaller() answers true;
-//   FOLVEX_QUIT_AFTER_START_MS=N  quits N ms after ApplicationStarted.
+//   FOLVEX_QUIT_AFTER_START_MS=N  quits N ms after ApplicationStarted;
+//   FOLVEX_FAIL_START=1  Start() throws, as a failing start-up would.
 class Application : public QApplication {
     Q_OBJECT
 public:

@@ -19,3 +19,15 @@ public:
 };
 
 }  // namespace Kestrix::App
+
+#include <cstdint>
+#include <memory>
+
+namespace Kestrix::App {
+
+// Made by the executable, which decides what its splash looks like.
+std::shared_ptr<ISplash> CreateSplash();
+std::shared_ptr<ISplash> CreateSplash(std::int64_t x, std::int64_t y, std::int64_t width,
+                                      std::int64_t height);
+
+}  // namespace Kestrix::App

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <kestrix/Application.h>
+
+#include <functional>
+#include <memory>
+
+namespace Kestrix::PDF {
+
+namespace Statistics {
+class StatisticsController;
+}
+namespace UI {
+class MainWindow;
+}
+
+// The process's application object: creates the hidden main window, the customization, the
+// settings stores and the look and feel, applies the saved language, hands files from file-open
+// events to a callback and ties the QML main window to the hidden one.
+class FolvexApplication : public App::Application {
+    Q_OBJECT
+public:
+    using OpenFileCallback = std::function<void(const QString&)>;
+
+    FolvexApplication(int& argc, char** argv);
+    ~FolvexApplication() override;
+
+    void SetOpenFileCallback(const OpenFileCallback& callback);
+    bool event(QEvent* event) override;
+    void OnStart() override;
+
+    // Ties the QML window named "FolvexMainWindow" to the hidden main window.
+    void SetMainWindowFromQml();
+
+    void SetStatisticsController(std::shared_ptr<Statistics::StatisticsController> controller);
+    // Also read on the engine's worker thread: set once during start-up, before any document.
+    std::shared_ptr<Statistics::StatisticsController> GetStatisticsController() const;
+
+    bool IsOpenWithUsed() const { return m_openWithUsed; }
+    UI::MainWindow* GetHiddenMainWindow() const { return m_mainWindow; }
+
+signals:
+    void TryToCloseMainWindow();
+    void SaveWindowSettings(int x, int y, int width, int height, bool isMaximized);
+    void SetCurrentDocumentTitle(QString title);
+
+private:
+    void InitializeSettingsManagers();
+    void InitializeLookAndFeelManager();
+
+    OpenFileCallback m_openFileCallback;
+    UI::MainWindow* m_mainWindow = nullptr;
+    bool m_openWithUsed = false;
+    std::shared_ptr<Statistics::StatisticsController> m_statistics;
+};
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,54 @@
+#include "model/PageSizeRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Kestrix::PDF {
+namespace {
+
+// Conversions saturate: page sizes come from the file and zoom from the user.
+double saturate(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double limit = std::numeric_limits<int>::max();
+    return std::clamp(value, -limit, limit);
+}
+
+int truncated(double value) {
+    return static_cast<int>(saturate(value));
+}
+int rounded(double value) {
+    return static_cast<int>(std::round(saturate(value)));
+}
+
+}  // namespace
+
+QSize PageViewSize(const Pdfium::Size& pageSize, const ScaleValues& scale) {
+    const int width = rounded(rounded(truncated(pageSize.width) * scale.contentScale) *
+                              scale.dotsPerInchMultiplier);
+    const int height = rounded(scale.dotsPerInchMultiplier *
+                               rounded(scale.contentScale * truncated(pageSize.height)));
+    return QSize(width, height);
+}
+
+QSize ThumbnailBox(const Pdfium::Size& pageSize, int biggerSide, int smallerSide) {
+    if (truncated(pageSize.width) >= truncated(pageSize.height))
+        return QSize(biggerSide, smallerSide);
+    return QSize(smallerSide, biggerSide);
+}
+
+QSize RequestedImageSize(const QSize& logicalSize, double screenScale) {
+    const double width = truncated(logicalSize.width() * screenScale);
+    const double height = truncated(logicalSize.height() * screenScale);
+    if (width < 1 || height < 1) return QSize();
+    const double shrink = std::min({1.0, kMaxImageSide / width, kMaxImageSide / height,
+                                    std::sqrt(kMaxImagePixels / (width * height))});
+    if (shrink >= 1.0) return QSize(static_cast<int>(width), static_cast<int>(height));
+    return QSize(std::max(1, truncated(width * shrink)), std::max(1, truncated(height * shrink)));
+}
+
+int RoleSize(double points, double factor) {
+    return truncated(points * factor);
+}
+
+}  // namespace Kestrix::PDF

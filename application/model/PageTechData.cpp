@@ -1,0 +1,168 @@
+#include "model/PageTechData.h"
+
+#include <glog/logging.h>
+
+#include "model/HighlightTextPageObject.h"
+
+namespace Kestrix::PDF {
+
+PagesModel::PageTechData::PageTechData(std::int64_t documentId, int biggerSide, int smallerSide,
+                                       std::shared_ptr<IPDFProvider> provider,
+                                       const ScaleData* scaleData)
+    : m_documentId(documentId),
+      m_biggerSide(biggerSide),
+      m_smallerSide(smallerSide),
+      m_provider(std::move(provider)),
+      m_scaleData(scaleData) {
+    m_provider->RegisterEventHandler(this);
+}
+
+PagesModel::PageTechData::~PageTechData() {
+    // No answer reaches this object once this returns; answers already posted die with it.
+    m_provider->UnregisterEventHandler(this);
+    for (Page& page : m_pages) page.ResetPage();
+    for (UI::Preview& preview : m_previews) preview.ResetData();
+}
+
+void PagesModel::PageTechData::AddPage(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) > m_pages.size()) {
+        LOG(ERROR) << __PRETTY_FUNCTION__ << ": Index in invalid range: " << index;
+        return;
+    }
+    m_pagesInfo.insert(m_pagesInfo.begin() + index, PageInfo{});
+    m_pages.insert(m_pages.begin() + index,
+                   Page(
+                       index, [this](int i) { requestRender(View::Page, i); },
+                       [this](int i) { release(View::Page, i); }));
+    m_previews.insert(m_previews.begin() + index,
+                      UI::Preview(
+                          index, [this](int i) { requestRender(View::Thumbnail, i); },
+                          [this](int i) { release(View::Thumbnail, i); }));
+    Page& page = m_pages[static_cast<std::size_t>(index)];
+    page.AddPageObject(
+        std::make_shared<HighlightTextPageObject>(PageObject::New, PageObject::SearchLayer));
+    page.AddPageObject(
+        std::make_shared<HighlightTextPageObject>(PageObject::New, PageObject::SelectionLayer));
+}
+
+std::set<std::uint32_t>& PagesModel::PageTechData::pending(View view) {
+    return view == View::Page ? m_pendingPages : m_pendingPreviews;
+}
+
+void PagesModel::PageTechData::requestRender(View view, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_pagesInfo.size()) return;
+    const Size& size = m_pagesInfo[static_cast<std::size_t>(index)].size;
+    if (size.width != 0 && size.height != 0) {
+        requestImage(view, index);
+        return;
+    }
+    pending(view).insert(static_cast<std::uint32_t>(index));
+    m_provider->GetPageInfoAsync(m_documentId, static_cast<std::uint32_t>(index),
+                                 view == View::Page ? PageView : ThumbnailView);
+}
+
+void PagesModel::PageTechData::release(View view, int index) {
+    if (index < 0) return;
+    m_provider->CancelAsyncTasks(m_documentId, static_cast<std::uint32_t>(index),
+                                 view == View::Page ? PageView : ThumbnailView);
+    pending(view).erase(static_cast<std::uint32_t>(index));
+}
+
+// Stores the view size of the page or thumbnail and asks for its image at device pixels.
+void PagesModel::PageTechData::requestImage(View view, int index) {
+    const auto position = static_cast<std::size_t>(index);
+    const Size& size = m_pagesInfo[position].size;
+    QSize logical;
+    if (view == View::Page) {
+        logical = PageViewSize(size, *m_scaleData);
+        m_pages[position].SetPageSize(logical);
+    } else {
+        logical = ThumbnailBox(size, m_biggerSide, m_smallerSide);
+        m_previews[position].SetSize(logical);
+    }
+    const QSize image = RequestedImageSize(logical, m_scaleData->screenScale);
+    if (image.isEmpty()) {
+        VLOG(10) << "No image requested for page " << index << ": empty size";
+        return;
+    }
+    m_provider->GeneratePageImageAsync(m_documentId, static_cast<std::uint32_t>(index),
+                                       image.width(), image.height(),
+                                       view == View::Page ? PageView : ThumbnailView);
+}
+
+void PagesModel::PageTechData::OnPageInfoExtracted(std::int64_t documentId, std::uint32_t page,
+                                                   const Size& size,
+                                                   const Pdfium::IPage::Rotation& rotation,
+                                                   const Rect& rect) {
+    if (documentId != m_documentId) return;
+    const PageInfo info{rotation, rect, size};
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = m_generation.load(), page, info] {
+            applyPageInfo(generation, page, info);
+        },
+        Qt::QueuedConnection);
+}
+
+void PagesModel::PageTechData::OnPageImageRendered(std::int64_t documentId, std::uint32_t page,
+                                                   ViewType viewType, const QImage& image) {
+    if (documentId != m_documentId || viewType == PrintView) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = m_generation.load(), page, viewType, image] {
+            applyImage(generation, page, viewType, image);
+        },
+        Qt::QueuedConnection);
+}
+
+bool PagesModel::PageTechData::acceptAnswer(std::uint64_t generation, std::uint32_t index,
+                                            const char* signature) const {
+    if (generation != m_generation.load()) {
+        VLOG(10) << "Dropped an answer for page " << index << " from before a renumbering";
+        return false;
+    }
+    if (index >= m_pages.size()) {
+        LOG(ERROR) << signature << ": Index in invalid range: " << index;
+        return false;
+    }
+    return true;
+}
+
+void PagesModel::PageTechData::applyPageInfo(std::uint64_t generation, std::uint32_t index,
+                                             const PageInfo& info) {
+    if (!acceptAnswer(generation, index,
+                      "void Kestrix::PDF::PagesModel::PageTechData::OnPageInfoExtracted(int64_t, "
+                      "uint32_t, const Size&, const IPage::Rotation&, const Rect&)"))
+        return;
+    m_pagesInfo[index] = info;
+    for (View view : {View::Page, View::Thumbnail}) {
+        if (pending(view).erase(index) > 0) requestImage(view, static_cast<int>(index));
+    }
+}
+
+void PagesModel::PageTechData::applyImage(std::uint64_t generation, std::uint32_t index,
+                                          ViewType viewType, const QImage& image) {
+    if (!acceptAnswer(generation, index,
+                      "void Kestrix::PDF::PagesModel::PageTechData::OnPageImageRendered(int64_t, "
+                      "uint32_t, ViewType, const QImage&)"))
+        return;
+    if (viewType == PageView)
+        m_pages[index].SetStaticsImage(image);
+    else if (viewType == ThumbnailView)
+        m_previews[index].SetImage(image);
+}
+
+PagesModel::PageTechData::RenumberingScope::RenumberingScope(PageTechData& data) : m_data(data) {
+    ++m_data.m_generation;
+}
+
+PagesModel::PageTechData::RenumberingScope::~RenumberingScope() {
+    ++m_data.m_generation;
+    // Information requests answered meanwhile were dropped: ask again for everything shown.
+    m_data.m_pendingPages.clear();
+    m_data.m_pendingPreviews.clear();
+    for (Page& page : m_data.m_pages) page.MarkImageAsInvalid();
+    for (UI::Preview& preview : m_data.m_previews) preview.MarkImageAsInvalid();
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <set>
+#include <vector>
+
+#include "model/PagesModel.h"
+
+namespace Kestrix::PDF {
+
+// Per-document page store behind a page model: one page handle, one thumbnail handle and one
+// page information entry per page. Turns the handles' render requests into asynchronous bridge
+// requests and takes the answers as the bridge's observer.
+//
+// Threading: answers arrive on the bridge's worker, which only posts them to this object's
+// (the GUI) thread; every field is read and written on the GUI thread alone, so no lock is
+// held while the GUI thread waits on a bridge future. Answers are applied in arrival order.
+// An answer computed before a page renumbering could land on the wrong page, so renumbering
+// operations run inside a RenumberingScope and answers posted before its end are dropped.
+class PagesModel::PageTechData : public QObject, public IPageInfoObserver {
+public:
+    using PageInfo = IPDFProvider::PageInfo;
+
+    PageTechData(std::int64_t documentId, int biggerSide, int smallerSide,
+                 std::shared_ptr<IPDFProvider> provider, const ScaleData* scaleData);
+    ~PageTechData() override;
+
+    // Inserts page `index` with all-zero information and its two highlight layers; the caller
+    // renumbers the later pages.
+    void AddPage(int index);
+
+    std::vector<Page>& GetPages() { return m_pages; }
+    std::vector<PageInfo>& GetPagesInfo() { return m_pagesInfo; }
+    std::vector<UI::Preview>& GetPreviews() { return m_previews; }
+
+    void OnPageInfoExtracted(std::int64_t documentId, std::uint32_t page, const Size& size,
+                             const Pdfium::IPage::Rotation& rotation, const Rect& rect) override;
+    void OnPageImageRendered(std::int64_t documentId, std::uint32_t page, ViewType viewType,
+                             const QImage& image) override;
+
+    // Brackets an operation that renumbers pages (delete, move, insert), from before its bridge
+    // call until its future has completed and the handles are renumbered. At the end every
+    // handle asks again for what it shows.
+    class RenumberingScope {
+    public:
+        explicit RenumberingScope(PageTechData& data);
+        ~RenumberingScope();
+        RenumberingScope(const RenumberingScope&) = delete;
+        RenumberingScope& operator=(const RenumberingScope&) = delete;
+
+    private:
+        PageTechData& m_data;
+    };
+
+private:
+    enum class View { Page, Thumbnail };
+
+    void requestRender(View view, int index);
+    void release(View view, int index);
+    void requestImage(View view, int index);
+    void applyPageInfo(std::uint64_t generation, std::uint32_t index, const PageInfo& info);
+    void applyImage(std::uint64_t generation, std::uint32_t index, ViewType viewType,
+                    const QImage& image);
+    bool acceptAnswer(std::uint64_t generation, std::uint32_t index, const char* signature) const;
+    std::set<std::uint32_t>& pending(View view);
+
+    std::vector<Page> m_pages;
+    std::vector<PageInfo> m_pagesInfo;
+    std::vector<UI::Preview> m_previews;
+    const std::int64_t m_documentId;
+    const int m_biggerSide;
+    const int m_smallerSide;
+    std::shared_ptr<IPDFProvider> m_provider;
+    const ScaleData* m_scaleData;
+    std::set<std::uint32_t> m_pendingPages;
+    std::set<std::uint32_t> m_pendingPreviews;
+    // Odd while a renumbering runs; answers tagged with another value are stale.
+    std::atomic<std::uint64_t> m_generation{0};
+};
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,250 @@
+#include "model/PagesModel.h"
+
+#include <appSettings/DocumentStateSettings.h>
+#include <glog/logging.h>
+#include <statistics/IFileOpenedTrackable.h>
+
+#include <mutex>
+
+#include "model/PageTechData.h"
+
+namespace Kestrix::PDF {
+
+// The engine calls the form-change callback on its worker, possibly after this model is gone;
+// the relay forwards it to the GUI thread only while the model lives.
+struct PagesModel::FormChangeRelay {
+    std::mutex lock;
+    PagesModel* model = nullptr;
+
+    void Post() {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!model) return;
+        QMetaObject::invokeMethod(
+            model, [target = model] { target->SetHasChanges(true); }, Qt::QueuedConnection);
+    }
+    void Detach() {
+        std::lock_guard<std::mutex> guard(lock);
+        model = nullptr;
+    }
+};
+
+PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
+                       std::shared_ptr<IPDFProvider> provider,
+                       std::shared_ptr<Settings::DocumentStateSettings> documentStateSettings,
+                       std::shared_ptr<Statistics::IFileOpenedTrackable> fileOpenedTracker,
+                       QObject* parent)
+    : QAbstractListModel(parent),
+      m_documentId(documentId),
+      m_provider(std::move(provider)),
+      m_scaleData(std::make_unique<ScaleData>()),
+      m_formChangeRelay(std::make_shared<FormChangeRelay>()),
+      m_documentStateSettings(std::move(documentStateSettings)),
+      m_fileOpenedTracker(std::move(fileOpenedTracker)) {
+    if (!m_provider || !m_documentStateSettings)
+        throw std::logic_error("NotNull can not initialized by null");
+    qRegisterMetaType<Page>("Kestrix::PDF::Page");
+    qRegisterMetaType<UI::Preview>("Kestrix::PDF::UI::Preview");
+
+    m_pageData = std::make_unique<PageTechData>(documentId, biggerSide, smallerSide, m_provider,
+                                                m_scaleData.get());
+    const int count = m_provider->GetPageCount(m_documentId);
+    for (int i = 0; i < count; ++i) m_pageData->AddPage(i);
+
+    m_formChangeRelay->model = this;
+    m_provider->SetCallbackOnFormChange(m_documentId,
+                                        [relay = m_formChangeRelay] { relay->Post(); });
+    emit layoutChanged();
+}
+
+PagesModel::~PagesModel() {
+    m_formChangeRelay->Detach();
+    try {
+        SaveDocState();
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Could not record the page last shown: " << e.what();
+    }
+    // The engine closes the document later on its worker; nothing here waits for it.
+    m_provider->CloseDoument(m_documentId);
+}
+
+int PagesModel::pageCount() const {
+    return static_cast<int>(m_pageData->GetPages().size());
+}
+
+int PagesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : pageCount();
+}
+
+QHash<int, QByteArray> PagesModel::roleNames() const {
+    QHash<int, QByteArray> roles = QAbstractListModel::roleNames();
+    roles.insert(PageWidthRole, "pageWidth");
+    roles.insert(PageHeightRole, "pageHeight");
+    roles.insert(PageCurrentWidthRole, "pageCurrentWidth");
+    roles.insert(PageCurrentHeightRole, "pageCurrentHeight");
+    roles.insert(PreviewDataRole, "previewData");
+    roles.insert(PageDataRole, "pageData");
+    return roles;
+}
+
+QVariant PagesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.column() < 0) return {};
+    const int row = index.row();
+    switch (role) {
+        case PageWidthRole:
+            return GetPageWidth(row);
+        case PageHeightRole:
+            return GetPageHeight(row);
+        case PageCurrentWidthRole:
+            return GetPageCurrentWidth(row);
+        case PageCurrentHeightRole:
+            return GetPageCurrentHeight(row);
+        case PreviewDataRole:
+            if (row >= pageCount()) return {};
+            return QVariant::fromValue(m_pageData->GetPreviews()[static_cast<std::size_t>(row)]);
+        case PageDataRole:
+            return QVariant::fromValue(GetPageData(row));
+        default:
+            return {};
+    }
+}
+
+// Waits for the worker; a closed document or an engine failure gives all-zero information.
+IPDFProvider::PageInfo PagesModel::fetchPageInfo(int row) const {
+    try {
+        return m_provider->GetPageInfo(m_documentId, static_cast<std::uint32_t>(row)).get();
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Page information of page " << row << " unavailable: " << e.what();
+        return {};
+    }
+}
+
+int PagesModel::GetPageWidth(int row) const {
+    if (row < 0 || row >= pageCount()) return 0;
+    double width = m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)].size.width;
+    if (!(width > 0)) width = fetchPageInfo(row).size.width;
+    return RoleSize(width, m_scaleData->dotsPerInchMultiplier);
+}
+
+int PagesModel::GetPageHeight(int row) const {
+    if (row < 0 || row >= pageCount()) return 0;
+    double height = m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)].size.height;
+    if (!(height > 0)) height = fetchPageInfo(row).size.height;
+    return RoleSize(height, m_scaleData->dotsPerInchMultiplier);
+}
+
+// Never blocks: a placeholder until the page information has arrived.
+int PagesModel::GetPageCurrentWidth(int row) const {
+    if (row < 0 || row >= pageCount()) return 0;
+    const double width = m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)].size.width;
+    if (width < 1) return 1024;
+    return RoleSize(width, m_scaleData->contentScale * m_scaleData->dotsPerInchMultiplier);
+}
+
+int PagesModel::GetPageCurrentHeight(int row) const {
+    if (row < 0 || row >= pageCount()) return 0;
+    const double height = m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)].size.height;
+    if (height < 1) return 1024;
+    return RoleSize(height, m_scaleData->contentScale * m_scaleData->dotsPerInchMultiplier);
+}
+
+Page PagesModel::GetPageData(int row) const {
+    if (row < 0 || row >= pageCount()) return Page();
+    const auto position = static_cast<std::size_t>(row);
+    Page& page = m_pageData->GetPages()[position];
+    // A page showing a valid image keeps its transformer until something invalidates it.
+    if (!page.IsImageValid()) {
+        PageTechData::PageInfo& info = m_pageData->GetPagesInfo()[position];
+        if (info.size.width == 0 || info.size.height == 0) info = fetchPageInfo(row);
+        const Rect& r = info.rect;
+        page.SetTransformer(CoordinatesTransformer(
+            info.rotation, QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
+            m_scaleData->contentScale, m_scaleData->dotsPerInchMultiplier));
+    }
+    return page;
+}
+
+bool PagesModel::containsTempDoc() const {
+    return m_provider->GetDocumentPath(m_documentId).empty();
+}
+
+bool PagesModel::IsProtected() const {
+    return m_provider->IsProtected(m_documentId);
+}
+
+bool PagesModel::isEditContentProtected() const {
+    return m_provider->IsEditContentProtected(m_documentId);
+}
+
+bool PagesModel::isEditPagesProtected() const {
+    return m_provider->IsEditPagesProtected(m_documentId);
+}
+
+bool PagesModel::isExtractingPagesProtected() const {
+    return m_provider->IsExtractingPagesProtected(m_documentId);
+}
+
+bool PagesModel::isCopyTextAndGraphicsProtected() const {
+    return m_provider->IsCopyTextAndGraphicsProtected(m_documentId);
+}
+
+bool PagesModel::isPrintProtected() const {
+    return m_provider->IsPrintProtected(m_documentId);
+}
+
+bool PagesModel::isPrintLowResolution() const {
+    return m_provider->IsPrintLowResolution(m_documentId);
+}
+
+void PagesModel::SetContentScale(int percent) {
+    if (percent < 1) {
+        LOG(ERROR) << __PRETTY_FUNCTION__ << ": Wrong content scale request: " << percent;
+        return;
+    }
+    LOG(INFO) << "Content scale changing from " << m_scaleData->contentScale * 100 << " to "
+              << percent;
+    m_scaleData->contentScale = percent / 100.0;
+    auto& pages = m_pageData->GetPages();
+    const auto& info = m_pageData->GetPagesInfo();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        pages[i].SetPageSize(PageViewSize(info[i].size, *m_scaleData));
+        pages[i].MarkImageAsInvalid();
+    }
+    reportAllRowsChanged();
+}
+
+void PagesModel::SetScreenScale(double screenScale) {
+    m_scaleData->screenScale = screenScale;
+    reportAllRowsChanged();
+}
+
+void PagesModel::SetDotsPerInchMultiplier(double multiplier) {
+    m_scaleData->dotsPerInchMultiplier = multiplier;
+    reportAllRowsChanged();
+}
+
+void PagesModel::reportAllRowsChanged() {
+    if (pageCount() == 0) return;
+    emit dataChanged(index(0), index(pageCount() - 1), {});
+}
+
+void PagesModel::SaveDocState() {
+    const ioPath path = m_provider->GetDocumentPath(m_documentId);
+    if (path.empty()) return;
+    m_documentStateSettings->SaveDocumentPosition(path, m_currentPage);
+}
+
+void PagesModel::RestoreDocState() {
+    const ioPath path = m_provider->GetDocumentPath(m_documentId);
+    if (path.empty()) return;
+    const int position = m_documentStateSettings->GetPositionForDocument(path);
+    if (position >= 0 && position < m_provider->GetPageCount(m_documentId))
+        emit showDestination(position, 0.0, 0.0);
+}
+
+void PagesModel::SetHasChanges(bool changed) {
+    if (m_hasChanges == changed) return;
+    m_hasChanges = changed;
+    emit hasChangesChanged(changed);
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,156 @@
+#include "ApplicationController.h"
+
+#include <GeneralApplicationSettings.h>
+#include <Languages.h>
+#include <SettingsController.h>
+#include <glog/logging.h>
+#include <kestrix/DefaultAppInstaller.h>
+#include <kestrix/PlatformUtil.h>
+#include <kestrix/UpdateManager.h>
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QUrl>
+
+#include "FolvexApplication.h"
+#include "IGSHelper.h"
+
+namespace Kestrix::PDF {
+
+namespace {
+QUrl localFileUrl(const ioPath& path) {
+    return QUrl::fromLocalFile(QString::fromUtf8(path.c_str()));
+}
+}  // namespace
+
+ApplicationController::ApplicationController(
+    const std::shared_ptr<IGSHelper>& gettingStarted,
+    const std::shared_ptr<ResourceHelper>& resources,
+    const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel,
+    const std::shared_ptr<App::ISettingsManager>& productStore, FolvexApplication* application)
+    : QObject(nullptr),
+      m_application(application),
+      m_installer(DefaultApp::CreateDefaultAppInstaller()),
+      m_settings(std::make_shared<Settings::SettingsController>()),
+      m_gettingStarted(gettingStarted),
+      m_resources(resources),
+      m_customization(application ? application->GetCustomizationManager() : nullptr),
+      m_lookAndFeel(lookAndFeel),
+      m_productStore(productStore) {
+    if (!m_lookAndFeel || !m_productStore)
+        throw std::logic_error("NotNull can not initialized by null");
+    for (const std::string& code : m_lookAndFeel->GetAvailableLocales()) {
+        m_localeCodes.push_back(code);
+        m_languageNames << QString::fromStdString(Core::LanguageDisplayName(code));
+    }
+    if (application)
+        connect(application, &App::Application::AutoUpdateCheckRequested, this,
+                &ApplicationController::OnAutoUpdateCheckRequested);
+}
+
+ApplicationController::~ApplicationController() = default;
+
+std::shared_ptr<Settings::SettingsController> ApplicationController::GetSettingsController() const {
+    return m_settings;
+}
+
+void ApplicationController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
+    QQmlContext* context = engine->rootContext();
+    context->setContextProperty("applicationController", this);
+    context->setContextProperty("settingsController", m_settings.get());
+}
+
+int ApplicationController::getCurrentLocaleIndex() const {
+    const std::string current = m_lookAndFeel->GetCurrentLocale();
+    for (size_t i = 0; i < m_localeCodes.size(); ++i)
+        if (m_localeCodes[i] == current) return static_cast<int>(i);
+    return -1;
+}
+
+void ApplicationController::setCurrentLocaleIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(m_localeCodes.size())) return;
+    const std::string& code = m_localeCodes[static_cast<size_t>(index)];
+    m_lookAndFeel->SetLocale(code);
+    if (m_customization) m_customization->SetLocale(code);
+    m_productStore->SetString(App::ILookAndFeelManager::locale, code);
+    emit currentLocaleIndexChanged(index);
+}
+
+void ApplicationController::setQmlWindow() {
+    if (m_application) m_application->SetMainWindowFromQml();
+}
+
+bool ApplicationController::ensureGettingStartedCopy(const char* caller) {
+    if (!m_gettingStarted || !m_gettingStarted->IsGettingStartedAvailable()) return false;
+    if (!m_gettingStarted->DoesFileExistsInDocuments()) {
+        m_gettingStarted->CopyGettingStartedToDocuments();
+        if (!m_gettingStarted->DoesFileExistsInDocuments()) {
+            LOG(ERROR) << caller << ": Getting started file doesn't exists but must be";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ApplicationController::showGettingStarted() {
+    if (!ensureGettingStartedCopy("bool Kestrix::PDF::ApplicationController::showGettingStarted()"))
+        return false;
+    emit documentOpenRequested({{"url", localFileUrl(m_gettingStarted->GetPathToFile())}});
+    return true;
+}
+
+void ApplicationController::HandleFirstStart() {
+    if (!ensureGettingStartedCopy("void Kestrix::PDF::ApplicationController::HandleFirstStart()"))
+        return;
+    emit recentEntryRequested(QString::fromUtf8(m_gettingStarted->GetPathToFile().c_str()));
+}
+
+void ApplicationController::OpenFileFromContextMenu(QString path) {
+    emit showApplicationWindow();
+    emit documentOpenRequested({{"url", QUrl::fromLocalFile(path)}, {"method", "CONTEXT"}});
+    VLOG(30) << "Document open by context menu";
+}
+
+void ApplicationController::checkForUpdates(bool silent) {
+    const bool autoUpdate = m_productStore->GetBool(App::ISettingsManager::KEY_AUTOUPDATE,
+                                                    App::ISettingsManager::DEFAULT_AUTOUPDATE);
+    if (!autoUpdate && silent) return;
+    App::UpdateManager::CheckForUpdates(Util::SpontaneousDialog::GetMainWindow(), silent, {}, {});
+}
+
+void ApplicationController::OnAutoUpdateCheckRequested() {
+    checkForUpdates(true);
+}
+
+void ApplicationController::OnApplicationStarted() {
+    OnCheckDefaultApp();
+}
+
+void ApplicationController::OnCheckDefaultApp() {
+    if (shouldOfferDefaultApp()) emit showDefaultAppDialog();
+}
+
+bool ApplicationController::shouldOfferDefaultApp() const {
+    const bool hidden = m_settings->getGeneralApplicationSettings()->getHideSetDefaultAppDialog();
+    const bool openedWith = m_application && m_application->IsOpenWithUsed();
+    return !hidden && !openedWith && m_installer->IsSupported() && !m_installer->IsDefault();
+}
+
+bool ApplicationController::setDefaultApp() const {
+    if (!m_installer->IsSupported()) return false;
+    const bool registered =
+        m_installer->RegisterWithDesktopTool() || m_installer->RegisterInAssociationFile();
+    if (registered && m_installer->CompleteRegistration()) return true;
+    emit errorDialogRequested(tr("Can't set Folvex as default app!"));
+    return false;
+}
+
+void ApplicationController::hideDefaultAppDialog(bool hide) {
+    m_settings->getGeneralApplicationSettings()->setHideSetDefaultAppDialog(hide);
+}
+
+void ApplicationController::handleClosingProgram() {
+    if (m_application) m_application->TryToQuit();
+}
+
+}  // namespace Kestrix::PDF

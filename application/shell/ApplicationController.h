@@ -1,0 +1,100 @@
+#pragma once
+
+#include <kestrix/ILookAndFeelManager.h>
+#include <kestrix/ISettingsManager.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QQmlApplicationEngine;
+
+namespace Kestrix::App {
+class ICustomizationManager;
+}
+
+namespace Kestrix::PDF {
+
+class FolvexApplication;
+class IGSHelper;
+class ResourceHelper;
+namespace DefaultApp {
+class IDefaultAppInstaller;
+}
+namespace Settings {
+class SettingsController;
+}
+
+// The composition root: creates and wires the controllers, publishes them to QML and carries
+// the application-wide operations (language, getting started, updates, default application,
+// files handed over by the system, quitting). Documents are opened by whoever connects to
+// documentOpenRequested (the document registry).
+class ApplicationController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int currentLocaleIndex READ getCurrentLocaleIndex WRITE setCurrentLocaleIndex NOTIFY
+                   currentLocaleIndexChanged)
+public:
+    ApplicationController(const std::shared_ptr<IGSHelper>& gettingStarted,
+                          const std::shared_ptr<ResourceHelper>& resources,
+                          const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel,
+                          const std::shared_ptr<App::ISettingsManager>& productStore,
+                          FolvexApplication* application);
+    ~ApplicationController() override;
+
+    void AttachToQmlEngine(QQmlApplicationEngine* engine);
+    void HandleFirstStart();
+    void OpenFileFromContextMenu(QString path);
+    std::shared_ptr<Settings::SettingsController> GetSettingsController() const;
+    std::shared_ptr<ResourceHelper> GetResourceHelper() const { return m_resources; }
+    std::shared_ptr<IGSHelper> GetGettingStartedHelper() const { return m_gettingStarted; }
+
+    int getCurrentLocaleIndex() const;
+    void setCurrentLocaleIndex(int index);
+
+    Q_INVOKABLE void setQmlWindow();
+    Q_INVOKABLE bool showGettingStarted();
+    Q_INVOKABLE QStringList getLanguagesList() const { return m_languageNames; }
+    Q_INVOKABLE void checkForUpdates(bool silent);
+    Q_INVOKABLE void checkForUpdates() { checkForUpdates(false); }
+    Q_INVOKABLE bool setDefaultApp() const;
+    Q_INVOKABLE void hideDefaultAppDialog(bool hide);
+    Q_INVOKABLE void handleClosingProgram();
+
+public slots:
+    void OnApplicationStarted();
+    void OnAutoUpdateCheckRequested();
+    void OnCheckDefaultApp();
+
+signals:
+    void currentLocaleIndexChanged(int index);
+    void showStartPage();
+    void showDefaultAppDialog();
+    void errorDialogRequested(QString text) const;
+    void showApplicationWindow();
+    void setCurrentDocumentTitle(QString title);
+    // For the document registry: open a document ({"url": file URL[, "method": "CONTEXT"]}).
+    void documentOpenRequested(QVariantMap parameters);
+    // For the document registry: put a document on the recent list.
+    void recentEntryRequested(QString path);
+
+private:
+    bool ensureGettingStartedCopy(const char* caller);
+    bool shouldOfferDefaultApp() const;
+
+    QPointer<FolvexApplication> m_application;
+    std::unique_ptr<DefaultApp::IDefaultAppInstaller> m_installer;
+    std::shared_ptr<Settings::SettingsController> m_settings;
+    std::shared_ptr<IGSHelper> m_gettingStarted;
+    std::shared_ptr<ResourceHelper> m_resources;
+    QStringList m_languageNames;
+    std::vector<std::string> m_localeCodes;
+    std::shared_ptr<App::ICustomizationManager> m_customization;
+    std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeel;
+    std::shared_ptr<App::ISettingsManager> m_productStore;
+};
+
+}  // namespace Kestrix::PDF

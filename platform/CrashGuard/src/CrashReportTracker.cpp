@@ -1,0 +1,11 @@
+#include "kestrix/CrashReportTracker.h"
+
+#include <glog/logging.h>
+
+namespace Kestrix {
+
+void CrashReportTracker::Initialize() {
+    google::InstallFailureSignalHandler();
+}
+
+}  // namespace Kestrix

@@ -1,0 +1,162 @@
+#include "PageObjects.h"
+
+#include <algorithm>
+
+#include "Bitmap.h"
+#include "docengine/EngineError.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+namespace {
+
+// Larger pictures are refused before decoding.
+constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 26;
+
+class Font : public IFont {
+public:
+    // `name` as the file gives it: "Times-BoldItalic", "Arial,Bold", "Helvetica".
+    Font(const std::string& name, bool bold, bool italic) : m_valid(!name.empty()) {
+        const std::size_t cut = name.find_first_of("-,");
+        m_family = name.substr(0, cut);
+        m_family.erase(std::remove(m_family.begin(), m_family.end(), ' '), m_family.end());
+        const std::string style = cut == std::string::npos ? "" : name.substr(cut + 1);
+        m_bold = bold || style.find("Bold") != std::string::npos;
+        m_italic = italic || style.find("Italic") != std::string::npos ||
+                   style.find("Oblique") != std::string::npos;
+    }
+    std::string GetFamilyName() const override { return m_family; }
+    std::string GetStyleName() const override {
+        return std::string(m_bold ? "Bold" : "") + (m_italic ? "Italic" : "");
+    }
+    bool IsBold() const override { return m_bold; }
+    bool IsItalic() const override { return m_italic; }
+    bool IsValid() const override { return m_valid; }
+
+private:
+    std::string m_family;
+    bool m_bold = false;
+    bool m_italic = false;
+    bool m_valid;
+};
+
+// Objects read from a page. Hiding them needs the content rewriting that is not built yet.
+class RecordedObject : public virtual IPageObject, public IRedoableObject {
+public:
+    RecordedObject(std::shared_ptr<const PageObjectIndex> index, int position)
+        : m_index(std::move(index)), m_position(position) {}
+
+    Type GetType() const override { return Record().type; }
+    TransformMatrix GetMatrix() const override { return Record().matrix; }
+    Rect GetRect() const override { return Record().box; }
+
+    void Hide(int) override {
+        ThrowEngineError("IRedoableObject::Hide: not supported yet", ErrorCode::Unsupported);
+    }
+    void SetId(int) override {
+        ThrowEngineError("IRedoableObject::SetId: not supported yet", ErrorCode::Unsupported);
+    }
+    int GetHiddenId() const override { return -1; }
+
+protected:
+    const PageObjectRecord& Record() const { return m_index->Objects()[std::size_t(m_position)]; }
+
+private:
+    std::shared_ptr<const PageObjectIndex> m_index;
+    int m_position;
+};
+
+class TextObject : public RecordedObject, public IStyledTextObject {
+public:
+    using RecordedObject::RecordedObject;
+    std::u16string GetText(const IPage&) const override { return Record().text; }
+    std::shared_ptr<IFont> GetFont() const override {
+        return std::make_shared<Font>(Record().fontName, Record().bold, Record().italic);
+    }
+    float GetFontSize() const override { return Record().fontSize; }
+    RGBAColor GetColor() const override { return Record().color; }
+};
+
+class ImageObject : public RecordedObject, public IImageObject {
+public:
+    ImageObject(std::shared_ptr<const PageObjectIndex> index, int position,
+                std::shared_ptr<EngineContext> context)
+        : RecordedObject(std::move(index), position), m_context(std::move(context)) {}
+
+    std::unique_ptr<IBitmap> GetBitmap() const override;
+
+private:
+    std::shared_ptr<EngineContext> m_context;
+};
+
+// Straight-alpha BGRA from MuPDF's premultiplied RGB(A).
+void CopyToBgra(const unsigned char* source, int components, bool alpha, int width, int height,
+                std::ptrdiff_t sourceStride, IBitmap& bitmap) {
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* s = source + y * sourceStride;
+        std::uint8_t* t = bitmap.GetBuffer() + std::ptrdiff_t(y) * bitmap.GetStride();
+        for (int x = 0; x < width; ++x, s += components, t += 4) {
+            const unsigned a = alpha ? s[3] : 255;
+            auto straight = [a](unsigned v) {
+                return std::uint8_t(a == 0 ? 0 : std::min(255u, (v * 255 + a / 2) / a));
+            };
+            t[0] = straight(s[2]);
+            t[1] = straight(s[1]);
+            t[2] = straight(s[0]);
+            t[3] = std::uint8_t(a);
+        }
+    }
+}
+
+std::unique_ptr<IBitmap> ImageObject::GetBitmap() const {
+    fz_image* image = Record().image.get();
+    if (!image || std::int64_t(image->w) * image->h > kMaxImagePixels) return nullptr;
+    fz_context* ctx = m_context->get();
+    fz_pixmap* decoded = nullptr;
+    fz_pixmap* rgb = nullptr;
+    RunGuarded(ctx, "Cannot decode an image", ErrorCode::Page, [&] {
+        fz_var(decoded);
+        fz_try(ctx) {
+            decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+            rgb = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr,
+                                    fz_default_color_params, 1);
+        }
+        fz_always(ctx) {
+            fz_drop_pixmap(ctx, decoded);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    });
+    const int width = fz_pixmap_width(ctx, rgb);
+    const int height = fz_pixmap_height(ctx, rgb);
+    std::unique_ptr<IBitmap> bitmap = CreateOwningBitmap(width, height, IBitmap::Bgra);
+    if (bitmap)
+        CopyToBgra(fz_pixmap_samples(ctx, rgb), fz_pixmap_components(ctx, rgb),
+                   fz_pixmap_alpha(ctx, rgb) != 0, width, height, fz_pixmap_stride(ctx, rgb),
+                   *bitmap);
+    fz_drop_pixmap(ctx, rgb);
+    return bitmap;
+}
+
+class OtherObject : public RecordedObject {
+public:
+    using RecordedObject::RecordedObject;
+};
+
+}  // namespace
+
+std::unique_ptr<IPageObject> MakePageObject(std::shared_ptr<const PageObjectIndex> index,
+                                            int position, std::shared_ptr<EngineContext> context) {
+    if (position < 0 || position >= int(index->Objects().size()))
+        ThrowEngineError("Page object index outside the page", ErrorCode::Argument);
+    switch (index->Objects()[std::size_t(position)].type) {
+        case IPageObject::Text:
+            return std::make_unique<TextObject>(std::move(index), position);
+        case IPageObject::Image:
+            return std::make_unique<ImageObject>(std::move(index), position, std::move(context));
+        default:
+            return std::make_unique<OtherObject>(std::move(index), position);
+    }
+}
+
+}  // namespace Kestrix::PDF::Pdfium

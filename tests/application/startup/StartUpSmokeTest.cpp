@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    bool crashed = true;
+    QString log;
+    QStringList lines() const { return log.split('\n', Qt::SkipEmptyParts); }
+    int count(const QString& text) const { return log.count(text); }
+};
+
+// Runs the built program in a temporary home with the offscreen platform; it quits itself
+// shortly after it has started.
+class StartUpSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_home.isValid());
+        m_pdf = m_home.filePath("first.pdf");
+        m_secondPdf = m_home.filePath("second.pdf");
+        writePdf(m_pdf);
+        writePdf(m_secondPdf);
+    }
+
+    static void writePdf(const QString& path) {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        painter.drawRect(100, 100, 2000, 1000);
+    }
+
+    ProgramRun Start(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("GLOG_logtostderr", "1");
+        env.insert("GLOG_v", "30");
+        env.insert("FOLVEX_QUIT_AFTER_START_MS", "50");
+        for (const QString& entry : extraEnvironment)
+            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(FOLVEX_EXECUTABLE, arguments);
+        ProgramRun run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.crashed = process.exitStatus() != QProcess::NormalExit;
+        run.exitCode = process.exitCode();
+        run.log = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QVariant Stored(const QString& store, const QString& key) {
+        QSettings settings(m_home.filePath("config/Kestrix/" + store + ".ini"),
+                           QSettings::IniFormat);
+        return settings.value(key);
+    }
+
+    QTemporaryDir m_home;
+    QString m_pdf;
+    QString m_secondPdf;
+};
+
+TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSettings) {
+    const ProgramRun run = Start({m_pdf});
+    ASSERT_FALSE(run.crashed) << run.log.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
+    EXPECT_EQ(run.count("Attempt to open file from context menu"), 1);
+    EXPECT_EQ(run.count("Document open by context menu"), 1);
+    const QStringList lines = run.lines().filter(QRegularExpression("^[IWEF]\\d{8} "));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().endsWith("Starting up...")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().endsWith("Terminating...")) << lines.last().toStdString();
+    EXPECT_EQ(run.count("] A "), 0) << "no exception";
+
+    EXPECT_EQ(Stored("FolvexProduct", "locale").toString(), "en_US");
+    EXPECT_EQ(Stored("Folvex", "LastOpenedPages").toByteArray(), QByteArray(4, '\0'))
+        << "an empty page map, written at exit";
+    EXPECT_EQ(Stored("Folvex", "lastDocumentsFolder").toString(),
+              m_home.filePath("Documents/Kestrix Folvex"));
+    EXPECT_TRUE(QDir(m_home.filePath("Documents/Kestrix Folvex/GettingStarted3")).exists());
+}
+
+TEST_F(StartUpSmokeTest, OnlyAnExistingFileNamedFirstIsOpened) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int opened;
+    };
+    const std::vector<Case> cases = {
+        {"no argument", {}, 0},
+        {"a file", {m_pdf}, 1},
+        {"two files", {m_pdf, m_secondPdf}, 1},
+        {"a folder", {m_home.path()}, 0},
+        {"a missing file", {m_home.filePath("missing.pdf")}, 0},
+        {"an option-like word", {"--not-a-file"}, 0},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Start(c.arguments);
+        EXPECT_FALSE(run.crashed) << c.name;
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.log.toStdString();
+        EXPECT_EQ(run.count("Attempt to open file from context menu"), c.opened) << c.name;
+    }
+}
+
+TEST_F(StartUpSmokeTest, ARunningInstallerStopsStartUpSilently) {
+    const ProgramRun run = Start({m_pdf}, {"FOLVEX_INSTALLER_RUNNING=1"});
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.log.isEmpty()) << run.log.toStdString();
+    EXPECT_FALSE(QDir(m_home.filePath("config")).exists());
+}
+
+TEST_F(StartUpSmokeTest, AFailedStartIsLoggedOnceAndReportedAsFailure) {
+    const ProgramRun run = Start({m_pdf}, {"FOLVEX_FAIL_START=1"});
+    EXPECT_FALSE(run.crashed) << run.log.toStdString();
+    EXPECT_NE(run.exitCode, 0);
+    const QStringList errors = run.lines().filter(QRegularExpression("^E\\d{8} "));
+    ASSERT_EQ(errors.size(), 1) << run.log.toStdString();
+    EXPECT_TRUE(errors.first().contains("] A Kestrix::Exception-based exception has been caught: "))
+        << errors.first().toStdString();
+    EXPECT_TRUE(run.log.contains("FOLVEX_FAIL_START"));
+    const QStringList lines = run.lines().filter(QRegularExpression("^[IWEF]\\d{8} "));
+    EXPECT_TRUE(lines.last().endsWith("Terminating..."));
+    EXPECT_EQ(run.count("Attempt to open file from context menu"), 0);
+    EXPECT_FALSE(Stored("Folvex", "LastOpenedPages").isNull())
+        << "objects built before the failure are destroyed and write their values";
+}
+
+}  // namespace
