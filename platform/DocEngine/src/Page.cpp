@@ -1,22 +1,19 @@
 #include "Page.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "Annotations.h"
+#include "ContentEditor.h"
 #include "FormFields.h"
+#include "FormFiller.h"
+#include "ImagePage.h"
 #include "PageObjects.h"
 #include "TextExtractor.h"
+#include "TextWriter.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
-
-namespace {
-
-[[noreturn]] void NotSupportedYet(const char* operation) {
-    ThrowEngineError(std::string(operation) + ": not supported yet", ErrorCode::Unsupported);
-}
-
-}  // namespace
 
 Page::Page(std::shared_ptr<DocumentState> document, std::uint32_t index)
     : m_document(std::move(document)), m_index(index) {
@@ -85,7 +82,8 @@ std::vector<std::shared_ptr<IAnnotation>> Page::GetAnnotations(int subtype) {
 }
 
 std::shared_ptr<const PageObjectIndex> Page::Objects() {
-    if (!m_objects) m_objects = std::make_shared<PageObjectIndex>(*this);
+    if (!m_objects || m_objects->Generation() != m_document->ContentGeneration())
+        m_objects = std::make_shared<PageObjectIndex>(*this);
     return m_objects;
 }
 
@@ -116,48 +114,71 @@ bool Page::HasObjectAt(double x, double y, int type) {
     return Objects()->TopmostAt(x, y, type).has_value();
 }
 
-void Page::InsertImageObject(const IBitmap&, const TransformMatrix&, int) {
-    NotSupportedYet("IPage::InsertImageObject");
+int Page::ObjectNumber() const {
+    return pdf_to_num(ctx(), m_page->obj);
 }
 
-void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject>, const TransformMatrix&) {
-    NotSupportedYet("IPage::InsertStyledTextObject");
+void Page::InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix, int) {
+    if (BytesPerPixel(bitmap.GetFormat()) == 0 || bitmap.GetWidth() <= 0 ||
+        bitmap.GetHeight() <= 0 || !bitmap.GetBuffer())
+        ThrowEngineError("Cannot insert an empty bitmap", ErrorCode::Argument);
+    ContentEdit insert;
+    insert.resourceKind = PDF_NAME(XObject);
+    RunGuarded(ctx(), "Cannot add the image", ErrorCode::Unknown,
+               [&] { insert.resource = AddBitmapImage(ctx(), m_document->doc(), bitmap); });
+    char ops[256];
+    std::snprintf(ops, sizeof ops, "q %.6f %.6f %.6f %.6f %.6f %.6f cm \x01 Do Q", matrix.a,
+                  matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
+    insert.snippet = ops;
+    InsertContent(*m_document, ObjectNumber(), insert);
+}
+
+void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
+                                  const TransformMatrix& matrix) {
+    if (!object) ThrowEngineError("No text to insert", ErrorCode::Argument);
+    const std::u16string text = object->GetText(*this);
+    const std::shared_ptr<IFont> font = object->GetFont();
+    if (!font) ThrowEngineError("The text has no font", ErrorCode::Argument);
+    InsertContent(*m_document, ObjectNumber(),
+                  MakeTextInsert(*m_document, text, *font, object->GetFontSize(),
+                                 object->GetColor(), matrix));
 }
 
 void Page::CommitChanges() {
-    NotSupportedYet("IPage::CommitChanges");
+    // Every change is written into the page's content when it is made.
 }
 
 void Page::UndoLastHiding() {
-    NotSupportedYet("IPage::UndoLastHiding");
+    Pdfium::UndoLastHiding(*m_document, ObjectNumber());
 }
 
 int Page::FormFieldTypeAt(double x, double y) {
     return FieldTypeAt(*this, x, y);
 }
 
-bool Page::FocusFormFieldAt(double, double) {
-    NotSupportedYet("IPage::FocusFormFieldAt");
+bool Page::FocusFormFieldAt(double x, double y) {
+    return FormFiller(*this).FocusAt(x, y);
 }
 
-bool Page::FormFieldOnChar(char16_t, int) {
-    NotSupportedYet("IPage::FormFieldOnChar");
+bool Page::FormFieldOnChar(char16_t character, int flags) {
+    return FormFiller(*this).OnChar(character, flags);
 }
 
+// Keys act when they go down; letting them go changes nothing.
 bool Page::FormFieldOnKeyUp(int, int) {
-    NotSupportedYet("IPage::FormFieldOnKeyUp");
+    return false;
 }
 
-bool Page::FormFieldOnKeyDown(int, int) {
-    NotSupportedYet("IPage::FormFieldOnKeyDown");
+bool Page::FormFieldOnKeyDown(int key, int flags) {
+    return FormFiller(*this).OnKeyDown(key, flags);
 }
 
 std::u16string Page::GetFormFieldSelectedText() {
-    NotSupportedYet("IPage::GetFormFieldSelectedText");
+    return FormFiller(*this).SelectedText();
 }
 
-void Page::ReplaceFormFieldSelection(const std::u16string&) {
-    NotSupportedYet("IPage::ReplaceFormFieldSelection");
+void Page::ReplaceFormFieldSelection(const std::u16string& text) {
+    FormFiller(*this).ReplaceSelection(text);
 }
 
 }  // namespace Kestrix::PDF::Pdfium

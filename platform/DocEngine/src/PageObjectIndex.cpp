@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Page.h"
+#include "Unicode.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -41,17 +42,6 @@ std::string WithoutSubsetTag(const char* name) {
     return font;
 }
 
-void AppendUtf16(std::u16string& text, int code) {
-    if (code < 0) return;
-    if (code >= 0x10000) {
-        code -= 0x10000;
-        text.push_back(char16_t(0xD800 + (code >> 10)));
-        text.push_back(char16_t(0xDC00 + (code & 0x3FF)));
-    } else {
-        text.push_back(char16_t(code));
-    }
-}
-
 // Bounds of one glyph; empty when the font cannot tell (a broken font is no reason to stop).
 void GlyphBounds(fz_context* ctx, fz_font* font, int gid, fz_matrix trm, fz_rect* bounds) {
     *bounds = fz_empty_rect;
@@ -86,6 +76,8 @@ PageObjectRecord TextRecord(fz_context* ctx, const fz_text_span& span, fz_matrix
             box = fz_union_rect(box, fz_transform_rect(bounds, ctm));
         }
         AppendUtf16(record.text, item.ucs);
+        const fz_point origin = fz_transform_point(fz_make_point(item.x, item.y), ctm);
+        record.glyphOrigins.emplace_back(origin.x, origin.y);
     }
     record.box = ToRect(box);
     fz_matrix placement = span.trm;
@@ -181,7 +173,10 @@ void FillImageMask(fz_context* ctx, fz_device* device, fz_image* image, fz_matri
 
 }  // namespace
 
-PageObjectIndex::PageObjectIndex(const Page& page) {
+PageObjectIndex::PageObjectIndex(const Page& page)
+    : m_document(page.document()),
+      m_pageObject(pdf_to_num(page.ctx(), page.page()->obj)),
+      m_generation(page.document()->ContentGeneration()) {
     fz_context* ctx = page.ctx();
     // Running the contents with the inverse page transform lands every object in page space.
     const fz_matrix toPage = page.DeviceToPageSpace();

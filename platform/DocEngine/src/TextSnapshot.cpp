@@ -3,21 +3,12 @@
 #include <algorithm>
 
 #include "EngineContext.h"
+#include "Unicode.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
 
 namespace {
-
-void AppendUtf16(std::u16string& text, std::uint32_t code) {
-    if (code >= 0x10000 && code <= 0x10FFFF) {
-        code -= 0x10000;
-        text.push_back(char16_t(0xD800 + (code >> 10)));
-        text.push_back(char16_t(0xDC00 + (code & 0x3FF)));
-    } else {
-        text.push_back(char16_t(code <= 0xFFFF ? code : 0xFFFD));
-    }
-}
 
 std::vector<std::uint32_t> CodePoints(const std::u16string& text) {
     std::vector<std::uint32_t> codes;

@@ -5,19 +5,25 @@
 #include <fstream>
 #include <sstream>
 
+#include "docengine/PageRenderer.h"
 #include "docengine/PdfiumInitializer.h"
 
 namespace Kestrix::PDF::Pdfium::Test {
 
 namespace {
 
-std::string PageObject(const PageSpec& page, int contentNumber) {
+std::string PageObject(const PageSpec& page, int contentNumber, int& nextObject) {
     std::ostringstream out;
     out << "<< /Type /Page /Parent 2 0 R /MediaBox [" << page.mediaBox << "]";
     if (!page.cropBox.empty()) out << " /CropBox [" << page.cropBox << "]";
     if (page.rotate) out << " /Rotate " << page.rotate;
     out << " /Resources << /Font << /F1 3 0 R >> >> /Contents " << contentNumber << " 0 R";
-    if (!page.annotations.empty()) out << " /Annots [" << page.annotations << "]";
+    if (!page.annotations.empty() || !page.annotationObjects.empty()) {
+        out << " /Annots [" << page.annotations;
+        for (std::size_t i = 0; i < page.annotationObjects.size(); ++i)
+            out << " " << nextObject++ << " 0 R";
+        out << "]";
+    }
     out << " >>";
     return out.str();
 }
@@ -41,10 +47,13 @@ std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catal
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " +
                       std::to_string(pages.size()) + " >>");
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    int nextObject = PageObjectNumber(int(pages.size()));
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        objects.push_back(PageObject(pages[i], PageObjectNumber(int(i)) + 1));
+        objects.push_back(PageObject(pages[i], PageObjectNumber(int(i)) + 1, nextObject));
         objects.push_back(StreamObject(pages[i].content));
     }
+    for (const PageSpec& page : pages)
+        objects.insert(objects.end(), page.annotationObjects.begin(), page.annotationObjects.end());
 
     std::string pdf = "%PDF-1.7\n";
     std::vector<std::size_t> offsets;
@@ -108,7 +117,11 @@ std::vector<std::string> PageTextsWithMutool(const std::string& pdf) {
                 .output;
         const auto first = text.find_first_not_of(" \n\f");
         const auto last = text.find_last_not_of(" \n\f");
-        texts.push_back(first == std::string::npos ? "" : text.substr(first, last - first + 1));
+        text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+        // mutool separates blocks with blank lines; only the lines matter here.
+        for (std::size_t blank; (blank = text.find("\n\n")) != std::string::npos;)
+            text.erase(blank, 1);
+        texts.push_back(text);
     }
     return texts;
 }
@@ -117,6 +130,16 @@ QImage RenderWithMutool(const std::string& pdf, int page, const std::string& wor
     const std::string png = workFolder + "/mutool-render.png";
     RunTool("mutool draw -q -r 72 -o '" + png + "' '" + pdf + "' " + std::to_string(page));
     return QImage(QString::fromStdString(png));
+}
+
+QImage RenderPage(IPage& page, int width, int height, bool print) {
+    QImage image(width, height, QImage::Format_RGB32);
+    auto bitmap =
+        CreateBitmap(width, height, IBitmap::Bgrx, image.bits(), int(image.bytesPerLine()));
+    if (!bitmap) return {};
+    bitmap->FillRect(0, 0, width, height, 0xFFFFFFFF);
+    if (CreatePageRenderer()->Render(page, *bitmap, print) != IPageRenderer::Done) return {};
+    return image;
 }
 
 void EngineTest::SetUp() {
