@@ -154,6 +154,7 @@ private:
     };
     using PageTask = std::function<void(Pdfium::IPage&)>;
     using FormEvent = std::function<bool(Pdfium::IPage&)>;
+    using KeyEvent = bool (Pdfium::IPage::*)(int key, int flags);
 
     bool isPageIndexValid(int index) const { return index >= 0 && index < pageCount(); }
     // Maps a view point of the page into page space.
@@ -166,6 +167,7 @@ private:
     // Runs `task` on the page with the engine document and waits; false when it did not run.
     bool runOnEnginePage(int index, const PageTask& task);
     bool sendFormEvent(int index, const FormEvent& event);
+    bool sendFormKey(int index, int key, int flags, KeyEvent event);
     void redrawPage(int index);
     void startSearchForwarding();
     void stopSearchForwarding();

@@ -74,26 +74,26 @@ bool PagesModel::focusFormField(int index, double x, double y) {
     return focused;
 }
 
-bool PagesModel::formFieldOnKeyDown(int index, int key, bool isAutoRepeat, bool shiftMod,
-                                    bool ctrlMod, bool altMod, bool metaMod, bool keypadMod) {
+bool PagesModel::sendFormKey(int index, int key, int flags, KeyEvent event) {
     if (!isPageIndexValid(index)) {
         emit unknownError();
         return false;
     }
-    const int flags = FormKeyFlags(isAutoRepeat, shiftMod, ctrlMod, altMod, metaMod, keypadMod);
-    return sendFormEvent(index,
-                         [&](Pdfium::IPage& page) { return page.FormFieldOnKeyDown(key, flags); });
+    return sendFormEvent(index, [&](Pdfium::IPage& page) { return (page.*event)(key, flags); });
+}
+
+bool PagesModel::formFieldOnKeyDown(int index, int key, bool isAutoRepeat, bool shiftMod,
+                                    bool ctrlMod, bool altMod, bool metaMod, bool keypadMod) {
+    return sendFormKey(index, key,
+                       FormKeyFlags(isAutoRepeat, shiftMod, ctrlMod, altMod, metaMod, keypadMod),
+                       &Pdfium::IPage::FormFieldOnKeyDown);
 }
 
 bool PagesModel::formFieldOnKeyUp(int index, int key, bool isAutoRepeat, bool shiftMod,
                                   bool ctrlMod, bool altMod, bool metaMod, bool keypadMod) {
-    if (!isPageIndexValid(index)) {
-        emit unknownError();
-        return false;
-    }
-    const int flags = FormKeyFlags(isAutoRepeat, shiftMod, ctrlMod, altMod, metaMod, keypadMod);
-    return sendFormEvent(index,
-                         [&](Pdfium::IPage& page) { return page.FormFieldOnKeyUp(key, flags); });
+    return sendFormKey(index, key,
+                       FormKeyFlags(isAutoRepeat, shiftMod, ctrlMod, altMod, metaMod, keypadMod),
+                       &Pdfium::IPage::FormFieldOnKeyUp);
 }
 
 bool PagesModel::formFieldOnChar(int index, const QString& key, bool isAutoRepeat, bool shiftMod,

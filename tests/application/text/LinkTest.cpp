@@ -37,6 +37,7 @@ protected:
             link("400 10 450 60", "/A << /S /JavaScript /JS (app.alert(1)) >>"),
             link("500 10 550 60", "/A << /S /URI /URI (mailto:someone@example.com) >>"),
             link("10 100 60 150", "/A << /S /URI /URI (ftp://example.com/f) >>"),
+            link("10 200 60 250", "/Dest [8 0 R /XYZ 100 700 0]"),
         };
         target.mediaBox = "0 0 300 400";
         turned.rotate = 90;
@@ -67,6 +68,12 @@ TEST_F(LinkTest, DestinationsUseTheTargetPagesGeometry) {
         EXPECT_NEAR(destination.at(1).toDouble(), 50, 0.5);
         EXPECT_NEAR(destination.at(2).toDouble(), 50, 0.5) << "400 - 350 on the smaller page";
     }
+    destinations.clear();
+    Click(0, 30, 220);  // to the quarter-turned page: its left edge is at the top
+    ASSERT_EQ(destinations.count(), 1);
+    EXPECT_EQ(destinations.at(0).at(0).toInt(), 2);
+    EXPECT_NEAR(destinations.at(0).at(1).toDouble(), 700, 0.5);
+    EXPECT_NEAR(destinations.at(0).at(2).toDouble(), 100, 0.5);
     const QPointF outside = ToView(0, 580, 700);
     EXPECT_FALSE(m_model->isInsideLinkArea(0, outside.x(), outside.y()));
 }
