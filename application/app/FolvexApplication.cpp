@@ -103,24 +103,34 @@ void FolvexApplication::SetMainWindowFromQml() {
         }
     }
     if (!qmlWindow) return;
+    // Tying again replaces the earlier ties, so no relay ever runs twice.
+    for (const QMetaObject::Connection& tie : m_qmlWindowTies) disconnect(tie);
+    m_qmlWindowTies.clear();
     UI::MainWindow* hidden = m_mainWindow;
     hidden->setGeometry(qmlWindow->geometry());
     hidden->SetTiedWindow(qmlWindow);
-    connect(hidden, &UI::MainWindow::AboutToClose, this, &FolvexApplication::TryToCloseMainWindow);
-    connect(hidden, &QWidget::windowTitleChanged, qmlWindow,
-            [qmlWindow](const QString& title) { qmlWindow->setTitle(title); });
-    connect(qmlWindow, &QWindow::xChanged, this, [hidden](int x) {
-        hidden->setGeometry(x, hidden->y(), hidden->width(), hidden->height());
-    });
-    connect(qmlWindow, &QWindow::yChanged, this, [hidden](int y) {
-        hidden->setGeometry(hidden->x(), y, hidden->width(), hidden->height());
-    });
-    connect(qmlWindow, &QWindow::widthChanged, this, [hidden](int width) {
-        hidden->setGeometry(hidden->x(), hidden->y(), width, hidden->height());
-    });
-    connect(qmlWindow, &QWindow::heightChanged, this, [hidden](int height) {
-        hidden->setGeometry(hidden->x(), hidden->y(), hidden->width(), height);
-    });
+    m_qmlWindowTies = {
+        connect(hidden, &UI::MainWindow::AboutToClose, this,
+                &FolvexApplication::TryToCloseMainWindow),
+        connect(hidden, &QWidget::windowTitleChanged, qmlWindow,
+                [qmlWindow](const QString& title) { qmlWindow->setTitle(title); }),
+        connect(qmlWindow, &QWindow::xChanged, this,
+                [hidden](int x) {
+                    hidden->setGeometry(x, hidden->y(), hidden->width(), hidden->height());
+                }),
+        connect(qmlWindow, &QWindow::yChanged, this,
+                [hidden](int y) {
+                    hidden->setGeometry(hidden->x(), y, hidden->width(), hidden->height());
+                }),
+        connect(qmlWindow, &QWindow::widthChanged, this,
+                [hidden](int width) {
+                    hidden->setGeometry(hidden->x(), hidden->y(), width, hidden->height());
+                }),
+        connect(qmlWindow, &QWindow::heightChanged, this,
+                [hidden](int height) {
+                    hidden->setGeometry(hidden->x(), hidden->y(), hidden->width(), height);
+                }),
+    };
     qmlWindow->setTitle(hidden->windowTitle());
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Kestrix::PDF {
 
@@ -52,6 +53,7 @@ private:
     UI::MainWindow* m_mainWindow = nullptr;
     bool m_openWithUsed = false;
     std::shared_ptr<Statistics::StatisticsController> m_statistics;
+    std::vector<QMetaObject::Connection> m_qmlWindowTies;
 };
 
 }  // namespace Kestrix::PDF

@@ -7,6 +7,7 @@
 #include <kestrix/DefaultAppInstaller.h>
 #include <kestrix/PlatformUtil.h>
 #include <kestrix/UpdateManager.h>
+#include <statistics/StatisticsController.h>
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -24,16 +25,20 @@ QUrl localFileUrl(const ioPath& path) {
 }  // namespace
 
 ApplicationController::ApplicationController(
+    const std::shared_ptr<Statistics::StatisticsController>& statistics,
     const std::shared_ptr<IGSHelper>& gettingStarted,
     const std::shared_ptr<ResourceHelper>& resources,
+    const std::shared_ptr<AbstractRecentDocStore>& recentStore,
     const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel,
     const std::shared_ptr<App::ISettingsManager>& productStore, FolvexApplication* application)
     : QObject(nullptr),
       m_application(application),
       m_installer(DefaultApp::CreateDefaultAppInstaller()),
       m_settings(std::make_shared<Settings::SettingsController>()),
+      m_statistics(statistics),
       m_gettingStarted(gettingStarted),
       m_resources(resources),
+      m_recentStore(recentStore),
       m_customization(application ? application->GetCustomizationManager() : nullptr),
       m_lookAndFeel(lookAndFeel),
       m_productStore(productStore) {
@@ -58,6 +63,7 @@ void ApplicationController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
     QQmlContext* context = engine->rootContext();
     context->setContextProperty("applicationController", this);
     context->setContextProperty("settingsController", m_settings.get());
+    context->setContextProperty("statisticsController", m_statistics.get());
 }
 
 int ApplicationController::getCurrentLocaleIndex() const {

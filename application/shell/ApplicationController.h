@@ -19,6 +19,7 @@ class ICustomizationManager;
 
 namespace Kestrix::PDF {
 
+class AbstractRecentDocStore;
 class FolvexApplication;
 class IGSHelper;
 class ResourceHelper;
@@ -27,6 +28,9 @@ class IDefaultAppInstaller;
 }
 namespace Settings {
 class SettingsController;
+}
+namespace Statistics {
+class StatisticsController;
 }
 
 // The composition root: creates and wires the controllers, publishes them to QML and carries
@@ -38,8 +42,10 @@ class ApplicationController : public QObject {
     Q_PROPERTY(int currentLocaleIndex READ getCurrentLocaleIndex WRITE setCurrentLocaleIndex NOTIFY
                    currentLocaleIndexChanged)
 public:
-    ApplicationController(const std::shared_ptr<IGSHelper>& gettingStarted,
+    ApplicationController(const std::shared_ptr<Statistics::StatisticsController>& statistics,
+                          const std::shared_ptr<IGSHelper>& gettingStarted,
                           const std::shared_ptr<ResourceHelper>& resources,
+                          const std::shared_ptr<AbstractRecentDocStore>& recentStore,
                           const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel,
                           const std::shared_ptr<App::ISettingsManager>& productStore,
                           FolvexApplication* application);
@@ -49,8 +55,12 @@ public:
     void HandleFirstStart();
     void OpenFileFromContextMenu(QString path);
     std::shared_ptr<Settings::SettingsController> GetSettingsController() const;
+    std::shared_ptr<Statistics::StatisticsController> GetStatisticsController() const {
+        return m_statistics;
+    }
     std::shared_ptr<ResourceHelper> GetResourceHelper() const { return m_resources; }
     std::shared_ptr<IGSHelper> GetGettingStartedHelper() const { return m_gettingStarted; }
+    std::shared_ptr<AbstractRecentDocStore> GetRecentStore() const { return m_recentStore; }
 
     int getCurrentLocaleIndex() const;
     void setCurrentLocaleIndex(int index);
@@ -88,8 +98,11 @@ private:
     QPointer<FolvexApplication> m_application;
     std::unique_ptr<DefaultApp::IDefaultAppInstaller> m_installer;
     std::shared_ptr<Settings::SettingsController> m_settings;
+    std::shared_ptr<Statistics::StatisticsController> m_statistics;
     std::shared_ptr<IGSHelper> m_gettingStarted;
     std::shared_ptr<ResourceHelper> m_resources;
+    // Held here until a recent-files controller owns it; written when the last holder goes.
+    std::shared_ptr<AbstractRecentDocStore> m_recentStore;
     QStringList m_languageNames;
     std::vector<std::string> m_localeCodes;
     std::shared_ptr<App::ICustomizationManager> m_customization;

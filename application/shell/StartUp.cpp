@@ -15,17 +15,25 @@
 
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
+#include "LogStream.h"
+#include "QmlResources.h"
 #include "QmlTypeRegistrar.h"
+#include "recentdocstore/SimpleFileManager.h"
+#include "statistics/StatisticsController.h"
 
 namespace Kestrix::PDF {
 
 QString CommandLineFile(const QStringList& arguments) {
     if (arguments.size() < 2) return {};
     const QFileInfo file(arguments.at(1));
-    return file.isFile() && file.exists() ? file.filePath() : QString();
+    if (file.isFile() && file.exists()) return file.filePath();
+    LOG(WARNING) << "Not opened, not an existing file: " << QStringView(arguments.at(1));
+    return {};
 }
 
 namespace {
+constexpr size_t RECENT_FILES_LIMIT = 12;
+
 // Without OpenGL (virtual displays, remote sessions) Qt Quick aborts; draw in software instead.
 void chooseSceneGraphBackend() {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) return;
@@ -39,6 +47,9 @@ void chooseSceneGraphBackend() {
 int RunApplication(int& argc, char** argv) {
     FolvexApplication app(argc, argv);
     Logging::SetLogBufLevel(-1);
+    // No usage tracker exists in this build, so the controller sends nothing.
+    auto statistics = std::make_shared<Statistics::StatisticsController>();
+    app.SetStatisticsController(statistics);
 
     QML::QmlTypeRegistrar::GetInstance().SetDefaultUri("kestrix.folvex");
     QML::QmlTypeRegistrar::GetInstance().RegisterAll();
@@ -46,10 +57,13 @@ int RunApplication(int& argc, char** argv) {
     App::LocalizationQML localization(app.GetLookAndFeel());
     auto resources = std::make_shared<ResourceHelper>(app.GetLookAndFeel());
     std::shared_ptr<IGSHelper> gettingStarted;
+    std::shared_ptr<AbstractRecentDocStore> recentStore =
+        std::make_shared<SimpleFileManager>(app.GetSettingsManager(), RECENT_FILES_LIMIT);
 
-    ApplicationController controller(gettingStarted, resources, app.GetLookAndFeel(),
-                                     app.GetProductSettingsManager(), &app);
+    ApplicationController controller(statistics, gettingStarted, resources, recentStore,
+                                     app.GetLookAndFeel(), app.GetProductSettingsManager(), &app);
     gettingStarted.reset();
+    recentStore.reset();
     QObject::connect(&app, &App::Application::ApplicationStarted, &controller,
                      &ApplicationController::OnApplicationStarted);
     QObject::connect(&controller, &ApplicationController::setCurrentDocumentTitle, &app,
@@ -61,6 +75,7 @@ int RunApplication(int& argc, char** argv) {
     controller.AttachToQmlEngine(&engine);
     app.SetOpenFileCallback(
         [&controller](const QString& path) { controller.OpenFileFromContextMenu(path); });
+    QML::InitQmlResources();
     engine.load(QUrl(QStringLiteral("qrc:/components/main.qml")));
 
     Util::StyledPalette palette;

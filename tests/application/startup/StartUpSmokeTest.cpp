@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -85,13 +86,55 @@ TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSetting
     EXPECT_TRUE(lines.first().endsWith("Starting up...")) << lines.first().toStdString();
     EXPECT_TRUE(lines.last().endsWith("Terminating...")) << lines.last().toStdString();
     EXPECT_EQ(run.count("] A "), 0) << "no exception";
+    EXPECT_FALSE(run.log.contains("qrc:/components/")) << "the window loads without QML errors";
 
     EXPECT_EQ(Stored("FolvexProduct", "locale").toString(), "en_US");
     EXPECT_EQ(Stored("Folvex", "LastOpenedPages").toByteArray(), QByteArray(4, '\0'))
         << "an empty page map, written at exit";
+    EXPECT_EQ(Stored("Folvex", "recentFiles").toByteArray(), QByteArray(4, '\0'))
+        << "the recent list, written at exit";
     EXPECT_EQ(Stored("Folvex", "lastDocumentsFolder").toString(),
               m_home.filePath("Documents/Kestrix Folvex"));
     EXPECT_TRUE(QDir(m_home.filePath("Documents/Kestrix Folvex/GettingStarted3")).exists());
+}
+
+TEST_F(StartUpSmokeTest, PagesStoredByAnEarlierRunSurviveThisOne) {
+    // One document shown last on page index 6, as an earlier run wrote it.
+    const QByteArray pages = QByteArray::fromHex(
+                                 "00000001"
+                                 "00000011") +
+                             "file:///tmp/a.pdf" + QByteArray::fromHex("00000006");
+    {
+        QSettings earlier(m_home.filePath("config/Kestrix/Folvex.ini"), QSettings::IniFormat);
+        earlier.setValue("LastOpenedPages", pages);
+    }
+    const ProgramRun run = Start({});
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    EXPECT_EQ(Stored("Folvex", "LastOpenedPages").toByteArray().toHex(), pages.toHex());
+}
+
+TEST_F(StartUpSmokeTest, TheStoredLanguageIsTheOneInForceAfterStart) {
+    // A resources folder offering German besides the built-in English.
+    const QString resources = m_home.filePath("resources");
+    QDir().mkpath(resources + "/languages");
+    QFile(resources + "/languages/Folvex_de_DE.qm").open(QIODevice::WriteOnly);
+    struct Case {
+        const char* stored;  // nullptr: nothing stored
+        const char* inForce;
+    };
+    for (const Case& c : {Case{nullptr, "en_US"}, Case{"unknown", "en_US"}, Case{"de_DE", "de_DE"},
+                          Case{"xx_XX", "en_US"}}) {
+        QFile::remove(m_home.filePath("config/Kestrix/FolvexProduct.ini"));
+        if (c.stored) {
+            QSettings earlier(m_home.filePath("config/Kestrix/FolvexProduct.ini"),
+                              QSettings::IniFormat);
+            earlier.setValue("locale", c.stored);
+        }
+        const ProgramRun run = Start({}, {"FOLVEX_RESOURCES_DIR=" + resources, "LANG=C"});
+        ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+        EXPECT_EQ(Stored("FolvexProduct", "locale").toString(), c.inForce)
+            << (c.stored ? c.stored : "nothing stored");
+    }
 }
 
 TEST_F(StartUpSmokeTest, OnlyAnExistingFileNamedFirstIsOpened) {

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+#include <kestrix/SettingsManager.h>
+#include <kestrix/UpdateManager.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileOpenEvent>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QSignalSpy>
+
+#include "ApplicationController.h"
+#include "FolvexApplication.h"
+#include "IGSHelper.h"
+#include "SettingsController.h"
+#include "ShellEnvironment.h"
+#include "StartUp.h"
+#include "statistics/StatisticsController.h"
+
+using Kestrix::App::UpdateManager;
+using Kestrix::PDF::ApplicationController;
+using Kestrix::PDF::FolvexApplication;
+
+namespace {
+
+FolvexApplication& App() {
+    return *static_cast<FolvexApplication*>(qApp);
+}
+
+class FakeGettingStarted : public Kestrix::PDF::IGSHelper {
+public:
+    bool available = true;
+    bool present = false;
+    bool copyWorks = true;
+    int copies = 0;
+    bool IsGettingStartedAvailable() const override { return available; }
+    Kestrix::ioPath GetFolderPath() const override { return "/gs/"; }
+    Kestrix::ioPath GetPathToFile() const override { return "/gs/Getting Started.pdf"; }
+    bool DoesFileExistsInDocuments() const override { return present; }
+    void CopyGettingStartedToDocuments() override {
+        ++copies;
+        present = copyWorks;
+    }
+};
+
+// Each test gets fresh stores, no desktop entry, no association and a working desktop tool.
+class ApplicationControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int run = 0;
+        const QString suffix = QString::number(++run);
+        App().SetSettingsManager(
+            std::make_shared<Kestrix::App::SettingsManager>("ShellGeneral" + suffix, "Kestrix"));
+        App().SetProductSettingsManager(
+            std::make_shared<Kestrix::App::SettingsManager>("ShellProduct" + suffix, "Kestrix"));
+        SetDesktopEntryInstalled(false);
+        QDir(AssociationFile()).removeRecursively();
+        QFile::remove(AssociationFile());
+        qputenv("FAKE_XDG_MIME", "write");
+        App().GetLookAndFeel()->SetLocale("en_US");
+    }
+    void TearDown() override { UpdateManager::SetPresenter({}); }
+
+    std::unique_ptr<ApplicationController> MakeController() {
+        return std::make_unique<ApplicationController>(m_statistics, m_gettingStarted, nullptr,
+                                                       nullptr, App().GetLookAndFeel(),
+                                                       App().GetProductSettingsManager(), &App());
+    }
+
+    static QString AssociationFile() { return TestEnvironment().configHome + "/mimeapps.list"; }
+
+    static void SetDesktopEntryInstalled(bool installed) {
+        const QString entry = TestEnvironment().dataHome + "/applications/folvex.desktop";
+        if (!installed) {
+            QFile::remove(entry);
+            return;
+        }
+        QDir().mkpath(TestEnvironment().dataHome + "/applications");
+        QFile(entry).open(QIODevice::WriteOnly);
+    }
+
+    std::shared_ptr<FakeGettingStarted> m_gettingStarted = std::make_shared<FakeGettingStarted>();
+    std::shared_ptr<Kestrix::PDF::Statistics::StatisticsController> m_statistics =
+        std::make_shared<Kestrix::PDF::Statistics::StatisticsController>();
+};
+
+TEST_F(ApplicationControllerTest, ListsLanguagesByNativeName) {
+    const auto controller = MakeController();
+    EXPECT_EQ(controller->getLanguagesList(), (QStringList{"English", "Deutsch"}));
+    EXPECT_EQ(controller->getCurrentLocaleIndex(), 0);
+}
+
+TEST_F(ApplicationControllerTest, ChangingTheLanguageStoresItAndTellsQml) {
+    const auto controller = MakeController();
+    QSignalSpy changed(controller.get(), &ApplicationController::currentLocaleIndexChanged);
+    struct Case {
+        int index;
+        const char* stored;
+        int notifications;
+    };
+    for (const Case& c : {Case{-1, "", 0}, Case{2, "", 0}, Case{1, "de_DE", 1}, Case{1, "de_DE", 2},
+                          Case{0, "en_US", 3}}) {
+        controller->setProperty("currentLocaleIndex", c.index);
+        EXPECT_EQ(App().GetProductSettingsManager()->GetString("locale", ""), c.stored) << c.index;
+        EXPECT_EQ(changed.count(), c.notifications) << c.index;
+    }
+    controller->setCurrentLocaleIndex(1);
+    EXPECT_EQ(App().GetLookAndFeel()->GetCurrentLocale(), "de_DE");
+    EXPECT_EQ(App().GetCustomizationManager()->GetLocale(), "de_DE");
+    EXPECT_EQ(controller->getCurrentLocaleIndex(), 1);
+}
+
+TEST_F(ApplicationControllerTest, SilentUpdateChecksFollowTheSetting) {
+    struct Case {
+        const char* name;
+        int stored;  // -1: never stored
+        bool silent;
+        bool checks;
+    };
+    const std::vector<Case> cases = {
+        {"absent, automatic", -1, true, true},      {"on, automatic", 1, true, true},
+        {"off, automatic", 0, true, false},         {"off, from the menu", 0, false, true},
+        {"absent, from the menu", -1, false, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.stored >= 0) App().GetProductSettingsManager()->SetBool("autoUpdate", c.stored == 1);
+        std::vector<bool> checks;
+        UpdateManager::SetPresenter([&](QWidget*, bool silent) { checks.push_back(silent); });
+        const auto controller = MakeController();
+        controller->checkForUpdates(c.silent);
+        ASSERT_EQ(checks.size(), c.checks ? 1u : 0u) << c.name;
+        if (c.checks) EXPECT_EQ(checks.front(), c.silent) << c.name;
+    }
+}
+
+TEST_F(ApplicationControllerTest, FrameworkAutoUpdateRequestRunsASilentCheck) {
+    int silentChecks = 0;
+    UpdateManager::SetPresenter([&](QWidget*, bool silent) { silentChecks += silent; });
+    const auto controller = MakeController();
+    emit App().AutoUpdateCheckRequested();
+    EXPECT_EQ(silentChecks, 1);
+}
+
+TEST_F(ApplicationControllerTest, GettingStartedIsCopiedWhenMissingThenOpened) {
+    struct Case {
+        const char* name;
+        bool available, present, copyWorks;
+        bool opened;
+        int copies;
+    };
+    const std::vector<Case> cases = {
+        {"unavailable", false, false, true, false, 0},
+        {"present", true, true, true, true, 0},
+        {"missing, copied", true, false, true, true, 1},
+        {"missing, copy fails", true, false, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        *m_gettingStarted = FakeGettingStarted();
+        m_gettingStarted->available = c.available;
+        m_gettingStarted->present = c.present;
+        m_gettingStarted->copyWorks = c.copyWorks;
+        const auto controller = MakeController();
+        QSignalSpy opens(controller.get(), &ApplicationController::documentOpenRequested);
+        QSignalSpy recents(controller.get(), &ApplicationController::recentEntryRequested);
+        EXPECT_EQ(controller->showGettingStarted(), c.opened) << c.name;
+        EXPECT_EQ(m_gettingStarted->copies, c.copies) << c.name;
+        ASSERT_EQ(opens.count(), c.opened ? 1 : 0) << c.name;
+        if (c.opened)
+            EXPECT_EQ(opens.at(0).at(0).toMap().value("url").toUrl(),
+                      QUrl::fromLocalFile("/gs/Getting Started.pdf"));
+        controller->HandleFirstStart();
+        EXPECT_EQ(recents.count(), c.opened ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(ApplicationControllerTest, DefaultAppRegistrationReportsFailureToTheUser) {
+    struct Case {
+        const char* name;
+        bool desktopEntry;
+        const char* tool;
+        bool fileWritable;
+        bool result;
+        int errors;
+    };
+    const std::vector<Case> cases = {
+        {"unsupported", false, "write", true, false, 0},
+        {"desktop tool works", true, "write", true, true, 0},
+        {"tool fails, file written", true, "fail", true, true, 0},
+        {"tool fails, file cannot be written", true, "fail", false, false, 1},
+        {"tool claims success but nothing changed", true, "noop", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetDesktopEntryInstalled(c.desktopEntry);
+        qputenv("FAKE_XDG_MIME", c.tool);
+        if (!c.fileWritable) QDir().mkpath(AssociationFile());  // a folder in its place
+        const auto controller = MakeController();
+        QSignalSpy errors(controller.get(), &ApplicationController::errorDialogRequested);
+        EXPECT_EQ(controller->setDefaultApp(), c.result) << c.name;
+        EXPECT_EQ(errors.count(), c.errors) << c.name;
+        if (c.errors) EXPECT_EQ(errors.at(0).at(0).toString(), "Can't set Folvex as default app!");
+    }
+}
+
+// The open-with flag only ever turns on, so the prompt rows and the file-open road share one
+// test, in the order a run sees them.
+TEST_F(ApplicationControllerTest, CommandLineFileReachesTheRegistryAndSuppressesThePrompt) {
+    SetDesktopEntryInstalled(true);
+    auto prompts = [this] {
+        const auto controller = MakeController();
+        QSignalSpy prompt(controller.get(), &ApplicationController::showDefaultAppDialog);
+        controller->OnApplicationStarted();
+        return prompt.count();
+    };
+    ASSERT_FALSE(App().IsOpenWithUsed());
+    EXPECT_EQ(prompts(), 1) << "nothing blocks the prompt";
+    App().GetSettingsManager()->SetBool("hideRestoreAssociationDialog", true);
+    EXPECT_EQ(prompts(), 0) << "hidden by the user";
+    App().GetSettingsManager()->SetBool("hideRestoreAssociationDialog", false);
+    SetDesktopEntryInstalled(false);
+    EXPECT_EQ(prompts(), 0) << "no desktop entry";
+    SetDesktopEntryInstalled(true);
+    ASSERT_TRUE(MakeController()->setDefaultApp());
+    EXPECT_EQ(prompts(), 0) << "already the default";
+    QFile::remove(AssociationFile());
+
+    const QString pdf = TestEnvironment().home + "/handed over.pdf";
+    QFile(pdf).open(QIODevice::WriteOnly);
+    QFileOpenEvent unhandled(pdf);
+    QCoreApplication::sendEvent(&App(), &unhandled);
+    EXPECT_FALSE(App().IsOpenWithUsed()) << "no callback yet";
+
+    const auto controller = MakeController();
+    App().SetOpenFileCallback(
+        [&](const QString& path) { controller->OpenFileFromContextMenu(path); });
+    QSignalSpy shows(controller.get(), &ApplicationController::showApplicationWindow);
+    QSignalSpy opens(controller.get(), &ApplicationController::documentOpenRequested);
+    const QString file = Kestrix::PDF::CommandLineFile({"folvex", pdf, "ignored.pdf"});
+    ASSERT_EQ(file, pdf);
+    QFileOpenEvent event(file);
+    QCoreApplication::sendEvent(&App(), &event);
+    App().SetOpenFileCallback({});
+    EXPECT_EQ(shows.count(), 1);
+    ASSERT_EQ(opens.count(), 1);
+    const QVariantMap parameters = opens.at(0).at(0).toMap();
+    EXPECT_EQ(parameters.value("url").toUrl(), QUrl::fromLocalFile(pdf));
+    EXPECT_EQ(parameters.value("method").toString(), "CONTEXT");
+    EXPECT_TRUE(App().IsOpenWithUsed());
+    EXPECT_EQ(prompts(), 0) << "a file came with the start";
+}
+
+TEST_F(ApplicationControllerTest, CommandLineArgumentsThatAreNoFileAreIgnored) {
+    EXPECT_EQ(Kestrix::PDF::CommandLineFile({"folvex"}), "");
+    EXPECT_EQ(Kestrix::PDF::CommandLineFile({"folvex", TestEnvironment().home}), "");
+    EXPECT_EQ(Kestrix::PDF::CommandLineFile({"folvex", TestEnvironment().home + "/none.pdf"}), "");
+    EXPECT_EQ(Kestrix::PDF::CommandLineFile({"folvex", "--help"}), "");
+}
+
+TEST_F(ApplicationControllerTest, PublishesItselfAndTheSettingsToQml) {
+    const auto controller = MakeController();
+    QQmlApplicationEngine engine;
+    controller->AttachToQmlEngine(&engine);
+    EXPECT_EQ(engine.rootContext()->contextProperty("applicationController").value<QObject*>(),
+              controller.get());
+    EXPECT_EQ(engine.rootContext()->contextProperty("settingsController").value<QObject*>(),
+              static_cast<QObject*>(controller->GetSettingsController().get()));
+    EXPECT_EQ(engine.rootContext()->contextProperty("statisticsController").value<QObject*>(),
+              static_cast<QObject*>(m_statistics.get()));
+}
+
+}  // namespace
