@@ -6,7 +6,6 @@
 #include "HubImpl.h"
 #include "PageLists.h"
 #include "docengine/PageImporter.h"
-#include "docengine/PdfDocument.h"
 
 namespace Kestrix::PDF {
 
@@ -84,8 +83,6 @@ void DocumentHub::Impl::ImportPages(const ImportPageTask& task) {
     });
 }
 
-// The pages travel through a scratch document, whose import keeps their annotations and the
-// links among them; links to pages outside the selection do not survive the trip.
 void DocumentHub::Impl::MovePages(const MovePagesTask& task) {
     const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
     if (!document || task.pages.empty()) return;
@@ -97,11 +94,7 @@ void DocumentHub::Impl::MovePages(const MovePagesTask& task) {
             return;
         }
         document->FlushChanges();
-        Pdfium::PdfDocument scratch;
-        const std::unique_ptr<Pdfium::IPageImporter> importer = Pdfium::CreatePageImporter();
-        importer->ImportPages(*document, scratch, pages, 0);
-        for (auto page = pages.rbegin(); page != pages.rend(); ++page) document->DeletePage(*page);
-        importer->ImportAllPages(scratch, *document, MoveInsertionIndex(pages, task.target));
+        document->MovePages(pages, MoveInsertionIndex(pages, task.target));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "DocumentWriter.h"
 #include "ImagePage.h"
 #include "Page.h"
+#include "PageMover.h"
 #include "TextWriter.h"
 #include "docengine/EngineError.h"
 
@@ -182,6 +183,11 @@ void PdfDocument::DeletePage(std::uint32_t index) {
     RunGuarded(m_state->ctx(), "Cannot delete a page", ErrorCode::Page,
                [&] { pdf_delete_page(m_state->ctx(), m_state->doc(), int(index)); });
     m_state->RefreshPageCount();
+}
+
+void PdfDocument::MovePages(const std::vector<std::uint32_t>& sortedPages,
+                            std::uint32_t insertionIndex) {
+    MovePageObjects(*m_state, sortedPages, insertionIndex);
 }
 
 void PdfDocument::FlushChanges() {

@@ -66,16 +66,24 @@ TEST_F(PageOperationsTest, MoveTable) {
     }
 }
 
-// Moved pages keep their annotations, and links among them follow the move.
+// Moved pages keep their annotations and stay the same pages: links from them to pages left in
+// place and links to them from those pages follow the move, also in the saved file.
 TEST_F(PageOperationsTest, MovedPagesKeepTheirLinks) {
     auto pages = NumberedPages(4);
+    pages[0].links.push_back({100, 100, 300, 200, "", 2, 72, 700, 0});
     pages[2].links.push_back({100, 100, 300, 200, "https://example.org/"});
+    pages[2].links.push_back({350, 100, 500, 200, "", 0, 72, 700, 0});
     pages[3].links.push_back({100, 100, 300, 200, "", 2, 72, 700, 0});
     const std::int64_t id = Open(WritePdf("links.pdf", pages));
     Get(m_hub->MovePages(id, {2, 3}, 0));
     EXPECT_EQ(SavedTexts(id), Named({2, 3, 0, 1}));
-    EXPECT_EQ(Get(m_hub->HandleLink(id, 0, 150, 150)).uri, "https://example.org/");
-    EXPECT_EQ(Get(m_hub->HandleLink(id, 1, 150, 150)).page, 0);
+    const std::int64_t reopened = Open(PathOf("saved0.pdf"));
+    for (const std::int64_t document : {id, reopened}) {
+        EXPECT_EQ(Get(m_hub->HandleLink(document, 0, 150, 150)).uri, "https://example.org/");
+        EXPECT_EQ(Get(m_hub->HandleLink(document, 0, 400, 150)).page, 2);
+        EXPECT_EQ(Get(m_hub->HandleLink(document, 1, 150, 150)).page, 0);
+        EXPECT_EQ(Get(m_hub->HandleLink(document, 2, 150, 150)).page, 0);
+    }
 }
 
 TEST_F(PageOperationsTest, DeleteTable) {

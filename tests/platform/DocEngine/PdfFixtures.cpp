@@ -12,9 +12,10 @@ namespace Kestrix::PDF::Pdfium::Test {
 
 namespace {
 
-std::string PageObject(const PageSpec& page, int contentNumber, int& nextObject) {
+std::string PageObject(const PageSpec& page, int parent, int contentNumber, int& nextObject) {
     std::ostringstream out;
-    out << "<< /Type /Page /Parent 2 0 R /MediaBox [" << page.mediaBox << "]";
+    out << "<< /Type /Page /Parent " << parent << " 0 R";
+    if (!page.mediaBox.empty()) out << " /MediaBox [" << page.mediaBox << "]";
     if (!page.cropBox.empty()) out << " /CropBox [" << page.cropBox << "]";
     if (page.rotate) out << " /Rotate " << page.rotate;
     out << " /Resources << /Font << /F1 3 0 R >> >> /Contents " << contentNumber << " 0 R";
@@ -38,22 +39,44 @@ int PageObjectNumber(int index) {
     return 4 + 2 * index;
 }
 
-std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catalogExtra) {
+std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catalogExtra,
+                    const std::vector<PageTreeBranch>& branches) {
     std::vector<std::string> objects;
     objects.push_back("<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>");
-    std::string kids;
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        kids += std::to_string(PageObjectNumber(int(i))) + " 0 R ";
-    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " +
-                      std::to_string(pages.size()) + " >>");
+    objects.emplace_back();  // the page tree root, once the branch numbers are known
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::vector<int> parents(pages.size(), 2);
+    int firstBranch = PageObjectNumber(int(pages.size()));
+    for (const PageSpec& page : pages) firstBranch += int(page.annotationObjects.size());
+    for (std::size_t b = 0, first = 0; b < branches.size(); first += branches[b++].pageCount)
+        for (std::size_t i = first; i < first + branches[b].pageCount && i < pages.size(); ++i)
+            parents[i] = firstBranch + int(b);
+
     int nextObject = PageObjectNumber(int(pages.size()));
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        objects.push_back(PageObject(pages[i], PageObjectNumber(int(i)) + 1, nextObject));
+        objects.push_back(
+            PageObject(pages[i], parents[i], PageObjectNumber(int(i)) + 1, nextObject));
         objects.push_back(StreamObject(pages[i].content));
     }
     for (const PageSpec& page : pages)
         objects.insert(objects.end(), page.annotationObjects.begin(), page.annotationObjects.end());
+
+    const auto kidsOf = [&](int parent) {
+        std::string kids;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (parents[i] == parent) kids += std::to_string(PageObjectNumber(int(i))) + " 0 R ";
+        return kids;
+    };
+    std::string rootKids = kidsOf(2);
+    for (std::size_t b = 0; b < branches.size(); ++b) {
+        const int number = firstBranch + int(b);
+        rootKids += std::to_string(number) + " 0 R ";
+        objects.push_back("<< /Type /Pages /Parent 2 0 R /Kids [" + kidsOf(number) + "] /Count " +
+                          std::to_string(branches[b].pageCount) + " " + branches[b].entries +
+                          " >>");
+    }
+    objects[1] =
+        "<< /Type /Pages /Kids [" + rootKids + "] /Count " + std::to_string(pages.size()) + " >>";
 
     std::string pdf = "%PDF-1.7\n";
     std::vector<std::size_t> offsets;

@@ -11,7 +11,8 @@
 
 namespace Kestrix::PDF::Pdfium::Test {
 
-// One page of a hand-made PDF. Boxes are "x0 y0 x1 y1"; empty strings leave the entry out.
+// One page of a hand-made PDF. Boxes are "x0 y0 x1 y1"; empty strings leave the entry out
+// (a page without a MediaBox needs one inherited from the page tree).
 struct PageSpec {
     std::string mediaBox = "0 0 612 792";
     std::string cropBox;
@@ -21,9 +22,18 @@ struct PageSpec {
     std::vector<std::string> annotationObjects;  // annotations as objects of their own
 };
 
+// An intermediate node of the page tree: the next `pageCount` pages hang below it and inherit
+// its `entries` (e.g. "/Rotate 90").
+struct PageTreeBranch {
+    std::size_t pageCount = 0;
+    std::string entries;
+};
+
 // A PDF whose objects are laid out with a correct cross-reference table. Object 1 is the
 // catalog, 2 the page tree, 3 the Helvetica font, and then page, content pairs in page order.
-std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catalogExtra = "");
+// Pages hang below the branches in order, the pages no branch takes below the root.
+std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catalogExtra = "",
+                    const std::vector<PageTreeBranch>& branches = {});
 
 // Object number of page `index` (0-based) in a file made by MakePdf.
 int PageObjectNumber(int index);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "docengine/IBitmap.h"
 #include "docengine/IPage.h"
@@ -44,6 +45,11 @@ public:
     virtual std::shared_ptr<IPage> InsertImagePage(std::uint32_t index, double width, double height,
                                                    const std::shared_ptr<IBitmap>& bitmap) = 0;
     virtual void DeletePage(std::uint32_t index) = 0;
+    // Moves the pages listed ascending without repeats so that they start at `insertionIndex` of
+    // the document without them. The same page objects move, so links and bookmarks that point
+    // at them stay valid. Throws Kestrix::Exception (ErrorCode::Argument) for a bad list or index.
+    virtual void MovePages(const std::vector<std::uint32_t>& sortedPages,
+                           std::uint32_t insertionIndex) = 0;
 
     // Writes pending page-object and form changes into the document; harmless at any time.
     virtual void FlushChanges() = 0;

@@ -41,6 +41,8 @@ public:
     std::shared_ptr<IPage> InsertImagePage(std::uint32_t index, double width, double height,
                                            const std::shared_ptr<IBitmap>& bitmap) override;
     void DeletePage(std::uint32_t index) override;
+    void MovePages(const std::vector<std::uint32_t>& sortedPages,
+                   std::uint32_t insertionIndex) override;
     void FlushChanges() override;
     void ResetPageCache(std::uint32_t index) override;
     void SetCallbackOnFormChange(std::function<void()> callback) override;
