@@ -34,14 +34,18 @@ std::vector<std::string> Texts(std::initializer_list<int> numbers) {
 class PageMoveTest : public EngineTest {
 protected:
     // Pages 1 and 2 below a branch that gives them rotation and size, 3 and 4 below a plain one;
-    // page 1 links to page 3 and page 3 back to page 1.
+    // page 1 links to page 3 and page 3 back to page 1; the only bookmark leads to page 3.
     std::string WriteLinkedPages() {
         auto pages = NumberedPages(4);
         for (PageSpec& page : pages) page.mediaBox.clear();
         pages[0].annotations = LinkTo(2);
         pages[2].annotations = LinkTo(0);
         const std::string path = Path("linked.pdf");
-        WriteFile(path, MakePdf(pages, "",
+        const std::string outline =
+            "/Outlines << /Type /Outlines /Count 1 /First << /Title (Three) "
+            "/Dest [" +
+            std::to_string(PageObjectNumber(2)) + " 0 R /Fit] >> >>";
+        WriteFile(path, MakePdf(pages, outline,
                                 {{2, "/Rotate 90 /MediaBox [0 0 600 792]"},
                                  {2, "/MediaBox [0 0 612 792]"}}));
         return path;
@@ -73,6 +77,9 @@ TEST_F(PageMoveTest, MovedPagesKeepLinksAndInheritedAttributes) {
     document.Save(ioPath(saved), 0);
     EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
     EXPECT_EQ(PageTextsWithMutool(saved), Texts({2, 3, 4, 1}));
+    const std::string outlines =
+        RunTool("qpdf --json=2 --json-key=outlines '" + saved + "'").output;
+    EXPECT_NE(outlines.find("\"destpageposfrom1\": 2"), std::string::npos) << outlines;
     PdfDocument reopened{ioPath(saved), ""};
     expectMoved(reopened);
 }
