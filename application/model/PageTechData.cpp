@@ -56,7 +56,8 @@ void PagesModel::PageTechData::requestRender(View view, int index) {
         requestImage(view, index);
         return;
     }
-    pending(view).insert(static_cast<std::uint32_t>(index));
+    // Asked already: the answer serves every paint that asks meanwhile.
+    if (!pending(view).insert(static_cast<std::uint32_t>(index)).second) return;
     m_provider->GetPageInfoAsync(m_documentId, static_cast<std::uint32_t>(index),
                                  view == View::Page ? PageView : ThumbnailView);
 }

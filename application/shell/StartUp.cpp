@@ -16,6 +16,7 @@
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
 #include "LogStream.h"
+#include "QmlResources.h"
 #include "QmlTypeRegistrar.h"
 #include "recentdocstore/SimpleFileManager.h"
 #include "statistics/StatisticsController.h"
@@ -74,6 +75,7 @@ int RunApplication(int& argc, char** argv) {
     controller.AttachToQmlEngine(&engine);
     app.SetOpenFileCallback(
         [&controller](const QString& path) { controller.OpenFileFromContextMenu(path); });
+    QML::InitQmlResources();
     engine.load(QUrl(QStringLiteral("qrc:/components/main.qml")));
 
     Util::StyledPalette palette;

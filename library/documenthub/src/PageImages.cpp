@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "HubImpl.h"
+#include "PageLists.h"
 #include "RenderTask.h"
 
 namespace Kestrix::PDF {
@@ -80,8 +81,7 @@ IPDFProvider::PageInfo DocumentHub::Impl::GetPageInfo(const PageTask& task) {
     const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
     if (!document) return {};
     try {
-        if (task.page >= static_cast<std::uint32_t>(std::max(document->GetPageCount(), 0)))
-            return {};
+        if (!PageExists(*document, task.page)) return {};
         const std::shared_ptr<Pdfium::IPage> page = document->GetPage(task.page);
         return PageInfo{page->GetRotation(), page->GetBox(), page->GetSize()};
     } catch (const std::exception& error) {
@@ -124,8 +124,7 @@ QImage DocumentHub::Impl::RenderPageImage(const std::shared_ptr<Pdfium::IDocumen
                                           const PageImageTask& task) {
     if (!document) return {};
     try {
-        if (task.page >= static_cast<std::uint32_t>(std::max(document->GetPageCount(), 0)))
-            return {};
+        if (!PageExists(*document, task.page)) return {};
         std::shared_ptr<Pdfium::IPage> page = document->GetPage(task.page);
         const Size size = page->GetSize();
         const QSize pixels(PixelsFor(task.width, size.width), PixelsFor(task.height, size.height));

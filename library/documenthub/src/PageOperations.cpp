@@ -84,6 +84,8 @@ void DocumentHub::Impl::ImportPages(const ImportPageTask& task) {
     });
 }
 
+// The pages travel through a scratch document, whose import keeps their annotations and the
+// links among them; links to pages outside the selection do not survive the trip.
 void DocumentHub::Impl::MovePages(const MovePagesTask& task) {
     const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
     if (!document || task.pages.empty()) return;

@@ -38,9 +38,9 @@ RenderTask::RenderTask(std::shared_ptr<Pdfium::IPage> page, const QSize& size, b
 
 void RenderTask::Start() {
     if (!m_bitmap) return;
-    const Pdfium::Size size = m_bitmap->GetSize();
-    m_bitmap->FillRect(0, 0, static_cast<int>(size.width), static_cast<int>(size.height),
-                       0xFFFFFFFFu);
+    // The bitmap shares the image's pixels; QImage fills them in bulk, far faster than the
+    // bitmap's pixel-by-pixel fill, with the same opaque white.
+    m_image.fill(0xFFFFFFFFu);
     m_renderer->Render(*m_page, *m_bitmap, m_print);
 }
 

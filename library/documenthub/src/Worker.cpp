@@ -1,5 +1,8 @@
 #include <glog/logging.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "HubImpl.h"
 #include "docengine/PdfiumInitializer.h"
 

@@ -10,7 +10,16 @@ DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_documen
 }
 
 DocumentState::~DocumentState() {
+    for (ContentEdit& edit : m_edits) DropEdit(edit);
     pdf_drop_document(ctx(), m_document);
+}
+
+void DocumentState::DropEdit(ContentEdit& edit) {
+    pdf_drop_obj(ctx(), edit.contentsBefore);
+    pdf_drop_obj(ctx(), edit.resourcesBefore);
+    pdf_drop_obj(ctx(), edit.resource);
+    pdf_drop_obj(ctx(), edit.state);
+    edit = ContentEdit{};
 }
 
 void DocumentState::RefreshPageCount() {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "EngineContext.h"
 #include "kestrix/ioPath.h"
@@ -13,6 +15,23 @@ extern "C" {
 }
 
 namespace Kestrix::PDF::Pdfium {
+
+// One change of a page's content, kept so that the page's last hiding can be undone.
+struct ContentEdit {
+    enum Kind { Hide, Insert } kind = Hide;
+    int pageObject = 0;  // object number of the page
+    int hiddenId = -1;   // Hide: the metadata id it hid under
+    // Hide: the page's /Contents and /Resources before the hiding (owned references).
+    pdf_obj* contentsBefore = nullptr;
+    pdf_obj* resourcesBefore = nullptr;
+    // Insert: the appended operators and the resource they use (owned reference).
+    std::string snippet;
+    pdf_obj* resourceKind = nullptr;  // PDF_NAME(XObject), PDF_NAME(Font), ...
+    std::string resourceName;
+    pdf_obj* resource = nullptr;
+    std::string stateName;  // ExtGState used by an inserted text, if any
+    pdf_obj* state = nullptr;
+};
 
 // Permission answers, true meaning "restricted".
 struct Restrictions {
@@ -53,6 +72,13 @@ public:
     void SetFormChangeCallback(std::function<void()> callback);
     void NotifyFormChanged();
 
+    // The content journal; the state owns the references in the edits it holds.
+    std::vector<ContentEdit>& Edits() { return m_edits; }
+    // Counts changes of page content, so that what was read from a page can tell it is stale.
+    void ContentChanged() { ++m_contentGeneration; }
+    int ContentGeneration() const { return m_contentGeneration; }
+    void DropEdit(ContentEdit& edit);
+
 private:
     std::shared_ptr<EngineContext> m_context;
     pdf_document* m_document;
@@ -61,6 +87,8 @@ private:
     ioPath m_path;
     Restrictions m_restrictions;
     std::function<void()> m_formChanged;
+    std::vector<ContentEdit> m_edits;  // engine thread only
+    int m_contentGeneration = 0;       // engine thread only
 };
 
 }  // namespace Kestrix::PDF::Pdfium

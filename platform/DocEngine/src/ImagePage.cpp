@@ -38,6 +38,30 @@ void CopyPixels(fz_context* ctx, const IBitmap& bitmap, fz_pixmap* pixmap) {
 
 }  // namespace
 
+pdf_obj* AddBitmapImage(fz_context* ctx, pdf_document* doc, const IBitmap& bitmap) {
+    const bool hasAlpha = bitmap.GetFormat() == IBitmap::Bgra;
+    fz_pixmap* pixmap = nullptr;
+    fz_image* image = nullptr;
+    pdf_obj* result = nullptr;
+    fz_var(pixmap);
+    fz_var(image);
+    fz_try(ctx) {
+        pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), bitmap.GetWidth(), bitmap.GetHeight(),
+                               nullptr, hasAlpha ? 1 : 0);
+        CopyPixels(ctx, bitmap, pixmap);
+        image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
+        result = pdf_add_image(ctx, doc, image);
+    }
+    fz_always(ctx) {
+        fz_drop_image(ctx, image);
+        fz_drop_pixmap(ctx, pixmap);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return result;
+}
+
 void InsertBitmapPage(DocumentState& document, std::uint32_t index, double width, double height,
                       const IBitmap& bitmap) {
     if (index > std::uint32_t(document.PageCount()))
@@ -48,24 +72,17 @@ void InsertBitmapPage(DocumentState& document, std::uint32_t index, double width
 
     char contents[128];
     std::snprintf(contents, sizeof contents, "q %g 0 0 %g 0 0 cm /Im0 Do Q", width, height);
-    const bool hasAlpha = bitmap.GetFormat() == IBitmap::Bgra;
 
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
-    fz_pixmap* pixmap = nullptr;
-    fz_image* image = nullptr;
     fz_buffer* buffer = nullptr;
     pdf_obj* resources = nullptr;
     pdf_obj* pageObject = nullptr;
     RunGuarded(ctx, "Cannot add a picture page", ErrorCode::Unknown, [&] {
         fz_try(ctx) {
-            pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), bitmap.GetWidth(), bitmap.GetHeight(),
-                                   nullptr, hasAlpha ? 1 : 0);
-            CopyPixels(ctx, bitmap, pixmap);
-            image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
             resources = pdf_new_dict(ctx, doc, 1);
             pdf_obj* xobjects = pdf_dict_put_dict(ctx, resources, PDF_NAME(XObject), 1);
-            pdf_dict_puts_drop(ctx, xobjects, "Im0", pdf_add_image(ctx, doc, image));
+            pdf_dict_puts_drop(ctx, xobjects, "Im0", AddBitmapImage(ctx, doc, bitmap));
             buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<unsigned char*>(contents),
                                                     std::strlen(contents));
             pageObject = pdf_add_page(ctx, doc, fz_make_rect(0, 0, float(width), float(height)), 0,
@@ -76,8 +93,6 @@ void InsertBitmapPage(DocumentState& document, std::uint32_t index, double width
             pdf_drop_obj(ctx, pageObject);
             pdf_drop_obj(ctx, resources);
             fz_drop_buffer(ctx, buffer);
-            fz_drop_image(ctx, image);
-            fz_drop_pixmap(ctx, pixmap);
         }
         fz_catch(ctx) {
             fz_rethrow(ctx);

@@ -1,11 +1,15 @@
 #include "Page.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "Annotations.h"
+#include "ContentEditor.h"
 #include "FormFields.h"
+#include "ImagePage.h"
 #include "PageObjects.h"
 #include "TextExtractor.h"
+#include "TextWriter.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -85,7 +89,8 @@ std::vector<std::shared_ptr<IAnnotation>> Page::GetAnnotations(int subtype) {
 }
 
 std::shared_ptr<const PageObjectIndex> Page::Objects() {
-    if (!m_objects) m_objects = std::make_shared<PageObjectIndex>(*this);
+    if (!m_objects || m_objects->Generation() != m_document->ContentGeneration())
+        m_objects = std::make_shared<PageObjectIndex>(*this);
     return m_objects;
 }
 
@@ -116,20 +121,42 @@ bool Page::HasObjectAt(double x, double y, int type) {
     return Objects()->TopmostAt(x, y, type).has_value();
 }
 
-void Page::InsertImageObject(const IBitmap&, const TransformMatrix&, int) {
-    NotSupportedYet("IPage::InsertImageObject");
+int Page::ObjectNumber() const {
+    return pdf_to_num(ctx(), m_page->obj);
 }
 
-void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject>, const TransformMatrix&) {
-    NotSupportedYet("IPage::InsertStyledTextObject");
+void Page::InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix, int) {
+    if (BytesPerPixel(bitmap.GetFormat()) == 0 || bitmap.GetWidth() <= 0 ||
+        bitmap.GetHeight() <= 0 || !bitmap.GetBuffer())
+        ThrowEngineError("Cannot insert an empty bitmap", ErrorCode::Argument);
+    ContentEdit insert;
+    insert.resourceKind = PDF_NAME(XObject);
+    RunGuarded(ctx(), "Cannot add the image", ErrorCode::Unknown,
+               [&] { insert.resource = AddBitmapImage(ctx(), m_document->doc(), bitmap); });
+    char ops[256];
+    std::snprintf(ops, sizeof ops, "q %.6f %.6f %.6f %.6f %.6f %.6f cm \x01 Do Q", matrix.a,
+                  matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
+    insert.snippet = ops;
+    InsertContent(*m_document, ObjectNumber(), insert);
+}
+
+void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
+                                  const TransformMatrix& matrix) {
+    if (!object) ThrowEngineError("No text to insert", ErrorCode::Argument);
+    const std::u16string text = object->GetText(*this);
+    const std::shared_ptr<IFont> font = object->GetFont();
+    if (!font) ThrowEngineError("The text has no font", ErrorCode::Argument);
+    InsertContent(*m_document, ObjectNumber(),
+                  MakeTextInsert(*m_document, text, *font, object->GetFontSize(),
+                                 object->GetColor(), matrix));
 }
 
 void Page::CommitChanges() {
-    NotSupportedYet("IPage::CommitChanges");
+    // Every change is written into the page's content when it is made.
 }
 
 void Page::UndoLastHiding() {
-    NotSupportedYet("IPage::UndoLastHiding");
+    Pdfium::UndoLastHiding(*m_document, ObjectNumber());
 }
 
 int Page::FormFieldTypeAt(double x, double y) {

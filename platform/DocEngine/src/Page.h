@@ -49,6 +49,7 @@ public:
     pdf_page* page() const { return m_page; }
     const std::shared_ptr<DocumentState>& document() const { return m_document; }
     std::uint32_t index() const { return m_index; }
+    int ObjectNumber() const;
     // Maps MuPDF's device space of this page (rotated, y down) to page space.
     fz_matrix DeviceToPageSpace() const;
 

@@ -86,6 +86,8 @@ PageObjectRecord TextRecord(fz_context* ctx, const fz_text_span& span, fz_matrix
             box = fz_union_rect(box, fz_transform_rect(bounds, ctm));
         }
         AppendUtf16(record.text, item.ucs);
+        const fz_point origin = fz_transform_point(fz_make_point(item.x, item.y), ctm);
+        record.glyphOrigins.emplace_back(origin.x, origin.y);
     }
     record.box = ToRect(box);
     fz_matrix placement = span.trm;
@@ -181,7 +183,10 @@ void FillImageMask(fz_context* ctx, fz_device* device, fz_image* image, fz_matri
 
 }  // namespace
 
-PageObjectIndex::PageObjectIndex(const Page& page) {
+PageObjectIndex::PageObjectIndex(const Page& page)
+    : m_document(page.document()),
+      m_pageObject(pdf_to_num(page.ctx(), page.page()->obj)),
+      m_generation(page.document()->ContentGeneration()) {
     fz_context* ctx = page.ctx();
     // Running the contents with the inverse page transform lands every object in page space.
     const fz_matrix toPage = page.DeviceToPageSpace();

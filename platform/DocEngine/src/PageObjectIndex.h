@@ -19,6 +19,7 @@ struct PageObjectRecord {
     TransformMatrix matrix;
     // Text: one run in one font, size and colour; the matrix excludes the size.
     std::u16string text;
+    std::vector<std::pair<double, double>> glyphOrigins;
     std::string fontName;  // as the file names it, subset tag removed
     bool bold = false;
     bool italic = false;
@@ -34,12 +35,19 @@ class PageObjectIndex {
 public:
     explicit PageObjectIndex(const Page& page);
 
+    const std::shared_ptr<DocumentState>& Document() const { return m_document; }
+    int PageObject() const { return m_pageObject; }
+    int Generation() const { return m_generation; }
+
     const std::vector<PageObjectRecord>& Objects() const { return m_objects; }
     std::vector<int> IndexesAt(double x, double y, int type) const;
     // The topmost (last drawn) object of the type under the point.
     std::optional<int> TopmostAt(double x, double y, int type) const;
 
 private:
+    std::shared_ptr<DocumentState> m_document;
+    int m_pageObject;
+    int m_generation;
     std::vector<PageObjectRecord> m_objects;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Bitmap.h"
+#include "ContentEditor.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -39,7 +40,7 @@ private:
     bool m_valid;
 };
 
-// Objects read from a page. Hiding them needs the content rewriting that is not built yet.
+// Objects read from a page; hiding one rewrites the page's content without it.
 class RecordedObject : public virtual IPageObject, public IRedoableObject {
 public:
     RecordedObject(std::shared_ptr<const PageObjectIndex> index, int position)
@@ -49,13 +50,14 @@ public:
     TransformMatrix GetMatrix() const override { return Record().matrix; }
     Rect GetRect() const override { return Record().box; }
 
-    void Hide(int) override {
-        ThrowEngineError("IRedoableObject::Hide: not supported yet", ErrorCode::Unsupported);
+    void Hide(int metadataId) override {
+        if (m_hiddenId != -1) ThrowEngineError("The object is hidden already", ErrorCode::Argument);
+        HideRecordedObject(*m_index->Document(), m_index->PageObject(), Record(), metadataId);
+        m_hiddenId = metadataId;
     }
-    void SetId(int) override {
-        ThrowEngineError("IRedoableObject::SetId: not supported yet", ErrorCode::Unsupported);
-    }
-    int GetHiddenId() const override { return -1; }
+    // Ids live in memory only; an object read from the page has none to keep.
+    void SetId(int) override {}
+    int GetHiddenId() const override { return m_hiddenId; }
 
 protected:
     const PageObjectRecord& Record() const { return m_index->Objects()[std::size_t(m_position)]; }
@@ -63,6 +65,7 @@ protected:
 private:
     std::shared_ptr<const PageObjectIndex> m_index;
     int m_position;
+    int m_hiddenId = -1;
 };
 
 class TextObject : public RecordedObject, public IStyledTextObject {

@@ -6,6 +6,7 @@
 #include "DocumentWriter.h"
 #include "ImagePage.h"
 #include "Page.h"
+#include "TextWriter.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -195,12 +196,13 @@ void PdfDocument::SetCallbackOnFormChange(std::function<void()> callback) {
     m_state->SetFormChangeCallback(std::move(callback));
 }
 
-std::unique_ptr<IStyledTextObject> PdfDocument::CreateStyledTextObject(const std::u16string&,
-                                                                       const std::string&,
-                                                                       const std::string&, float,
-                                                                       const RGBAColor&) {
-    ThrowEngineError("IDocument::CreateStyledTextObject: not supported yet",
-                     ErrorCode::Unsupported);
+std::unique_ptr<IStyledTextObject> PdfDocument::CreateStyledTextObject(const std::u16string& text,
+                                                                       const std::string& family,
+                                                                       const std::string& style,
+                                                                       float size,
+                                                                       const RGBAColor& color) {
+    if (!(size > 0)) ThrowEngineError("A text needs a positive size", ErrorCode::Argument);
+    return std::make_unique<StyledText>(text, family, style, size, color);
 }
 
 }  // namespace Kestrix::PDF::Pdfium

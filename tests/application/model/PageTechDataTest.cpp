@@ -51,6 +51,28 @@ TEST_F(PageDataTest, UnknownPageAsksForInformationThenForTheImageAtDevicePixels)
     EXPECT_EQ(shown.GetStaticsImage().size(), QSize(1586, 2246));
 }
 
+TEST_F(PageDataTest, RepeatedPaintsShareOneInformationRequestAndOneImageRequest) {
+    MakeModel();
+    Page shown = page(0);
+    UI::Preview thumbnail = preview(0);
+    shown.Activate();
+    thumbnail.Activate();
+    EXPECT_CALL(provider(), GetPageInfoAsync(kDocumentId, 0u, IPageInfoObserver::PageView));
+    EXPECT_CALL(provider(), GetPageInfoAsync(kDocumentId, 0u, IPageInfoObserver::ThumbnailView));
+    for (int paint = 0; paint < 3; ++paint) {
+        shown.GetStaticsImage();
+        thumbnail.GetImage();
+    }
+    Mock::VerifyAndClearExpectations(m_provider.get());
+
+    EXPECT_CALL(provider(),
+                GeneratePageImageAsync(kDocumentId, 0u, 793, 1123, IPageInfoObserver::PageView));
+    EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 116, 162,
+                                                   IPageInfoObserver::ThumbnailView));
+    DeliverInfo(0, a4Info());
+    DeliverInfo(0, a4Info());  // a second answer finds nothing pending
+}
+
 TEST_F(PageDataTest, ReleaseBeforeTheAnswerCancelsAndTheLateAnswerOnlyStoresInformation) {
     MakeModel();
     Page shown = page(1);

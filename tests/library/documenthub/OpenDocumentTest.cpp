@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "HubFixture.h"
+#include "LogCapture.h"
 #include "Tools.h"
 
 namespace Folvex::Test {
@@ -87,6 +88,25 @@ TEST_F(OpenDocumentTest, PicturesOpenAsOnePageDocuments) {
         EXPECT_GT(centre.red(), 180) << c.name;
         EXPECT_LT(centre.green(), 60) << c.name;
     }
+}
+
+// A picture that cannot be read is reported with the operation's signature; passwords
+// never reach the log, whatever fails.
+TEST_F(OpenDocumentTest, FailuresAreLoggedWithoutPasswords) {
+    const std::string notPicture = PathOf("notes.png");
+    ASSERT_TRUE(WriteFile(notPicture, "plain text"));
+    const std::string locked = Encrypt(WritePdf("plain.pdf", NumberedPages(1)), "locked.pdf");
+    LogCapture log;
+    EXPECT_EQ(Get(m_hub->OpenDocument(notPicture, "hunter2-a")).documentId, -1);
+    EXPECT_EQ(Get(m_hub->OpenDocument(locked, "hunter2-b")).documentId, -1);
+    EXPECT_EQ(Get(m_hub->OpenDocument(PathOf("gone.pdf"), "hunter2-c")).documentId, -1);
+    EXPECT_TRUE(log.Contains(
+        "Kestrix::PDF::IPDFProvider::OpenDocInfo Kestrix::PDF::DocumentHub::Impl::OpenDocument("
+        "const Kestrix::PDF::DocumentHub::Impl::OpenDocumentTask &): Cannot create new document. "
+        "Error: Invalid image format for file: " +
+        notPicture));
+    EXPECT_FALSE(log.Contains("hunter2"));
+    EXPECT_FALSE(log.Lines().empty());
 }
 
 std::string PngDeclaring(std::uint32_t width, std::uint32_t height) {

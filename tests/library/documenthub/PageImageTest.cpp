@@ -57,6 +57,24 @@ TEST_F(PageImageTest, UnrenderableRequestsGiveNullImages) {
     EXPECT_FALSE(Get(m_hub->GeneratePageImage(id, 0, 10, 10)).isNull());
 }
 
+// Pages whose box is empty or degenerate: whatever size the page reports, its own-size image
+// matches it, and nothing crashes.
+TEST_F(PageImageTest, DegeneratePagesRenderAtTheirReportedSize) {
+    std::vector<FixturePage> pages(3);
+    pages[0].width = pages[0].height = 0;
+    pages[1].width = -100;
+    pages[2].height = 0.4;
+    const std::int64_t id = Open(WritePdf("degenerate.pdf", pages));
+    for (std::uint32_t page = 0; page < pages.size(); ++page) {
+        const IPDFProvider::PageInfo info = Get(m_hub->GetPageInfo(id, page));
+        const QImage image = Get(m_hub->GeneratePageImage(id, page, -1, -1));
+        if (int(info.size.width) <= 0 || int(info.size.height) <= 0)
+            EXPECT_TRUE(image.isNull()) << page;
+        else
+            EXPECT_EQ(image.size(), QSize(int(info.size.width), int(info.size.height))) << page;
+    }
+}
+
 // The image is white where the page draws nothing, and a drawn box lands on the same pixels
 // as in MuPDF's own renderer (mutool) at 72 dpi, also on rotated pages.
 TEST_F(PageImageTest, PixelsMatchAnIndependentRender) {

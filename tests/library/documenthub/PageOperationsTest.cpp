@@ -66,6 +66,18 @@ TEST_F(PageOperationsTest, MoveTable) {
     }
 }
 
+// Moved pages keep their annotations, and links among them follow the move.
+TEST_F(PageOperationsTest, MovedPagesKeepTheirLinks) {
+    auto pages = NumberedPages(4);
+    pages[2].links.push_back({100, 100, 300, 200, "https://example.org/"});
+    pages[3].links.push_back({100, 100, 300, 200, "", 2, 72, 700, 0});
+    const std::int64_t id = Open(WritePdf("links.pdf", pages));
+    Get(m_hub->MovePages(id, {2, 3}, 0));
+    EXPECT_EQ(SavedTexts(id), Named({2, 3, 0, 1}));
+    EXPECT_EQ(Get(m_hub->HandleLink(id, 0, 150, 150)).uri, "https://example.org/");
+    EXPECT_EQ(Get(m_hub->HandleLink(id, 1, 150, 150)).page, 0);
+}
+
 TEST_F(PageOperationsTest, DeleteTable) {
     const std::string path = WritePdf("six.pdf", NumberedPages(6));
     const struct {

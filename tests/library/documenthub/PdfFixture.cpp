@@ -58,7 +58,7 @@ std::string Content(const FixturePage& page) {
     if (!page.text.empty())
         content += "BT /F1 24 Tf " + Number(page.left + 72) + " " +
                    Number(page.bottom + page.height - 100) + " Td (" + page.text + ") Tj ET\n";
-    return content;
+    return content + page.content;
 }
 
 std::string RectOf(double l, double b, double r, double t) {
@@ -120,6 +120,18 @@ std::string BuildPdf(const std::vector<FixturePage>& pages) {
 std::vector<FixturePage> NumberedPages(int count) {
     std::vector<FixturePage> pages(count);
     for (int i = 0; i < count; ++i) pages[i].text = "Page " + std::to_string(i + 1);
+    return pages;
+}
+
+std::vector<FixturePage> TextHeavyPages(int count) {
+    std::vector<FixturePage> pages = NumberedPages(count);
+    for (FixturePage& page : pages) {
+        page.content = "BT /F1 10 Tf 12 TL 72 650 Td\n";
+        for (int line = 0; line < 45; ++line)
+            page.content += "(Lorem ipsum dolor sit amet, consectetur adipiscing elit, line " +
+                            std::to_string(line) + " sed do eiusmod tempor.) Tj T*\n";
+        page.content += "ET\n";
+    }
     return pages;
 }
 

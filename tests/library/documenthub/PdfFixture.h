@@ -25,6 +25,7 @@ struct FixturePage {
     std::string text;  // drawn in Helvetica 24 at (left + 72, bottom + height - 100)
     // An optional filled blue box (x, y, width, height) for pixel probes.
     std::vector<double> blueBox;
+    std::string content;  // further content-stream operators, appended as they are
     std::vector<FixtureLink> links;
     bool squareOverLinks = false;  // a Square annotation above the links, covering the page
 };
@@ -33,6 +34,8 @@ struct FixturePage {
 std::string BuildPdf(const std::vector<FixturePage>& pages);
 // Pages that print "Page 1", "Page 2", ...
 std::vector<FixturePage> NumberedPages(int count);
+// Numbered pages that are also filled with lines of running text, like a long report.
+std::vector<FixturePage> TextHeavyPages(int count);
 bool WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 

@@ -1,3 +1,5 @@
+#include <QImage>
+
 #include "HubFixture.h"
 #include "Tools.h"
 
@@ -62,6 +64,29 @@ TEST_F(QueriesTest, PageCountAndPathOfUnknownDocuments) {
     EXPECT_EQ(m_hub->GetPageCount(id), -1);
 }
 
+// The caller's-thread queries answer correctly while the worker changes the same document.
+TEST_F(QueriesTest, QueriesWhileTheWorkerChangesTheDocument) {
+    const std::string path = WritePdf("doc.pdf", NumberedPages(2));
+    const std::int64_t id = Open(path);
+    std::vector<std::future<void>> added;
+    std::vector<std::future<QImage>> rendered;
+    for (int i = 0; i < 30; ++i) {
+        added.push_back(m_hub->AddBlankPage(id, 0, 200, 300));
+        rendered.push_back(m_hub->GeneratePageImage(id, 0, 50, 50));
+    }
+    int last = 2;
+    while (last < 32) {
+        const int count = m_hub->GetPageCount(id);
+        ASSERT_GE(count, last);
+        ASSERT_LE(count, 32);
+        last = count;
+        ASSERT_EQ(m_hub->GetDocumentPath(id).string(), path);
+        ASSERT_FALSE(m_hub->IsProtected(id));
+    }
+    for (auto& future : added) Get(future);
+    for (auto& future : rendered) EXPECT_FALSE(Get(future).isNull());
+}
+
 // Links on a page whose target page is turned: the destination point is in the target
 // page's own space, as the file states it; URIs are handed on unchanged.
 TEST_F(QueriesTest, LinksLeadWhereTheFileSays) {
@@ -110,6 +135,24 @@ TEST_F(QueriesTest, PageTextObject) {
     EXPECT_NE(all.find(u"Page 2"), std::u16string::npos);
     EXPECT_FALSE(Get(m_hub->GetPageTextObject(id, 2)));
     EXPECT_FALSE(Get(m_hub->GetPageTextObject(-1, 0)));
+}
+
+// At a point covered by two text objects the box spans both.
+TEST_F(QueriesTest, TextBoundsAreTheUnionOfTheTextObjectsAtThePoint) {
+    std::vector<FixturePage> pages(1);
+    pages[0].content =
+        "BT /F1 24 Tf 72 700 Td (Hello) Tj ET\nBT /F1 24 Tf 100 706 Td (World) Tj ET\n";
+    const std::int64_t id = Open(WritePdf("overlap.pdf", pages));
+    const Rect hello = Get(m_hub->GetPageObjectBounds(id, 0, 80, 710, 1));
+    const Rect world = Get(m_hub->GetPageObjectBounds(id, 0, 150, 712, 1));
+    const Rect both = Get(m_hub->GetPageObjectBounds(id, 0, 110, 710, 1));
+    ASSERT_FALSE(hello.IsEmpty());
+    ASSERT_FALSE(world.IsEmpty());
+    EXPECT_LT(hello.right, world.right);
+    EXPECT_DOUBLE_EQ(both.left, std::min(hello.left, world.left));
+    EXPECT_DOUBLE_EQ(both.right, std::max(hello.right, world.right));
+    EXPECT_DOUBLE_EQ(both.top, std::max(hello.top, world.top));
+    EXPECT_DOUBLE_EQ(both.bottom, std::min(hello.bottom, world.bottom));
 }
 
 // "No object" is an empty rectangle: all -1 for text, all 0 for other kinds.

@@ -138,10 +138,7 @@ TEST_F(PageEditTest, PicturePagesShowTheBitmapOverTheWholePage) {
         ASSERT_EQ(document.GetPageCount(), 1) << c.name;
         EXPECT_DOUBLE_EQ(document.GetPage(0)->GetSize().width, 40) << c.name;
 
-        QImage shown(40, 20, QImage::Format_RGB32);
-        auto target = CreateBitmap(40, 20, IBitmap::Bgrx, shown.bits(), int(shown.bytesPerLine()));
-        target->FillRect(0, 0, 40, 20, 0xFFFFFFFF);
-        CreatePageRenderer()->Render(*document.GetPage(0), *target, false);
+        const QImage shown = RenderPage(*document.GetPage(0), 40, 20);
         const QColor centre = shown.pixelColor(20, 10);
         EXPECT_NEAR(centre.red(), c.colour.red(), 2) << c.name;
         EXPECT_NEAR(centre.green(), c.colour.green(), 2) << c.name;
@@ -156,10 +153,7 @@ TEST_F(PageEditTest, TransparentPicturePixelsLetThePageShowThrough) {
     PdfDocument document;
     auto bitmap = Util::CreateBitmapFromQImage(picture);
     document.InsertImagePage(0, 10, 10, std::shared_ptr<IBitmap>(std::move(bitmap)));
-    QImage shown(10, 10, QImage::Format_RGB32);
-    auto target = CreateBitmap(10, 10, IBitmap::Bgrx, shown.bits(), int(shown.bytesPerLine()));
-    target->FillRect(0, 0, 10, 10, 0xFFFFFFFF);
-    CreatePageRenderer()->Render(*document.GetPage(0), *target, false);
+    const QImage shown = RenderPage(*document.GetPage(0), 10, 10);
     EXPECT_EQ(shown.pixel(5, 5), qRgb(255, 255, 255));
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "docengine/PageRenderer.h"
 #include "docengine/PdfiumInitializer.h"
 
 namespace Kestrix::PDF::Pdfium::Test {
@@ -108,7 +109,11 @@ std::vector<std::string> PageTextsWithMutool(const std::string& pdf) {
                 .output;
         const auto first = text.find_first_not_of(" \n\f");
         const auto last = text.find_last_not_of(" \n\f");
-        texts.push_back(first == std::string::npos ? "" : text.substr(first, last - first + 1));
+        text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+        // mutool separates blocks with blank lines; only the lines matter here.
+        for (std::size_t blank; (blank = text.find("\n\n")) != std::string::npos;)
+            text.erase(blank, 1);
+        texts.push_back(text);
     }
     return texts;
 }
@@ -117,6 +122,16 @@ QImage RenderWithMutool(const std::string& pdf, int page, const std::string& wor
     const std::string png = workFolder + "/mutool-render.png";
     RunTool("mutool draw -q -r 72 -o '" + png + "' '" + pdf + "' " + std::to_string(page));
     return QImage(QString::fromStdString(png));
+}
+
+QImage RenderPage(IPage& page, int width, int height, bool print) {
+    QImage image(width, height, QImage::Format_RGB32);
+    auto bitmap =
+        CreateBitmap(width, height, IBitmap::Bgrx, image.bits(), int(image.bytesPerLine()));
+    if (!bitmap) return {};
+    bitmap->FillRect(0, 0, width, height, 0xFFFFFFFF);
+    if (CreatePageRenderer()->Render(page, *bitmap, print) != IPageRenderer::Done) return {};
+    return image;
 }
 
 void EngineTest::SetUp() {

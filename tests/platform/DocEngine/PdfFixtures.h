@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "docengine/IPage.h"
+
 namespace Kestrix::PDF::Pdfium::Test {
 
 // One page of a hand-made PDF. Boxes are "x0 y0 x1 y1"; empty strings leave the entry out.
@@ -38,11 +40,14 @@ struct ToolResult {
 // Runs a command line made of fixed words and paths from the test's own temporary folder.
 ToolResult RunTool(const std::string& commandLine, bool withErrors = true);
 
-// Page texts of a file as mutool extracts them, one entry per page, trimmed.
+// Page texts of a file as mutool extracts them, one entry per page: lines without blank ones.
 std::vector<std::string> PageTextsWithMutool(const std::string& pdf);
 
 // Renders one page (1-based) with mutool at 72 dpi.
 QImage RenderWithMutool(const std::string& pdf, int page, const std::string& workFolder);
+
+// Draws the page onto a white RGB32 image the way the program's views do.
+QImage RenderPage(IPage& page, int width, int height, bool print = false);
 
 // A temporary folder and an initialised engine for the test's thread.
 class EngineTest : public ::testing::Test {

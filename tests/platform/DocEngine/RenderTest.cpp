@@ -12,17 +12,9 @@ namespace {
 
 class RenderTest : public EngineTest {
 protected:
-    // Renders like the bridge does: an RGB32 image, filled white, drawn over in place.
     QImage Render(IPage& page, int width, int height, bool print = false) {
-        QImage image(width, height, QImage::Format_RGB32);
-        auto bitmap =
-            CreateBitmap(width, height, IBitmap::Bgrx, image.bits(), int(image.bytesPerLine()));
-        EXPECT_NE(bitmap, nullptr);
-        if (!bitmap) return {};
-        bitmap->FillRect(0, 0, width, height, 0xFFFFFFFF);
-        auto renderer = CreatePageRenderer();
-        EXPECT_EQ(renderer->Render(page, *bitmap, print), IPageRenderer::Done);
-        EXPECT_EQ(renderer->GetStatus(), IPageRenderer::Done);
+        const QImage image = RenderPage(page, width, height, print);
+        EXPECT_FALSE(image.isNull());
         return image;
     }
 
@@ -117,8 +109,10 @@ TEST_F(RenderTest, GrayAndThreeByteBitmapsAreDrawnToo) {
         auto bitmap = CreateOwningBitmap(10, 10, format);
         ASSERT_NE(bitmap, nullptr);
         bitmap->FillRect(0, 0, 10, 10, 0xFFFFFFFF);
-        EXPECT_EQ(CreatePageRenderer()->Render(*document.GetPage(0), *bitmap, false),
-                  IPageRenderer::Done);
+        auto renderer = CreatePageRenderer();
+        EXPECT_EQ(renderer->GetStatus(), IPageRenderer::NotStarted);
+        EXPECT_EQ(renderer->Render(*document.GetPage(0), *bitmap, false), IPageRenderer::Done);
+        EXPECT_EQ(renderer->GetStatus(), IPageRenderer::Done);
         EXPECT_EQ(bitmap->GetBuffer()[2 * bitmap->GetStride()], 0) << format;
         EXPECT_EQ(bitmap->GetBuffer()[2 * bitmap->GetStride() + 8 * BytesPerPixel(format)], 255)
             << format;

@@ -15,14 +15,7 @@ namespace {
 
 class SaveTest : public EngineTest {
 protected:
-    static QImage Render(IPage& page) {
-        QImage image(100, 100, QImage::Format_RGB32);
-        auto bitmap =
-            CreateBitmap(100, 100, IBitmap::Bgrx, image.bits(), int(image.bytesPerLine()));
-        bitmap->FillRect(0, 0, 100, 100, 0xFFFFFFFF);
-        CreatePageRenderer()->Render(page, *bitmap, false);
-        return image;
-    }
+    static QImage Render(IPage& page) { return RenderPage(page, 100, 100); }
 };
 
 TEST_F(SaveTest, WritesTheWholeDocumentUnencrypted) {

@@ -1,0 +1,176 @@
+#include "ModelController.h"
+
+#include <glog/logging.h>
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+
+#include "ConverterController.h"
+#include "DocumentKeys.h"
+#include "FileExistsText.h"
+#include "FileOpenedStatController.h"
+#include "FolvexApplication.h"
+#include "documenthub/DocumentHub.h"
+#include "model/PagesModel.h"
+#include "slideshow/PresentationController.h"
+#include "statistics/StatisticsController.h"
+
+namespace Kestrix::PDF {
+
+ModelController::ModelController(
+    FolvexApplication* application, std::shared_ptr<Settings::SettingsController> settings,
+    std::shared_ptr<Convertation::ConvertationStatisticsController> convertStats,
+    std::shared_ptr<ResourceHelper> resources, std::shared_ptr<IGSHelper> gettingStarted,
+    std::shared_ptr<Statistics::StatisticsController> statistics, QObject* parent)
+    : QObject(parent),
+      m_settings(std::move(settings)),
+      m_engine(std::make_shared<DocumentHub>()),
+      m_converter(new Convertation::ConverterController(
+          m_settings, m_engine, std::move(convertStats), std::move(resources), this)),
+      m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
+      m_gettingStarted(std::move(gettingStarted)),
+      m_application(application),
+      m_fileOpenedStats(std::make_shared<Statistics::FileOpenedStatController>(m_engine)) {
+    if (statistics) {
+        statistics->AttachStatisticProvider(m_presentation->GetStatisticProvider());
+        statistics->AttachStatisticProvider(m_fileOpenedStats);
+    }
+}
+
+ModelController::~ModelController() {
+    // A QML engine that outlives the registry must not keep the page models about to go.
+    for (const auto& entry : m_documents) PublishModel(entry.first, nullptr);
+}
+
+void ModelController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
+    m_qmlEngine = engine;
+    m_converter->AttachToQmlEngine(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("modelController"), this);
+    qRegisterMetaType<QVector<int>>("QVector<int>");
+}
+
+QVariant ModelController::getModel(QUrl doc) {
+    if (!m_qmlEngine) {
+        VLOG(10) << Q_FUNC_INFO << ": "
+                 << "No valid engine registered.";
+        return {};
+    }
+    const std::string key = doc.toLocalFile().toStdString();
+    if (!FindModel(key)) return {};
+    return m_qmlEngine->rootContext()->contextProperty(PublishedModelName(key));
+}
+
+void ModelController::switchTab(QUrl filePath) {
+    const std::string local = filePath.toLocalFile().toStdString();
+    if (local == m_currentPath) return;
+    if (local.empty() || FindModel(local)) m_currentPath = local;
+}
+
+void ModelController::closeModel(QUrl filePath) {
+    const std::string key = filePath.toLocalFile().toStdString();
+    PagesModel* model = FindModel(key);
+    if (!model) return;
+    if (!model->containsTempDoc()) emit addToRecent(filePath);
+    RemoveModel(key);
+}
+
+void ModelController::tabOpenFailed(QUrl filePath) {
+    LOG(INFO) << "Tab open rejected\n";
+    RemoveModel(filePath.toLocalFile().toStdString());
+}
+
+void ModelController::unsupportedFileOpenRequested() {
+    emit TrackError(Statistics::ErrorType::UnsupportedFileType);
+}
+
+QUrl ModelController::getDefaultDocumentsFolder() const {
+    return QUrl::fromLocalFile(DefaultDocumentsFolderPath());
+}
+
+bool ModelController::isGettingStarted() const {
+    return IsGettingStarted(QString::fromStdString(m_currentPath));
+}
+
+void ModelController::setPreviewRenderSides(int biggerSide, int smallerSide) {
+    m_biggerSide = biggerSide;
+    m_smallerSide = smallerSide;
+}
+
+void ModelController::ConnectRelays(PagesModel* model) {
+    // By name: a page model that does not (yet) send one of these has nothing to relay.
+    static const std::pair<const char*, const char*> relays[] = {
+        {SIGNAL(unknownError()), SLOT(onUnknownError())},
+        {SIGNAL(fileExistsError(QString, QUrl, int)), SLOT(onFileExistsError(QString, QUrl, int))},
+        {SIGNAL(pagesInserted(int, int)), SIGNAL(selectChanged(int, int))},
+        {SIGNAL(appendError(QString)), SLOT(onAppendError(QString))},
+        {SIGNAL(printError()), SIGNAL(printError())},
+        {SIGNAL(unsupportedFormatError(QString, QString)),
+         SLOT(onUnsupportedFormatError(QString, QString))},
+        {SIGNAL(fileSaveError()), SLOT(onFileSaveError())},
+    };
+    for (const auto& relay : relays) {
+        // SIGNAL() prefixes the signature with a code digit.
+        const QByteArray signature = QMetaObject::normalizedSignature(relay.first + 1);
+        if (model->metaObject()->indexOfSignal(signature) < 0) {
+            VLOG(10) << "Page model sends no " << relay.first + 1;
+            continue;
+        }
+        connect(model, relay.first, this, relay.second);
+    }
+}
+
+void ModelController::onUnknownError() {
+    emit errorDialogRequested(tr("An error has occurred while processing the file."));
+    emit TrackError(Statistics::ErrorType::PageModelError);
+}
+
+void ModelController::onFileExistsError(QString filePath, QUrl url, int idx) {
+    emit fileExistsError(ShortFileNameForPrompt(filePath) + tr(" already exists"), url, idx);
+}
+
+void ModelController::onAppendError(QString filePath) {
+    // A local name may hold '#', '?' or '%', which a URL parser would take apart.
+    emit appendError(QUrl::fromLocalFile(filePath));
+}
+
+void ModelController::onUnsupportedFormatError(QString filePath, QString description) {
+    emit documentOpenFailed(QUrl::fromLocalFile(filePath), description);
+}
+
+void ModelController::onFileSaveError() {
+    emit errorDialogRequested(
+        tr("Can't save changes to this file.\nTry to save to another\nfile or folder."));
+}
+
+void ModelController::RemoveModel(const std::string& key) {
+    const auto entry = m_documents.find(key);
+    if (entry == m_documents.end()) return;
+    // Unpublished first, so QML never reaches the model while it goes.
+    PublishModel(key, nullptr);
+    std::unique_ptr<PagesModel> leaving = std::move(entry->second);
+    m_documents.erase(entry);
+}
+
+PagesModel* ModelController::FindModel(const std::string& key) const {
+    const auto entry = m_documents.find(key);
+    return entry == m_documents.end() ? nullptr : entry->second.get();
+}
+
+const std::string* ModelController::FindOpenKey(const std::string& path) const {
+    for (const auto& entry : m_documents)
+        if (SameDocumentKey(entry.first, path)) return &entry.first;
+    return nullptr;
+}
+
+void ModelController::PublishModel(const std::string& key, PagesModel* model) {
+    if (!m_qmlEngine) return;
+    const QVariant value = model ? QVariant::fromValue<QObject*>(model) : QVariant();
+    m_qmlEngine->rootContext()->setContextProperty(PublishedModelName(key), value);
+}
+
+void ModelController::CloseEngineDocument(std::int64_t id) {
+    // Queued on the bridge's worker; nothing here waits for it.
+    m_engine->CloseDoument(id);
+}
+
+}  // namespace Kestrix::PDF

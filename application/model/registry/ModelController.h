@@ -1,0 +1,149 @@
+#pragma once
+
+#include <kestrix/ResourceHelper.h>
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "statistics/StatisticsTypes.h"
+
+namespace Kestrix::PDF {
+
+class IPDFProvider;
+class PagesModel;
+class FolvexApplication;
+class IGSHelper;
+namespace Settings {
+class SettingsController;
+}
+namespace Statistics {
+class StatisticsController;
+class FileOpenedStatController;
+}  // namespace Statistics
+namespace Convertation {
+class ConverterController;
+class ConvertationStatisticsController;
+}  // namespace Convertation
+namespace Presentation {
+class PresentationController;
+}
+
+// The registry of open documents and the one object through which the user interface opens,
+// switches and closes them. Each open document has one page model, keyed by its local path and
+// published to QML as "pagesModel_<path>". Lives and works on the GUI thread only.
+class ModelController : public QObject {
+    Q_OBJECT
+public:
+    // More than this many documents are never open at once.
+    static constexpr int kMaxOpenDocuments = 20;
+    // The thumbnail sides the window sets at start, for documents opened before it does.
+    static constexpr int kDefaultBiggerSide = 162;
+    static constexpr int kDefaultSmallerSide = 116;
+
+    ModelController(FolvexApplication* application,
+                    std::shared_ptr<Settings::SettingsController> settings,
+                    std::shared_ptr<Convertation::ConvertationStatisticsController> convertStats,
+                    std::shared_ptr<ResourceHelper> resources,
+                    std::shared_ptr<IGSHelper> gettingStarted,
+                    std::shared_ptr<Statistics::StatisticsController> statistics,
+                    QObject* parent = nullptr);
+    ~ModelController() override;
+
+    void AttachToQmlEngine(QQmlApplicationEngine* engine);
+
+    // Services for the application shell.
+    std::vector<QString> GetDocumentTabs() const;
+    void SetDocumentTabs(const std::vector<QString>& paths);
+    void SetCurrentDoc(QString path);
+    void CreateRecentEntry(QString path);
+    QImage GetDocumentPreview(const QString& path);
+    bool IsGettingStarted(const QString& path) const;
+
+    std::shared_ptr<IPDFProvider> GetEngine() const { return m_engine; }
+
+    Q_INVOKABLE void openDocuments(QVariantMap infoOpening);
+    Q_INVOKABLE void openDocument(QVariantMap infoOpening);
+    Q_INVOKABLE void openDocumentWithPassword(QVariantMap infoOpening);
+    Q_INVOKABLE QVariant getModel(QUrl doc);
+    Q_INVOKABLE void switchTab(QUrl filePath);
+    Q_INVOKABLE void closeModel(QUrl filePath);
+    Q_INVOKABLE void tabOpenFailed(QUrl filePath);
+    Q_INVOKABLE void unsupportedFileOpenRequested();
+    Q_INVOKABLE QUrl getDefaultDocumentsFolder() const;
+    Q_INVOKABLE bool isGettingStarted() const;
+    Q_INVOKABLE void setPreviewRenderSides(int biggerSide, int smallerSide);
+
+public slots:
+    void ChangeContentZoomRequested(int percent);
+
+signals:
+    void documentOpened(QUrl filePath);
+    void documentOpenFailed(QUrl filePath, QString description);
+    void passwordRequested(QUrl filePath);
+    void tabSwitchRequested(QUrl filePath);
+    void addToRecent(QUrl filePath);
+    void removeRecent(QUrl filePath);
+    void selectChanged(int fromIndex, int pagesCount);
+    void errorDialogRequested(QString text);
+    void fileExistsError(QString text, QUrl filePath, int idx);
+    void allDocumentsOpened();
+    void appendError(QUrl filePath);
+    void printError();
+    void fitToWidth();
+    void TrackOpenGettingStarted();
+    void TrackError(Statistics::ErrorType error);
+    void TrackDocumentSaved(Statistics::SaveType type, bool success);
+    void TrackPrint(bool allPages, QString source);
+
+private slots:
+    // Relays of the page models' error and selection signals.
+    void onUnknownError();
+    void onFileExistsError(QString filePath, QUrl url, int idx);
+    void onAppendError(QString filePath);
+    void onUnsupportedFormatError(QString filePath, QString description);
+    void onFileSaveError();
+
+private:
+    using DocumentTable = std::unordered_map<std::string, std::unique_ptr<PagesModel>>;
+
+    // The single-document road: opens the map's "url" and returns the map, with "documentId"
+    // and "openedTabs" added when a document was registered.
+    QVariantMap OpenDocument(QVariantMap infoOpening);
+    // Registers a page model for an opened engine document; null (and the document closed
+    // again) when no QML engine is attached or the key is taken already.
+    PagesModel* AddNewModel(std::int64_t id, const std::string& path);
+    void ConnectRelays(PagesModel* model);
+    void RemoveModel(const std::string& key);
+    PagesModel* FindModel(const std::string& key) const;
+    const std::string* FindOpenKey(const std::string& path) const;
+    void PublishModel(const std::string& key, PagesModel* model);
+    void ReportLimitIfReached();
+    void TrackOpening(const QVariantMap& result);
+    void CloseEngineDocument(std::int64_t id);
+
+    std::shared_ptr<Settings::SettingsController> m_settings;
+    std::shared_ptr<IPDFProvider> m_engine;
+    Convertation::ConverterController* m_converter = nullptr;
+    std::unique_ptr<Presentation::PresentationController> m_presentation;
+    std::shared_ptr<IGSHelper> m_gettingStarted;
+    DocumentTable m_documents;
+    std::string m_currentPath;
+    QPointer<QQmlApplicationEngine> m_qmlEngine;
+    QPointer<FolvexApplication> m_application;
+    std::shared_ptr<Statistics::FileOpenedStatController> m_fileOpenedStats;
+    int m_biggerSide = -1;
+    int m_smallerSide = -1;
+    bool m_limitReached = false;
+};
+
+}  // namespace Kestrix::PDF

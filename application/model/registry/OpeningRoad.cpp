@@ -1,0 +1,163 @@
+// The opening road of the registry: from the user interface's opening map to a published page
+// model, with the password, limit and already-open cases.
+#include <glog/logging.h>
+
+#include <QFileInfo>
+#include <QQmlEngine>
+
+#include "DocumentKeys.h"
+#include "FileOpenedStatController.h"
+#include "FolvexApplication.h"
+#include "ModelController.h"
+#include "OpeningMap.h"
+#include "ScreenMetrics.h"
+#include "SettingsController.h"
+#include "WaitedResult.h"
+#include "documenthub/IPDFProvider.h"
+#include "model/PagesModel.h"
+
+namespace Kestrix::PDF {
+
+using namespace OpeningMap;
+
+void ModelController::openDocument(QVariantMap infoOpening) {
+    infoOpening.insert(kUrls, QVariantList{infoOpening.take(kUrl)});
+    openDocuments(std::move(infoOpening));
+}
+
+void ModelController::openDocuments(QVariantMap infoOpening) {
+    const QList<QUrl> urls = UrlList(infoOpening.take(kUrls));
+    for (const QUrl& url : urls) {
+        infoOpening.insert(kUrl, url);
+        TrackOpening(OpenDocument(infoOpening));
+        if (IsGettingStarted(url.toLocalFile())) emit TrackOpenGettingStarted();
+    }
+    ReportLimitIfReached();
+    emit allDocumentsOpened();
+}
+
+void ModelController::openDocumentWithPassword(QVariantMap infoOpening) {
+    TrackOpening(OpenDocument(std::move(infoOpening)));
+    // A refusal at the limit is told now, not at the next batch.
+    ReportLimitIfReached();
+}
+
+QVariantMap ModelController::OpenDocument(QVariantMap infoOpening) {
+    const QUrl url = infoOpening.value(kUrl).toUrl();
+    const QString local = url.toLocalFile();
+    const std::string password = infoOpening.value(kPassword).toString().toStdString();
+    // A URL that names no local file is reported as it came.
+    const QUrl localUrl = local.isEmpty() ? url : QUrl::fromLocalFile(local);
+
+    const QFileInfo file(local);
+    if (local.isEmpty() || !file.exists()) {
+        VLOG(30) << "File " << local.toStdString() << " doesn't exist";
+        emit documentOpenFailed(localUrl, tr("This file may have been moved or deleted."));
+        emit removeRecent(localUrl);
+        emit TrackError(Statistics::ErrorType::FileNotExists);
+        return infoOpening;
+    }
+    const auto refuseAsBroken = [&] {
+        emit documentOpenFailed(localUrl, tr("File is not in PDF format or corrupted."));
+        emit TrackError(Statistics::ErrorType::OpenFailed);
+        return infoOpening;
+    };
+    if (!file.isFile()) return refuseAsBroken();  // a folder or a device is no document
+
+    LOG(INFO) << "Openning file path: " << local.toStdString() << " File size: " << file.size()
+              << " bytes";
+    const auto opened =
+        WaitFor(m_engine->OpenDocument(ioPath(local.toStdString()), password), "Opening a file");
+    const std::int64_t id = opened ? opened->documentId : -1;
+    if (id < 0) {
+        if (!opened || !opened->passwordRequired) return refuseAsBroken();
+        emit passwordRequested(localUrl);
+        return infoOpening;
+    }
+    if (m_engine->GetPageCount(id) < 1) {
+        // A damaged page tree leaves nothing to show or edit.
+        CloseEngineDocument(id);
+        return refuseAsBroken();
+    }
+
+    // An image opens as a document without a path of its own.
+    const std::string key =
+        m_engine->GetDocumentPath(id).empty() ? ImageDocumentKey(local) : local.toStdString();
+    // Tested before the limit, so a full tab bar still brings an open document forward.
+    if (const std::string* openKey = FindOpenKey(key)) {
+        LOG(INFO) << "Document is already opened: " << *openKey;
+        m_currentPath = *openKey;
+        CloseEngineDocument(id);
+        emit tabSwitchRequested(QUrl::fromLocalFile(QString::fromStdString(m_currentPath)));
+        return infoOpening;
+    }
+    if (m_documents.size() >= kMaxOpenDocuments) {
+        m_limitReached = true;
+        CloseEngineDocument(id);
+        return infoOpening;
+    }
+
+    PagesModel* model = AddNewModel(id, key);
+    if (!model) return infoOpening;
+    // QML may refuse the tab inside any of these signals and so remove the model again: look
+    // it up after each one before going on.
+    const auto stillOpen = [&] { return FindModel(key) == model; };
+    emit documentOpened(QUrl::fromLocalFile(QString::fromStdString(key)));
+    if (!stillOpen()) return infoOpening;
+    emit fitToWidth();
+    if (!stillOpen()) return infoOpening;
+    model->RestoreDocState();
+    if (FindModel(m_currentPath)) emit addToRecent(localUrl);
+    if (!stillOpen()) return infoOpening;
+
+    infoOpening.insert(kDocumentId, QVariant::fromValue<qint64>(id));
+    infoOpening.insert(kOpenedTabs, QVariant::fromValue<qulonglong>(m_documents.size() - 1));
+    return infoOpening;
+}
+
+PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& path) {
+    if (!m_qmlEngine) {
+        VLOG(10) << Q_FUNC_INFO << ": "
+                 << "No valid engine registered.";
+        CloseEngineDocument(id);
+        return nullptr;
+    }
+    if (FindModel(path)) {
+        // Never hand a new document's pages to the model of another open document.
+        LOG(WARNING) << "A document is open under " << path << " already";
+        CloseEngineDocument(id);
+        return nullptr;
+    }
+    m_currentPath = path;
+    // Documents restored before the window has told its thumbnail sides still get thumbnails.
+    const bool sidesKnown = m_biggerSide > 0 && m_smallerSide > 0;
+    auto owned = std::make_unique<PagesModel>(sidesKnown ? m_biggerSide : kDefaultBiggerSide,
+                                              sidesKnown ? m_smallerSide : kDefaultSmallerSide, id,
+                                              m_engine, m_settings->GetDocumentStateSettings(),
+                                              m_fileOpenedStats, this);
+    PagesModel* model = owned.get();
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    m_documents.emplace(path, std::move(owned));
+    PublishModel(path, model);
+
+    const double scale = CurrentScreenScale();
+    model->SetDotsPerInchMultiplier(
+        CurrentDotsPerInchMultiplier(m_application ? m_application->GetMainWindow() : nullptr));
+    model->SetScreenScale(scale);
+    LOG(INFO) << "Physical screen scale set: " << scale;
+    ConnectRelays(model);
+    return model;
+}
+
+void ModelController::ReportLimitIfReached() {
+    if (!m_limitReached) return;
+    m_limitReached = false;
+    emit errorDialogRequested(tr("Close one or more tabs to open another document."));
+    emit TrackError(Statistics::ErrorType::OpenDocumentsLimit);
+}
+
+void ModelController::TrackOpening(const QVariantMap& result) {
+    m_fileOpenedStats->TrackFileOpened(WithoutPassword(result));
+}
+
+}  // namespace Kestrix::PDF

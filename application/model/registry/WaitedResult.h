@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glog/logging.h>
+
+#include <exception>
+#include <future>
+#include <optional>
+
+namespace Kestrix::PDF {
+
+// The value of a bridge future waited on at once. An exception in the task (or a task dropped
+// by the bridge) must not escape into Qt's event loop from a QML call: it is logged and the
+// caller gets no value.
+template <class T>
+std::optional<T> WaitFor(std::future<T> future, const char* what) {
+    try {
+        return future.get();
+    } catch (const std::exception& error) {
+        LOG(ERROR) << what << " failed: " << error.what();
+    } catch (...) {
+        LOG(ERROR) << what << " failed";
+    }
+    return std::nullopt;
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,109 @@
+#include "BridgeBenchmarks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <future>
+
+#include "MuPdfBaseline.h"
+#include "Tools.h"
+#include "documenthub/DocumentHub.h"
+
+namespace Folvex::Bench {
+
+namespace {
+using Kestrix::PDF::DocumentHub;
+using Kestrix::PDF::IPDFProvider;
+
+constexpr float kDpi = 150;
+// A 612 x 792 point page at 150 dpi.
+constexpr int kWidth = 612 * 150 / 72;
+constexpr int kHeight = 792 * 150 / 72;
+
+void OpenAndRenderThroughHub(benchmark::State& state, const std::string& path) {
+    DocumentHub hub;
+    for (auto _ : state) {
+        const std::int64_t id = hub.OpenDocument(path, "").get().documentId;
+        const QImage image = hub.GeneratePageImage(id, 0, kWidth, kHeight).get();
+        benchmark::DoNotOptimize(image.constBits());
+        hub.CloseDoument(id).get();
+    }
+}
+
+void RenderEveryPageThroughHub(benchmark::State& state, const std::string& path) {
+    DocumentHub hub;
+    for (auto _ : state) {
+        const std::int64_t id = hub.OpenDocument(path, "").get().documentId;
+        std::vector<std::future<QImage>> images;
+        for (int page = 0, count = hub.GetPageCount(id); page < count; ++page)
+            images.push_back(hub.GeneratePageImage(id, page, kWidth, kHeight));
+        for (auto& image : images) benchmark::DoNotOptimize(image.get().constBits());
+        hub.CloseDoument(id).get();
+    }
+}
+
+void SearchThroughHub(benchmark::State& state, const std::string& path) {
+    DocumentHub hub;
+    for (auto _ : state) {
+        const std::int64_t id = hub.OpenDocument(path, "").get().documentId;
+        const int pages = hub.GetPageCount(id);
+        std::promise<void> done;
+        std::atomic<int> visited{0};
+        hub.SearchInDocument(id, 0, u"tempor",
+                             [&](std::uint32_t, const std::vector<Kestrix::PDF::SearchResultInfo>&,
+                                 const std::shared_ptr<Kestrix::PDF::Pdfium::ITextObject>&) {
+                                 if (++visited == pages) done.set_value();
+                             });
+        done.get_future().wait();
+        hub.CloseDoument(id).get();
+    }
+}
+
+void DeleteEverySecondPageThroughHub(benchmark::State& state, const BenchFiles& files) {
+    DocumentHub hub;
+    for (auto _ : state) {
+        const std::int64_t id = hub.OpenDocument(files.longReport, "").get().documentId;
+        std::vector<std::uint32_t> pages;
+        for (int page = hub.GetPageCount(id) - 1; page > 0; --page)
+            if (page % 2 == 1) pages.push_back(page);
+        hub.DeletePages(id, pages).get();
+        if (!hub.SaveDocumentAs(id, files.output).get()) state.SkipWithError("save failed");
+        hub.CloseDoument(id).get();
+    }
+}
+
+void DeleteEverySecondPageWithQpdf(benchmark::State& state, const BenchFiles& files) {
+    for (auto _ : state) {
+        const auto result = Test::RunTool(
+            "qpdf", {"--empty", "--pages", files.longReport, "1-z:odd", "--", files.output});
+        if (result.exitCode != 0) state.SkipWithError("qpdf failed");
+    }
+}
+}  // namespace
+
+void RegisterBenchmarks(const BenchFiles& files) {
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("OpenAndRenderPage1/hub", OpenAndRenderThroughHub, files.report)
+        ->Unit(ms);
+    benchmark::RegisterBenchmark("OpenAndRenderPage1/mupdf", [=](benchmark::State& state) {
+        for (auto _ : state) MuPdf::OpenAndRenderFirstPage(files.report, kDpi);
+    })->Unit(ms);
+    benchmark::RegisterBenchmark("RenderEveryPage/hub", RenderEveryPageThroughHub, files.longReport)
+        ->Unit(ms);
+    benchmark::RegisterBenchmark("RenderEveryPage/mupdf", [=](benchmark::State& state) {
+        for (auto _ : state) MuPdf::RenderEveryPage(files.longReport, kDpi);
+    })->Unit(ms);
+    benchmark::RegisterBenchmark("SearchWord/hub", SearchThroughHub, files.longReport)->Unit(ms);
+    benchmark::RegisterBenchmark("SearchWord/mupdf", [=](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(MuPdf::SearchEveryPage(files.longReport, "tempor"));
+    })->Unit(ms);
+    benchmark::RegisterBenchmark("DeleteEverySecondPageAndSave/hub",
+                                 DeleteEverySecondPageThroughHub, files)
+        ->Unit(ms);
+    benchmark::RegisterBenchmark("DeleteEverySecondPageAndSave/qpdf", DeleteEverySecondPageWithQpdf,
+                                 files)
+        ->Unit(ms);
+}
+
+}  // namespace Folvex::Bench

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace Folvex::Bench {
+
+struct BenchFiles {
+    std::string report;      // a text-heavy document whose first page is rendered
+    std::string longReport;  // a long text-heavy document
+    std::string output;      // where saves go
+};
+
+// Registers every benchmark pair: the work through the document hub and the same work done
+// by the baseline (MuPDF, or qpdf for page deletion and saving).
+void RegisterBenchmarks(const BenchFiles& files);
+
+}  // namespace Folvex::Bench

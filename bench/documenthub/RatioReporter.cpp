@@ -1,0 +1,30 @@
+#include "RatioReporter.h"
+
+#include <cstdio>
+
+namespace Folvex::Bench {
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+        const std::string name = run.benchmark_name();
+        const auto slash = name.find('/');
+        if (slash == std::string::npos) continue;
+        m_times[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+void RatioReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    std::printf("\nhub time / baseline time (same run):\n");
+    for (const auto& [name, variants] : m_times) {
+        const auto hub = variants.find("hub");
+        if (hub == variants.end() || variants.size() != 2) continue;
+        const auto baseline = hub == variants.begin() ? std::next(hub) : variants.begin();
+        std::printf("  %-32s %6.2f  (against %s)\n", name.c_str(), hub->second / baseline->second,
+                    baseline->first.c_str());
+    }
+}
+
+}  // namespace Folvex::Bench

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "DocumentState.h"
+#include "PageObjectIndex.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+// Rewrites the page's content without the recorded object and notes the hiding under
+// `hiddenId`. Throws Kestrix::Exception when the object is not found in the content.
+void HideRecordedObject(DocumentState& document, int pageObject, const PageObjectRecord& record,
+                        int hiddenId);
+
+// Shows again what the page's most recent hiding hid; objects inserted since stay. Nothing
+// happens when the page has no hiding to undo.
+void UndoLastHiding(DocumentState& document, int pageObject);
+
+// Draws a new object on top of the page. In `insert.snippet` the byte '\x01' stands for the
+// resource's name and '\x02' for the graphics state's name.
+void InsertContent(DocumentState& document, int pageObject, ContentEdit insert);
+
+}  // namespace Kestrix::PDF::Pdfium

@@ -1,0 +1,149 @@
+#include "TextWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "docengine/EngineError.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+namespace {
+
+class NamedFont : public IFont {
+public:
+    NamedFont(std::string family, std::string style)
+        : m_family(std::move(family)), m_style(std::move(style)) {}
+    std::string GetFamilyName() const override { return m_family; }
+    std::string GetStyleName() const override { return m_style; }
+    bool IsBold() const override { return m_style.find("Bold") != std::string::npos; }
+    bool IsItalic() const override { return m_style.find("Italic") != std::string::npos; }
+    bool IsValid() const override { return !m_family.empty(); }
+
+private:
+    std::string m_family;
+    std::string m_style;
+};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string StandardFontFor(const IFont& font) {
+    const std::string family = Lower(font.GetFamilyName());
+    const bool bold = font.IsBold();
+    const bool italic = font.IsItalic();
+    const bool serif =
+        family.find("times") != std::string::npos ||
+        (family.find("serif") != std::string::npos && family.find("sans") == std::string::npos) ||
+        family.find("roman") != std::string::npos || family.find("georgia") != std::string::npos;
+    const bool mono =
+        family.find("courier") != std::string::npos || family.find("mono") != std::string::npos;
+    if (mono)
+        return std::string("Courier") + (bold || italic ? "-" : "") + (bold ? "Bold" : "") +
+               (italic ? "Oblique" : "");
+    if (serif) {
+        if (bold && italic) return "Times-BoldItalic";
+        if (bold) return "Times-Bold";
+        return italic ? "Times-Italic" : "Times-Roman";
+    }
+    return std::string("Helvetica") + (bold || italic ? "-" : "") + (bold ? "Bold" : "") +
+           (italic ? "Oblique" : "");
+}
+
+// One line as a PDF string of Windows-1252 bytes.
+std::string PdfString(const std::u16string& line) {
+    std::string out = "(";
+    for (char16_t unit : line) {
+        int code = fz_windows_1252_from_unicode(unit);
+        if (code < 0) code = '?';
+        if (code == '(' || code == ')' || code == '\\') {
+            out += '\\';
+            out += char(code);
+        } else if (code < 32 || code > 126) {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "\\%03o", code);
+            out += octal;
+        } else {
+            out += char(code);
+        }
+    }
+    return out + ")";
+}
+
+}  // namespace
+
+StyledText::StyledText(std::u16string text, std::string family, std::string style, float size,
+                       const RGBAColor& color)
+    : m_text(std::move(text)),
+      m_family(std::move(family)),
+      m_style(std::move(style)),
+      m_size(size),
+      m_color(color) {}
+
+std::shared_ptr<IFont> StyledText::GetFont() const {
+    return std::make_shared<NamedFont>(m_family, m_style);
+}
+
+void StyledText::Hide(int) {
+    ThrowEngineError("A text that is not on a page cannot be hidden", ErrorCode::Argument);
+}
+
+ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,
+                           float size, const RGBAColor& color, const TransformMatrix& matrix) {
+    const std::string fontName = StandardFontFor(font);
+    fz_context* ctx = document.ctx();
+    pdf_document* doc = document.doc();
+    ContentEdit insert;
+    insert.resourceKind = PDF_NAME(Font);
+    const float alpha = std::clamp(color.alpha, 0, 255) / 255.f;
+    try {
+        RunGuarded(ctx, "Cannot prepare the text's font", ErrorCode::Unknown, [&] {
+            fz_font* standard = fz_new_base14_font(ctx, fontName.c_str());
+            fz_try(ctx) {
+                insert.resource =
+                    pdf_add_simple_font(ctx, doc, standard, PDF_SIMPLE_ENCODING_LATIN);
+                if (alpha < 1) {
+                    insert.state = pdf_add_new_dict(ctx, doc, 2);
+                    pdf_dict_put(ctx, insert.state, PDF_NAME(Type), PDF_NAME(ExtGState));
+                    pdf_dict_put_real(ctx, insert.state, PDF_NAME(ca), alpha);
+                }
+            }
+            fz_always(ctx) {
+                fz_drop_font(ctx, standard);
+            }
+            fz_catch(ctx) {
+                fz_rethrow(ctx);
+            }
+        });
+    } catch (...) {
+        document.DropEdit(insert);
+        throw;
+    }
+
+    char head[512];
+    const auto channel = [](std::int32_t v) { return std::clamp(v, 0, 255) / 255.0; };
+    std::snprintf(head, sizeof head, "%.4f %.4f %.4f rg ", channel(color.red), channel(color.green),
+                  channel(color.blue));
+    std::string ops = head;
+    if (insert.state) ops += "\x02 gs ";
+    std::snprintf(head, sizeof head, "BT \x01 %.4f Tf %.4f TL %.6f %.6f %.6f %.6f %.6f %.6f Tm ",
+                  size, size * 1.2, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
+    ops += head;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(u'\n', start);
+        std::u16string line = text.substr(start, end == std::u16string::npos ? end : end - start);
+        if (!line.empty() && line.back() == u'\r') line.pop_back();
+        ops += PdfString(line) + " Tj";
+        if (end == std::u16string::npos) break;
+        ops += " T* ";
+        start = end + 1;
+    }
+    insert.snippet = ops + " ET";
+    return insert;
+}
+
+}  // namespace Kestrix::PDF::Pdfium

@@ -1,0 +1,132 @@
+#include <appSettings/DocumentStateSettings.h>
+#include <documenthub/DocumentHub.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "PagesModelFixture.h"
+#include "model/PageTechData.h"
+#include "model/PagesModel.h"
+
+using namespace Kestrix::PDF;
+using Kestrix::ioPath;
+
+namespace {
+
+// Page sizes in points; each page's size tells it apart.
+const std::vector<QSizeF> kPageSizes{{595, 842}, {612, 792}, {842, 595}};
+
+void writeDocument(const QString& path) {
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(QPageSize(kPageSizes[0], QPageSize::Point));
+    QPainter painter(&writer);
+    for (std::size_t i = 0; i < kPageSizes.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(QPageSize(kPageSizes[i], QPageSize::Point));
+            writer.newPage();
+        }
+        painter.fillRect(QRectF(0, 0, 100, 100), Qt::blue);
+    }
+}
+
+class PagesModelBridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("three-pages.pdf");
+        writeDocument(path);
+        const auto opened = hub->OpenDocument(ioPath(path.toStdString()), "").get();
+        ASSERT_GE(opened.documentId, 0);
+        documentId = opened.documentId;
+    }
+
+    std::unique_ptr<PagesModel> makeModel(std::int64_t id) {
+        auto model = std::make_unique<PagesModel>(162, 116, id, hub, settings, nullptr);
+        model->SetDotsPerInchMultiplier(4.0 / 3.0);
+        model->SetScreenScale(1.0);
+        return model;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::shared_ptr<IPDFProvider> hub = std::make_shared<DocumentHub>();
+    std::shared_ptr<Settings::DocumentStateSettings> settings =
+        std::make_shared<Settings::DocumentStateSettings>(
+            std::make_shared<Testing::MemorySettings>());
+    std::int64_t documentId = -1;
+};
+
+TEST_F(PagesModelBridge, ShownPagesAndThumbnailsGetTheirOwnSizesAndImages) {
+    auto model = makeModel(documentId);
+    ASSERT_EQ(model->rowCount(), 3);
+    std::vector<Page> pages;
+    std::vector<UI::Preview> thumbnails;
+    for (int i = 0; i < 3; ++i) {
+        pages.push_back(model->GetPageData(i));
+        thumbnails.push_back(model->GetPageTechData().GetPreviews()[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Page& page = pages[static_cast<std::size_t>(i)];
+        UI::Preview& thumbnail = thumbnails[static_cast<std::size_t>(i)];
+        QSignalSpy pageImage(&page, &Page::ImageChanged);
+        QSignalSpy thumbnailImage(&thumbnail, &UI::Preview::PreviewImageChanged);
+        page.Activate();
+        thumbnail.Activate();
+        page.GetStaticsImage();
+        thumbnail.GetImage();
+        ASSERT_TRUE(pageImage.count() > 0 || pageImage.wait(10000));
+        ASSERT_TRUE(thumbnailImage.count() > 0 || thumbnailImage.wait(10000));
+
+        const QSizeF points = kPageSizes[static_cast<std::size_t>(i)];
+        const QSize view = PageViewSize({points.width(), points.height()}, model->GetScaleData());
+        EXPECT_EQ(page.GetPageSize(), view);
+        EXPECT_TRUE(page.IsImageValid());
+        EXPECT_EQ(page.GetStaticsImage().size(), view);
+        const QSize box = points.width() >= points.height() ? QSize(162, 116) : QSize(116, 162);
+        EXPECT_EQ(thumbnail.GetSize(), box);
+        EXPECT_EQ(thumbnail.GetImage().size(), box);
+        EXPECT_EQ(model->GetPageCurrentWidth(i), RoleSize(points.width(), 4.0 / 3.0));
+    }
+}
+
+TEST_F(PagesModelBridge, AnswersForOneDocumentNeverReachAnother) {
+    const QString secondPath = dir.filePath("second.pdf");
+    writeDocument(secondPath);
+    const auto second = hub->OpenDocument(ioPath(secondPath.toStdString()), "").get();
+    ASSERT_GE(second.documentId, 0);
+    auto first = makeModel(documentId);
+    auto other = makeModel(second.documentId);
+
+    Page shown = first->GetPageData(1);
+    Page idle = other->GetPageData(1);
+    idle.Activate();  // shown by a view, but never asked to paint
+    QSignalSpy idleImage(&idle, &Page::ImageChanged);
+    QSignalSpy shownImage(&shown, &Page::ImageChanged);
+    shown.Activate();
+    shown.GetStaticsImage();
+    ASSERT_TRUE(shownImage.wait(10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idleImage.count(), 0);
+    EXPECT_FALSE(idle.IsImageValid());
+}
+
+TEST_F(PagesModelBridge, ClosingTheModelRecordsThePageAndReopeningRestoresIt) {
+    {
+        auto model = makeModel(documentId);
+        model->setCurrentPageIndex(2);
+    }
+    const auto reopened = hub->OpenDocument(ioPath(path.toStdString()), "").get();
+    ASSERT_GE(reopened.documentId, 0);
+    auto model = makeModel(reopened.documentId);
+    QSignalSpy destination(model.get(), &PagesModel::showDestination);
+    model->RestoreDocState();
+    ASSERT_EQ(destination.count(), 1);
+    EXPECT_EQ(destination.at(0).at(0).toInt(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+// Small documents made by the tests themselves.
+namespace RegistryFixtures {
+
+// A PDF with `pages` pages of the given size in points.
+void WritePdf(const QString& path, int pages = 1, QSizeF pagePoints = {595, 842});
+// One empty page with the given box, written by hand so that fractional sizes stay exact.
+void WriteOnePagePdf(const QString& path, const QString& mediaBox);
+// A copy of a PDF that opens only with `password` (AES-256, through qpdf).
+void WriteEncryptedPdf(const QString& path, const QString& password);
+void WritePicture(const QString& path);
+enum class BrokenKind { NoPageTree, Garbage };
+void WriteBrokenPdf(const QString& path, BrokenKind kind);
+
+}  // namespace RegistryFixtures

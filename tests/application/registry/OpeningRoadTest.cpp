@@ -1,0 +1,222 @@
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlExpression>
+
+#include "DocumentKeys.h"
+#include "Fixtures.h"
+#include "RegistryFixture.h"
+
+using namespace RegistryFixtures;
+
+TEST_F(RegistryTest, OpeningOneDocumentPublishesItsModelAndReportsItOnce) {
+    const QString a = Path("a.pdf");
+    WritePdf(a, 3);
+    Open(a);
+
+    EXPECT_EQ(log, QStringList({"documentOpened " + a, "fitToWidth", "addToRecent " + a,
+                                "allDocumentsOpened"}));
+    EXPECT_TRUE(Published(a));
+    EXPECT_EQ(PageCount(a), 3);
+    EXPECT_EQ(registry->GetDocumentTabs(), std::vector<QString>{a});
+
+    const auto events = FileOpenedEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].parameters.at("ADDING_METHOD"), "MENU");
+    EXPECT_EQ(events[0].parameters.at("PAGES"), "3");
+    EXPECT_EQ(events[0].parameters.at("OPENED_TABS"), "0");
+    EXPECT_EQ(events[0].parameters.count("FROM_OPENING"), 0u);
+}
+
+TEST_F(RegistryTest, OpeningAnOpenDocumentAgainOnlyBringsItsTabForward) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    WritePdf(a);
+    WritePdf(b);
+    QFile::link(a, Path("link-to-a.pdf"));
+    OpenAll({a, b});
+    log.clear();
+
+    Open(a);
+    Open(Path("link-to-a.pdf"));  // the same file under another name
+
+    EXPECT_EQ(log, QStringList({"tabSwitchRequested " + a, "allDocumentsOpened",
+                                "tabSwitchRequested " + a, "allDocumentsOpened"}));
+    EXPECT_EQ(registry->GetDocumentTabs().size(), 2u);
+    EXPECT_EQ(FileOpenedEvents().size(), 2u);  // only the two real openings
+}
+
+TEST_F(RegistryTest, TwentyOneDocumentsReportTheLimitOnceAfterTheBatch) {
+    QStringList paths;
+    for (int i = 0; i < 21; ++i) {
+        paths << Path(QString("doc%1.pdf").arg(i));
+        WritePdf(paths.last());
+    }
+    OpenAll(paths);
+
+    EXPECT_EQ(log.filter("documentOpened").size(), 20);
+    EXPECT_EQ(log.filter("errorDialogRequested").size(), 1);
+    EXPECT_EQ(log.mid(log.size() - 3),
+              QStringList({"errorDialogRequested Close one or more tabs to open another document.",
+                           "TrackError 3", "allDocumentsOpened"}));
+    EXPECT_FALSE(Published(paths.last()));
+    EXPECT_EQ(registry->GetDocumentTabs().size(), 20u);
+
+    // At the limit an open document still comes forward, without the limit message.
+    log.clear();
+    Open(paths.first());
+    EXPECT_EQ(log, QStringList({"tabSwitchRequested " + paths.first(), "allDocumentsOpened"}));
+}
+
+TEST_F(RegistryTest, WrongThenRightPasswordOpensTheDocumentOnce) {
+    const QString locked = Path("locked.pdf");
+    WriteEncryptedPdf(locked, "open-sesame");
+
+    Open(locked, "RECENT");
+    registry->openDocumentWithPassword({{"url", Url(locked)}, {"password", "wrong"}});
+    EXPECT_EQ(log, QStringList({"passwordRequested " + locked, "allDocumentsOpened",
+                                "passwordRequested " + locked}));
+    EXPECT_FALSE(Published(locked));
+
+    log.clear();
+    registry->openDocumentWithPassword({{"url", Url(locked)}, {"password", "open-sesame"}});
+    EXPECT_EQ(log,
+              QStringList({"documentOpened " + locked, "fitToWidth", "addToRecent " + locked}));
+    EXPECT_TRUE(Published(locked));
+
+    // One event, carrying the method of the first attempt and no trace of the password.
+    const auto events = FileOpenedEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].parameters.at("ADDING_METHOD"), "RECENT");
+    EXPECT_EQ(events[0].parameters.at("FROM_OPENING"), "YES");
+    for (const auto& event : tracker->events)
+        for (const auto& parameter : event.parameters)
+            EXPECT_EQ(parameter.second.find("sesame"), std::string::npos) << parameter.first;
+}
+
+TEST_F(RegistryTest, APictureOpensAsAPdfNamedAfterItInTheDocumentsFolder) {
+    const QString picture = Path("scan.png");
+    WritePicture(picture);
+    const QString key = QString::fromStdString(Kestrix::PDF::ImageDocumentKey(picture));
+    ASSERT_TRUE(key.endsWith("/Kestrix Folvex/scan.pdf"));
+
+    Open(picture);
+    EXPECT_EQ(log, QStringList({"documentOpened " + key, "fitToWidth", "addToRecent " + picture,
+                                "allDocumentsOpened"}));
+    EXPECT_EQ(PageCount(key), 1);
+
+    log.clear();
+    Open(picture);
+    EXPECT_EQ(log, QStringList({"tabSwitchRequested " + key, "allDocumentsOpened"}));
+}
+
+TEST_F(RegistryTest, BadFilesAreRefusedWithTheirNameAndNothingIsRegistered) {
+    const QString broken = Path("broken.pdf");
+    WriteBrokenPdf(broken, BrokenKind::Garbage);
+    const QString noPages = Path("no-pages.pdf");
+    WriteBrokenPdf(noPages, BrokenKind::NoPageTree);
+    const QString notPdf = Path("notes.pdf");
+    QFile text(notPdf);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some words");
+    text.close();
+    const QString folder = Path("folder.pdf");
+    QDir().mkpath(folder);
+    const QString unreadable = Path("unreadable.pdf");
+    WritePdf(unreadable);
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    const QString missing = Path("gone.pdf");
+
+    const QString corrupted = "File is not in PDF format or corrupted.";
+    struct Case {
+        QString path;
+        QStringList expected;
+    };
+    std::vector<Case> cases = {
+        {broken, {"documentOpenFailed " + broken + " " + corrupted, "TrackError 2"}},
+        {noPages, {"documentOpenFailed " + noPages + " " + corrupted, "TrackError 2"}},
+        {notPdf, {"documentOpenFailed " + notPdf + " " + corrupted, "TrackError 2"}},
+        {folder, {"documentOpenFailed " + folder + " " + corrupted, "TrackError 2"}},
+        {missing,
+         {"documentOpenFailed " + missing + " This file may have been moved or deleted.",
+          "removeRecent " + missing, "TrackError 0"}},
+    };
+    if (geteuid() != 0)  // permissions do not hold for root
+        cases.push_back(
+            {unreadable, {"documentOpenFailed " + unreadable + " " + corrupted, "TrackError 2"}});
+    for (const auto& c : cases) {
+        log.clear();
+        Open(c.path);
+        EXPECT_EQ(log, c.expected + QStringList{"allDocumentsOpened"}) << c.path.toStdString();
+        EXPECT_FALSE(Published(c.path));
+    }
+    EXPECT_TRUE(registry->GetDocumentTabs().empty());
+    EXPECT_TRUE(FileOpenedEvents().empty());
+}
+
+TEST_F(RegistryTest, ModelsAreReachableExactlyWhileTheirDocumentIsOpen) {
+    const QString a = Path("a.pdf");
+    WritePdf(a, 2);
+    EXPECT_FALSE(registry->getModel(Url(a)).isValid());
+
+    Open(a);
+    EXPECT_TRUE(Published(a));
+    EXPECT_TRUE(registry->getModel(Url(a)).value<QObject*>());
+    EXPECT_FALSE(registry->getModel(Url(Path("unknown.pdf"))).isValid());
+
+    registry->closeModel(Url(a));
+    EXPECT_FALSE(Published(a));
+    EXPECT_FALSE(registry->getModel(Url(a)).isValid());
+    EXPECT_EQ(log.last(), "addToRecent " + a);  // a closed file goes to the recent list
+
+    Open(a);  // and can be opened again
+    EXPECT_TRUE(Published(a));
+    registry->tabOpenFailed(Url(a));
+    EXPECT_FALSE(Published(a));
+    EXPECT_TRUE(registry->GetDocumentTabs().empty());
+}
+
+TEST_F(RegistryTest, ATabRefusedWhileOpeningLeavesNothingBehind) {
+    const QString a = Path("a.pdf");
+    WritePdf(a);
+    QObject::connect(registry.get(), &Kestrix::PDF::ModelController::documentOpened, registry.get(),
+                     &Kestrix::PDF::ModelController::tabOpenFailed);
+    Open(a);
+
+    EXPECT_EQ(log, QStringList({"documentOpened " + a, "allDocumentsOpened"}));
+    EXPECT_FALSE(Published(a));
+    EXPECT_TRUE(registry->GetDocumentTabs().empty());
+    EXPECT_TRUE(FileOpenedEvents().empty());
+}
+
+TEST_F(RegistryTest, ContextPropertiesComeAndGoWithTheirDocuments) {
+    const QString a = Path("a.pdf");
+    WritePdf(a);
+    EXPECT_EQ(qml.rootContext()->contextProperty("modelController").value<QObject*>(),
+              registry.get());
+    EXPECT_TRUE(qml.rootContext()->contextProperty("convertationController").value<QObject*>());
+
+    Open(a);
+    QQmlExpression reach(
+        qml.rootContext(), nullptr,
+        "modelController.getModel(url) ? modelController.getModel(url).rowCount() : -1");
+    qml.rootContext()->setContextProperty("url", Url(a));
+    EXPECT_EQ(reach.evaluate().toInt(), 1);
+
+    registry->closeModel(Url(a));
+    EXPECT_EQ(reach.evaluate().toInt(), -1);
+
+    Open(a);
+    registry.reset();  // a QML engine that outlives the registry keeps none of its models
+    EXPECT_FALSE(Published(a));
+}
+
+TEST_F(RegistryTest, AUrlThatNamesNoLocalFileIsRefusedAsItCame) {
+    registry->openDocument({{"url", QUrl("https://example.org/a.pdf")}});
+    EXPECT_EQ(log, QStringList({"documentOpenFailed https://example.org/a.pdf This file may have "
+                                "been moved or deleted.",
+                                "removeRecent https://example.org/a.pdf", "TrackError 0",
+                                "allDocumentsOpened"}));
+}

@@ -1,0 +1,104 @@
+#include "RegistryFixture.h"
+
+#include <QQmlContext>
+
+#include "DocumentKeys.h"
+#include "IGSHelper.h"
+#include "SettingsController.h"
+#include "model/PagesModel.h"
+#include "statistics/StatisticsController.h"
+
+using namespace Kestrix::PDF;
+
+namespace {
+class FixedGettingStarted : public IGSHelper {
+public:
+    explicit FixedGettingStarted(QString folder) : m_folder(std::move(folder)) {}
+    bool IsGettingStartedAvailable() const override { return true; }
+    Kestrix::ioPath GetFolderPath() const override { return m_folder.toStdString(); }
+    Kestrix::ioPath GetPathToFile() const override {
+        return (m_folder + "Start.pdf").toStdString();
+    }
+    bool DoesFileExistsInDocuments() const override { return true; }
+    void CopyGettingStartedToDocuments() override {}
+
+private:
+    QString m_folder;
+};
+}  // namespace
+
+RegistryTest::RegistryTest() : tracker(new RecordingTracker) {
+    auto statistics = std::make_shared<Statistics::StatisticsController>(tracker);
+    registry = std::make_unique<ModelController>(
+        nullptr, std::make_shared<Settings::SettingsController>(), nullptr, nullptr,
+        std::make_shared<FixedGettingStarted>(GettingStartedFolder()), statistics);
+    registry->AttachToQmlEngine(&qml);
+    registry->setPreviewRenderSides(162, 116);
+    Record();
+}
+
+RegistryTest::~RegistryTest() {
+    registry.reset();
+}
+
+void RegistryTest::Open(const QString& path, const QString& method) {
+    registry->openDocument({{"url", Url(path)}, {"method", method}});
+}
+
+void RegistryTest::OpenAll(const QStringList& paths) {
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << Url(path);
+    registry->openDocuments({{"urls", QVariant::fromValue(urls)}, {"method", "DROP"}});
+}
+
+bool RegistryTest::Published(const QString& key) const {
+    const QVariant value =
+        qml.rootContext()->contextProperty(PublishedModelName(key.toStdString()));
+    return qobject_cast<PagesModel*>(value.value<QObject*>()) != nullptr;
+}
+
+int RegistryTest::PageCount(const QString& key) {
+    auto* model = qobject_cast<PagesModel*>(registry->getModel(Url(key)).value<QObject*>());
+    return model ? model->rowCount() : -1;
+}
+
+std::vector<RecordingTracker::Event> RegistryTest::FileOpenedEvents() const {
+    std::vector<RecordingTracker::Event> opened;
+    for (const auto& event : tracker->events)
+        if (event.name == "FILE_OPENED") opened.push_back(event);
+    return opened;
+}
+
+void RegistryTest::Record() {
+    ModelController* r = registry.get();
+    const auto url = [this](const char* name) {
+        return [this, name](const QUrl& u) {
+            log << QString(name) + " " + (u.isLocalFile() ? u.toLocalFile() : u.toString());
+        };
+    };
+    QObject::connect(r, &ModelController::documentOpened, url("documentOpened"));
+    QObject::connect(r, &ModelController::passwordRequested, url("passwordRequested"));
+    QObject::connect(r, &ModelController::tabSwitchRequested, url("tabSwitchRequested"));
+    QObject::connect(r, &ModelController::addToRecent, url("addToRecent"));
+    QObject::connect(r, &ModelController::removeRecent, url("removeRecent"));
+    QObject::connect(r, &ModelController::appendError, url("appendError"));
+    QObject::connect(r, &ModelController::documentOpenFailed,
+                     [this](const QUrl& u, const QString& text) {
+                         log << "documentOpenFailed " +
+                                    (u.isLocalFile() ? u.toLocalFile() : u.toString()) + " " + text;
+                     });
+    QObject::connect(
+        r, &ModelController::fileExistsError, [this](const QString& text, const QUrl& u, int idx) {
+            log << QString("fileExistsError %1 %2 %3").arg(text, u.toLocalFile()).arg(idx);
+        });
+    QObject::connect(r, &ModelController::errorDialogRequested,
+                     [this](const QString& text) { log << "errorDialogRequested " + text; });
+    QObject::connect(r, &ModelController::TrackError, [this](Statistics::ErrorType error) {
+        log << "TrackError " + QString::number(static_cast<int>(error));
+    });
+    QObject::connect(r, &ModelController::allDocumentsOpened,
+                     [this] { log << "allDocumentsOpened"; });
+    QObject::connect(r, &ModelController::fitToWidth, [this] { log << "fitToWidth"; });
+    QObject::connect(r, &ModelController::TrackOpenGettingStarted,
+                     [this] { log << "TrackOpenGettingStarted"; });
+}

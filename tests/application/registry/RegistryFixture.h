@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QQmlApplicationEngine>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "ModelController.h"
+#include "tracking/IApplicationTracker.h"
+
+// Readable failure messages for the signal log.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
+inline void PrintTo(const QStringList& lines, std::ostream* out) {
+    *out << "\n  " << lines.join("\n  ").toStdString();
+}
+inline void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << "x" << size.height();
+}
+
+// Keeps every usage event handed to the tracker.
+class RecordingTracker : public Kestrix::Tracking::IApplicationTracker {
+public:
+    struct Event {
+        std::string name;
+        Parameters parameters;
+    };
+    void StartTracking(const std::string&, const std::string&, const std::string&,
+                       const std::string&) override {}
+    void StopTracking() override {}
+    void TrackEvent(const std::string& name, const Parameters& parameters) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        events.push_back({name, parameters});
+    }
+    void SetCommonParameters(const Parameters&) override {}
+
+    std::vector<Event> events;
+
+private:
+    std::mutex m_lock;
+};
+
+// A registry over the real engine bridge, attached to a real QML engine, with every signal it
+// sends written to one ordered log ("documentOpened <local path>", "TrackError 2", ...).
+class RegistryTest : public ::testing::Test {
+protected:
+    RegistryTest();
+    ~RegistryTest() override;
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // Where the getting-started document lives in these tests.
+    QString GettingStartedFolder() const { return Path("GettingStarted3/"); }
+    static QUrl Url(const QString& path) { return QUrl::fromLocalFile(path); }
+    void Open(const QString& path, const QString& method = "MENU");
+    void OpenAll(const QStringList& paths);
+    // Whether the page model of the document is published under its root-context name.
+    bool Published(const QString& key) const;
+    int PageCount(const QString& key);
+    std::vector<RecordingTracker::Event> FileOpenedEvents() const;
+
+    QStringList log;
+    boost::intrusive_ptr<RecordingTracker> tracker;
+    QQmlApplicationEngine qml;
+    std::unique_ptr<Kestrix::PDF::ModelController> registry;
+
+private:
+    void Record();
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "DocumentKeys.h"
+#include "FileExistsText.h"
+#include "OpeningMap.h"
+#include "PreviewSize.h"
+
+using namespace Kestrix::PDF;
+
+TEST(ShortFileNameForPrompt, ShortensOnlyNamesLongerThanForty) {
+    const struct {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {"/d/a-very-long-file-name-that-exceeds-forty-characters.png",
+         "a-very-long-file-name-that-exc...png"},
+        {"/d/" + QString(36, 'x') + ".png", QString(36, 'x') + ".png"},  // exactly 40
+        {"/d/" + QString(37, 'x') + ".png", QString(30, 'x') + "...png"},
+        {"/d/#1 report?.jpg", "#1 report?.jpg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortFileNameForPrompt(c.path), c.shown) << c.path.toStdString();
+}
+
+TEST(PreviewSizeForPage, TruncatesPointsAndCapsTheLongestSide) {
+    const struct {
+        double width, height;
+        QSize expected;
+    } cases[] = {
+        {595.3, 841.9, {595, 841}},
+        {1024.9, 10.0, {1024, 10}},
+        {2048.0, 1024.0, {1024, 512}},
+        {14400.0, 14400.0, {1024, 1024}},
+        {1e9, 1.0, {1024, 1}},
+        {0.0, 100.0, {}},
+        {100.0, -5.0, {}},
+        {std::numeric_limits<double>::infinity(), 100.0, {}},
+        {std::numeric_limits<double>::quiet_NaN(), 100.0, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PreviewSizeForPage(c.width, c.height), c.expected) << c.width << "x" << c.height;
+}
+
+TEST(OpeningMap, StatisticsSeeWhetherAPasswordWasGivenButNeverThePassword) {
+    const QVariantMap withPassword{{"url", "file:///a.pdf"}, {"password", "s3cret"}, {"x", 1}};
+    const QVariantMap shared = OpeningMap::WithoutPassword(withPassword);
+    EXPECT_FALSE(shared.contains("password"));
+    EXPECT_TRUE(shared.value("passwordGiven").toBool());
+    EXPECT_EQ(shared.value("x"), 1);
+
+    for (const QVariantMap& none : {QVariantMap{}, QVariantMap{{"password", QString()}}})
+        EXPECT_FALSE(OpeningMap::WithoutPassword(none).value("passwordGiven").toBool());
+}
+
+TEST(DocumentKeys, ImagesBecomePdfNamesInTheDocumentsFolder) {
+    QStandardPaths::setTestModeEnabled(true);
+    const QString folder = DefaultDocumentsFolderPath();
+    EXPECT_TRUE(folder.endsWith("/Kestrix Folvex/"));
+    EXPECT_EQ(ImageDocumentKey("/pics/scan.jpg"), (folder + "scan.pdf").toStdString());
+    EXPECT_EQ(ImageDocumentKey("/pics/my.scan.png"), (folder + "my.scan.pdf").toStdString());
+    EXPECT_EQ(PublishedModelName("/d/a b.pdf"), "pagesModel_/d/a b.pdf");
+}
+
+TEST(DocumentKeys, OneFileUnderTwoSpellingsIsOneDocument) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.pdf");
+    QFile(file).open(QIODevice::WriteOnly);
+    QFile::link(file, dir.filePath("link.pdf"));
+    QDir().mkpath(dir.filePath("sub"));
+
+    EXPECT_TRUE(SameDocumentKey(file.toStdString(), file.toStdString()));
+    EXPECT_TRUE(SameDocumentKey(file.toStdString(), dir.filePath("link.pdf").toStdString()));
+    EXPECT_TRUE(SameDocumentKey(file.toStdString(), dir.filePath("sub/../a.pdf").toStdString()));
+    EXPECT_FALSE(SameDocumentKey(file.toStdString(), dir.filePath("b.pdf").toStdString()));
+    EXPECT_FALSE(SameDocumentKey("/missing/x.pdf", "/missing/y.pdf"));
+}
+
+TEST(OpeningMap, UrlListTakesUrlListsAsTheyAreAndConvertsOtherLists) {
+    const QList<QUrl> urls{QUrl("file:///a.pdf"), QUrl("file:///b c.pdf")};
+    EXPECT_EQ(OpeningMap::UrlList(QVariant::fromValue(urls)), urls);
+    EXPECT_EQ(OpeningMap::UrlList(QVariantList{urls[0], "file:///b c.pdf"}), urls);
+    EXPECT_TRUE(OpeningMap::UrlList(QVariant()).isEmpty());
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "PdfFixtures.h"
+#include "bitmaputils/BitmapUtils.h"
+#include "docengine/IRedoableObject.h"
+#include "docengine/PdfDocument.h"
+#include "kestrix/Exception.h"
+
+namespace Kestrix::PDF::Pdfium::Test {
+namespace {
+
+// Two text runs and two inline pictures: a red one at 100..150 and a green one at 300..350.
+const char kContent[] =
+    "BT /F1 20 Tf 72 700 Td (Hello) Tj ET BT /F1 20 Tf 72 600 Td (World) Tj ET "
+    "q 50 0 0 50 100 100 cm BI /W 1 /H 1 /CS /RGB /BPC 8 ID \xff\x00\x00 EI Q "
+    "q 50 0 0 50 300 100 cm BI /W 1 /H 1 /CS /RGB /BPC 8 ID \x00\xff\x00 EI Q";
+
+class ObjectEditTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        PageSpec spec{"0 0 400 800", "", 90};
+        spec.content = std::string(kContent, sizeof kContent - 1);
+        m_document = std::make_unique<PdfDocument>(ioPath(WritePdf("edit.pdf", {spec})), "");
+    }
+
+    std::string PageText() {
+        auto text = m_document->GetPage(0)->GetTextObject();
+        const std::u16string all = text->GetText(0, text->GetSymbolCount() - 1);
+        return {all.begin(), all.end()};
+    }
+
+    // The colour at a page-space point of the page turned by 90 degrees (400 x 800 points).
+    QRgb ColourAt(double x, double y) {
+        const QImage image = RenderPage(*m_document->GetPage(0), 800, 400);
+        return image.pixel(int(y), int(x));
+    }
+
+    IRedoableObject& Redoable(IPageObject& object) {
+        return dynamic_cast<IRedoableObject&>(object);
+    }
+
+    std::unique_ptr<PdfDocument> m_document;
+};
+
+TEST_F(ObjectEditTest, HidingTextRemovesOnlyThatRunAndUndoBringsItBack) {
+    auto page = m_document->GetPage(0);
+    const std::vector<int> hits = page->GetObjectIndexesAt(90, 705, IPageObject::Text);
+    ASSERT_EQ(hits.size(), 1u);
+    auto hello = page->GetObject(hits[0]);
+    Redoable(*hello).Hide(7);
+    EXPECT_EQ(Redoable(*hello).GetHiddenId(), 7);
+    EXPECT_THROW(Redoable(*hello).Hide(8), Kestrix::Exception);
+    EXPECT_EQ(PageText(), "World");
+    EXPECT_TRUE(page->GetObjectIndexesAt(90, 705, IPageObject::Text).empty());
+
+    page->UndoLastHiding();
+    EXPECT_EQ(PageText(), "Hello\r\nWorld");
+    page->UndoLastHiding();  // nothing left to undo
+    EXPECT_EQ(PageText(), "Hello\r\nWorld");
+}
+
+TEST_F(ObjectEditTest, HidingAPictureKeepsTheOthers) {
+    EXPECT_EQ(ColourAt(125, 125), qRgb(255, 0, 0));
+    auto red = m_document->GetPage(0)->GetImageObjectAt(125, 125);
+    ASSERT_NE(red, nullptr);
+    Redoable(*red).Hide(1);
+    EXPECT_EQ(ColourAt(125, 125), qRgb(255, 255, 255));
+    EXPECT_EQ(ColourAt(325, 125), qRgb(0, 255, 0));
+    EXPECT_EQ(m_document->GetPage(0)->GetImageObjectAt(125, 125), nullptr);
+
+    const std::string saved = Path("hidden.pdf");
+    m_document->Save(ioPath(saved), 0);
+    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    EXPECT_EQ(PageTextsWithMutool(saved), std::vector<std::string>{"Hello\nWorld"});
+
+    m_document->GetPage(0)->UndoLastHiding();
+    EXPECT_EQ(ColourAt(125, 125), qRgb(255, 0, 0));
+}
+
+TEST_F(ObjectEditTest, InsertedPicturesAreDrawnAndListed) {
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 0, 255));
+    picture.setPixelColor(1, 0, QColor(0, 0, 0, 0));  // top right transparent
+    auto bitmap = Util::CreateBitmapFromQImage(picture);
+    auto page = m_document->GetPage(0);
+    page->InsertImageObject(*bitmap, {100, 0, 0, 100, 150, 300}, 4);
+    page->CommitChanges();
+
+    EXPECT_EQ(ColourAt(175, 325), qRgb(0, 0, 255));
+    EXPECT_EQ(ColourAt(225, 375), qRgb(255, 255, 255)) << "transparent pixel";
+    auto listed = m_document->GetPage(0)->GetImageObjectAt(175, 325);
+    ASSERT_NE(listed, nullptr);
+    const TransformMatrix m = listed->GetMatrix();
+    EXPECT_EQ(std::vector<double>({m.a, m.b, m.c, m.d, m.e, m.f}),
+              std::vector<double>({100, 0, 0, 100, 150, 300}));
+    EXPECT_EQ(Redoable(*listed).GetHiddenId(), -1);
+
+    const std::string saved = Path("inserted.pdf");
+    m_document->Save(ioPath(saved), 0);
+    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    PdfDocument reopened{ioPath(saved), ""};
+    EXPECT_EQ(RenderPage(*reopened.GetPage(0), 800, 400).pixel(375, 225), qRgb(255, 255, 255));
+}
+
+TEST_F(ObjectEditTest, InsertedTextCarriesFontSizeAndColour) {
+    auto text = m_document->CreateStyledTextObject(u"Gr\u00fc\u00dfe (1)\nNext", "TimesNewRoman",
+                                                   "Bold", 12, {0, 0, 255, 255});
+    ASSERT_NE(text, nullptr);
+    dynamic_cast<IRedoableObject&>(*text).SetId(5);
+    auto page = m_document->GetPage(0);
+    page->InsertStyledTextObject(std::move(text), {1, 0, 0, 1, 100, 400});
+
+    const std::string saved = Path("text.pdf");
+    m_document->Save(ioPath(saved), 0);
+    EXPECT_EQ(PageTextsWithMutool(saved),
+              std::vector<std::string>{"Hello\nWorld\nGr\xc3\xbc\xc3\x9f"
+                                       "e (1)\nNext"});
+
+    const std::vector<int> hits =
+        m_document->GetPage(0)->GetObjectIndexesAt(105, 403, IPageObject::Text);
+    ASSERT_EQ(hits.size(), 1u);
+    auto object = m_document->GetPage(0)->GetObject(hits[0]);
+    auto& written = dynamic_cast<IStyledTextObject&>(*object);
+    EXPECT_FLOAT_EQ(written.GetFontSize(), 12);
+    EXPECT_EQ(written.GetFont()->GetFamilyName(), "Times");
+    EXPECT_TRUE(written.GetFont()->IsBold());
+    EXPECT_EQ(written.GetColor().blue, 255);
+    EXPECT_EQ(written.GetColor().red, 0);
+    const TransformMatrix m = written.GetMatrix();
+    EXPECT_EQ(std::vector<double>({m.a, m.d, m.e, m.f}), std::vector<double>({1, 1, 100, 400}));
+}
+
+TEST_F(ObjectEditTest, UndoingAHidingKeepsLaterInsertions) {
+    auto page = m_document->GetPage(0);
+    auto hello = page->GetObject(page->GetObjectIndexesAt(90, 705, IPageObject::Text).at(0));
+    Redoable(*hello).Hide(2);
+    page->InsertStyledTextObject(
+        m_document->CreateStyledTextObject(u"Edited", "Helvetica", "", 20, {0, 0, 0, 255}),
+        {1, 0, 0, 1, 72, 700});
+    EXPECT_EQ(PageText(), "World\r\nEdited");
+    page->UndoLastHiding();
+    EXPECT_EQ(PageText(), "Hello\r\nWorld\r\nEdited");
+}
+
+}  // namespace
+}  // namespace Kestrix::PDF::Pdfium::Test
