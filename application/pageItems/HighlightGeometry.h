@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QMatrix>
 #include <QRectF>
+#include <QTransform>
 #include <vector>
 
 namespace Kestrix::PDF {

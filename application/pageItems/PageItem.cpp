@@ -11,10 +11,9 @@
 namespace Kestrix::PDF::QML {
 
 namespace {
-const bool registered = (QmlTypeRegistrar::GetInstance()
-                             .AddClass<PageItem>("PageItem")
-                             .SetUri("kestrix.qmlitems"),
-                         true);
+const bool registered =
+    (QmlTypeRegistrar::GetInstance().AddClass<PageItem>("PageItem").SetUri("kestrix.qmlitems"),
+     true);
 
 bool IsShownState(PageObject::State state) {
     return state != PageObject::Written && state != PageObject::Removed;
