@@ -183,6 +183,9 @@ void BM_ScrollPagesAndThumbnails(benchmark::State& state) {
             runFor(10);
             mostHeld = std::max(mostHeld, scene.model.held());
         }
+        // A look at the scrolled view, for checking the painting by eye.
+        const QString shot = qEnvironmentVariable("VIEWS_BENCH_SCREENSHOT");
+        if (!shot.isEmpty()) scene.view.grabWindow().save(shot);
         state.counters["longest_gui_stall_ms"] = meter.longest;
         state.counters["most_pages_held"] = mostHeld;
         state.counters["thumbnail_stall_over_50ms"] = meter.longest > 50 ? 1 : 0;
