@@ -16,8 +16,6 @@ namespace Kestrix::PDF {
 
 namespace {
 const QString ORGANISATION = QStringLiteral("Kestrix");
-const char* const CUSTOMIZATION_FILE = "FolvexCustom.ini";
-const char* const QML_MAIN_WINDOW = "FolvexMainWindow";
 
 const std::vector<std::string> TRANSLATION_MODULES = {
     "Application",  "AppHelpers",   "AppCore",     "MailPrompt", "AboutPanel", "WidgetDialogs",
@@ -28,13 +26,15 @@ FolvexApplication::FolvexApplication(int& argc, char** argv)
     : App::Application(argc, argv), m_mainWindow(new UI::MainWindow()) {
     setQuitOnLastWindowClosed(false);
     SetMainWindow(m_mainWindow);
-    auto customization = std::make_shared<App::CustomizationManager>(ioPath(CUSTOMIZATION_FILE));
+    auto customization = std::make_shared<App::CustomizationManager>(ioPath(kCustomizationFileName));
     SetCustomizationManager(customization, true);
     Tracking::InitializeCrashSender(customization);
     SetSplash(App::CreateSplash());
     InitializeSettingsManagers();
     InitializeLookAndFeelManager();
     m_mainWindow->SetCustomizationManager(customization);
+    // The QML window keeps its own geometry settings beside the program's stores.
+    setOrganizationName(QStringLiteral("Kestrix"));
     setApplicationName(QString::fromStdString(customization->GetApplicationName()) +
                        QString::number(customization->GetVersionNumber()));
     connect(m_mainWindow, &UI::MainWindow::SaveCurrentSettings, this,
@@ -97,7 +97,7 @@ void FolvexApplication::OnStart() {
 void FolvexApplication::SetMainWindowFromQml() {
     QWindow* qmlWindow = nullptr;
     for (QWindow* window : allWindows()) {
-        if (window->objectName() == QML_MAIN_WINDOW) {
+        if (window->objectName() == kQmlMainWindowName) {
             qmlWindow = window;
             break;
         }

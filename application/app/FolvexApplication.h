@@ -21,6 +21,10 @@ class MainWindow;
 class FolvexApplication : public App::Application {
     Q_OBJECT
 public:
+    // Object name of the QML main window, tied to the hidden main window.
+    static constexpr const char* kQmlMainWindowName = "FolvexMainWindow";
+    static constexpr const char* kCustomizationFileName = "FolvexCustom.ini";
+
     using OpenFileCallback = std::function<void(const QString&)>;
 
     FolvexApplication(int& argc, char** argv);

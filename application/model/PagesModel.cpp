@@ -2,6 +2,7 @@
 
 #include <appSettings/DocumentStateSettings.h>
 #include <glog/logging.h>
+#include <kestrix/FunctorExecutionForwarder.h>
 #include <statistics/IFileOpenedTrackable.h>
 
 #include <mutex>
@@ -50,6 +51,7 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
     const int count = m_provider->GetPageCount(m_documentId);
     for (int i = 0; i < count; ++i) m_pageData->AddPage(i);
 
+    startSearchForwarding();
     m_formChangeRelay->model = this;
     m_provider->SetCallbackOnFormChange(m_documentId,
                                         [relay = m_formChangeRelay] { relay->Post(); });
@@ -58,6 +60,7 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
 
 PagesModel::~PagesModel() {
     m_formChangeRelay->Detach();
+    stopSearchForwarding();
     try {
         SaveDocState();
     } catch (const std::exception& e) {

@@ -3,12 +3,15 @@
 #include <documenthub/IPDFProvider.h>
 
 #include <QAbstractListModel>
+#include <QPointF>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "model/Page.h"
 #include "model/PageSizeRules.h"
 #include "model/Preview.h"
+#include "model/text/SearchModel.h"
 
 namespace Kestrix::PDF::Settings {
 class DocumentStateSettings;
@@ -16,8 +19,13 @@ class DocumentStateSettings;
 namespace Kestrix::PDF::Statistics {
 class IFileOpenedTrackable;
 }
+namespace Kestrix::Util {
+class FunctorExecutionForwarder;
+}
 
 namespace Kestrix::PDF {
+
+class HighlightTextPageObject;
 
 // The model of one open document: one row per page, whose sizes and images arrive
 // asynchronously from the engine bridge through the page data. Lives on the GUI thread.
@@ -83,12 +91,86 @@ public:
 
     PageTechData& GetPageTechData() const { return *m_pageData; }
 
+    // Tells the page's object overlays and the view that the page changed.
+    void UpdatePage(int index);
+
+    // Text selection and copying.
+    Q_INVOKABLE bool startTextSelection(int index, double x, double y);
+    Q_INVOKABLE bool changeTextSelection(int index, double x, double y);
+    Q_INVOKABLE void stopTextSelection() { m_selecting = false; }
+    Q_INVOKABLE bool extendTextSelectionToBegin(int index);
+    Q_INVOKABLE bool extendTextSelectionToEnd(int index);
+    Q_INVOKABLE void deselectText();
+    Q_INVOKABLE bool isAnyTextSelected();
+    Q_INVOKABLE void selectAllTextInPage(int index);
+    Q_INVOKABLE void copySelectedTextToClipboard();
+
+    // Search.
+    Q_INVOKABLE void searchText(int currentPageIndex, const QString& text);
+    Q_INVOKABLE void goToNextSearchResult();
+    Q_INVOKABLE void goToPreviousSearchResult();
+    Q_INVOKABLE void resetSearchResults();
+    void GoToNextSearchWord(SearchModel::SearchDirection direction);
+    void ChooseSearchResult(Index page, int index);
+    void ResetCurrentSearchResult(int page);
+    HighlightTextPageObject* GetSearchResultPageObject(int page);
+
+    // Form fields.
+    Q_INVOKABLE int typeInsideFormField(int index, double x, double y);
+    Q_INVOKABLE bool focusFormField(int index, double x, double y);
+    Q_INVOKABLE bool formFieldOnKeyDown(int index, int key, bool isAutoRepeat, bool shiftMod,
+                                        bool ctrlMod, bool altMod, bool metaMod, bool keypadMod);
+    Q_INVOKABLE bool formFieldOnKeyUp(int index, int key, bool isAutoRepeat, bool shiftMod,
+                                      bool ctrlMod, bool altMod, bool metaMod, bool keypadMod);
+    Q_INVOKABLE bool formFieldOnChar(int index, const QString& key, bool isAutoRepeat,
+                                     bool shiftMod, bool ctrlMod, bool altMod, bool metaMod,
+                                     bool keypadMod);
+    Q_INVOKABLE void formFieldOnCopy(int index);
+    Q_INVOKABLE void formFieldOnPaste(int index);
+    Q_INVOKABLE void formFieldOnCut(int index);
+
+    // Links.
+    Q_INVOKABLE bool isInsideLinkArea(int index, double x, double y);
+    Q_INVOKABLE void handleLink(int index, double x, double y);
+    // Opens a link the user confirmed after externalLinkConfirmationRequested.
+    Q_INVOKABLE bool openExternalLink(const QString& url);
+
 signals:
     void hasChangesChanged(bool change);
     void showDestination(int page, double x, double y);
+    void showCenteredDestination(int page, double x, double y);
+    void setSearchResultsCount(int count);
+    void unknownError();
+    // A link of another scheme than http, https or mailto: the user decides whether to open it.
+    void externalLinkConfirmationRequested(const QString& url);
 
 private:
     struct FormChangeRelay;
+    struct SearchRelay;
+    struct RunningSearch {
+        std::int64_t id = -1;
+        std::uint64_t generation = 0;  // results of older searches are dropped
+        bool firstHitShown = false;
+    };
+    using PageTask = std::function<void(Pdfium::IPage&)>;
+    using FormEvent = std::function<bool(Pdfium::IPage&)>;
+    using KeyEvent = bool (Pdfium::IPage::*)(int key, int flags);
+
+    bool isPageIndexValid(int index) const { return index >= 0 && index < pageCount(); }
+    // Maps a view point of the page into page space.
+    QPointF toPageSpace(int index, double x, double y) const;
+    // The page's text, waited for; null when the bridge has none or fails.
+    std::shared_ptr<Pdfium::ITextObject> fetchPageText(int index) const;
+    void onSearchResult(std::uint64_t generation, Index page,
+                        const std::vector<SearchResultInfo>& hits,
+                        const std::shared_ptr<Pdfium::ITextObject>& text);
+    // Runs `task` on the page with the engine document and waits; false when it did not run.
+    bool runOnEnginePage(int index, const PageTask& task);
+    bool sendFormEvent(int index, const FormEvent& event);
+    bool sendFormKey(int index, int key, int flags, KeyEvent event);
+    void redrawPage(int index);
+    void startSearchForwarding();
+    void stopSearchForwarding();
 
     int pageCount() const;
     IPDFProvider::PageInfo fetchPageInfo(int row) const;
@@ -103,6 +185,12 @@ private:
     std::shared_ptr<Settings::DocumentStateSettings> m_documentStateSettings;
     std::shared_ptr<Statistics::IFileOpenedTrackable> m_fileOpenedTracker;
     int m_currentPage = 0;
+    bool m_selecting = false;
+    bool m_formFocus = false;
+    SearchModel m_searchModel;
+    RunningSearch m_runningSearch;
+    std::unique_ptr<::Kestrix::Util::FunctorExecutionForwarder> m_forwarder;
+    std::shared_ptr<SearchRelay> m_searchRelay;
 };
 
 }  // namespace Kestrix::PDF

@@ -4,8 +4,10 @@
 #include <Languages.h>
 #include <SettingsController.h>
 #include <glog/logging.h>
+#include <kestrix/AbstractRecentDocStore.h>
 #include <kestrix/DefaultAppInstaller.h>
 #include <kestrix/PlatformUtil.h>
+#include <kestrix/ResourcesFolder.h>
 #include <kestrix/UpdateManager.h>
 #include <statistics/StatisticsController.h>
 
@@ -13,8 +15,10 @@
 #include <QQmlContext>
 #include <QUrl>
 
+#include "CustomizationManagerProxyToQML.h"
 #include "FolvexApplication.h"
 #include "IGSHelper.h"
+#include "ModelController.h"
 
 namespace Kestrix::PDF {
 
@@ -51,6 +55,23 @@ ApplicationController::ApplicationController(
     if (application)
         connect(application, &App::Application::AutoUpdateCheckRequested, this,
                 &ApplicationController::OnAutoUpdateCheckRequested);
+    createModelController(application);
+}
+
+void ApplicationController::createModelController(FolvexApplication* application) {
+    m_modelController = new ModelController(application, m_settings, nullptr, m_resources,
+                                            m_gettingStarted, m_statistics, this);
+    connect(this, &ApplicationController::documentOpenRequested, m_modelController,
+            &ModelController::openDocument);
+    connect(this, &ApplicationController::recentEntryRequested, m_modelController,
+            &ModelController::CreateRecentEntry);
+    // The store takes the registry's recent entries until a recent-files view model sits between.
+    if (const auto store = m_recentStore) {
+        connect(m_modelController, &ModelController::addToRecent, this,
+                [store](const QUrl& file) { store->Add(file.toLocalFile()); });
+        connect(m_modelController, &ModelController::removeRecent, this,
+                [store](const QUrl& file) { store->Remove(file.toLocalFile()); });
+    }
 }
 
 ApplicationController::~ApplicationController() = default;
@@ -64,6 +85,23 @@ void ApplicationController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
     context->setContextProperty("applicationController", this);
     context->setContextProperty("settingsController", m_settings.get());
     context->setContextProperty("statisticsController", m_statistics.get());
+    m_modelController->AttachToQmlEngine(engine);
+    publishCustomization(engine);
+}
+
+void ApplicationController::publishCustomization(QQmlApplicationEngine* engine) {
+    const auto customization = m_customization;
+    QML::CustomizationActions actions{
+        [customization](QObject* target) {
+            if (customization) customization->ApplyCustomization(target);
+        },
+        [customization] {
+            return customization ? customization->GetProductNameWithOrgVersioned() : std::string();
+        }};
+    const ioPath iniFile = App::GetPathToResources() / FolvexApplication::kCustomizationFileName;
+    m_customizationProxy = new QML::CustomizationManagerProxyToQML(
+        QString::fromStdString(iniFile.string()), std::move(actions), engine, this);
+    engine->rootContext()->setContextProperty("customizationManager", m_customizationProxy);
 }
 
 int ApplicationController::getCurrentLocaleIndex() const {
@@ -129,6 +167,8 @@ void ApplicationController::OnAutoUpdateCheckRequested() {
 }
 
 void ApplicationController::OnApplicationStarted() {
+    if (m_customizationProxy && m_application)
+        m_customizationProxy->updateControls(FolvexApplication::kQmlMainWindowName);
     OnCheckDefaultApp();
 }
 

@@ -22,6 +22,7 @@ namespace Kestrix::PDF {
 class AbstractRecentDocStore;
 class FolvexApplication;
 class IGSHelper;
+class ModelController;
 class ResourceHelper;
 namespace DefaultApp {
 class IDefaultAppInstaller;
@@ -32,11 +33,14 @@ class SettingsController;
 namespace Statistics {
 class StatisticsController;
 }
+namespace QML {
+class CustomizationManagerProxyToQML;
+}
 
 // The composition root: creates and wires the controllers, publishes them to QML and carries
 // the application-wide operations (language, getting started, updates, default application,
-// files handed over by the system, quitting). Documents are opened by whoever connects to
-// documentOpenRequested (the document registry).
+// files handed over by the system, quitting). Documents are opened by the document registry,
+// which it creates as its child.
 class ApplicationController : public QObject {
     Q_OBJECT
     Q_PROPERTY(int currentLocaleIndex READ getCurrentLocaleIndex WRITE setCurrentLocaleIndex NOTIFY
@@ -61,6 +65,7 @@ public:
     std::shared_ptr<ResourceHelper> GetResourceHelper() const { return m_resources; }
     std::shared_ptr<IGSHelper> GetGettingStartedHelper() const { return m_gettingStarted; }
     std::shared_ptr<AbstractRecentDocStore> GetRecentStore() const { return m_recentStore; }
+    ModelController* GetModelController() const { return m_modelController; }
 
     int getCurrentLocaleIndex() const;
     void setCurrentLocaleIndex(int index);
@@ -92,6 +97,8 @@ signals:
     void recentEntryRequested(QString path);
 
 private:
+    void createModelController(FolvexApplication* application);
+    void publishCustomization(QQmlApplicationEngine* engine);
     bool ensureGettingStartedCopy(const char* caller);
     bool shouldOfferDefaultApp() const;
 
@@ -108,6 +115,8 @@ private:
     std::shared_ptr<App::ICustomizationManager> m_customization;
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeel;
     std::shared_ptr<App::ISettingsManager> m_productStore;
+    ModelController* m_modelController = nullptr;  // a QObject child
+    QML::CustomizationManagerProxyToQML* m_customizationProxy = nullptr;  // a QObject child
 };
 
 }  // namespace Kestrix::PDF

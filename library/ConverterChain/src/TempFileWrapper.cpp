@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <QFile>
+#include <optional>
 
 #include "Suffix.h"
 #include "diskaccess/PathText.h"
@@ -22,15 +23,19 @@ public:
     Impl(std::shared_ptr<IFileNameGenerator> generator, std::shared_ptr<AbstractConverter> wrapped,
          std::shared_ptr<IFileSystem> fileSystem)
         : fs(std::move(fileSystem)), gen(std::move(generator)), wrapped(std::move(wrapped)) {
-        tmpFolder = TextOfPath(fs->TempDirectory() / ("PDFConverter" + gen->Generate()));
-        const bool exists =
-            fs->Exists(PathFromText(tmpFolder)) || fs->CreateDirectory(PathFromText(tmpFolder));
-        VLOG(30) << "temp folder: " << tmpFolder.toStdString() << " exists: " << exists;
+        // Without a temporary folder there is no folder to name; tasks are then refused.
+        const ioPath temp = fs->TempDirectory();
+        if (!temp.empty()) tmpFolder = TextOfPath(temp / ("PDFConverter" + gen->Generate()));
+        const bool exists = !tmpFolder.isEmpty() && (fs->Exists(PathFromText(tmpFolder)) ||
+                                                     fs->CreateDirectory(PathFromText(tmpFolder)));
+        VLOG(30) << __PRETTY_FUNCTION__ << ": temp folder: " << tmpFolder.toStdString()
+                 << " exists: " << exists;
     }
 
     ~Impl() {
         const bool removed = fs->RemoveDirectory(PathFromText(tmpFolder));
-        VLOG(30) << "temp folder: " << tmpFolder.toStdString() << " removed: " << removed;
+        VLOG(30) << __PRETTY_FUNCTION__ << ": temp folder: " << tmpFolder.toStdString()
+                 << " removed: " << removed;
     }
 
     QString TmpFileFor(const QString& destination) const {
@@ -47,9 +52,18 @@ public:
         if (fs->Exists(PathFromText(destination)))
             destination = TextOfPath(Util::GetNumberedPath(PathFromText(destination)));
         if (fs->Move(PathFromText(tmpFile), PathFromText(destination))) return destination;
-        VLOG(30) << "Cannot move from: " << tmpFile.toStdString() << " to "
+        VLOG(30) << __PRETTY_FUNCTION__ << ": Cannot move from: " << tmpFile.toStdString() << " to "
                  << destination.toStdString() << ". Possibly file already exists";
         return {};
+    }
+
+    // The destination the source's task asked for; its record is dropped.
+    std::optional<QString> TakeDestination(const QString& source) {
+        const auto found = tasks.find(source);
+        if (found == tasks.end()) return std::nullopt;
+        const QString destination = found->second.destination;
+        tasks.erase(found);
+        return destination;
     }
 
     void Forget(const QString& source) {
@@ -88,39 +102,42 @@ TempFileWrapper::TempFileWrapper(std::shared_ptr<IFileNameGenerator> const& gene
 
     connect(inner, qOverload<QString const&, QString>(&AbstractConverter::Finished), this,
             [this](QString const& source, QString result) {
-                const auto found = m_impl->tasks.find(source);
-                if (found == m_impl->tasks.end()) {
-                    LOG(ERROR) << "Cannot find info for file: " << result.toStdString()
+                const std::optional<QString> wanted = m_impl->TakeDestination(source);
+                if (!wanted) {
+                    LOG(ERROR) << __PRETTY_FUNCTION__
+                               << ": Cannot find info for file: " << result.toStdString()
                                << "; Original file: " << source.toStdString();
                     return;
                 }
-                const QString moved = m_impl->MoveFileFromTmp(result, found->second.destination);
-                m_impl->tasks.erase(found);
-                emit Finished(source, moved);
+                emit Finished(source, m_impl->MoveFileFromTmp(result, *wanted));
             });
 
+    // Each result wants the same destination, so the second and later take numbered names.
     connect(inner, qOverload<QString const&, QStringList>(&AbstractConverter::Finished), this,
             [this](QString const& source, QStringList results) {
-                const auto found = m_impl->tasks.find(source);
-                if (found == m_impl->tasks.end()) {
-                    LOG(ERROR) << "Cannot find info for files: " << results.size()
+                const std::optional<QString> wanted = m_impl->TakeDestination(source);
+                if (!wanted) {
+                    LOG(ERROR) << __PRETTY_FUNCTION__
+                               << ": Cannot find info for files: " << results.size()
                                << "; Original file: " << source.toStdString();
                     return;
                 }
-                QStringList moved;
-                for (const QString& result : results)
-                    moved << m_impl->MoveFileFromTmp(result, found->second.destination);
-                m_impl->tasks.erase(found);
-                emit Finished(source, moved);
+                for (QString& result : results) result = m_impl->MoveFileFromTmp(result, *wanted);
+                emit Finished(source, results);
             });
 }
 
 TempFileWrapper::~TempFileWrapper() = default;
 
 bool TempFileWrapper::ConvertFile(Task const& task) {
+    if (m_impl->tmpFolder.isEmpty()) {
+        LOG(ERROR) << __PRETTY_FUNCTION__ << ": No temporary folder for "
+                   << task.source.toStdString();
+        return false;
+    }
     const QString tmpFile = m_impl->TmpFileFor(task.destination);
     m_impl->tasks[task.source] = {task.source, task.destination, tmpFile};
-    VLOG(30) << "For: " << task.source.toStdString()
+    VLOG(30) << __PRETTY_FUNCTION__ << ": For: " << task.source.toStdString()
              << " using tmp file: " << tmpFile.toStdString();
 
     Task forwarded = task;

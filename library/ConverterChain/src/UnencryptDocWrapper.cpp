@@ -26,7 +26,9 @@ public:
     // Each copy sits alone in a generated folder, under the source's own name, so that what
     // the wrapped converter names after its input (page images) carries the user's name.
     QString CopyPathFor(const QString& source) {
-        const ioPath folder = fs->TempDirectory() / gen->Generate();
+        const ioPath temp = fs->TempDirectory();
+        if (temp.empty()) return {};
+        const ioPath folder = temp / gen->Generate();
         if (!fs->CreateDirectory(folder)) return {};
         return QString::fromStdString(folder.string()) + "/" +
                QFileInfo(source).completeBaseName() + ".pdf";

@@ -33,7 +33,9 @@ public:
 
     // A blank document saved in the temporary folder; -1 when it cannot be made.
     std::int64_t CreateNewDoc() {
-        const ioPath path = fileSystem->TempDirectory() / (fileNameGenerator->Generate() + ".pdf");
+        const ioPath folder = fileSystem->TempDirectory();
+        if (folder.empty()) return -1;
+        const ioPath path = folder / (fileNameGenerator->Generate() + ".pdf");
         const std::int64_t id = provider->CreateDocument().get().documentId;
         if (id < 0) return -1;
         VLOG(30) << __PRETTY_FUNCTION__ << ": Trying to create file: " << path.string()

@@ -207,7 +207,7 @@ void CloudController::Impl::OnReadyRead(QNetworkReply* reply) {
 void CloudController::Impl::OnUploadProgress(QNetworkReply* reply, qint64 sent, qint64 total) {
     Task* task = CurrentTaskOf(reply);
     if (task && task->state == Uploading && total > 0) {
-        emit m_owner->UploadProgress(task->source, sent, total);
+        emit m_owner->UploadProgress(QString(task->source), sent, total);
     }
 }
 

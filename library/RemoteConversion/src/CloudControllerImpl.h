@@ -19,7 +19,9 @@ namespace Kestrix::PDF::Converter {
 
 // Drives each task through create, start, upload, status polls and download.
 // A task has at most one request in flight and only that request's reply may
-// move it on; replies of abandoned requests are dropped unread.
+// move it on; replies of abandoned requests are dropped unread. Receivers of a
+// signal may cancel or fail tasks, so signals carry copies of a task's fields
+// and nothing reads a task after emitting.
 class CloudController::Impl : public QObject {
     Q_OBJECT
 

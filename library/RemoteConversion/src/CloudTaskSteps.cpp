@@ -16,6 +16,17 @@ qint64 AnnouncedLength(QNetworkReply const& reply) {
     return length.isValid() ? length.toLongLong() : -1;
 }
 
+// Only a successful, non-JSON answer carries the result; anything else is the
+// service's error and is neither saved nor counted as progress.
+bool CarriesResult(QNetworkReply const& reply) {
+    QVariant const status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    bool const success = !status.isValid() || (status.toInt() >= 200 && status.toInt() <= 299);
+    bool const isJson = reply.header(QNetworkRequest::ContentTypeHeader)
+                            .toString()
+                            .contains(QLatin1String("application/json"));
+    return success && !isJson;
+}
+
 }  // namespace
 
 void CloudController::Impl::TraceRefusal(Task const& task, int code) const {
@@ -79,7 +90,7 @@ void CloudController::Impl::HandleUploaded(Task& task, CloudProtocol::Reply cons
     task.state = Converting;
     task.conversionDeadline.setRemainingTime(m_config.conversionTimeout);
     ArmPoll();
-    emit m_owner->ConvertationStarted(task.source);
+    emit m_owner->ConvertationStarted(QString(task.source));
 }
 
 void CloudController::Impl::HandleStatus(Task& task, CloudProtocol::Reply const& reply) {
@@ -89,10 +100,10 @@ void CloudController::Impl::HandleStatus(Task& task, CloudProtocol::Reply const&
     qint64 const id = task.id;
     if (!status.IsFinished()) {
         ArmPoll();
-        emit m_owner->ConvertationProgress(task.source, status.percent);
+        emit m_owner->ConvertationProgress(QString(task.source), status.percent);
         return;
     }
-    emit m_owner->ConvertationProgress(task.source, status.percent);
+    emit m_owner->ConvertationProgress(QString(task.source), status.percent);
     StartDownload(id, status);
 }
 
@@ -124,10 +135,13 @@ void CloudController::Impl::StartDownload(qint64 id, CloudProtocol::Status const
     }
     task->state = Downloading;
     Register(m_network.get(m_requests.Plain(status.downloadUrl)), *task);
-    emit m_owner->ConvertationFinished(task->source);
+    emit m_owner->ConvertationFinished(QString(task->source));
 }
 
 void CloudController::Impl::WriteResult(Task& task, QNetworkReply* reply, QByteArray const& data) {
+    if (!CarriesResult(*reply)) {
+        return;
+    }
     if (task.result->write(data) != data.size()) {
         CLOUD_TRACE << "Saving for id: " << task.id << " failed";
         return Fail(task.id, WriteError);
@@ -142,7 +156,7 @@ void CloudController::Impl::WriteResult(Task& task, QNetworkReply* reply, QByteA
         qint64 const announced = AnnouncedLength(*reply);
         total = announced > 0 ? announced : task.written;
     }
-    emit m_owner->DownloadProgress(task.source, task.written, total);
+    emit m_owner->DownloadProgress(QString(task.source), task.written, total);
 }
 
 void CloudController::Impl::CompleteDownload(Task& task, QNetworkReply* reply) {
@@ -151,11 +165,7 @@ void CloudController::Impl::CompleteDownload(Task& task, QNetworkReply* reply) {
                     << reply->errorString().toStdString();
         return Fail(task.id, *failure);
     }
-    // A JSON answer where the result should be is the service's error, not the file.
-    bool const isJson = reply->header(QNetworkRequest::ContentTypeHeader)
-                            .toString()
-                            .contains(QLatin1String("application/json"));
-    if (isJson || task.written == 0) {
+    if (!CarriesResult(*reply) || task.written == 0) {
         CLOUD_TRACE << "No result for id: " << task.id;
         return Fail(task.id, ServiceError);
     }

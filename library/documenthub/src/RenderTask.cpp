@@ -2,6 +2,8 @@
 
 #include <glog/logging.h>
 
+#include <cstring>
+
 namespace Kestrix::PDF {
 
 namespace {
@@ -38,9 +40,9 @@ RenderTask::RenderTask(std::shared_ptr<Pdfium::IPage> page, const QSize& size, b
 
 void RenderTask::Start() {
     if (!m_bitmap) return;
-    // The bitmap shares the image's pixels; QImage fills them in bulk, far faster than the
-    // bitmap's pixel-by-pixel fill, with the same opaque white.
-    m_image.fill(0xFFFFFFFFu);
+    // Opaque white is all bytes 0xFF: one memset over the pixels the bitmap shares, much
+    // faster than filling pixel by pixel.
+    std::memset(m_image.bits(), 0xFF, static_cast<size_t>(m_image.sizeInBytes()));
     m_renderer->Render(*m_page, *m_bitmap, m_print);
 }
 

@@ -11,6 +11,10 @@ DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_documen
 
 DocumentState::~DocumentState() {
     for (ContentEdit& edit : m_edits) DropEdit(edit);
+    for (auto& [name, font] : m_fonts) {
+        pdf_drop_obj(ctx(), font.resource);
+        fz_drop_font(ctx(), font.font);
+    }
     pdf_drop_document(ctx(), m_document);
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +32,21 @@ struct ContentEdit {
     pdf_obj* resource = nullptr;
     std::string stateName;  // ExtGState used by an inserted text, if any
     pdf_obj* state = nullptr;
+};
+
+// The form field that has the keyboard, with its text while it is edited.
+struct FormFocus {
+    int pageObject = -1;
+    int widget = -1;  // position among the page's widgets; -1: no field has the focus
+    std::u16string text;
+    int caret = 0;
+    int anchor = 0;  // the other end of the selection
+};
+
+// A font embedded once per document for text the standard fonts cannot show.
+struct EmbeddedFont {
+    fz_font* font = nullptr;      // owned; maps characters to glyphs
+    pdf_obj* resource = nullptr;  // owned reference to the font dictionary
 };
 
 // Permission answers, true meaning "restricted".
@@ -72,6 +88,9 @@ public:
     void SetFormChangeCallback(std::function<void()> callback);
     void NotifyFormChanged();
 
+    FormFocus& Focus() { return m_focus; }                                    // engine thread only
+    std::map<std::string, EmbeddedFont>& EmbeddedFonts() { return m_fonts; }  // engine thread only
+
     // The content journal; the state owns the references in the edits it holds.
     std::vector<ContentEdit>& Edits() { return m_edits; }
     // Counts changes of page content, so that what was read from a page can tell it is stale.
@@ -89,6 +108,8 @@ private:
     std::function<void()> m_formChanged;
     std::vector<ContentEdit> m_edits;  // engine thread only
     int m_contentGeneration = 0;       // engine thread only
+    FormFocus m_focus;                 // engine thread only
+    std::map<std::string, EmbeddedFont> m_fonts;
 };
 
 }  // namespace Kestrix::PDF::Pdfium

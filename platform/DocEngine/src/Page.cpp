@@ -6,6 +6,7 @@
 #include "Annotations.h"
 #include "ContentEditor.h"
 #include "FormFields.h"
+#include "FormFiller.h"
 #include "ImagePage.h"
 #include "PageObjects.h"
 #include "TextExtractor.h"
@@ -13,14 +14,6 @@
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
-
-namespace {
-
-[[noreturn]] void NotSupportedYet(const char* operation) {
-    ThrowEngineError(std::string(operation) + ": not supported yet", ErrorCode::Unsupported);
-}
-
-}  // namespace
 
 Page::Page(std::shared_ptr<DocumentState> document, std::uint32_t index)
     : m_document(std::move(document)), m_index(index) {
@@ -163,28 +156,29 @@ int Page::FormFieldTypeAt(double x, double y) {
     return FieldTypeAt(*this, x, y);
 }
 
-bool Page::FocusFormFieldAt(double, double) {
-    NotSupportedYet("IPage::FocusFormFieldAt");
+bool Page::FocusFormFieldAt(double x, double y) {
+    return FormFiller(*this).FocusAt(x, y);
 }
 
-bool Page::FormFieldOnChar(char16_t, int) {
-    NotSupportedYet("IPage::FormFieldOnChar");
+bool Page::FormFieldOnChar(char16_t character, int flags) {
+    return FormFiller(*this).OnChar(character, flags);
 }
 
+// Keys act when they go down; letting them go changes nothing.
 bool Page::FormFieldOnKeyUp(int, int) {
-    NotSupportedYet("IPage::FormFieldOnKeyUp");
+    return false;
 }
 
-bool Page::FormFieldOnKeyDown(int, int) {
-    NotSupportedYet("IPage::FormFieldOnKeyDown");
+bool Page::FormFieldOnKeyDown(int key, int flags) {
+    return FormFiller(*this).OnKeyDown(key, flags);
 }
 
 std::u16string Page::GetFormFieldSelectedText() {
-    NotSupportedYet("IPage::GetFormFieldSelectedText");
+    return FormFiller(*this).SelectedText();
 }
 
-void Page::ReplaceFormFieldSelection(const std::u16string&) {
-    NotSupportedYet("IPage::ReplaceFormFieldSelection");
+void Page::ReplaceFormFieldSelection(const std::u16string& text) {
+    FormFiller(*this).ReplaceSelection(text);
 }
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Page.h"
+#include "Unicode.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -39,17 +40,6 @@ std::string WithoutSubsetTag(const char* name) {
     std::string font = name ? name : "";
     if (font.size() > 7 && font[6] == '+') font.erase(0, 7);
     return font;
-}
-
-void AppendUtf16(std::u16string& text, int code) {
-    if (code < 0) return;
-    if (code >= 0x10000) {
-        code -= 0x10000;
-        text.push_back(char16_t(0xD800 + (code >> 10)));
-        text.push_back(char16_t(0xDC00 + (code & 0x3FF)));
-    } else {
-        text.push_back(char16_t(code));
-    }
 }
 
 // Bounds of one glyph; empty when the font cannot tell (a broken font is no reason to stop).

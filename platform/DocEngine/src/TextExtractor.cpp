@@ -66,9 +66,24 @@ std::shared_ptr<TextSnapshot> ExtractText(const Page& page) {
     fz_context* ctx = page.ctx();
     const fz_matrix toPage = page.DeviceToPageSpace();
     fz_stext_page* text = nullptr;
+    // The page's own content only: annotations and form fields are not part of its text.
     RunGuarded(ctx, "Cannot read the page text", ErrorCode::Page, [&] {
-        fz_stext_options options = {};
-        text = fz_new_stext_page_from_page(ctx, &page.page()->super, &options);
+        fz_device* device = nullptr;
+        fz_var(device);
+        fz_try(ctx) {
+            fz_stext_options options = {};
+            text = fz_new_stext_page(ctx, pdf_bound_page(ctx, page.page()));
+            device = fz_new_stext_device(ctx, text, &options);
+            pdf_run_page_contents(ctx, page.page(), device, fz_identity, nullptr);
+            fz_close_device(ctx, device);
+        }
+        fz_always(ctx) {
+            fz_drop_device(ctx, device);
+        }
+        fz_catch(ctx) {
+            fz_drop_stext_page(ctx, text);
+            fz_rethrow(ctx);
+        }
     });
     std::vector<SymbolDesc> symbols;
     try {

@@ -7,8 +7,9 @@
 
 namespace Kestrix::PDF::Pdfium {
 
-// Reads the page's text in reading order: one symbol per character, with the line break pair
-// 13, 10 between lines, boxes and origins in page space, and one origin y per line.
+// Reads the text of the page's content (not of its annotations) in reading order: one symbol per
+// character, with the line break pair 13, 10 between lines, boxes and origins in page space, and
+// one origin y per line.
 std::shared_ptr<TextSnapshot> ExtractText(const Page& page);
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -3,36 +3,12 @@
 #include <algorithm>
 
 #include "EngineContext.h"
+#include "Unicode.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
 
 namespace {
-
-void AppendUtf16(std::u16string& text, std::uint32_t code) {
-    if (code >= 0x10000 && code <= 0x10FFFF) {
-        code -= 0x10000;
-        text.push_back(char16_t(0xD800 + (code >> 10)));
-        text.push_back(char16_t(0xDC00 + (code & 0x3FF)));
-    } else {
-        text.push_back(char16_t(code <= 0xFFFF ? code : 0xFFFD));
-    }
-}
-
-std::vector<std::uint32_t> CodePoints(const std::u16string& text) {
-    std::vector<std::uint32_t> codes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            codes.push_back(0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u));
-            ++i;
-        } else {
-            codes.push_back(unit);
-        }
-    }
-    return codes;
-}
 
 std::uint32_t Folded(std::uint32_t code) {
     return std::uint32_t(fz_tolower(int(code)));

@@ -1,9 +1,12 @@
 #include "TextWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
+#include "Unicode.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -73,6 +76,53 @@ std::string PdfString(const std::u16string& line) {
     return out + ")";
 }
 
+bool FitsWindows1252(const std::u16string& text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t unit) {
+        return unit == u'\n' || unit == u'\r' || fz_windows_1252_from_unicode(unit) >= 0;
+    });
+}
+
+// DejaVu Sans in the text's weight and slant, embedded once per document; null when the
+// system has no such font file.
+const EmbeddedFont* FallbackFont(DocumentState& document, const IFont& style) {
+    static const char kFolder[] = "/usr/share/fonts/truetype/dejavu/";
+    const std::string file =
+        std::string("DejaVuSans") + (style.IsBold() || style.IsItalic() ? "-" : "") +
+        (style.IsBold() ? "Bold" : "") + (style.IsItalic() ? "Oblique" : "") + ".ttf";
+    auto& fonts = document.EmbeddedFonts();
+    if (auto known = fonts.find(file); known != fonts.end()) return &known->second;
+    const std::string path = kFolder + file;
+    if (::access(path.c_str(), R_OK) != 0) return nullptr;
+
+    fz_context* ctx = document.ctx();
+    EmbeddedFont embedded;
+    RunGuarded(ctx, "Cannot embed a font", ErrorCode::Unknown, [&] {
+        fz_try(ctx) {
+            embedded.font = fz_new_font_from_file(ctx, nullptr, path.c_str(), 0, 0);
+            embedded.resource = pdf_add_cid_font(ctx, document.doc(), embedded.font);
+        }
+        fz_catch(ctx) {
+            fz_drop_font(ctx, embedded.font);
+            fz_rethrow(ctx);
+        }
+    });
+    return &fonts.emplace(file, embedded).first->second;
+}
+
+// One line as glyph ids of an Identity-H font.
+std::string GlyphString(fz_context* ctx, fz_font* font, const std::u16string& line) {
+    std::string out = "<";
+    for (std::uint32_t code : CodePoints(line)) {
+        int glyph = 0;
+        RunGuarded(ctx, "Cannot encode a character", ErrorCode::Unknown,
+                   [&] { glyph = fz_encode_character(ctx, font, int(code)); });
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", glyph & 0xFFFF);
+        out += hex;
+    }
+    return out + ">";
+}
+
 }  // namespace
 
 StyledText::StyledText(std::u16string text, std::string family, std::string style, float size,
@@ -93,29 +143,34 @@ void StyledText::Hide(int) {
 
 ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,
                            float size, const RGBAColor& color, const TransformMatrix& matrix) {
-    const std::string fontName = StandardFontFor(font);
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
+    const EmbeddedFont* fallback = FitsWindows1252(text) ? nullptr : FallbackFont(document, font);
+    const std::string fontName = StandardFontFor(font);
     ContentEdit insert;
     insert.resourceKind = PDF_NAME(Font);
     const float alpha = std::clamp(color.alpha, 0, 255) / 255.f;
     try {
         RunGuarded(ctx, "Cannot prepare the text's font", ErrorCode::Unknown, [&] {
-            fz_font* standard = fz_new_base14_font(ctx, fontName.c_str());
-            fz_try(ctx) {
-                insert.resource =
-                    pdf_add_simple_font(ctx, doc, standard, PDF_SIMPLE_ENCODING_LATIN);
-                if (alpha < 1) {
-                    insert.state = pdf_add_new_dict(ctx, doc, 2);
-                    pdf_dict_put(ctx, insert.state, PDF_NAME(Type), PDF_NAME(ExtGState));
-                    pdf_dict_put_real(ctx, insert.state, PDF_NAME(ca), alpha);
+            if (fallback) {
+                insert.resource = pdf_keep_obj(ctx, fallback->resource);
+            } else {
+                fz_font* standard = fz_new_base14_font(ctx, fontName.c_str());
+                fz_try(ctx) {
+                    insert.resource =
+                        pdf_add_simple_font(ctx, doc, standard, PDF_SIMPLE_ENCODING_LATIN);
+                }
+                fz_always(ctx) {
+                    fz_drop_font(ctx, standard);
+                }
+                fz_catch(ctx) {
+                    fz_rethrow(ctx);
                 }
             }
-            fz_always(ctx) {
-                fz_drop_font(ctx, standard);
-            }
-            fz_catch(ctx) {
-                fz_rethrow(ctx);
+            if (alpha < 1) {
+                insert.state = pdf_add_new_dict(ctx, doc, 2);
+                pdf_dict_put(ctx, insert.state, PDF_NAME(Type), PDF_NAME(ExtGState));
+                pdf_dict_put_real(ctx, insert.state, PDF_NAME(ca), alpha);
             }
         });
     } catch (...) {
@@ -137,7 +192,7 @@ ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, 
         const std::size_t end = text.find(u'\n', start);
         std::u16string line = text.substr(start, end == std::u16string::npos ? end : end - start);
         if (!line.empty() && line.back() == u'\r') line.pop_back();
-        ops += PdfString(line) + " Tj";
+        ops += (fallback ? GlyphString(ctx, fallback->font, line) : PdfString(line)) + " Tj";
         if (end == std::u16string::npos) break;
         ops += " T* ";
         start = end + 1;

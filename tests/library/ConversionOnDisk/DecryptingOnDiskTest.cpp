@@ -41,6 +41,21 @@ protected:
 
 }  // namespace
 
+TEST_F(DecryptingOnDisk, ProtectedPdfConvertsThroughAnUnprotectedCopy) {
+    auto wrapper = Wrap(std::make_shared<Converter::RasterExporter>(hub));
+    QSignalSpy finished(wrapper.get(),
+                        qOverload<QString const&, QStringList>(&AbstractConverter::Finished));
+
+    ASSERT_TRUE(wrapper->ConvertFile(Task("s3cret")));
+
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toString(), path("Locked.pdf"));
+    EXPECT_EQ(finished.at(0).at(1).toStringList(),
+              (QStringList{path("out/Locked_page_1.png"), path("out/Locked_page_2.png")}));
+    EXPECT_EQ(QImageReader(path("out/Locked_page_2.png")).size(), QSize(1275, 1650));
+    EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << "the decrypted copy must be gone";
+}
+
 TEST_F(DecryptingOnDisk, CopyOpensWithoutAPassword) {
     auto inspector = std::make_shared<FakeConverter>();
     std::vector<QSizeF> copyPages;

@@ -193,3 +193,10 @@ TEST_F(TempFileWrapperTest, AbandonedResultsAreDeleted) {
     wrapper.reset();
     EXPECT_FALSE(QDir(folder).exists());
 }
+
+TEST_F(TempFileWrapperTest, WithoutATemporaryFolderTasksAreRefused) {
+    TempFileWrapper homeless(std::make_shared<UniqueFileNameGenerator>(), fake,
+                             std::make_shared<Testing::TestFileSystem>(Kestrix::ioPath()));
+    EXPECT_FALSE(homeless.ConvertFile(task(out() + "/a.docx")));
+    EXPECT_TRUE(fake->tasks.empty());
+}

@@ -166,6 +166,10 @@ TEST_F(UnencryptDocWrapperTest, RefusalsLeaveNoCopy) {
     fake->answer = false;
     EXPECT_FALSE(wrapper->ConvertFile(protectedTask()));
 
+    UnencryptDocWrapper homeless(std::make_shared<CountingNames>(), fake, provider,
+                                 std::make_shared<Testing::TestFileSystem>(Kestrix::ioPath()));
+    EXPECT_FALSE(homeless.ConvertFile(protectedTask()));
+
     EXPECT_EQ(fake->tasks.size(), 1u) << "only the last reached the wrapped converter";
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(QDir(temp()).isEmpty());

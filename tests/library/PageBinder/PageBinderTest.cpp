@@ -138,12 +138,14 @@ TEST_F(PageBinderTest, UnsavableTargetIsStillClosed) {
     EXPECT_EQ(provider->OpenCount(), 0u);
 
     // A new document that cannot be made ends the merge with nothing.
-    PageBinder nowhere{std::make_shared<TestFileSystem>(path("missing-folder")), provider,
-                       std::make_shared<UniqueFileNameGenerator>()};
-    const auto none = nowhere.MegrgeDocs({ioPath(), {{path("a.pdf"), ""}}});
-    EXPECT_TRUE(none.output.empty());
-    EXPECT_TRUE(none.notMerged.empty());
-    EXPECT_EQ(provider->OpenCount(), 0u);
+    for (const ioPath& temp : {path("missing-folder"), ioPath()}) {
+        PageBinder nowhere{std::make_shared<TestFileSystem>(temp), provider,
+                           std::make_shared<UniqueFileNameGenerator>()};
+        const auto none = nowhere.MegrgeDocs({ioPath(), {{path("a.pdf"), ""}}});
+        EXPECT_TRUE(none.output.empty()) << temp.string();
+        EXPECT_TRUE(none.notMerged.empty());
+        EXPECT_EQ(provider->OpenCount(), 0u);
+    }
 }
 
 TEST(PageBinder, RefusesNullServices) {

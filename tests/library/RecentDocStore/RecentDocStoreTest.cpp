@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "MemorySettings.h"
+#include "kestrix/SettingsManager.h"
 #include "recentdocstore/SimpleFileManager.h"
 
 using Kestrix::App::Bytes;
+using Kestrix::App::SettingsManager;
 using Kestrix::PDF::SimpleFileManager;
 using Kestrix::PDF::Testing::MemorySettings;
 
@@ -116,13 +120,16 @@ TEST(SimpleFileManager, KeepsTwelveAndDropsTheOldest) {
 }
 
 TEST(SimpleFileManager, SurvivesARestart) {
-    auto settings = std::make_shared<MemorySettings>();
+    // The real settings store, in a folder of the test's own.
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
     {
+        auto settings = std::make_shared<SettingsManager>("Folvex", "Kestrix");
         SimpleFileManager store(settings, 12);
         store.Add("/first.pdf");
         store.Add(QString::fromUtf8("/Übersicht (2).pdf"));
     }
-    SimpleFileManager reopened(settings, 12);
+    SimpleFileManager reopened(std::make_shared<SettingsManager>("Folvex", "Kestrix"), 12);
     EXPECT_EQ(PathsOf(reopened),
               (QStringList{QString::fromUtf8("/Übersicht (2).pdf"), "/first.pdf"}));
 }

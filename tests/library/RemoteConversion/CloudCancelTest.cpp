@@ -69,6 +69,56 @@ TEST_F(CloudClientTest, CancelBeforeTheProcessExistsSendsNoDelete) {
     EXPECT_TRUE(client.ConvertFile(MakeTask(source, "pdf", Destination("early.pdf"))));
 }
 
+// Cancels the client from inside the first signal of one kind, before any other
+// receiver of that signal runs.
+void CancelOnFirst(CloudController& client, SignalRecorder::Kind kind) {
+    using Converter = PDF::Converter::AbstractConverter;
+    auto cancelOnce = [&client, kind, done = false](SignalRecorder::Kind seen) mutable {
+        if (seen == kind && !done) {
+            done = true;
+            client.CancelConvertation();
+        }
+    };
+    QObject::connect(&client, &Converter::ConvertationStarted,
+                     [=](QString const&) mutable { cancelOnce(SignalRecorder::Kind::Started); });
+    QObject::connect(
+        &client, &Converter::ConvertationProgress,
+        [=](QString const&, double) mutable { cancelOnce(SignalRecorder::Kind::Progress); });
+    QObject::connect(&client, &Converter::ConvertationFinished, [=](QString const&) mutable {
+        cancelOnce(SignalRecorder::Kind::ConversionDone);
+    });
+    QObject::connect(
+        &client, &Converter::UploadProgress,
+        [=](QString const&, qint64, qint64) mutable { cancelOnce(SignalRecorder::Kind::Upload); });
+    QObject::connect(&client, &Converter::DownloadProgress,
+                     [=](QString const&, qint64, qint64) mutable {
+                         cancelOnce(SignalRecorder::Kind::Download);
+                     });
+}
+
+TEST_F(CloudClientTest, AReceiverMayCancelFromAnySignal) {
+    for (Kind const kind :
+         {Kind::Upload, Kind::Started, Kind::Progress, Kind::ConversionDone, Kind::Download}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        StartService();
+        CloudController client(Config());
+        CancelOnFirst(client, kind);
+        SignalRecorder recorder(client);  // runs after the cancelling receiver
+        QString const source = Source("cancelled.docx");
+        ASSERT_TRUE(client.ConvertFile(MakeTask(source, "pdf", Destination("cancelled.pdf"))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service->Count(Step::Cancel) == 1; }, 10000));
+        QTest::qWait(50);
+
+        ASSERT_FALSE(recorder.Events().empty());
+        EXPECT_EQ(recorder.Events().back().kind, kind);
+        EXPECT_EQ(recorder.Events().back().source, source);
+        EXPECT_EQ(recorder.Of(kind).size(), 1u);
+        EXPECT_EQ(recorder.Ends(), 0);
+        EXPECT_TRUE(Results().isEmpty());
+        CheckRequests();
+    }
+}
+
 TEST_F(CloudClientTest, DestroyingTheClientMidTaskEmitsNothing) {
     service->DelayStatus("P1", 200);
     auto client = std::make_unique<CloudController>(Config());

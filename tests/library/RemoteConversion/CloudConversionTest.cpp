@@ -163,12 +163,12 @@ TEST_F(CloudClientTest, StatusAndDownloadVariantsStillDeliverTheWholeResult) {
          "",
          {100},
          17},
-        {"chunked in timed pieces",
+        {"chunked in timed parts",
          "pdf",
          downloadAnswer([](HttpResponse& r) {
              r.chunked = true;
-             r.pieces = 4;
-             r.pieceDelayMs = 30;
+             r.parts = 4;
+             r.partDelayMs = 30;
          }),
          "",
          {25, 100},
@@ -197,7 +197,7 @@ TEST_F(CloudClientTest, StatusAndDownloadVariantsStillDeliverTheWholeResult) {
         EXPECT_EQ(downloads.back().done, expected.size());
         EXPECT_EQ(downloads.back().total,
                   c.lastDownloadTotal < 0 ? expected.size() : c.lastDownloadTotal);
-        if (c.name == std::string("chunked in timed pieces")) {
+        if (c.name == std::string("chunked in timed parts")) {
             EXPECT_GE(downloads.size(), 2u);
         }
         EXPECT_EQ(service->Count(Step::Download), 1);

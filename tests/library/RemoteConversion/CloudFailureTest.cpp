@@ -38,8 +38,10 @@ struct FailureCase {
 class CloudFailureTest : public CloudClientTest {
 protected:
     // Runs one task against the double and expects exactly one Failed of `expected`,
-    // nothing after it, and no file left among the results.
-    void ExpectFailure(CloudServiceConfig const& config, ErrorType expected) {
+    // nothing after it, and no file left among the results. An error answer in place
+    // of the result is never reported as download progress.
+    void ExpectFailure(CloudServiceConfig const& config, ErrorType expected,
+                       bool resultBytesArrive) {
         CloudController client(config);
         SignalRecorder recorder(client);
         QString const source = Source("input.docx");
@@ -53,6 +55,7 @@ protected:
         EXPECT_EQ(recorder.Ends(), 1);
         EXPECT_EQ(recorder.Events().back().kind, Kind::Failed);
         EXPECT_TRUE(Results().isEmpty()) << Results().join(' ').toStdString();
+        EXPECT_EQ(!recorder.Of(Kind::Download).empty(), resultBytesArrive);
     }
 };
 
@@ -108,16 +111,16 @@ TEST_F(CloudFailureTest, EachFailingReplyEndsTheTaskWithItsErrorType) {
         service->SetAnswer(c.step, c.answer);
         CloudServiceConfig config = Config();
         c.tune(config);
-        ExpectFailure(config, c.expected);
+        ExpectFailure(config, c.expected, c.answer.closeMidBody);
         CheckRequests();
     }
 }
 
-TEST_F(CloudFailureTest, ABodyWrittenInPiecesIsReadWhole) {
+TEST_F(CloudFailureTest, ABodyWrittenInPartsIsReadWhole) {
     service->SetOverride(Step::Status, [&](HttpRequest const&, Process const* process) {
         HttpResponse answer = JsonAnswer(service->FinishedStatus(*process));
-        answer.pieces = 3;
-        answer.pieceDelayMs = 40;
+        answer.parts = 3;
+        answer.partDelayMs = 40;
         return std::optional<HttpResponse>(answer);
     });
     CloudController client(Config());
@@ -193,7 +196,7 @@ TEST_F(CloudFailureTest, RefusedTasksGetNoSignalAndSendNothing) {
 }
 
 TEST_F(CloudFailureTest, WithoutAKeyTheServiceIsUnavailableAndNothingIsSent) {
-    for (QString const key : {QString(), QString(kApiKey)}) {
+    for (QString const& key : {QString(), QString(kApiKey)}) {
         CloudServiceConfig config = Config();
         config.apiKey = key;
         if (!key.isEmpty()) {

@@ -93,7 +93,7 @@ TEST_F(CloudServiceConfigTest, CaFileReplacesTrustAndAnUnreadableOneTrustsNobody
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("not a certificate");
     garbage.close();
-    for (QString const path : {garbage.fileName(), dir.filePath("missing.pem")}) {
+    for (QString const& path : {garbage.fileName(), dir.filePath("missing.pem")}) {
         CloudServiceConfig const config =
             ReadCloudServiceConfig(nullptr, Environment({{kServiceCaFileEnv, path}}));
         ASSERT_TRUE(config.caCertificates.has_value());

@@ -1,3 +1,4 @@
+#include <QNetworkProxy>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -22,6 +23,25 @@ quint16 ClosedPort() {
     probe.close();
     return port;
 }
+
+// A plain HTTP proxy that demands credentials for every request.
+class DemandingProxy : public QTcpServer {
+public:
+    DemandingProxy() {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (socket->readAll().contains("\r\n\r\n")) {
+                    socket->write(
+                        "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                        "Proxy-Authenticate: Basic realm=\"test\"\r\n"
+                        "Content-Length: 0\r\n\r\n");
+                }
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        });
+    }
+};
 
 class CloudTransportTest : public CloudClientTest {
 protected:
@@ -82,12 +102,15 @@ TEST_F(CloudTransportTest, AvailabilityIsDecidedByTheReply) {
 }
 
 TEST_F(CloudTransportTest, QuittingWhileTheCheckWaitsIsNoAnswer) {
-    HttpResponse held;
-    held.never = true;
-    service->SetAnswer(Step::Availability, held);
+    // The service holds the check and the application quits meanwhile; quitting
+    // ends every running event loop with code 0, the nested one included.
+    service->SetOverride(Step::Availability, [](HttpRequest const&, Process const*) {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        HttpResponse held;
+        held.never = true;
+        return std::optional<HttpResponse>(held);
+    });
     CloudController client(Config());
-    // Quitting ends every running event loop with code 0, the nested one included.
-    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
     EXPECT_FALSE(client.DoesServiceAvailable());
     EXPECT_EQ(service->Count(Step::Availability), 1);
 
@@ -129,6 +152,26 @@ TEST_F(CloudTransportTest, TransportFailuresEndTheTaskOnceWithTheirType) {
         EXPECT_EQ(recorder.Events().front().error, c.expected);
     }
     EXPECT_TRUE(rogue->Requests().isEmpty());
+}
+
+TEST_F(CloudTransportTest, AProxyRefusalIsAProxyError) {
+    DemandingProxy proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost, 0));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.serverPort()));
+    // Qt never proxies loopback addresses, so the service gets a name only the proxy sees.
+    CloudController client(PointedAt("https://conversion.example.invalid/v1/%1"));
+    SignalRecorder recorder(client);
+    bool const accepted =
+        client.ConvertFile(MakeTask(Source("a.docx"), "pdf", Destination("a.pdf")));
+    bool const ended = recorder.WaitForEnds(1);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+
+    ASSERT_TRUE(accepted);
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(recorder.Of(Kind::Failed).size(), 1u);
+    EXPECT_EQ(recorder.Of(Kind::Failed).front().error, ErrorType::ProxyError);
+    EXPECT_TRUE(service->Requests().isEmpty());
 }
 
 TEST_F(CloudTransportTest, DownloadFromAnUntrustedHostFailsOnce) {

@@ -8,17 +8,11 @@
 
 namespace Folvex::Test {
 
-// Collects every log line (verbose ones included) while it lives.
+// Collects every log line while it lives; verbose lines up to the level that main() set.
 class LogCapture : public google::LogSink {
 public:
-    LogCapture() : m_verbosity(FLAGS_v) {
-        FLAGS_v = 10;
-        google::AddLogSink(this);
-    }
-    ~LogCapture() override {
-        google::RemoveLogSink(this);
-        FLAGS_v = m_verbosity;
-    }
+    LogCapture() { google::AddLogSink(this); }
+    ~LogCapture() override { google::RemoveLogSink(this); }
 
     void send(google::LogSeverity, const char*, const char*, int, const struct ::tm*,
               const char* message, size_t length) override {
@@ -38,7 +32,6 @@ public:
     }
 
 private:
-    int m_verbosity;
     std::mutex m_lock;
     std::vector<std::string> m_lines;
 };

@@ -131,6 +131,31 @@ TEST_F(ObjectEditTest, InsertedTextCarriesFontSizeAndColour) {
     EXPECT_EQ(std::vector<double>({m.a, m.d, m.e, m.f}), std::vector<double>({1, 1, 100, 400}));
 }
 
+TEST_F(ObjectEditTest, TextBeyondTheStandardFontsKeepsItsCharacters) {
+    auto page = m_document->GetPage(0);
+    page->InsertStyledTextObject(
+        m_document->CreateStyledTextObject(u"\u041f\u0440\u0438\u0432\u0435\u0442 \u03a9", "Arial",
+                                           "Italic", 14, {0, 0, 0, 128}),
+        {1, 0, 0, 1, 72, 300});
+    page->InsertStyledTextObject(
+        m_document->CreateStyledTextObject(u"\u03a9", "Arial", "Italic", 14, {0, 0, 0, 255}),
+        {1, 0, 0, 1, 72, 250});
+    const std::string saved = Path("unicode.pdf");
+    m_document->Save(ioPath(saved), 0);
+    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    EXPECT_EQ(
+        PageTextsWithMutool(saved),
+        std::vector<std::string>{"Hello\nWorld\n\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 "
+                                 "\xce\xa9\n\xce\xa9"});
+    // Both texts share one embedded font.
+    const std::string objects = RunTool("mutool show '" + saved + "' grep", false).output;
+    std::size_t embedded = 0;
+    for (std::size_t at = objects.find("/FontFile2"); at != std::string::npos;
+         at = objects.find("/FontFile2", at + 1))
+        ++embedded;
+    EXPECT_EQ(embedded, 1u);
+}
+
 TEST_F(ObjectEditTest, UndoingAHidingKeepsLaterInsertions) {
     auto page = m_document->GetPage(0);
     auto hello = page->GetObject(page->GetObjectIndexesAt(90, 705, IPageObject::Text).at(0));

@@ -12,13 +12,18 @@ namespace Kestrix::PDF::Pdfium::Test {
 
 namespace {
 
-std::string PageObject(const PageSpec& page, int contentNumber) {
+std::string PageObject(const PageSpec& page, int contentNumber, int& nextObject) {
     std::ostringstream out;
     out << "<< /Type /Page /Parent 2 0 R /MediaBox [" << page.mediaBox << "]";
     if (!page.cropBox.empty()) out << " /CropBox [" << page.cropBox << "]";
     if (page.rotate) out << " /Rotate " << page.rotate;
     out << " /Resources << /Font << /F1 3 0 R >> >> /Contents " << contentNumber << " 0 R";
-    if (!page.annotations.empty()) out << " /Annots [" << page.annotations << "]";
+    if (!page.annotations.empty() || !page.annotationObjects.empty()) {
+        out << " /Annots [" << page.annotations;
+        for (std::size_t i = 0; i < page.annotationObjects.size(); ++i)
+            out << " " << nextObject++ << " 0 R";
+        out << "]";
+    }
     out << " >>";
     return out.str();
 }
@@ -42,10 +47,13 @@ std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catal
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " +
                       std::to_string(pages.size()) + " >>");
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    int nextObject = PageObjectNumber(int(pages.size()));
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        objects.push_back(PageObject(pages[i], PageObjectNumber(int(i)) + 1));
+        objects.push_back(PageObject(pages[i], PageObjectNumber(int(i)) + 1, nextObject));
         objects.push_back(StreamObject(pages[i].content));
     }
+    for (const PageSpec& page : pages)
+        objects.insert(objects.end(), page.annotationObjects.begin(), page.annotationObjects.end());
 
     std::string pdf = "%PDF-1.7\n";
     std::vector<std::size_t> offsets;

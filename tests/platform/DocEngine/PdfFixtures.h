@@ -16,8 +16,9 @@ struct PageSpec {
     std::string mediaBox = "0 0 612 792";
     std::string cropBox;
     int rotate = 0;
-    std::string content;      // content stream; may use /F1 (Helvetica)
-    std::string annotations;  // array body, e.g. "<< /Type /Annot ... >>"
+    std::string content;                         // content stream; may use /F1 (Helvetica)
+    std::string annotations;                     // array body, e.g. "<< /Type /Annot ... >>"
+    std::vector<std::string> annotationObjects;  // annotations as objects of their own
 };
 
 // A PDF whose objects are laid out with a correct cross-reference table. Object 1 is the

@@ -35,6 +35,22 @@ public:
         XfaField = 7
     };
 
+    // Virtual-key codes the form operations act on.
+    enum Key : int {
+        KeyBackspace = 0x08,
+        KeyTab = 0x09,
+        KeyReturn = 0x0D,
+        KeyEscape = 0x1B,
+        KeySpace = 0x20,
+        KeyEnd = 0x23,
+        KeyHome = 0x24,
+        KeyLeft = 0x25,
+        KeyUp = 0x26,
+        KeyRight = 0x27,
+        KeyDown = 0x28,
+        KeyDelete = 0x2E
+    };
+
     // Key modifier bits of the form operations.
     enum KeyFlag : int { Shift = 1, Control = 2, Alt = 4, Meta = 8, Keypad = 16, AutoRepeat = 32 };
 

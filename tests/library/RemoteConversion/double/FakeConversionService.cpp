@@ -65,7 +65,7 @@ QJsonObject FakeConversionService::FinishedStatus(Process const& process) const 
 }
 
 QByteArray FakeConversionService::ResultOf(Process const& process) const {
-    // Large enough to arrive in several pieces, and different for every process.
+    // Large enough to arrive in several parts, and different for every process.
     return QByteArray("result of " + process.id.toUtf8() + "\n").repeated(20000);
 }
 
@@ -249,6 +249,13 @@ void FakeConversionService::CheckJsonRequest(HttpRequest const& request, QString
     }
     if (request.body != QJsonDocument(body).toJson(QJsonDocument::Indented)) {
         Problem(what + ": body is not indented JSON");
+    }
+}
+
+void FakeConversionService::Problem(QString const& text) {
+    m_problems.append(text);
+    if (m_report) {
+        m_report(text);
     }
 }
 

@@ -70,6 +70,8 @@ public:
     int Count(Step step) const;
     std::map<QString, Process> const& Processes() const { return m_processes; }
     QStringList const& Problems() const { return m_problems; }
+    // Also told of each problem as it is found.
+    void OnProblem(std::function<void(QString const&)> report) { m_report = std::move(report); }
 
 private:
     HttpResponse Handle(HttpRequest const& request);
@@ -78,7 +80,7 @@ private:
     void Check(Step step, HttpRequest const& request, Process const* process);
     void CheckJsonRequest(HttpRequest const& request, QStringList const& keys);
     void CheckNoBody(HttpRequest const& request);
-    void Problem(QString text) { m_problems.append(std::move(text)); }
+    void Problem(QString const& text);
 
     HttpsTestServer m_server;
     QString m_apiKey;
@@ -89,6 +91,7 @@ private:
     std::map<QString, int> m_statusDelays;
     QList<Recorded> m_requests;
     QStringList m_problems;
+    std::function<void(QString const&)> m_report;
 };
 
 HttpResponse JsonAnswer(QJsonObject const& object, int status = 200);

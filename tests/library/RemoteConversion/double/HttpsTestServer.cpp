@@ -31,9 +31,9 @@ QByteArray ReasonPhrase(int status) {
     }
 }
 
-QList<QByteArray> SplitBody(QByteArray const& body, int pieces) {
+QList<QByteArray> SplitBody(QByteArray const& body, int count) {
     QList<QByteArray> parts;
-    int const size = std::max(1, (body.size() + pieces - 1) / std::max(1, pieces));
+    int const size = std::max(1, (body.size() + count - 1) / std::max(1, count));
     for (int offset = 0; offset < body.size(); offset += size) {
         parts.append(body.mid(offset, size));
     }
@@ -145,7 +145,7 @@ private:
             m_socket->disconnectFromHost();
             return;
         }
-        WriteParts(response, SplitBody(response.body, response.pieces), head);
+        WriteParts(response, SplitBody(response.body, response.parts), head);
     }
 
     // The head goes out with the first part: separate small writes stall on delayed ACKs.
@@ -163,7 +163,7 @@ private:
             Done(response);
             return;
         }
-        QTimer::singleShot(response.pieceDelayMs, this,
+        QTimer::singleShot(response.partDelayMs, this,
                            [this, response, parts] { WriteParts(response, parts); });
     }
 

@@ -31,8 +31,8 @@ struct HttpResponse {
     int delayMs = 0;               // before the status line
     bool never = false;            // hold the request without answering
     bool chunked = false;          // chunked transfer coding instead of Content-Length
-    int pieces = 1;                // body written in this many parts ...
-    int pieceDelayMs = 0;          // ... this far apart
+    int parts = 1;                 // body written in this many parts ...
+    int partDelayMs = 0;           // ... this far apart
     bool closeMidBody = false;     // announce the whole body, send half, close
     std::function<void()> onSent;  // after the last byte (never for held or cut replies)
 };

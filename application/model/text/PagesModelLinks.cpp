@@ -1,0 +1,72 @@
+// Links of PagesModel.
+#include <glog/logging.h>
+
+#include <QDesktopServices>
+
+#include "model/PagesModel.h"
+#include "model/text/LinkPolicy.h"
+
+namespace Kestrix::PDF {
+
+bool PagesModel::isInsideLinkArea(int index, double x, double y) {
+    if (!isPageIndexValid(index)) return false;
+    const QPointF point = toPageSpace(index, x, y);
+    try {
+        return m_provider
+            ->IsInsideLinkArea(m_documentId, static_cast<std::uint32_t>(index),
+                               static_cast<int>(point.x()), static_cast<int>(point.y()))
+            .get();
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Link test on page " << index << " failed: " << e.what();
+        return false;
+    }
+}
+
+void PagesModel::handleLink(int index, double x, double y) {
+    if (!isPageIndexValid(index)) {
+        emit unknownError();
+        return;
+    }
+    const QPointF point = toPageSpace(index, x, y);
+    try {
+        const IPDFProvider::DestinationLinkInfo link =
+            m_provider
+                ->HandleLink(m_documentId, static_cast<std::uint32_t>(index),
+                             static_cast<int>(point.x()), static_cast<int>(point.y()))
+                .get();
+        if (link.page >= 0) {
+            VLOG(30) << "Follow link (destination)";
+            // The target point belongs to the target page, whose size and turn may differ.
+            const int mapper = isPageIndexValid(link.page) ? link.page : index;
+            const QPointF target =
+                GetPageData(mapper).GetTransformer().PdfToGui(QPointF(link.x, link.y));
+            emit showDestination(link.page, target.x(), target.y());
+            return;
+        }
+        if (link.uri.empty()) {
+            LOG(WARNING) << "empty link";
+            return;
+        }
+        VLOG(30) << "Follow link (url)";
+        const QUrl url(QString::fromLatin1(link.uri.data(), static_cast<int>(link.uri.size())),
+                       QUrl::TolerantMode);
+        if (OpensWithoutAsking(url))
+            QDesktopServices::openUrl(url);
+        else
+            emit externalLinkConfirmationRequested(url.toString());
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "handleLink failed: " << e.what();
+        emit unknownError();
+    }
+}
+
+bool PagesModel::openExternalLink(const QString& url) {
+    const QUrl target(url, QUrl::TolerantMode);
+    if (!MayOpenAfterConfirmation(target)) {
+        LOG(WARNING) << "Refused to open link " << url.toStdString();
+        return false;
+    }
+    return QDesktopServices::openUrl(target);
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,139 @@
+// Search of PagesModel. Results arrive on the bridge's worker and are applied on the GUI thread
+// through the model's own forwarder, each tagged with the generation of the search that asked
+// for it: results of a stopped search never enter the next one, and results still queued when
+// the model goes die with its forwarder.
+#include <glog/logging.h>
+#include <kestrix/FunctorExecutionForwarder.h>
+
+#include <cmath>
+#include <mutex>
+
+#include "model/PageTechData.h"
+#include "model/PagesModel.h"
+#include "model/text/PageLayers.h"
+
+namespace Kestrix::PDF {
+
+// The search callback may still run on the worker after the model is gone.
+struct PagesModel::SearchRelay {
+    std::mutex lock;
+    ::Kestrix::Util::FunctorExecutionForwarder* forwarder = nullptr;
+
+    void Forward(std::function<void()> function) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (forwarder) forwarder->Forward(std::move(function));
+    }
+    void Detach() {
+        std::lock_guard<std::mutex> guard(lock);
+        forwarder = nullptr;
+    }
+};
+
+void PagesModel::startSearchForwarding() {
+    m_forwarder = std::make_unique<::Kestrix::Util::FunctorExecutionForwarder>();
+    m_searchRelay = std::make_shared<SearchRelay>();
+    m_searchRelay->forwarder = m_forwarder.get();
+}
+
+void PagesModel::stopSearchForwarding() {
+    m_searchRelay->Detach();
+    m_provider->StopSearch(m_runningSearch.id);
+}
+
+void PagesModel::searchText(int currentPageIndex, const QString& text) {
+    resetSearchResults();
+    if (text.isEmpty()) return;
+    const Index startPage = isPageIndexValid(currentPageIndex) ? currentPageIndex : 0;
+    const std::uint64_t generation = m_runningSearch.generation;
+    auto callback = [this, relay = m_searchRelay, generation](
+                        std::uint32_t page, const std::vector<SearchResultInfo>& hits,
+                        const std::shared_ptr<Pdfium::ITextObject>& pageText) {
+        relay->Forward([this, generation, page, hits, pageText] {
+            onSearchResult(generation, page, hits, pageText);
+        });
+    };
+    m_runningSearch.id =
+        m_provider->SearchInDocument(m_documentId, startPage, text.toStdU16String(), callback);
+    m_searchModel.SetSearchingText(text);
+    m_searchModel.SetStartingSearchPage(startPage);
+}
+
+void PagesModel::onSearchResult(std::uint64_t generation, Index page,
+                                const std::vector<SearchResultInfo>& hits,
+                                const std::shared_ptr<Pdfium::ITextObject>& text) {
+    if (generation != m_runningSearch.generation || !isPageIndexValid(static_cast<int>(page)))
+        return;
+    SearchModel::Hits list;
+    list.reserve(hits.size());
+    for (const SearchResultInfo& hit : hits)
+        list.emplace_back(hit.firstChar, hit.firstChar + hit.count);
+    m_searchModel.SetSearchResultOnPage(page, std::move(list));
+    Page& handle = m_pageData->GetPages()[page];
+    if (HighlightTextPageObject* layer = SearchLayerOf(handle)) layer->SetTextProvider(text);
+    m_searchModel.PreparePage(page, handle);
+    const auto count = static_cast<int>(m_searchModel.GetSearchResultsCount());
+    if (!m_runningSearch.firstHitShown && count > 0) {
+        m_runningSearch.firstHitShown = true;
+        GoToNextSearchWord(SearchModel::Forward);
+    }
+    UpdatePage(static_cast<int>(page));
+    emit setSearchResultsCount(count);
+}
+
+void PagesModel::goToNextSearchResult() {
+    GoToNextSearchWord(SearchModel::Forward);
+}
+
+void PagesModel::goToPreviousSearchResult() {
+    GoToNextSearchWord(SearchModel::Backward);
+}
+
+void PagesModel::resetSearchResults() {
+    m_provider->StopSearch(m_runningSearch.id);
+    m_runningSearch.id = -1;
+    ++m_runningSearch.generation;
+    m_runningSearch.firstHitShown = false;
+    if (!m_searchModel.HasResults()) return;
+    for (Index page : m_searchModel.GetPageNumbersWithSearchResults())
+        if (HighlightTextPageObject* layer = GetSearchResultPageObject(static_cast<int>(page)))
+            layer->ResetSelection();
+    m_searchModel.ResetSearch();
+    emit setSearchResultsCount(-1);
+}
+
+void PagesModel::GoToNextSearchWord(SearchModel::SearchDirection direction) {
+    const Index previousPage = m_searchModel.GetCurrentSearchResultPageIndex();
+    const auto next = m_searchModel.NextWord(direction);
+    if (!next) return;
+    const int page = static_cast<int>(next->first);
+    HighlightTextPageObject* layer = GetSearchResultPageObject(page);
+    const auto range = layer ? layer->GetHighlightAtIndex(next->second) : std::nullopt;
+    if (!range) return;
+    const SymbolDesc symbol = layer->GetSymbol(range->first);
+    const QPointF point = GetPageData(page).GetTransformer().PdfToGui(
+        QPointF(std::trunc(symbol.originX), std::trunc(symbol.originY)));
+    if (next->first != previousPage) ResetCurrentSearchResult(static_cast<int>(previousPage));
+    ChooseSearchResult(next->first, next->second);
+    emit showCenteredDestination(page, point.x(), point.y());
+}
+
+void PagesModel::ChooseSearchResult(Index page, int index) {
+    HighlightTextPageObject* layer = GetSearchResultPageObject(static_cast<int>(page));
+    if (!layer) {
+        LOG(ERROR) << __PRETTY_FUNCTION__ << ": Page doesn't contain any highlight item";
+        return;
+    }
+    layer->SetCurrentSearchResult(index);
+}
+
+void PagesModel::ResetCurrentSearchResult(int page) {
+    if (HighlightTextPageObject* layer = GetSearchResultPageObject(page))
+        layer->ResetCurrentSearchResult();
+}
+
+HighlightTextPageObject* PagesModel::GetSearchResultPageObject(int page) {
+    if (!isPageIndexValid(page)) return nullptr;
+    return SearchLayerOf(m_pageData->GetPages()[static_cast<std::size_t>(page)]);
+}
+
+}  // namespace Kestrix::PDF

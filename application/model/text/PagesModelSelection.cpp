@@ -1,0 +1,149 @@
+// Text selection and copying of PagesModel. Ranges of a selection layer always hold positions
+// in the layer's symbol list; the engine's symbol index is read from the symbol itself, so a
+// filtered list (select all) and the engine's numbering never mix.
+#include <glog/logging.h>
+
+#include <algorithm>
+
+#include "model/PageTechData.h"
+#include "model/PagesModel.h"
+#include "model/text/ClipboardWrapper.h"
+#include "model/text/PageLayers.h"
+
+namespace Kestrix::PDF {
+namespace {
+
+std::optional<HighlightTextPageObject::Range> lastRange(const HighlightTextPageObject& layer) {
+    return layer.GetHighlightAtIndex(layer.GetHighlightsCount() - 1);
+}
+
+void setLastRange(HighlightTextPageObject& layer, int start, int end) {
+    layer.ChangeHighlightAtIndex(layer.GetHighlightsCount() - 1, start, end);
+}
+
+}  // namespace
+
+std::shared_ptr<Pdfium::ITextObject> PagesModel::fetchPageText(int index) const {
+    try {
+        return m_provider->GetPageTextObject(m_documentId, static_cast<std::uint32_t>(index)).get();
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Text of page " << index << " unavailable: " << e.what();
+        return nullptr;
+    }
+}
+
+QPointF PagesModel::toPageSpace(int index, double x, double y) const {
+    return GetPageData(index).GetTransformer().GuiToPdf(QPointF(x, y));
+}
+
+void PagesModel::UpdatePage(int index) {
+    if (!isPageIndexValid(index)) return;
+    for (const auto& object :
+         m_pageData->GetPages()[static_cast<std::size_t>(index)].GetPageObjects())
+        if (object) emit object->objectChanged();
+    emit dataChanged(this->index(index), this->index(index), {});
+}
+
+bool PagesModel::startTextSelection(int index, double x, double y) {
+    if (!isPageIndexValid(index)) return false;
+    Page page = GetPageData(index);
+    HighlightTextPageObject* layer = SelectionLayerOf(page);
+    if (!layer) return false;
+    layer->SetTextProvider(fetchPageText(index));
+    const QPointF point = toPageSpace(index, x, y);
+    if (!layer->HasSymbol(point.x(), point.y())) return false;
+    // An unfiltered list holds every symbol at the position of its index.
+    const int position = layer->GetSymbol(point.x(), point.y()).index;
+    if (!layer->HasHighlight()) layer->AddHighlight(position, -1);
+    setLastRange(*layer, position, -1);
+    m_selecting = true;
+    UpdatePage(index);
+    return true;
+}
+
+bool PagesModel::changeTextSelection(int index, double x, double y) {
+    if (!m_selecting || !isPageIndexValid(index)) return false;
+    Page page = GetPageData(index);
+    HighlightTextPageObject* layer = SelectionLayerOf(page);
+    if (!layer || !layer->HasHighlight()) return false;
+    const QPointF point = toPageSpace(index, x, y);
+    if (!layer->HasSymbol(point.x(), point.y())) return false;
+    setLastRange(*layer, lastRange(*layer)->first, layer->GetSymbol(point.x(), point.y()).index);
+    return true;
+}
+
+bool PagesModel::extendTextSelectionToBegin(int index) {
+    if (!m_selecting || !isPageIndexValid(index)) return false;
+    Page page = GetPageData(index);
+    HighlightTextPageObject* layer = SelectionLayerOf(page);
+    if (!layer || !layer->HasSymbol(0) || !layer->HasHighlight()) return false;
+    setLastRange(*layer, 0, lastRange(*layer)->second);
+    return true;
+}
+
+bool PagesModel::extendTextSelectionToEnd(int index) {
+    if (!m_selecting || !isPageIndexValid(index)) return false;
+    Page page = GetPageData(index);
+    HighlightTextPageObject* layer = SelectionLayerOf(page);
+    if (!layer || layer->GetSymbolsCount() == 0 || !layer->HasHighlight()) return false;
+    setLastRange(*layer, lastRange(*layer)->first, static_cast<int>(layer->GetSymbolsCount()) - 1);
+    return true;
+}
+
+void PagesModel::deselectText() {
+    for (Page& page : m_pageData->GetPages())
+        if (HighlightTextPageObject* layer = SelectionLayerOf(page)) layer->ResetSelection();
+}
+
+bool PagesModel::isAnyTextSelected() {
+    for (Page& page : m_pageData->GetPages()) {
+        const HighlightTextPageObject* layer = SelectionLayerOf(page);
+        if (layer && layer->HasHighlight()) return true;
+    }
+    return false;
+}
+
+void PagesModel::selectAllTextInPage(int index) {
+    if (!isPageIndexValid(index)) return;
+    Page page = GetPageData(index);
+    HighlightTextPageObject* layer = SelectionLayerOf(page);
+    if (!layer) return;
+    const auto text = fetchPageText(index);
+    QSize size = page.GetPageSize();
+    if (size.isEmpty()) size = QSize(GetPageCurrentWidth(index), GetPageCurrentHeight(index));
+    const CoordinatesTransformer transformer = page.GetTransformer();
+    layer->SetTextProvider(text, [&](const SymbolDesc& symbol) {
+        const QPointF view = transformer.PdfToGui(QPointF(symbol.originX, symbol.originY));
+        return view.x() > 0 && view.x() < size.width() && view.y() > 0 && view.y() < size.height();
+    });
+    const int count = static_cast<int>(layer->GetSymbolsCount());
+    if (count == 0) return;
+    layer->AddHighlight(0, count - 1);
+    UpdatePage(index);
+}
+
+void PagesModel::copySelectedTextToClipboard() {
+    QString collected;
+    const auto& pages = m_pageData->GetPages();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const HighlightTextPageObject* layer = SelectionLayerOf(m_pageData->GetPages()[i]);
+        const auto range = layer ? lastRange(*layer) : std::nullopt;
+        if (!range || range->first == -1 || range->second == -1) continue;
+        const auto text = fetchPageText(static_cast<int>(i));
+        if (!text) continue;
+        const int first = layer->GetSymbol(std::min(range->first, range->second)).index;
+        const int last = layer->GetSymbol(std::max(range->first, range->second)).index;
+        QString pageText;
+        try {
+            pageText = QString::fromStdU16String(text->GetText(first, last));
+        } catch (const std::exception& e) {
+            LOG(ERROR) << "Selected text of page " << i << " unavailable: " << e.what();
+        }
+        if (pageText.isEmpty()) continue;
+        if (!collected.isEmpty()) collected += QLatin1Char('\n');
+        collected += pageText;
+    }
+    if (!collected.isEmpty()) ClipboardWrapper::GetClipboard().SetText(collected);
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,103 @@
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "TextModelFixture.h"
+
+namespace Kestrix::PDF::Testing {
+namespace {
+
+QString clipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
+class SelectionTest : public TextModelTest {
+protected:
+    void SetUp() override {
+        PageSpec first, second, third, partly;
+        first.content = TextAt(72, 700, "Alpha beta") + TextAt(72, 650, "Gamma");
+        second.content = TextAt(72, 700, "Second tail");
+        third.content = TextAt(72, 700, "Third head");
+        // A run that starts left of the page: only what lies on the page is selectable.
+        partly.content = TextAt(-200, 700, "Hidden") + TextAt(72, 600, "Shown");
+        Open({first, second, third, partly});
+        QGuiApplication::clipboard()->setText("untouched");
+    }
+
+    bool Press(int page, int symbol) {
+        const QPointF p = SymbolCentre(page, symbol);
+        return m_model->startTextSelection(page, p.x(), p.y());
+    }
+    bool Drag(int page, int symbol) {
+        const QPointF p = SymbolCentre(page, symbol);
+        return m_model->changeTextSelection(page, p.x(), p.y());
+    }
+    QString Copy() {
+        m_model->copySelectedTextToClipboard();
+        return clipboardText();
+    }
+};
+
+TEST_F(SelectionTest, DragsSelectAndCopyTheirText) {
+    struct Case {
+        const char* name;
+        int press;
+        int drag;  // -1: no movement
+        QString copied;
+    } cases[] = {
+        {"forward over a word", 6, 9, "beta"},
+        {"backward", 9, 6, "beta"},
+        {"over the line end", 8, 13, "ta\r\nGa"},
+        {"press without movement", 3, -1, "untouched"},
+    };
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText("untouched");
+        m_model->deselectText();
+        ASSERT_TRUE(Press(0, c.press)) << c.name;
+        if (c.drag >= 0) EXPECT_TRUE(Drag(0, c.drag)) << c.name;
+        m_model->stopTextSelection();
+        EXPECT_TRUE(m_model->isAnyTextSelected()) << c.name;
+        EXPECT_EQ(Copy(), c.copied) << c.name;
+    }
+}
+
+TEST_F(SelectionTest, PressOnAWordGapHitsAndOutsideTextMisses) {
+    const QPointF space = SymbolCentre(0, 5);  // the space of "Alpha beta"
+    EXPECT_TRUE(m_model->startTextSelection(0, space.x(), space.y()));
+    const QPointF empty = ToView(0, 400, 100);
+    EXPECT_FALSE(m_model->startTextSelection(0, empty.x(), empty.y()));
+    EXPECT_FALSE(m_model->isAnyTextSelected()) << "a press reloads the page and clears it";
+    m_model->stopTextSelection();
+    EXPECT_FALSE(Drag(0, 2)) << "no selection runs";
+}
+
+TEST_F(SelectionTest, DragOntoTheNextPageJoinsBothPages) {
+    ASSERT_TRUE(Press(1, 7));  // "tail"
+    ASSERT_TRUE(Press(2, 0));
+    EXPECT_TRUE(m_model->extendTextSelectionToEnd(1));
+    EXPECT_TRUE(m_model->extendTextSelectionToBegin(2));
+    EXPECT_TRUE(Drag(2, 4));  // "Third"
+    m_model->stopTextSelection();
+    EXPECT_EQ(Copy(), "tail\nThird");
+    m_model->deselectText();
+    EXPECT_FALSE(m_model->isAnyTextSelected());
+}
+
+TEST_F(SelectionTest, SelectAllTakesWhatLiesOnThePage) {
+    m_model->selectAllTextInPage(3);
+    m_model->selectAllTextInPage(0);
+    // Lines of a page end as the engine's text has them; pages are joined by one line feed.
+    EXPECT_EQ(Copy(), "Alpha beta\r\nGamma\nShown");
+}
+
+TEST_F(SelectionTest, PagesWithoutTextSelectNothing) {
+    PageSpec blank;
+    Open({blank});
+    m_model->selectAllTextInPage(0);
+    EXPECT_FALSE(m_model->isAnyTextSelected());
+    EXPECT_FALSE(m_model->startTextSelection(0, 100, 100));
+    EXPECT_FALSE(m_model->startTextSelection(5, 100, 100)) << "no such page";
+    EXPECT_EQ(Copy(), "untouched");
+}
+
+}  // namespace
+}  // namespace Kestrix::PDF::Testing

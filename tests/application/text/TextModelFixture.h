@@ -1,0 +1,56 @@
+#pragma once
+
+#include <documenthub/DocumentHub.h>
+#include <gtest/gtest.h>
+
+#include <QPointF>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PagesModelFixture.h"
+#include "PdfFixtures.h"
+#include "model/PagesModel.h"
+
+namespace Kestrix::PDF::Testing {
+
+using Pdfium::Test::PageSpec;
+
+// A page model over the real bridge and a PDF the test writes, shown at 100 % with one view
+// pixel per point.
+class TextModelTest : public ::testing::Test {
+protected:
+    void Open(const std::vector<PageSpec>& pages, const std::string& catalogExtra = "");
+    std::string Path(const std::string& name) const;
+    // Page space to the page item's view.
+    QPointF ToView(int page, double x, double y) const;
+    // The middle of a symbol's box in view coordinates, from the engine's page text.
+    QPointF SymbolCentre(int page, int symbol) const;
+    std::u16string PageText(int page) const;
+    // Lets queued results reach the model until `done` or the bridge stays silent too long.
+    template <class Condition>
+    bool ProcessUntil(Condition done) {
+        for (int round = 0; round < 6000 && !done(); ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
+    }
+    void Settle() {
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<DocumentHub> m_hub = std::make_shared<DocumentHub>();
+    std::int64_t m_id = -1;
+    int m_opened = 0;
+    std::shared_ptr<Settings::DocumentStateSettings> m_settings =
+        std::make_shared<Settings::DocumentStateSettings>(std::make_shared<MemorySettings>());
+    std::unique_ptr<PagesModel> m_model;
+};
+
+// A line of Helvetica 24 text at (x, y) in page space.
+std::string TextAt(double x, double y, const std::string& text);
+
+}  // namespace Kestrix::PDF::Testing

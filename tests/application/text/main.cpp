@@ -1,0 +1,12 @@
+#include <glog/logging.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+// The clipboard, desktop services and queued search results need a GUI application.
+int main(int argc, char** argv) {
+    google::InitGoogleLogging(argv[0]);
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
