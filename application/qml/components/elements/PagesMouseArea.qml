@@ -33,9 +33,9 @@ MouseArea {
         view.modelCall("startTextSelection", hit.index, hit.x, hit.y)
         if (hit.index > start) {
             view.modelCall("extendTextSelectionToEnd", start)
-            view.modelCall("extendTextSelectionToBegin", hit.index, hit.x, hit.y)
+            view.modelCall("extendTextSelectionToBegin", hit.index)
         } else {
-            view.modelCall("extendTextSelectionToEnd", hit.index, hit.x, hit.y)
+            view.modelCall("extendTextSelectionToEnd", hit.index)
             view.modelCall("extendTextSelectionToBegin", start)
         }
         prevSelectionPageIndex = hit.index
@@ -113,7 +113,10 @@ MouseArea {
             view.cursor = FormHelper.getFormFieldCursor(field, Qt.ArrowCursor)
             return
         }
-        if (isTrue(view.modelCall("isInsideObject", hit.index, hit.x, hit.y, 1))) {
+        // Without an object hit test in the model, a drag with the left button still selects:
+        // the model places the selection ends itself.
+        var overText = view.modelCall("isInsideObject", hit.index, hit.x, hit.y, 1)
+        if (overText === true || (overText === undefined && (pressedButtons & Qt.LeftButton))) {
             view.cursor = Qt.IBeamCursor
             if (rootLayout.isEdit)
                 return
