@@ -16,7 +16,9 @@
 #include <QUrl>
 
 #include "CustomizationManagerProxyToQML.h"
+#include "FileUtils.h"
 #include "FolvexApplication.h"
+#include "GuiLogsController.h"
 #include "IGSHelper.h"
 #include "ModelController.h"
 
@@ -85,6 +87,8 @@ void ApplicationController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
     context->setContextProperty("applicationController", this);
     context->setContextProperty("settingsController", m_settings.get());
     context->setContextProperty("statisticsController", m_statistics.get());
+    context->setContextProperty("fileUtils", new Util::FileUtils(this));
+    context->setContextProperty("guiLogsController", new QML::GuiLogsController(this));
     m_modelController->AttachToQmlEngine(engine);
     publishCustomization(engine);
 }
@@ -159,7 +163,7 @@ void ApplicationController::checkForUpdates(bool silent) {
     const bool autoUpdate = m_productStore->GetBool(App::ISettingsManager::KEY_AUTOUPDATE,
                                                     App::ISettingsManager::DEFAULT_AUTOUPDATE);
     if (!autoUpdate && silent) return;
-    App::UpdateManager::CheckForUpdates(Util::SpontaneousDialog::GetMainWindow(), silent, {}, {});
+    App::UpdateManager::CheckForUpdates(Kestrix::Util::SpontaneousDialog::GetMainWindow(), silent, {}, {});
 }
 
 void ApplicationController::OnAutoUpdateCheckRequested() {

@@ -20,9 +20,10 @@ public:
     bool OnKeyDown(int key, int flags);
     std::u16string SelectedText();
     void ReplaceSelection(const std::u16string& text);
+    // The widget of this page that has the document's focus, if any.
+    pdf_annot* FocusedWidget();
 
 private:
-    pdf_annot* FocusedWidget();
     bool InsertText(pdf_annot* widget, std::u16string text);
     bool EditKey(pdf_annot* widget, int key, bool shift);
     bool ChooseNeighbour(pdf_annot* widget, int step);

@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "FocusOverlay.h"
 #include "Page.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -22,6 +23,17 @@ public:
     Status GetStatus() const override { return m_status; }
 
 private:
+    // A field that cannot be laid out still shows its page, without the marks.
+    static FocusMarks FocusMarksOf(Page& page) {
+        try {
+            return FormFocusMarks(page);
+        } catch (const std::exception& error) {
+            LOG(WARNING) << "The form focus of page " << page.index()
+                         << " is not drawn: " << error.what();
+            return {};
+        }
+    }
+
     // Scales the page's rotated bounds onto the whole bitmap.
     static bool Draw(Page* page, IBitmap& bitmap, bool print) {
         const int bpp = BytesPerPixel(bitmap.GetFormat());
@@ -30,6 +42,8 @@ private:
             return false;
         const int alpha = bpp == 4 ? 1 : 0;
         fz_context* ctx = page->ctx();
+        // The form focus is for the screen only.
+        const FocusMarks marks = print ? FocusMarks{} : FocusMarksOf(*page);
         fz_pixmap* pixmap = nullptr;
         fz_device* device = nullptr;
         fz_cookie cookie = {};
@@ -50,6 +64,7 @@ private:
             device = fz_new_draw_device(ctx, fz_identity, pixmap);
             pdf_run_page_with_usage(ctx, page->page(), device, ctm, print ? "Print" : "View",
                                     &cookie);
+            DrawFocusMarks(ctx, device, marks, ctm);
             fz_close_device(ctx, device);
         }
         fz_always(ctx) {

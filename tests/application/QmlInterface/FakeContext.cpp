@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "QmlResources.h"
+#include "QmlTypeRegistrar.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ const char* const kFakes[][2] = {
 }  // namespace
 
 void PublishFakeControllers(QQmlEngine* engine, const QString& fakesDir) {
+    // The painted items the window's components use, as the start-up registers them.
+    static const bool registered =
+        (Kestrix::PDF::QML::QmlTypeRegistrar::GetInstance().RegisterAll(), true);
+    (void)registered;
     for (const auto& fake : kFakes) {
         QQmlComponent component(engine, QDir(fakesDir).filePath(fake[1]));
         QObject* object = component.create();

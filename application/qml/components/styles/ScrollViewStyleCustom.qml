@@ -43,19 +43,27 @@ ScrollViewStyle {
         }
     }
 
-    decrementControl: Image {
+    // An Item around the arrow: an Image's implicit size is read-only.
+    decrementControl: Item {
         implicitWidth: style.controlsVisible ? style.scrollBarSize : 0
         implicitHeight: style.controlsVisible ? style.scrollBarSize : 0
         visible: style.controlsVisible
-        source: style.arrowSource(styleData.horizontal ? "scrollLeft" : "scrollUp",
-                                  styleData.pressed, styleData.hovered)
+        Image {
+            anchors.fill: parent
+            source: style.arrowSource(styleData.horizontal ? "scrollLeft" : "scrollUp",
+                                      styleData.pressed, styleData.hovered)
+        }
     }
 
-    incrementControl: Image {
+    // An Item around the arrow: an Image's implicit size is read-only.
+    incrementControl: Item {
         implicitWidth: style.controlsVisible ? style.scrollBarSize : 0
         implicitHeight: style.controlsVisible ? style.scrollBarSize : 0
         visible: style.controlsVisible
-        source: style.arrowSource(styleData.horizontal ? "scrollRight" : "scrollDown",
-                                  styleData.pressed, styleData.hovered)
+        Image {
+            anchors.fill: parent
+            source: style.arrowSource(styleData.horizontal ? "scrollRight" : "scrollDown",
+                                      styleData.pressed, styleData.hovered)
+        }
     }
 }

@@ -1,0 +1,113 @@
+#include "TextHighlightItem.h"
+
+#include <glog/logging.h>
+
+#include <QPainter>
+#include <cfloat>
+#include <cmath>
+
+#include "QmlTypeRegistrar.h"
+#include "RenderTargetName.h"
+
+namespace Kestrix::PDF::QML {
+
+namespace {
+const bool registered = (QmlTypeRegistrar::GetInstance()
+                             .AddClass<TextHighlightItem>("TextHighlightItem")
+                             .SetUri("kestrix.qmlitems"),
+                         true);
+}  // namespace
+
+TextHighlightItem::TextHighlightItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    LOG(INFO) << "TextHighlightItem::TextHighlightItem(QQuickItem*): Rendering into "
+              << RenderTargetName(renderTarget());
+    connectParent();
+}
+
+TextHighlightItem::TextHighlightItem(const Page& page, QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    LOG(INFO) << "TextHighlightItem::TextHighlightItem(Page, QQuickItem*): Rendering into "
+              << RenderTargetName(renderTarget());
+    setPage(page);
+    connectParent();
+}
+
+void TextHighlightItem::connectParent() {
+    if (!parentItem()) return;
+    connect(parentItem(), &QQuickItem::widthChanged, this, &TextHighlightItem::refresh);
+    connect(parentItem(), &QQuickItem::heightChanged, this, &TextHighlightItem::refresh);
+    followParentSize();
+}
+
+QVariant TextHighlightItem::page() const {
+    return QVariant::fromValue(m_page);
+}
+
+void TextHighlightItem::setPage(const QVariant& page) {
+    setPage(page.value<Page>());
+}
+
+void TextHighlightItem::setPage(const Page& page) {
+    if (page.GetPageIndex() == -1) return;
+    m_page = page;
+    findLayer();
+    refresh();
+}
+
+void TextHighlightItem::setType(PageObject::Type type) {
+    m_type = type;
+    m_typeSet = true;
+    findLayer();
+    if (type == PageObject::SelectionLayer) {
+        m_colour = kSelectionColour;
+        setObjectName("SelectItem");
+    } else if (type == PageObject::SearchLayer) {
+        m_colour = kSearchHitColour;
+        setObjectName("HighlightItem");
+    }
+    refresh();
+}
+
+void TextHighlightItem::findLayer() {
+    if (!m_typeSet || m_page.GetPageIndex() == -1) return;
+    for (const auto& object : m_page.GetPageObjects()) {
+        if (!object || object->GetObjectType() != m_type) continue;
+        auto* layer = qobject_cast<HighlightTextPageObject*>(object.get());
+        if (layer == m_layer) return;
+        disconnect(m_layerConnection);
+        m_layer = layer;
+        if (layer)
+            m_layerConnection = connect(layer, &HighlightTextPageObject::highlightChanged, this,
+                                        &TextHighlightItem::refresh);
+        return;
+    }
+}
+
+void TextHighlightItem::followParentSize() {
+    QQuickItem* parent = parentItem();
+    if (!parent) return;
+    if (std::abs(width() - parent->width()) > DBL_EPSILON) setWidth(parent->width());
+    if (std::abs(height() - parent->height()) > DBL_EPSILON) setHeight(parent->height());
+}
+
+void TextHighlightItem::refresh() {
+    followParentSize();
+    if (m_page.GetPageIndex() == -1 || !m_layer || !m_typeSet)
+        m_quads.clear();
+    else
+        m_quads =
+            BuildHighlightQuads(*m_layer, m_page.GetTransformer().getPdfToGuiMatrix(), m_colour);
+    update();
+}
+
+void TextHighlightItem::paint(QPainter* painter) {
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    for (const HighlightQuad& quad : m_quads) {
+        painter->save();
+        painter->setWorldTransform(quad.transform, true);
+        painter->fillRect(QRectF(0, 0, 1, 1), quad.colour);
+        painter->restore();
+    }
+}
+
+}  // namespace Kestrix::PDF::QML

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QVariant>
+#include <vector>
+
+#include "HighlightGeometry.h"
+#include "model/HighlightTextPageObject.h"
+#include "model/Page.h"
+
+namespace Kestrix::PDF::QML {
+
+// Paints one highlight layer of a page (the selection or the search hits) over its parent page
+// item. The quads are built on the GUI thread whenever the layer, the page or the size changes;
+// paint() only fills them, as it may run on the scene graph's render thread.
+class TextHighlightItem : public QQuickPaintedItem {
+    Q_OBJECT
+    Q_PROPERTY(QVariant page READ page WRITE setPage)
+public:
+    explicit TextHighlightItem(QQuickItem* parent = nullptr);
+    TextHighlightItem(const Page& page, QQuickItem* parent);
+
+    QVariant page() const;
+    void setPage(const QVariant& page);
+    void setPage(const Page& page);
+    void setType(PageObject::Type type);
+    PageObject::Type type() const { return m_type; }
+    bool isTypeSet() const { return m_typeSet; }
+
+    void paint(QPainter* painter) override;
+
+public slots:
+    void refresh();
+
+private:
+    void connectParent();
+    void findLayer();
+    void followParentSize();
+
+    Page m_page;
+    bool m_typeSet = false;
+    PageObject::Type m_type = PageObject::None;
+    QPointer<HighlightTextPageObject> m_layer;
+    QMetaObject::Connection m_layerConnection;
+    QColor m_colour;
+    std::vector<HighlightQuad> m_quads;
+};
+
+}  // namespace Kestrix::PDF::QML

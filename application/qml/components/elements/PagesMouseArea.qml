@@ -1,0 +1,165 @@
+import QtQuick 2.15
+import "../js/FormHelper.js" as FormHelper
+
+// Mouse gestures over the page view: text selection across pages, links, form-field focus,
+// hover cursors and the edit-button hint.
+MouseArea {
+    id: area
+
+    property Item view
+    property int currentPageIndex: 0
+    property int prevSelectionPageIndex: 0
+    readonly property var model: view ? view.pageModel : null
+
+    hoverEnabled: true
+    acceptedButtons: Qt.LeftButton | Qt.RightButton
+    cursorShape: view ? view.cursor : Qt.ArrowCursor
+
+    function locate(mouse) {
+        var hit = view.pageAt(mouse.x, mouse.y)
+        if (hit)
+            currentPageIndex = hit.index
+        return hit
+    }
+
+    function isTrue(value) { return value === true }
+
+    function continueSelection(hit) {
+        var start = prevSelectionPageIndex
+        if (hit.index === start) {
+            view.modelCall("changeTextSelection", hit.index, hit.x, hit.y)
+            return
+        }
+        view.modelCall("startTextSelection", hit.index, hit.x, hit.y)
+        if (hit.index > start) {
+            view.modelCall("extendTextSelectionToEnd", start)
+            view.modelCall("extendTextSelectionToBegin", hit.index)
+        } else {
+            view.modelCall("extendTextSelectionToEnd", hit.index)
+            view.modelCall("extendTextSelectionToBegin", start)
+        }
+        prevSelectionPageIndex = hit.index
+    }
+
+    // Form keys: the area holds the active focus only after a form field took the focus.
+    Keys.onPressed: {
+        if (!area.activeFocus)
+            return
+        event.accepted = true
+        var key = event.key
+        var mapped = FormHelper.mapKeyQtToPdfium(key)
+        var mods = event.modifiers
+        var p = area.currentPageIndex
+        var flags = [(mods & Qt.ShiftModifier) !== 0, (mods & Qt.ControlModifier) !== 0,
+                     (mods & Qt.AltModifier) !== 0, (mods & Qt.MetaModifier) !== 0,
+                     (mods & Qt.KeypadModifier) !== 0]
+        view.modelCall.apply(null, ["formFieldOnKeyDown", p, mapped, event.isAutoRepeat].concat(flags))
+        if (event.matches(StandardKey.Copy)) { view.modelCall("formFieldOnCopy", p); return }
+        if (event.matches(StandardKey.Paste)) { view.modelCall("formFieldOnPaste", p); return }
+        if (event.matches(StandardKey.Cut)) { view.modelCall("formFieldOnCut", p); return }
+        var text = FormHelper.charTextForKey(event, key, mapped, event.matches(StandardKey.Undo),
+                                             event.matches(StandardKey.Redo),
+                                             event.matches(StandardKey.SelectAll))
+        if (text !== "")
+            view.modelCall.apply(null, ["formFieldOnChar", p, text, event.isAutoRepeat].concat(flags))
+    }
+    Keys.onReleased: {
+        if (!area.activeFocus)
+            return
+        var mods = event.modifiers
+        view.modelCall("formFieldOnKeyUp", area.currentPageIndex,
+                            FormHelper.mapKeyQtToPdfium(event.key), event.isAutoRepeat,
+                            (mods & Qt.ShiftModifier) !== 0, (mods & Qt.ControlModifier) !== 0,
+                            (mods & Qt.AltModifier) !== 0, (mods & Qt.MetaModifier) !== 0,
+                            (mods & Qt.KeypadModifier) !== 0)
+    }
+
+    onEntered: {
+        if (rootLayout.isAddTextModeEnabled && !(pressedButtons & Qt.LeftButton))
+            guiController.setCustomCursor("Beam")
+    }
+    onExited: view.cursor = Qt.ArrowCursor
+
+    onPressed: {
+        view.deselectPreviews()
+        if (mouse.button === Qt.RightButton)
+            return
+        var hit = locate(mouse)
+        if (!hit || !hit.inside) {
+            view.deselectObjects()
+            return
+        }
+        if (!rootLayout.isEdit) {
+            view.deselectText()
+            prevSelectionPageIndex = hit.index
+            if (view.modelCall("startTextSelection", hit.index, hit.x, hit.y) === false)
+                return
+        }
+        view.modelCall("applyChangesToPdf")
+    }
+
+    onPositionChanged: {
+        var hit = locate(mouse)
+        if (!hit || !hit.inside) {
+            view.cursor = Qt.ArrowCursor
+            return
+        }
+        if (!rootLayout.isEdit && isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y))) {
+            view.cursor = Qt.PointingHandCursor
+            return
+        }
+        var field = view.modelCall("typeInsideFormField", hit.index, hit.x, hit.y)
+        if (field !== undefined && field !== FormHelper.formFieldType.noField) {
+            view.cursor = FormHelper.getFormFieldCursor(field, Qt.ArrowCursor)
+            return
+        }
+        // Without an object hit test in the model, a drag with the left button still selects:
+        // the model places the selection ends itself.
+        var overText = view.modelCall("isInsideObject", hit.index, hit.x, hit.y, 1)
+        if (overText === true || (overText === undefined && (pressedButtons & Qt.LeftButton))) {
+            view.cursor = Qt.IBeamCursor
+            if (rootLayout.isEdit)
+                return
+            if (pressedButtons & Qt.LeftButton)
+                continueSelection(hit)
+            else
+                view.modelCall("stopTextSelection")
+            return
+        }
+        view.cursor = Qt.ArrowCursor
+    }
+
+    onReleased: {
+        if (mouse.button === Qt.LeftButton && locate(mouse))
+            view.modelCall("stopTextSelection")
+    }
+
+    onClicked: {
+        if (rootLayout.isAddTextModeEnabled)
+            return
+        view.forceActiveFocus()
+        var hit = locate(mouse)
+        if (!hit)
+            return
+        if (mouse.button === Qt.LeftButton) {
+            if (isTrue(view.modelCall("focusFormField", hit.index, hit.x, hit.y)))
+                area.forceActiveFocus()
+            if (isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y)))
+                view.modelCall("handleLink", hit.index, hit.x, hit.y)
+        }
+    }
+
+    onDoubleClicked: {
+        if (rootLayout.isEdit || !model || model.isEditContentProtected()
+                || settingsController.getHintsCountLeft() <= 0)
+            return
+        var hit = locate(mouse)
+        if (!hit)
+            return
+        if (isTrue(view.modelCall("isInsideObject", hit.index, hit.x, hit.y, 1))
+                || isTrue(view.modelCall("isInsideObject", hit.index, hit.x, hit.y, 3))) {
+            view.highlightEditButton()
+            settingsController.setHintsCountLeft(settingsController.getHintsCountLeft() - 1)
+        }
+    }
+}

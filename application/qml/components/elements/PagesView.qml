@@ -1,0 +1,234 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4
+import kestrix.qmlitems 1.0
+import "../commonElements"
+import "../styles"
+import "../js/CommonConstants.js" as CommonConstants
+import "../js/ContentHelper.js" as ContentHelper
+import "../js/FormHelper.js" as FormHelper
+import "../js/ZoomHelper.js" as ZoomHelper
+import "../js/StatisticsHelper.js" as StatisticsHelper
+
+// The page area of a document tab: a continuous list of pages, one PageItem each. Only the
+// delegates near the viewport exist, and a page item holds its page active only while it lives,
+// so pages that leave the view are released.
+FocusScope {
+    id: pagesView
+
+    property bool mustCallGotToOnPageSizeUpdate: true
+    property bool blockYHandler: false
+    property alias currentIndex: pagesList.currentIndex
+    property alias currentItem: pagesList.currentItem
+    readonly property alias pagesCount: pagesList.count
+    property int lastItem: pagesList.count - 1
+    property int cursor: Qt.ArrowCursor
+    property var selectedPageObject: null
+    property int selectedPageObjectIndex: -1
+    property Item pageObjectFrame: null
+    // The zoom in percent the view last asked for.
+    property int zoomPercent: 100
+
+    readonly property var pageModel: rootLayout.thisModel !== undefined ? rootLayout.thisModel : null
+
+    signal requestZoomIn()
+    signal requestZoomOut()
+    signal deselectPreviews()
+    signal hideTextMenu()
+    signal highlightEditButton()
+
+    // Calls a page-model function that may not exist on every model build; undefined when absent.
+    function modelCall(name) {
+        if (!pageModel || typeof pageModel[name] !== "function")
+            return undefined
+        return pageModel[name].apply(pageModel, Array.prototype.slice.call(arguments, 1))
+    }
+
+    function setFocus() { forceActiveFocus() }
+
+    function gotoPage(index) {
+        if (pagesList.count === 0)
+            return
+        blockYHandler = true
+        pagesList.currentIndex = Math.max(0, Math.min(index, pagesList.count - 1))
+        pagesList.positionViewAtIndex(pagesList.currentIndex, ListView.Beginning)
+        blockYHandler = false
+    }
+
+    function showDestination(pageIndex, posX, posY, targetZoom) {
+        if (targetZoom !== 0)
+            return
+        gotoPage(pageIndex)
+        var flickable = getFlickable()
+        flickable.contentY = ContentHelper.clampY(flickable, flickable.contentY + posY)
+    }
+
+    function contentWidthExceeded() { return ContentHelper.widthExceeded(pagesView, pagesList.currentItem) }
+    function contentHeightExceeded() { return ContentHelper.heightExceeded(pagesView, pagesList.currentItem) }
+    function contentScrollPageUp() { ContentHelper.scrollPageUp(getFlickable()) }
+    function contentScrollPageDown() { ContentHelper.scrollPageDown(getFlickable()) }
+    function contentScrollUp() { ContentHelper.scrollUp(getFlickable()) }
+    function contentScrollDown() { ContentHelper.scrollDown(getFlickable()) }
+    function contentScrollLeft() { ContentHelper.scrollLeft(getFlickable()) }
+    function contentScrollRight() { ContentHelper.scrollRight(getFlickable()) }
+
+    function getCurrentPageItemInstance() {
+        return pagesList.currentItem ? pagesList.currentItem.page : null
+    }
+    function getFlickable() { return scrollView.flickableItem }
+
+    function selectAllTextInPage() {
+        if (!rootLayout.isEdit)
+            modelCall("selectAllTextInPage", pagesMouseArea.currentPageIndex)
+    }
+    function deselectText() { modelCall("deselectText") }
+    function deselectObjects() {
+        deselectText()
+        selectedPageObject = null
+        selectedPageObjectIndex = -1
+    }
+    function copySelectedContent(source) {
+        if (modelCall("isAnyTextSelected") === true) {
+            StatisticsHelper.trackCopyText(source)
+            modelCall("copySelectedTextToClipboard")
+        } else if (selectedPageObject && selectedPageObject.copy) {
+            StatisticsHelper.trackCopyImage(source)
+            selectedPageObject.copy()
+        }
+    }
+    function isClipboardEmpty() { return modelController.isClipboardEmpty() }
+
+    function zoomTo(percent) {
+        zoomPercent = Math.round(percent)
+        modelController.ChangeContentZoomRequested(zoomPercent)
+    }
+
+    // The page index and page item point under a viewport position, or null.
+    function pageAt(x, y) {
+        var flickable = getFlickable()
+        var index = pagesList.indexAt(x + flickable.contentX, y + flickable.contentY)
+        if (index === -1)
+            return null
+        var delegate = pagesList.itemAtIndex(index)
+        if (!delegate)
+            return null
+        var point = scrollView.mapToItem(delegate.page, x, y)
+        var inside = point.x >= 0 && point.y >= 0
+                && point.x <= delegate.page.width && point.y <= delegate.page.height
+        return { index: index, x: point.x, y: point.y, inside: inside }
+    }
+
+    // Without a zoom control in the toolbar, the view applies its own zoom requests.
+    onRequestZoomIn: if (!contentView.mainToolbar) zoomTo(ZoomHelper.zoomIn(zoomPercent))
+    onRequestZoomOut: if (!contentView.mainToolbar) zoomTo(ZoomHelper.zoomOut(zoomPercent))
+    onCurrentIndexChanged: modelCall("setCurrentPageIndex", currentIndex)
+
+    Connections {
+        target: pagesView.pageModel
+        ignoreUnknownSignals: true
+        function onHasChangesChanged() {
+            if (!pagesView.pageModel.hasChanges)
+                pagesView.deselectObjects()
+        }
+    }
+
+    Connections {
+        target: contentView.thumbnailList
+        ignoreUnknownSignals: true
+        function onDeselectObjects() {
+            pagesView.deselectObjects()
+            pagesView.modelCall("applyChangesToPdf")
+        }
+    }
+
+    ScrollView {
+        id: scrollView
+        anchors.fill: parent
+        focus: true
+        style: ScrollViewStyleCustom {
+            scrollBarSize: 11
+            controlsVisible: false
+            borderColor: "transparent"
+            backgroundColor: "transparent"
+        }
+
+        ListView {
+            id: pagesList
+            objectName: "pagesList"
+            // Only seen at the top of the list, where the floating toolbar needs the room.
+            topMargin: CommonConstants.pagesViewToolbarTopMargin
+            spacing: 10
+            model: pagesView.pageModel
+            interactive: false
+            currentIndex: 0
+            highlightMoveDuration: 0
+            highlightMoveVelocity: -1
+            highlightResizeDuration: 0
+            boundsBehavior: Flickable.StopAtBounds
+            highlightRangeMode: ListView.ApplyRange
+            contentWidth: currentItem ? currentItem.width : scrollView.viewport.width
+            highlight: Item {
+                onYChanged: pagesList.followMiddleOfView()
+            }
+
+            function followMiddleOfView() {
+                if (!currentItem || pagesView.blockYHandler)
+                    return
+                var index = indexAt(0, contentY + pagesView.height / 2)
+                if (index !== -1 && index !== currentIndex)
+                    currentIndex = index
+            }
+
+            onContentYChanged: {
+                followMiddleOfView()
+                if (!rootLayout.isAddTextModeEnabled)
+                    pagesView.hideTextMenu()
+            }
+            onContentWidthChanged: {
+                if (contentX + width > contentWidth)
+                    contentX = Math.max(0, contentWidth - width)
+            }
+
+            delegate: Item {
+                id: pageDelegate
+                property alias page: pageItem
+                width: Math.max(model.pageCurrentWidth, pagesList.width)
+                height: model.pageCurrentHeight
+
+                Shadow { target: pageItem }
+
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.NoButton
+                    onWheel: ContentHelper.handleWheelEvent(wheel, pagesView)
+                }
+
+                PageItem {
+                    id: pageItem
+                    objectName: "page"
+                    property int imageOriginalWidth: model.pageWidth || 0
+                    property int imageOriginalHeight: model.pageHeight || 0
+                    property int delegateIndex: index
+                    anchors.centerIn: parent
+                    width: 595
+                    height: 842
+                    page: model.pageData
+                    onSizeChanged: {
+                        if (index === pagesList.currentIndex && pagesView.mustCallGotToOnPageSizeUpdate) {
+                            pagesView.mustCallGotToOnPageSizeUpdate = false
+                            pagesView.gotoPage(pagesList.currentIndex)
+                        }
+                    }
+                }
+            }
+        }
+
+    }
+
+    // Over the viewport only, so the scroll bars stay usable.
+    PagesMouseArea {
+        id: pagesMouseArea
+        width: scrollView.viewport.width
+        height: scrollView.viewport.height
+        view: pagesView
+    }
+}

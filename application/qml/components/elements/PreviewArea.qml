@@ -1,0 +1,184 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4
+import "../commonElements"
+import "../styles"
+import "../js/CommonConstants.js" as CommonConstants
+import "../js/MultiselectHelper.js" as MultiselectHelper
+import "../js/ModelHelper.js" as ModelHelper
+import "../js/SaveHelper.js" as SaveHelper
+import "../js/StringUtils.js" as StringUtils
+
+// The thumbnail previewArea of a document tab: a grid of page thumbnails with a multiple selection,
+// page moves by drag, dropped files inserted as pages and a button hiding the previewArea.
+FocusScope {
+    id: previewArea
+
+    property alias currentIndex: previewList.currentIndex
+    readonly property alias count: previewList.count
+    property var selectedItems: []
+    property alias view: contentArea
+    property int shiftSelectionBaseIndex: -1
+    // Where dragged pages or files would be inserted; -1 while nothing is dragged.
+    property int dropIndex: -1
+    property bool dragActive: false
+
+    readonly property var pageModel: rootLayout.thisModel !== undefined ? rootLayout.thisModel : null
+    readonly property bool isFsp: contentView.previewState === CommonConstants.previewStates.FSP
+    readonly property bool editPagesForbidden: !pageModel || typeof pageModel.isEditPagesProtected !== "function"
+                                                || pageModel.isEditPagesProtected()
+
+    signal hidePreview()
+    signal itemClicked(int index, var mouse)
+    signal itemDoubleClicked(int index)
+    signal deselectObjects()
+
+    function setFocus() { forceActiveFocus() }
+    function selectAllPages() { MultiselectHelper.selectAll(previewArea) }
+    function lastSelected() { return selectedItems.length > 0 ? selectedItems[selectedItems.length - 1] : currentIndex }
+
+    // The grid index dragged things would land before, from a point in the grid's content.
+    function computeDropIndex(x, y) {
+        var grid = previewList
+        var px = x + CommonConstants.previewCellWidth / 2
+        var py = y + grid.contentY + CommonConstants.previewCellHeight / 2
+        var index = grid.indexAt(px, py)
+        if (index === -1 && py < grid.contentHeight) {
+            for (var lx = px - 1; lx >= 0 && px - lx <= grid.width; --lx) {
+                var left = grid.indexAt(lx, py)
+                if (left !== -1) {
+                    index = left + 1
+                    break
+                }
+            }
+        }
+        return index === -1 ? grid.count : index
+    }
+
+    readonly property Item dragProxy: previewList.dragProxy
+
+    function prepareDrag(pictureWidth, pictureHeight, x, y) {
+        previewList.dragPicture.width = pictureWidth
+        previewList.dragPicture.height = pictureHeight
+        dragProxy.x = x
+        dragProxy.y = y
+    }
+
+    function startDrag(pageIndex) {
+        previewList.dragPicture.updatePageImage(pageIndex)
+        dragActive = true
+        dragProxy.Drag.active = true
+        previewList.dragPicture.visible = true
+    }
+
+    function finishDrag() {
+        previewList.dragPicture.visible = false
+        var target = dragProxy.Drag.target
+        dragProxy.Drag.drop()
+        dragProxy.Drag.active = false
+        dragActive = false
+        dropIndex = -1
+        if (target && target.dropIndex !== undefined)
+            ModelHelper.movePages(target.dropIndex, selectedItems, CommonConstants.pageActionFrom.ContextFSP)
+        forceActiveFocus()
+    }
+
+    function emptyAreaClicked() {
+        MultiselectHelper.deselectAll(previewArea)
+        deselectObjects()
+        forceActiveFocus()
+    }
+
+    function updateMenuBarFlags() {
+        if (typeof mainMenuBar === "undefined" || !mainMenuBar)
+            return
+        mainMenuBar.isAnyPageSelected = MultiselectHelper.isAnyPageSelected(previewArea)
+        mainMenuBar.areAllPagesSelected = MultiselectHelper.areAllPagesSelected(previewArea)
+    }
+
+    onItemClicked: MultiselectHelper.onNewIndex(previewArea, index, mouse)
+    onSelectedItemsChanged: updateMenuBarFlags()
+
+    Connections {
+        target: modelController
+        ignoreUnknownSignals: true
+        function onSelectChanged(fromIndex, pagesCount) {
+            if (contentView.isActive)
+                MultiselectHelper.updateSelection(previewArea, fromIndex, pagesCount)
+        }
+    }
+
+    Item {
+        id: contentArea
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: hideButton.visible ? previewArea.width - CommonConstants.hidePreviewButtonWidth : previewArea.width
+        clip: true
+        visible: contentView.previewState !== CommonConstants.previewStates.WithoutPreview
+
+        Rectangle { anchors.fill: parent; color: "#e9edf1" }
+
+        ScrollView {
+            id: scrollView
+            anchors.fill: parent
+            style: ScrollViewStyleCustom {
+                scrollBarSize: 11
+                controlsVisible: false
+                borderColor: "transparent"
+                backgroundColor: "transparent"
+            }
+
+            PreviewList {
+                id: previewList
+                panel: previewArea
+            }
+        }
+
+        DropArea {
+            id: fileDropArea
+            anchors.fill: scrollView
+            property var draggedUrls: []
+            keys: ["text/uri-list"]
+            onEntered: {
+                if (previewArea.editPagesForbidden || !drag.hasUrls) {
+                    drag.accepted = false
+                    return
+                }
+                var supported = drag.urls.some(function(url) {
+                    return StringUtils.isExtensionSupported(fileUtils.fileExtension(url))
+                })
+                if (!supported) {
+                    drag.accepted = false
+                    return
+                }
+                draggedUrls = drag.urls
+                previewArea.dropIndex = previewArea.computeDropIndex(drag.x, drag.y)
+            }
+            onPositionChanged: previewArea.dropIndex = previewArea.computeDropIndex(drag.x, drag.y)
+            onExited: {
+                draggedUrls = []
+                previewArea.dropIndex = -1
+            }
+            onDropped: {
+                var index = previewArea.dropIndex
+                draggedUrls = []
+                previewArea.dropIndex = -1
+                if (previewArea.editPagesForbidden || !drop.hasUrls)
+                    return
+                previewArea.pageModel.appendFilesAfter(drop.urls, "APPEND", index)
+                drop.accept()
+            }
+        }
+    }
+
+    HidePreviewButton {
+        id: hideButton
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: CommonConstants.hidePreviewButtonWidth
+        visible: !previewArea.isFsp
+        showing: contentView.previewState === CommonConstants.previewStates.Original
+        onClicked: previewArea.hidePreview()
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick 2.15
+import kestrix.qmlitems 1.0
+import "../commonElements"
+import "../js/MultiselectHelper.js" as MultiselectHelper
+import "../js/ModelHelper.js" as ModelHelper
+
+// One thumbnail with its page number; presses select, drags move the selected pages.
+Item {
+    id: thumb
+
+    property Item panel
+    property Item grid
+    property int pageIndex: 0
+    property alias preview: pageListItem.preview
+    property bool imageArrived: false
+
+    width: 116
+    height: 162
+
+    function takeBoxSize() {
+        if (pageListItem.imageWidth > 0)
+            thumb.width = pageListItem.imageWidth
+        if (pageListItem.imageHeight > 0)
+            thumb.height = pageListItem.imageHeight
+    }
+
+    Shadow { target: pageListItem; visible: thumb.imageArrived }
+
+    PageListItem {
+        id: pageListItem
+        objectName: "pageListItem"
+        anchors.fill: parent
+        onWidthChanged: thumb.takeBoxSize()
+        onHeightChanged: thumb.takeBoxSize()
+        onImageChanged: thumb.imageArrived = true
+        Component.onCompleted: thumb.imageArrived = haveValidImage()
+    }
+
+    KestrixLogoLoader {
+        visible: !thumb.imageArrived
+        circleWidth: 14
+        circleHeight: 14
+        distanceBetweenCircles: 10
+    }
+
+    Text {
+        anchors.top: parent.bottom
+        anchors.topMargin: 6
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: thumb.pageIndex + 1
+        font.pixelSize: 12
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            onClicked: thumb.panel.itemClicked(thumb.pageIndex, mouse)
+        }
+    }
+
+    MouseArea {
+        id: mouseArea
+        anchors.fill: parent
+        anchors.margins: -10
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        drag.target: customizationManager.getAvailable("dragContent", 1) ? thumb.panel.dragProxy : null
+        drag.axis: thumb.panel.isFsp ? Drag.XAndYAxis : Drag.YAxis
+        drag.smoothed: false
+
+        onPressed: {
+            if (!MultiselectHelper.isIndexSelected(thumb.panel, thumb.pageIndex)
+                    && !MultiselectHelper.isMultiselectModifierPresent(mouse))
+                thumb.panel.itemClicked(thumb.pageIndex, mouse)
+            thumb.panel.deselectObjects()
+            var point = mapToItem(thumb.grid, mouse.x, mouse.y)
+            thumb.panel.prepareDrag(pageListItem.width, pageListItem.height, point.x, point.y)
+            thumb.panel.forceActiveFocus()
+        }
+        onReleased: {
+            if (drag.active)
+                return
+            thumb.panel.itemClicked(thumb.pageIndex, mouse)
+        }
+        onDoubleClicked: {
+            if (!MultiselectHelper.isMultiselectModifierPresent(mouse))
+                thumb.panel.itemDoubleClicked(thumb.pageIndex)
+        }
+        drag.onActiveChanged: {
+            if (drag.active)
+                thumb.panel.startDrag(thumb.pageIndex)
+            else
+                thumb.panel.finishDrag()
+        }
+    }
+}
