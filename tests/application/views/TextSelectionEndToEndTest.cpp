@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,7 @@ struct Outcome {
     bool scrolled = false;
     bool zoomed = false;
     QString copied;
+    int repaintedPixels = 0;
     bool gaveUp = false;
 };
 Outcome g_outcome;
@@ -116,6 +118,20 @@ QPoint OnWindow(QQuickItem* page, double x, double y) {
         .toPoint();
 }
 
+// Pixels that differ between two images of the page inside the span of line the drag covered.
+int ChangedPixelsOfLine(const QImage& before, const QImage& after) {
+    const auto at = [&](double x, double y) {
+        return QPoint(int(x * after.width() / kPageWidth), int(y * after.height() / kPageHeight));
+    };
+    const QRect line(at(kTextLeft, kTextBaseline - kTextPixelSize), at(200, kTextBaseline));
+    int changed = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x)
+            if (before.valid(x, y) && after.valid(x, y) && before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+    return changed;
+}
+
 void DragOverText(QQuickItem* page) {
     QQuickWindow* window = page->window();
     const double middle = kTextBaseline - kTextPixelSize / 3.0;
@@ -131,7 +147,9 @@ class Driver : public QObject {
 public:
     Driver() {
         m_steps = {[this] { return findView(); }, [this] { return zoom(); },
-                   [this] { return scroll(); }, [this] { return select(); }};
+                   [this] { return scroll(); },   [this] { return grab(m_before); },
+                   [this] { return select(); },   [this] { return grab(m_after); },
+                   [this] { return compare(); }};
         connect(&m_poll, &QTimer::timeout, this, &Driver::poll);
         m_poll.start(100);
         // A guard so a broken view ends the run instead of hanging it.
@@ -180,6 +198,27 @@ private:
         return g_outcome.scrolled;
     }
 
+    // Grabs the target page into image; done once the grab has arrived.
+    bool grab(QImage& image) {
+        if (!m_grab) {
+            m_grab = PageItemAt(m_list, kTargetPage)->grabToImage();
+            if (!m_grab) return false;
+            connect(m_grab.data(), &QQuickItemGrabResult::ready, this,
+                    [this] { m_grabbed = true; });
+            return false;
+        }
+        if (!m_grabbed) return false;
+        image = m_grab->image();
+        m_grab.reset();
+        m_grabbed = false;
+        return true;
+    }
+
+    bool compare() {
+        g_outcome.repaintedPixels = ChangedPixelsOfLine(m_before, m_after);
+        return true;
+    }
+
     bool select() {
         DragOverText(PageItemAt(m_list, kTargetPage));
         QMetaObject::invokeMethod(ModelOf(m_view), "copySelectedTextToClipboard");
@@ -193,6 +232,10 @@ private:
     QQuickItem* m_list = nullptr;
     QQuickItem* m_view = nullptr;
     double m_unzoomedWidth = 0;
+    QSharedPointer<QQuickItemGrabResult> m_grab;
+    bool m_grabbed = false;
+    QImage m_before;
+    QImage m_after;
 };
 
 void StartDriver() {
@@ -225,6 +268,8 @@ TEST(TextSelectionEndToEnd, DraggingOverTextOfAScrolledZoomedPageCopiesThatText)
     const QString line = LineOfPage(kTargetPage);
     EXPECT_TRUE(g_outcome.copied.startsWith(line.left(7)) && line.startsWith(g_outcome.copied))
         << "copied: \"" << g_outcome.copied.toStdString() << "\"";
+    // The selection is painted over the line, not only held by the model.
+    EXPECT_GT(g_outcome.repaintedPixels, 0);
 }
 
 }  // namespace
