@@ -3,6 +3,7 @@
 #include <kestrix/ResourceHelper.h>
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -10,11 +11,14 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "PagesClipboard.h"
 #include "statistics/StatisticsTypes.h"
 
 namespace Kestrix::PDF {
@@ -36,6 +40,9 @@ class ConvertationStatisticsController;
 }  // namespace Convertation
 namespace Presentation {
 class PresentationController;
+}
+namespace UI {
+class SignatureDialog;
 }
 
 // The registry of open documents and the one object through which the user interface opens,
@@ -83,6 +90,27 @@ public:
     Q_INVOKABLE bool isGettingStarted() const;
     Q_INVOKABLE void setPreviewRenderSides(int biggerSide, int smallerSide);
 
+    // ---- New, merged and appended documents; page clipboard; presentation and signatures ----
+    // Makes the drawn-signature dialog for one request; the registry runs it and disposes of it.
+    using SignatureDialogFactory = std::function<UI::SignatureDialog*()>;
+
+    Q_INVOKABLE void createNewDocument();
+    Q_INVOKABLE void mergeFiles(QList<QUrl> filesList, QString tempDocPath, QString destMergePath);
+    Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
+    Q_INVOKABLE void copyPages(QVariantList pageIndexes);
+    Q_INVOKABLE void pastePages(int index);
+    Q_INVOKABLE void enterPreviewMode();
+    Q_INVOKABLE void requestAddSignature(int pageIndex, double imageCenterPositionX,
+                                         double imageCenterPositionY);
+
+    Presentation::PresentationController& GetPresentationController() const {
+        return *m_presentation;
+    }
+    void SetSignatureDialogFactory(SignatureDialogFactory factory);
+    // Deletes a temporary copy that this registry wrote itself; any other file is left alone.
+    Q_INVOKABLE bool removeTempDoc(QUrl copy);
+    // ---- end of new, merged and appended documents ----
+
 public slots:
     void ChangeContentZoomRequested(int percent);
 
@@ -105,6 +133,17 @@ signals:
     void TrackDocumentSaved(Statistics::SaveType type, bool success);
     void TrackPrint(bool allPages, QString source);
 
+    // ---- New, merged and appended documents; page clipboard; presentation and signatures ----
+    void switchToFSP();
+    void createNewFileError();
+    void slideShowClosed();
+    void signatureAdded(int pageIndex, int signatureId);
+    void imageDialogRequestedForSigning();
+    // Carries a signature request to a later turn of the event loop.
+    void AddSignatureInternal(int pageIndex, double imageCenterPositionX,
+                              double imageCenterPositionY);
+    // ---- end of new, merged and appended documents ----
+
 private slots:
     // Relays of the page models' error and selection signals.
     void onUnknownError();
@@ -112,6 +151,9 @@ private slots:
     void onAppendError(QString filePath);
     void onUnsupportedFormatError(QString filePath, QString description);
     void onFileSaveError();
+    void onSlideShowClosed(int pageIndex);
+    void onAddSignatureRequested(int pageIndex, double imageCenterPositionX,
+                                 double imageCenterPositionY);
 
 private:
     using DocumentTable = std::unordered_map<std::string, std::unique_ptr<PagesModel>>;
@@ -131,6 +173,11 @@ private:
     void TrackOpening(const QVariantMap& result);
     void CloseEngineDocument(std::int64_t id);
 
+    // ---- New, merged and appended documents ----
+    void ConnectHandOffs();
+    // Whether a new or merged document may take the key: no open document and no file has it.
+    bool IsKeyTaken(const QString& key) const;
+
     std::shared_ptr<Settings::SettingsController> m_settings;
     std::shared_ptr<IPDFProvider> m_engine;
     Convertation::ConverterController* m_converter = nullptr;
@@ -144,6 +191,14 @@ private:
     int m_biggerSide = -1;
     int m_smallerSide = -1;
     bool m_limitReached = false;
+
+    // ---- New, merged and appended documents ----
+    std::uint64_t m_newFileCounter = 0;
+    // Local paths of the temporary copies this registry wrote: the only files it deletes.
+    std::set<QString> m_ownTempCopies;
+    SignatureDialogFactory m_signatureDialogFactory;
+    // Declared after the document table so that it goes first.
+    PagesClipboard m_pagesClipboard{m_engine};
 };
 
 }  // namespace Kestrix::PDF

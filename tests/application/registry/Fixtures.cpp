@@ -22,6 +22,17 @@ void WritePdf(const QString& path, int pages, QSizeF pagePoints) {
     }
 }
 
+void WritePagesOfWidths(const QString& path, int firstWidth, int pages) {
+    QPdfWriter writer(path);
+    writer.setPageMargins({});
+    writer.setPageSize(QPageSize(QSizeF(firstWidth, 300), QPageSize::Point));
+    QPainter painter(&writer);
+    for (int page = 1; page < pages; ++page) {
+        writer.setPageSize(QPageSize(QSizeF(firstWidth + page, 300), QPageSize::Point));
+        writer.newPage();
+    }
+}
+
 void WriteOnePagePdf(const QString& path, const QString& mediaBox) {
     const QByteArrayList objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",

@@ -8,6 +8,8 @@ namespace RegistryFixtures {
 
 // A PDF with `pages` pages of the given size in points.
 void WritePdf(const QString& path, int pages = 1, QSizeF pagePoints = {595, 842});
+// A PDF whose pages tell themselves apart by width: page k is (firstWidth + k) x 300 points.
+void WritePagesOfWidths(const QString& path, int firstWidth, int pages);
 // One empty page with the given box, written by hand so that fractional sizes stay exact.
 void WriteOnePagePdf(const QString& path, const QString& mediaBox);
 // A copy of a PDF that opens only with `password` (AES-256, through qpdf).

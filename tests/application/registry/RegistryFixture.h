@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ModelController.h"
+#include "model/PagesModel.h"
 #include "tracking/IApplicationTracker.h"
 
 // Readable failure messages for the signal log.
@@ -63,6 +64,9 @@ protected:
     // Whether the page model of the document is published under its root-context name.
     bool Published(const QString& key) const;
     int PageCount(const QString& key);
+    Kestrix::PDF::PagesModel* Model(const QString& key);
+    // The width in points of each page of the open document, as the engine has it.
+    QList<int> PageWidths(const QString& key);
     std::vector<RecordingTracker::Event> FileOpenedEvents() const;
 
     QStringList log;
