@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace RegistryFixtures {
 
@@ -68,6 +69,20 @@ void WritePicture(const QString& path) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(path));
+}
+
+QList<int> FilePageWidths(const QString& path) {
+    QProcess mutool;
+    mutool.start("mutool", {"pages", path});
+    mutool.waitForFinished();
+    const QRegularExpression mediaBox(R"re(<MediaBox l="([-\d.]+)" b="[-\d.]+" r="([-\d.]+)")re");
+    QList<int> widths;
+    auto boxes = mediaBox.globalMatch(QString::fromUtf8(mutool.readAllStandardOutput()));
+    while (boxes.hasNext()) {
+        const auto box = boxes.next();
+        widths << qRound(box.captured(2).toDouble() - box.captured(1).toDouble());
+    }
+    return widths;
 }
 
 void WriteBrokenPdf(const QString& path, BrokenKind kind) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSizeF>
 #include <QString>
 
@@ -15,6 +16,8 @@ void WriteOnePagePdf(const QString& path, const QString& mediaBox);
 // A copy of a PDF that opens only with `password` (AES-256, through qpdf).
 void WriteEncryptedPdf(const QString& path, const QString& password);
 void WritePicture(const QString& path);
+// The width in points of each page of a PDF file on disk, as mutool reads it.
+QList<int> FilePageWidths(const QString& path);
 enum class BrokenKind { NoPageTree, Garbage };
 void WriteBrokenPdf(const QString& path, BrokenKind kind);
 
