@@ -232,4 +232,43 @@ TEST_F(GuiControllerTest, ShortcutsWindowRunsAfterTheRequestReturnsAndIsThenDest
         EXPECT_EQ(qobject_cast<Kestrix::PDF::UI::ShortcutsWindow*>(window), nullptr);
 }
 
+TEST_F(GuiControllerTest, FolderChooserStartsInTheGivenFolderAndGivesTheChoice) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString chosen = root.filePath("out");
+    ASSERT_TRUE(QDir(root.path()).mkdir("out"));
+    struct Case {
+        const char* name;
+        QUrl start;
+        bool accept;
+        QUrl result;
+    };
+    const std::vector<Case> cases = {
+        {"chosen", QUrl::fromLocalFile(root.path()), true, QUrl::fromLocalFile(chosen)},
+        {"cancelled", QUrl::fromLocalFile(root.path()), false, QUrl()},
+        // A web address naming the same path must not lead the chooser there.
+        {"not a local folder", QUrl("https://example.org" + chosen), false, QUrl()},
+    };
+    for (const Case& c : cases) {
+        QString startFolder;
+        QString caption;
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            startFolder = dialog->directory().absolutePath();
+            caption = dialog->windowTitle();
+            if (c.accept) dialog->setDirectory(chosen);
+            // Through QDialog: the file dialog's own accept() is not public.
+            QDialog* asDialog = dialog;
+            c.accept ? asDialog->accept() : asDialog->reject();
+        });
+        EXPECT_EQ(controller.getConvertDestDirFromOpenDialog(c.start), c.result) << c.name;
+        if (c.start.isLocalFile())
+            EXPECT_EQ(startFolder, root.path()) << c.name;
+        else
+            EXPECT_NE(startFolder, chosen) << c.name;
+        EXPECT_EQ(caption, "Convert to directory") << c.name;
+    }
+}
+
 }  // namespace
