@@ -84,6 +84,7 @@ void ApplicationController::createModelController(FolvexApplication* application
 void ApplicationController::connectGuiController(FolvexApplication* application) {
     connect(m_guiController, &GuiController::ChangeContentZoomRequest, m_modelController,
             &ModelController::ChangeContentZoomRequested);
+    // Straight to the store, like the registry's recent entries.
     if (const auto store = m_recentStore)
         connect(m_guiController, &GuiController::ClearRecentClicked, this,
                 [store] { store->Clear(); });
@@ -186,8 +187,7 @@ void ApplicationController::checkForUpdates(bool silent) {
     const bool autoUpdate = m_productStore->GetBool(App::ISettingsManager::KEY_AUTOUPDATE,
                                                     App::ISettingsManager::DEFAULT_AUTOUPDATE);
     if (!autoUpdate && silent) return;
-    App::UpdateManager::CheckForUpdates(Kestrix::Util::SpontaneousDialog::GetMainWindow(), silent,
-                                        {}, {});
+    App::UpdateManager::CheckForUpdates(Kestrix::Util::SpontaneousDialog::GetMainWindow(), silent, {}, {});
 }
 
 void ApplicationController::OnAutoUpdateCheckRequested() {
