@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <array>
 
-#include "LogStream.h"
 
 namespace Kestrix::PDF {
 
