@@ -19,15 +19,6 @@ protected:
         model = makeModel(documentId);
     }
 
-    std::vector<QSizeF> modelSizes() {
-        std::vector<QSizeF> sizes;
-        for (int i = 0; i < model->rowCount(); ++i) {
-            const Size size = model->GetPageSize(static_cast<unsigned>(i));
-            sizes.emplace_back(size.width, size.height);
-        }
-        return sizes;
-    }
-
     QVariantMap opening(const QStringList& files) {
         QVariantList urls;
         for (const QString& file : files) urls << QUrl::fromLocalFile(file);
@@ -82,7 +73,7 @@ TEST_F(PageOpsBridge, ModelAndSavedFileAgreeAfterEachOperation) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.run();
-        EXPECT_EQ(modelSizes(), step.sizes);
+        EXPECT_EQ(pageSizesOf(*model), step.sizes);
         const QString saved = dir.filePath("saved.pdf");
         ASSERT_TRUE(model->SaveDocumentAs(saved));
         EXPECT_EQ(pageSizesOf(saved), step.sizes);
