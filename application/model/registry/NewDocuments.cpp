@@ -95,9 +95,7 @@ void ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocPath,
     }
     reportNonLocal();
     // The path comes from the user interface: only a copy made here is deleted.
-    if (!tempDocPath.isEmpty() && !removeTempDoc(QUrl(tempDocPath)))
-        LOG(WARNING) << "Not deleting " << tempDocPath.toStdString()
-                     << ": no temporary copy of this program";
+    if (!tempDocPath.isEmpty()) removeTempDoc(QUrl(tempDocPath));
 }
 
 void ModelController::appendFiles(QVariantMap infoOpening) {
