@@ -4,6 +4,7 @@
 #include "DocumentKeys.h"
 #include "Fixtures.h"
 #include "RegistryFixture.h"
+#include "SettingsController.h"
 
 using namespace RegistryFixtures;
 using Kestrix::PDF::DefaultDocumentsFolderPath;
@@ -158,4 +159,23 @@ TEST_F(RegistryTest, MergingDeletesNoFileThatTheRegistryDidNotWriteItself) {
 
     registry->mergeFiles({Url(other)}, Url(current).toString(), "");
     EXPECT_TRUE(QFile::exists(current));
+}
+
+TEST_F(RegistryTest, ANewDocumentThatCannotBeShownIsReportedAndUsesNoNumber) {
+    // Without a QML engine no page model can be published.
+    Kestrix::PDF::ModelController detached(
+        nullptr, std::make_shared<Kestrix::PDF::Settings::SettingsController>(), nullptr, nullptr,
+        nullptr, nullptr);
+    QStringList reported;
+    QObject::connect(&detached, &Kestrix::PDF::ModelController::createNewFileError,
+                     [&] { reported << "createNewFileError"; });
+    QObject::connect(&detached, &Kestrix::PDF::ModelController::documentOpened,
+                     [&](const QUrl& url) { reported << "documentOpened " + url.toLocalFile(); });
+    detached.createNewDocument();
+    EXPECT_EQ(reported, QStringList({"createNewFileError"}));
+
+    QQmlApplicationEngine engine;
+    detached.AttachToQmlEngine(&engine);
+    detached.createNewDocument();
+    EXPECT_EQ(reported.value(1), "documentOpened " + NewFileKey(0));
 }
