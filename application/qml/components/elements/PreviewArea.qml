@@ -89,10 +89,10 @@ FocusScope {
     }
 
     function updateMenuBarFlags() {
-        if (typeof mainMenuBar === "undefined" || !mainMenuBar)
+        if (!contentView.isActive)
             return
-        mainMenuBar.isAnyPageSelected = MultiselectHelper.isAnyPageSelected(previewArea)
-        mainMenuBar.areAllPagesSelected = MultiselectHelper.areAllPagesSelected(previewArea)
+        mainMenu.isAnyPageSelected = MultiselectHelper.isAnyPageSelected(previewArea)
+        mainMenu.areAllPagesSelected = MultiselectHelper.areAllPagesSelected(previewArea)
     }
 
     onItemClicked: MultiselectHelper.onNewIndex(previewArea, index, mouse)

@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import "../commonElements"
 import "../js/CommonConstants.js" as CommonConstants
+import "../js/ContextMenus.js" as ContextMenus
 import "../js/FileDrop.js" as FileDrop
 import "../js/TabRules.js" as TabRules
 
@@ -83,6 +84,7 @@ TabViewStyle {
             anchors.fill: parent
             acceptedButtons: Qt.RightButton
             hoverEnabled: true
+            onClicked: ContextMenus.popup("TabContextMenu.qml", tabItem, { tabIndex: styleData.index })
             onContainsMouseChanged: {
                 if (containsMouse)
                     mainToolTip.show(tabItem.shownName, tabItem.mapToItem(null, 0, 0).x + mouseX,

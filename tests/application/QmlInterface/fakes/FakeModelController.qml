@@ -12,13 +12,24 @@ FakeRecorder {
     property bool saveSucceeds: true
     property bool gettingStarted: false
     property int revision: 0   // bumped on every change of the two tables, for bindings
+    // Per document, the permission queries that answer "protected", e.g. ["isPrintProtected"].
+    property var protections: ({})
+    property bool clipboardEmpty: true
+    property bool textSelected: false
 
     property Component pageModel: Component {
         QtObject {
             property string url
             readonly property bool hasChanges: fake.revision >= 0 && !!fake.changed[url]
             function containsTempDoc() { return !!fake.temporary[url] }
-            function isEditContentProtected() { return false }
+            function isProtected(query) { return (fake.protections[url] || []).indexOf(query) >= 0 }
+            function isEditContentProtected() { return isProtected("isEditContentProtected") }
+            function isEditPagesProtected() { return isProtected("isEditPagesProtected") }
+            function isExtractingPagesProtected() { return isProtected("isExtractingPagesProtected") }
+            function isPrintProtected() { return isProtected("isPrintProtected") }
+            function isCopyTextAndGraphicsProtected() { return isProtected("isCopyTextAndGraphicsProtected") }
+            function isAnyTextSelected() { return fake.textSelected }
+            function copySelectedTextToClipboard() { fake.record("copySelectedTextToClipboard", arguments) }
             function applyChangesToPdf() {}
             function resetSearchResults() {}
         }
@@ -50,6 +61,9 @@ FakeRecorder {
         saveDialogAnswers = []
         saveSucceeds = true
         gettingStarted = false
+        protections = {}
+        clipboardEmpty = true
+        textSelected = false
         pageModels = {}
         ++revision
     }
@@ -134,4 +148,10 @@ FakeRecorder {
     function rotatePages() { record("rotatePages", arguments) }
     function movePages() { record("movePages", arguments) }
     function deletePages() { record("deletePages", arguments) }
+    function reversePages() { record("reversePages", arguments) }
+    function copyPages() { record("copyPages", arguments) }
+    function pastePages() { record("pastePages", arguments) }
+    function printDocument() { record("printDocument", arguments) }
+    function openDocument() { record("openDocument", arguments) }
+    function isClipboardEmpty() { return clipboardEmpty }
 }

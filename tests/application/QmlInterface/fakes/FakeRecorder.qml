@@ -29,4 +29,6 @@ QtObject {
     function trackFitTo() { record("trackFitTo", arguments) }
     function trackOpenProtectedFileNotification() { record("trackOpenProtectedFileNotification", arguments) }
     function trackOpenConvertWindow() { record("trackOpenConvertWindow", arguments) }
+    function trackSaveClicked() { record("trackSaveClicked", arguments) }
+    function trackFullscreenOpened() { record("trackFullscreenOpened", arguments) }
 }

@@ -1,0 +1,35 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4
+import "../styles"
+import "../js/StatisticsHelper.js" as StatisticsHelper
+
+// Right click on selected page text. Closes when the page view scrolls (hideTextMenu).
+Menu {
+    id: menu
+
+    property var pageModel
+    property var view
+
+    function tr(text) {
+        return qsTr(text) + localizationController.localeChanged
+    }
+
+    style: ContextMenuStyleCustom {}
+
+    MenuItem {
+        objectName: "copyTextContextMenu"
+        text: menu.tr(QT_TR_NOOP("Copy"))
+        enabled: !!menu.pageModel && !menu.pageModel.isCopyTextAndGraphicsProtected()
+        onTriggered: {
+            StatisticsHelper.trackCopyTextByContextMenu()
+            menu.pageModel.copySelectedTextToClipboard()
+        }
+    }
+    MenuSeparator {}
+
+    property Connections viewConnections: Connections {
+        target: menu.view
+        ignoreUnknownSignals: true
+        function onHideTextMenu() { menu.__dismissMenu() }
+    }
+}
