@@ -290,6 +290,13 @@ TestCase {
         compare(menuController.calls, ["showAboutDialog()", "onShortcutWindowRequest()"])
     }
 
+    function test_menuTitlesAreEnglish() {
+        var titles = []
+        for (var i = 0; i < mainMenu.menus.length; ++i)
+            titles.push(mainMenu.menus[i].title)
+        compare(titles, ["File", "Edit", "Manage pages", "View", "Setting", "Help"])
+    }
+
     function test_customizationHidesAndDisables() {
         customizationManager.hidden = ["settingsMenu", "contactSupportMenuItem", "newFileMenuItem"]
         customizationManager.disabled = ["userManualMenuItem"]
