@@ -278,10 +278,10 @@ MenuBar {
         title: mainMenu.tr(QT_TR_NOOP("EditMenu"))
         enabled: mainMenu.showsDocument && !mainMenu.isFsp
         onAboutToShow: {
-            mainMenu.menuOpened("EditFromEditMenu")
             var tab = mainMenu.activeTab()
             editTextMenuItem.shownState = tab ? tab.isEdit : false
             addTextMenuItem.shownState = tab ? tab.isAddTextModeEnabled : false
+            mainMenu.menuOpened("EditFromEditMenu")
         }
 
         StateMenuItem {

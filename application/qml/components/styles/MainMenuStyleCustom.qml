@@ -33,6 +33,8 @@ MenuBarStyle {
         itemDelegate.label: Item {
             implicitWidth: label.implicitWidth
             implicitHeight: 20
+            // The shortcut text sits on this baseline.
+            baselineOffset: label.y + label.baselineOffset
             Text {
                 id: label
                 anchors.fill: parent
