@@ -8,7 +8,7 @@ import "../js/MultiselectHelper.js" as MultiselectHelper
 import "../js/SaveHelper.js" as SaveHelper
 
 // The window's menu bar. Menus mostly emit signals; the active document view, the tab view and
-// the window act on them.
+// the window act on them. Actions run before their usage reports, so a report never holds one up.
 MenuBar {
     id: mainMenu
     objectName: "MainMenu"
@@ -109,8 +109,8 @@ MenuBar {
                  && mainMenu.documentAllows("isEditContentProtected")
                  && (mainWindow.currentModel.hasChanges || mainWindow.currentModel.containsTempDoc())
         onTriggered: {
-            statisticsController.trackSaveClicked(mainMenu.sourceWord(source, "MENU_SAVE", "HOTKEY_SAVE"))
             SaveHelper.onSave(SaveHelper.saveOptions.withDialog())
+            statisticsController.trackSaveClicked(mainMenu.sourceWord(source, "MENU_SAVE", "HOTKEY_SAVE"))
         }
     }
     property Action saveAndSaveAsAction: Action {
@@ -139,8 +139,8 @@ MenuBar {
         onActivated: mainMenu.saveAndSaveAsAction.trigger()
     }
     function saveAs(source) {
-        statisticsController.trackSaveClicked(sourceWord(source, "MENU_SAVE_AS", "HOTKEY_SAVE_AS"))
         SaveHelper.onSaveAs(SaveHelper.saveOptions.withDialog())
+        statisticsController.trackSaveClicked(sourceWord(source, "MENU_SAVE_AS", "HOTKEY_SAVE_AS"))
     }
 
     property Action printAction: Action {
@@ -164,8 +164,8 @@ MenuBar {
         onTriggered: mainMenu.enterFullScreen(mainMenu.sourceWord(source, "MENU", "HOTKEY"))
     }
     function enterFullScreen(source) {
-        statisticsController.trackFullscreenOpened(source)
         toggleFullScreen()
+        statisticsController.trackFullscreenOpened(source)
     }
     property Shortcut zoomInShortcut: Shortcut {
         objectName: "zoomInShortcut"

@@ -47,8 +47,8 @@ Menu {
     MenuItem {
         text: menu.tr(QT_TR_NOOP("Fullscreen mode"))
         onTriggered: {
-            statisticsController.trackFullscreenOpened("CONTEXT_MENU")
             mainMenu.toggleFullScreen()
+            statisticsController.trackFullscreenOpened("CONTEXT_MENU")
         }
     }
 }

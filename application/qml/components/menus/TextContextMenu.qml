@@ -21,8 +21,8 @@ Menu {
         text: menu.tr(QT_TR_NOOP("Copy"))
         enabled: !!menu.pageModel && !menu.pageModel.isCopyTextAndGraphicsProtected()
         onTriggered: {
-            StatisticsHelper.trackCopyTextByContextMenu()
             menu.pageModel.copySelectedTextToClipboard()
+            StatisticsHelper.trackCopyTextByContextMenu()
         }
     }
     MenuSeparator {}
