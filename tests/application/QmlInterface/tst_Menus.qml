@@ -21,6 +21,7 @@ TestCase {
         modelController.resetDocuments()
         statisticsController.reset()
         menuController.reset()
+        applicationController.reset()
         customizationManager.disabled = []
         customizationManager.hidden = []
         recentFilesModel.setFiles([])
@@ -251,6 +252,23 @@ TestCase {
         compare(statisticsController.callsNamed("trackCreateNewFile"), ["trackCreateNewFile(\"MENU\")"])
         verify(!mainMenu.fullScreenShortcut.enabled && !mainMenu.zoomInShortcut.enabled,
                "no zoom or full screen keys on a start page")
+    }
+
+    function test_editMenuShowsTheActiveTabsModes() {
+        enterState("unchanged")
+        var tab = tabs.contentAt(tabs.currentIndex)
+        tab.isEdit = true
+        entry("editMenu").aboutToShow()
+        verify(entry("editTextMenuItem").checked)
+        verify(!entry("addTextMenuItem").checked)
+        tab.isEdit = false
+        entry("editMenu").aboutToShow()
+        verify(!entry("editTextMenuItem").checked)
+    }
+
+    function test_exitClosesTheWindowThroughItsCloseRoad() {
+        entry("exitMenuItem").trigger()
+        compare(applicationController.callsNamed("handleClosingProgram").length, 1)
     }
 
     function test_recentFiles() {
