@@ -151,6 +151,7 @@ TestCase {
     function test_pasteStaysOnAfterTheFirstPageCopy() {
         enterState("unchanged")
         activeView().thumbnailList.selectedItems = [0]
+        compare(showing("copyMenuItem"), "on")
         compare(showing("pasteMenuItem"), "off")
         entry("copyMenuItem").trigger()
         compare(modelController.callsNamed("copyPages"), ["copyPages([0])"])
@@ -160,6 +161,25 @@ TestCase {
         tabs.closeCurrentTab()
         enterState("unchanged")
         compare(showing("pasteMenuItem"), "on")
+    }
+
+    function test_pageItemsActOnTheSelection_data() {
+        return [
+            { tag: "rotate left", item: "rotateLeftMenuItem", call: "rotatePages([1,2],false)" },
+            { tag: "rotate right", item: "rotateRightMenuItem", call: "rotatePages([1,2],true)" },
+            { tag: "rotate 180", item: "rotate180MenuItem", call: "reversePages([1,2])" },
+            { tag: "paste after the last", item: "pasteMenuItem", call: "pastePages(2)" },
+        ]
+    }
+    function test_pageItemsActOnTheSelection(data) {
+        enterState("unchanged")
+        activeView().thumbnailList.selectedItems = [1, 2]
+        mainMenu.isClipboardEmpty = false
+        entry(data.item).trigger()
+        var name = data.call.substring(0, data.call.indexOf("("))
+        compare(modelController.callsNamed(name), [data.call])
+        compare(statisticsController.callsNamed("trackPageAction").length, 1)
+        verify(statisticsController.calls[0].indexOf("\"MENU\"") > 0, statisticsController.calls[0])
     }
 
     function test_menuOpeningIsReported_data() {
