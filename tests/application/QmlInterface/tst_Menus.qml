@@ -19,6 +19,8 @@ TestCase {
 
     function init() {
         modelController.resetDocuments()
+        modelController.clipboardEmpty = true
+        copiedTexts = 0
         statisticsController.reset()
         menuController.reset()
         applicationController.reset()
@@ -59,28 +61,34 @@ TestCase {
     }
     function activeView() { return tabs.activeContentView() }
 
-    // Document states the rules tell apart; "changed" and "temporary" as the registry reports.
-    function enterState(state) {
-        switch (state) {
-        case "start page":
-            return
-        case "FSP":
-            modelController.open(doc("a"))
-            mainMenu.goFullscreenPreview()
-            return
-        case "changed":
-            modelController.open(doc("a"), true)
-            return
-        case "temporary":
-            modelController.open(doc("a"), false, true)
-            return
-        case "unchanged":
-            modelController.open(doc("a"))
-            return
+    // The page model the menus see for the current document: changed, temporary, and the
+    // permission query that answers "protected".
+    function pageModel(options) {
+        var answers = function(query) { return function() { return options.protection === query } }
+        return {
+            hasChanges: !!options.changed,
+            containsTempDoc: function() { return !!options.temporary },
+            isEditContentProtected: answers("isEditContentProtected"),
+            isEditPagesProtected: answers("isEditPagesProtected"),
+            isExtractingPagesProtected: answers("isExtractingPagesProtected"),
+            isPrintProtected: answers("isPrintProtected"),
+            isCopyTextAndGraphicsProtected: answers("isCopyTextAndGraphicsProtected"),
+            copySelectedTextToClipboard: function() { test.copiedTexts += 1 }
         }
-        // A protection: the document answers "protected" to that query.
-        modelController.protections[doc("a")] = [state]
-        modelController.open(doc("a"), true)
+    }
+    property int copiedTexts: 0
+
+    // Document states the rules tell apart; any other state names a protection.
+    function enterState(state) {
+        if (state === "start page")
+            return
+        modelController.open(doc("a"))
+        var options = { changed: state === "changed", temporary: state === "temporary" }
+        if (state === "FSP")
+            mainMenu.goFullscreenPreview()
+        else if (["changed", "temporary", "unchanged"].indexOf(state) < 0)
+            options = { changed: true, protection: state }
+        tabs.currentModel = pageModel(options)
     }
 
     // Expected: "on" enabled and shown, "off" shown but disabled, "hidden".
@@ -150,36 +158,41 @@ TestCase {
 
     function test_pasteStaysOnAfterTheFirstPageCopy() {
         enterState("unchanged")
-        activeView().thumbnailList.selectedItems = [0]
-        compare(showing("copyMenuItem"), "on")
         compare(showing("pasteMenuItem"), "off")
-        entry("copyMenuItem").trigger()
+        var menu = createMenu("PageContextMenu.qml", { panel: fakePanel([0], 3, false) })
+        menu.items[0].trigger()
+        menu.destroy()
         compare(modelController.callsNamed("copyPages"), ["copyPages([0])"])
-        compare(statisticsController.callsNamed("trackPageAction"), ["trackPageAction(\"COPY\",\"MENU\")"])
-        activeView().thumbnailList.selectedItems = []
         compare(showing("pasteMenuItem"), "on")
         tabs.closeCurrentTab()
         enterState("unchanged")
         compare(showing("pasteMenuItem"), "on")
     }
 
-    function test_pageItemsActOnTheSelection_data() {
+    function test_pageItemsEmitTheirSignals_data() {
         return [
-            { tag: "rotate left", item: "rotateLeftMenuItem", call: "rotatePages([1,2],false)" },
-            { tag: "rotate right", item: "rotateRightMenuItem", call: "rotatePages([1,2],true)" },
-            { tag: "rotate 180", item: "rotate180MenuItem", call: "reversePages([1,2])" },
-            { tag: "paste after the last", item: "pasteMenuItem", call: "pastePages(2)" },
+            { tag: "copy", item: "copyMenuItem", signal: "copyPage" },
+            { tag: "paste", item: "pasteMenuItem", signal: "pastePage" },
+            { tag: "delete", item: "deleteMenuItem", signal: "deletePages" },
+            { tag: "rotate left", item: "rotateLeftMenuItem", signal: "rotateLeft" },
+            { tag: "rotate right", item: "rotateRightMenuItem", signal: "rotateRight" },
+            { tag: "rotate 180", item: "rotate180MenuItem", signal: "rotate180" },
+            { tag: "extract", item: "extractMenuItem", signal: "extractPage" },
+            { tag: "save as image", item: "saveAsImageMenuItem", signal: "savePageAsImage" },
         ]
     }
-    function test_pageItemsActOnTheSelection(data) {
+    function test_pageItemsEmitTheirSignals(data) {
         enterState("unchanged")
-        activeView().thumbnailList.selectedItems = [1, 2]
+        mainMenu.isAnyPageSelected = true
         mainMenu.isClipboardEmpty = false
+        pageSignals.signalName = data.signal
+        pageSignals.clear()
         entry(data.item).trigger()
-        var name = data.call.substring(0, data.call.indexOf("("))
-        compare(modelController.callsNamed(name), [data.call])
-        compare(statisticsController.callsNamed("trackPageAction").length, 1)
-        verify(statisticsController.calls[0].indexOf("\"MENU\"") > 0, statisticsController.calls[0])
+        compare(pageSignals.count, 1)
+    }
+    SignalSpy {
+        id: pageSignals
+        target: test.mainMenu
     }
 
     function test_menuOpeningIsReported_data() {
@@ -433,7 +446,7 @@ TestCase {
         compare(itemsByText(menu)["Copy"], data.copy)
         menu.items[0].trigger()
         if (data.copy === "on") {
-            compare(modelController.callsNamed("copySelectedTextToClipboard").length, 1)
+            compare(copiedTexts, 1)
             compare(statisticsController.callsNamed("trackCopyText"), ["trackCopyText(\"ContextMenu\")"])
         }
         menu.destroy()

@@ -1,19 +1,13 @@
 import QtQuick 2.15
 import "../js/CommonConstants.js" as CommonConstants
-import "../js/ModelHelper.js" as ModelHelper
-import "../js/SaveHelper.js" as SaveHelper
 
-// What the menu bar asks of a document view. Only the active view listens; page actions act on
-// the thumbnail selection with the source "MENU".
+// What the menu bar asks of a document view; only the active view listens. The thumbnail panel
+// answers the page actions itself.
 QtObject {
     id: commands
 
     property Item view
-    readonly property string source: CommonConstants.pageActionFrom.MainMenu
 
-    function selection() {
-        return view.thumbnailList ? view.thumbnailList.selectedItems : []
-    }
     function setPreviewState(state) {
         view.setPreviewState(state)
     }
@@ -64,16 +58,6 @@ QtObject {
             if (commands.view.mainToolbar)
                 commands.view.mainToolbar.openSearchSideBar(source)
         }
-        function onRotateLeft() { ModelHelper.rotatePagesLeft(commands.selection(), commands.source) }
-        function onRotateRight() { ModelHelper.rotatePagesRight(commands.selection(), commands.source) }
-        function onRotate180() { ModelHelper.rotatePages180(commands.selection(), commands.source) }
-        function onCopyPage() { ModelHelper.copyPages(commands.selection(), commands.source) }
-        function onPastePage() {
-            ModelHelper.pastePages(commands.view.thumbnailList.lastSelected(), commands.source)
-        }
-        function onDeletePages() { ModelHelper.deletePages(commands.source) }
-        function onExtractPage() { SaveHelper.onExtractPages(commands.selection(), commands.source) }
-        function onSavePageAsImage() { ModelHelper.savePagesToImages(commands.selection(), commands.source) }
     }
 
     // The menu bar shows the active view's preview state and zoom mode.

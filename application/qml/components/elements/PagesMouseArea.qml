@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import "../js/ContextMenus.js" as ContextMenus
 import "../js/FormHelper.js" as FormHelper
 
 // Mouse gestures over the page view: text selection across pages, links, form-field focus,
@@ -24,14 +23,6 @@ MouseArea {
     }
 
     function isTrue(value) { return value === true }
-
-    function popupContextMenu(hit) {
-        if (isTrue(view.modelCall("isAnyTextSelected"))) {
-            ContextMenus.popup("TextContextMenu.qml", view, { pageModel: model, view: view })
-        } else if (model && !model.isEditPagesProtected()) {
-            ContextMenus.popup("PageViewContextMenu.qml", view, { currentPageIndex: hit.index, view: view })
-        }
-    }
 
     function continueSelection(hit) {
         var start = prevSelectionPageIndex
@@ -150,10 +141,6 @@ MouseArea {
         var hit = locate(mouse)
         if (!hit)
             return
-        if (mouse.button === Qt.RightButton) {
-            popupContextMenu(hit)
-            return
-        }
         if (mouse.button === Qt.LeftButton) {
             if (isTrue(view.modelCall("focusFormField", hit.index, hit.x, hit.y)))
                 area.forceActiveFocus()

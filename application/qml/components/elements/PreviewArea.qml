@@ -89,10 +89,10 @@ FocusScope {
     }
 
     function updateMenuBarFlags() {
-        if (!contentView.isActive)
+        if (typeof mainMenuBar === "undefined" || !mainMenuBar)
             return
-        mainMenu.isAnyPageSelected = MultiselectHelper.isAnyPageSelected(previewArea)
-        mainMenu.areAllPagesSelected = MultiselectHelper.areAllPagesSelected(previewArea)
+        mainMenuBar.isAnyPageSelected = MultiselectHelper.isAnyPageSelected(previewArea)
+        mainMenuBar.areAllPagesSelected = MultiselectHelper.areAllPagesSelected(previewArea)
     }
 
     onItemClicked: MultiselectHelper.onNewIndex(previewArea, index, mouse)

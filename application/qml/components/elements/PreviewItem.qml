@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import kestrix.qmlitems 1.0
 import "../commonElements"
-import "../js/ContextMenus.js" as ContextMenus
 import "../js/MultiselectHelper.js" as MultiselectHelper
 import "../js/ModelHelper.js" as ModelHelper
 
@@ -17,10 +16,6 @@ Item {
 
     width: 116
     height: 162
-
-    function popupContextMenu() {
-        ContextMenus.popup("PageContextMenu.qml", thumb, { panel: thumb.panel, isActiveTab: contentView.isActive })
-    }
 
     function takeBoxSize() {
         if (pageListItem.imageWidth > 0)
@@ -57,11 +52,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.RightButton
-            onClicked: {
-                thumb.panel.itemClicked(thumb.pageIndex, mouse)
-                if (mouse.button === Qt.RightButton && !thumb.panel.editPagesForbidden)
-                    thumb.popupContextMenu()
-            }
+            onClicked: thumb.panel.itemClicked(thumb.pageIndex, mouse)
         }
     }
 
@@ -86,8 +77,6 @@ Item {
         onReleased: {
             if (drag.active)
                 return
-            if (mouse.button === Qt.RightButton)
-                thumb.popupContextMenu()
             thumb.panel.itemClicked(thumb.pageIndex, mouse)
         }
         onDoubleClicked: {

@@ -5,17 +5,18 @@ import "../js/CommonConstants.js" as CommonConstants
 import "../js/ModelHelper.js" as ModelHelper
 import "../js/SaveHelper.js" as SaveHelper
 
-// Right click on a thumbnail: page actions on the panel's selection.
+// Right click on a thumbnail: page actions on the panel's selection. Made from the panel, it
+// finds the panel and its tab by their ids.
 Menu {
     id: menu
 
     // The thumbnail panel: its selectedItems, count, pageModel and isFsp.
-    property var panel
-    property bool isActiveTab: true
+    property var panel: typeof previewArea !== "undefined" ? previewArea : null
+    property bool isActiveTab: typeof contentView !== "undefined" ? contentView.isActive : true
+    property string actionMode: panel && panel.isFsp ? CommonConstants.pageActionFrom.ContextFSP
+                                                     : CommonConstants.pageActionFrom.ContextPreview
 
     readonly property var selected: panel ? panel.selectedItems : []
-    readonly property string actionMode: panel && panel.isFsp ? CommonConstants.pageActionFrom.ContextFSP
-                                                               : CommonConstants.pageActionFrom.ContextPreview
     readonly property bool allowsExtracting: !!panel && !!panel.pageModel
                                              && !panel.pageModel.isExtractingPagesProtected()
     readonly property bool canActOnSelection: allowsExtracting && selected.length > 0 && isActiveTab

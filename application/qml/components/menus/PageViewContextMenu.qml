@@ -3,13 +3,14 @@ import QtQuick.Controls 1.4
 import "../styles"
 import "../js/CommonConstants.js" as CommonConstants
 
-// Right click on a page outside its text and objects.
+// Right click on a page outside its text and objects. Made from the page view, it finds the
+// view by its id.
 Menu {
     id: menu
 
     property int currentPageIndex: -1
     // The page view, which pastes page objects.
-    property var view
+    property var view: typeof pagesView !== "undefined" ? pagesView : null
 
     function tr(text) {
         return qsTr(text) + localizationController.localeChanged

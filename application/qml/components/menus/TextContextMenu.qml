@@ -3,12 +3,13 @@ import QtQuick.Controls 1.4
 import "../styles"
 import "../js/StatisticsHelper.js" as StatisticsHelper
 
-// Right click on selected page text. Closes when the page view scrolls (hideTextMenu).
+// Right click on selected page text. Closes when the page view scrolls (hideTextMenu). Made from
+// the page view, it finds the view by its id.
 Menu {
     id: menu
 
-    property var pageModel
-    property var view
+    property var view: typeof pagesView !== "undefined" ? pagesView : null
+    property var pageModel: view ? view.pageModel : null
 
     function tr(text) {
         return qsTr(text) + localizationController.localeChanged

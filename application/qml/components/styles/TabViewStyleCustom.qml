@@ -3,9 +3,9 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import "../commonElements"
 import "../js/CommonConstants.js" as CommonConstants
-import "../js/ContextMenus.js" as ContextMenus
 import "../js/FileDrop.js" as FileDrop
 import "../js/TabRules.js" as TabRules
+import "../js/ContextMenus.js" as ContextMenus
 
 // Tab bar of the main window: shrinking tabs, close buttons and the New Tab button.
 TabViewStyle {

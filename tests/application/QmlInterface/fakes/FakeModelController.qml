@@ -2,7 +2,7 @@ import QtQml 2.15
 
 // The document registry as the window sees it. Documents are file URLs; "changed" and
 // "temporary" say which have unsaved changes or no file of their own.
-FakeRecorder {
+FakeRegistryOperations {
     id: fake
 
     property var changed: ({})
@@ -12,24 +12,13 @@ FakeRecorder {
     property bool saveSucceeds: true
     property bool gettingStarted: false
     property int revision: 0   // bumped on every change of the two tables, for bindings
-    // Per document, the permission queries that answer "protected", e.g. ["isPrintProtected"].
-    property var protections: ({})
-    property bool clipboardEmpty: true
-    property bool textSelected: false
 
     property Component pageModel: Component {
-        QtObject {
+        FakePageModel {
             property string url
             readonly property bool hasChanges: fake.revision >= 0 && !!fake.changed[url]
             function containsTempDoc() { return !!fake.temporary[url] }
-            function isProtected(query) { return (fake.protections[url] || []).indexOf(query) >= 0 }
-            function isEditContentProtected() { return isProtected("isEditContentProtected") }
-            function isEditPagesProtected() { return isProtected("isEditPagesProtected") }
-            function isExtractingPagesProtected() { return isProtected("isExtractingPagesProtected") }
-            function isPrintProtected() { return isProtected("isPrintProtected") }
-            function isCopyTextAndGraphicsProtected() { return isProtected("isCopyTextAndGraphicsProtected") }
-            function isAnyTextSelected() { return fake.textSelected }
-            function copySelectedTextToClipboard() { fake.record("copySelectedTextToClipboard", arguments) }
+            function isEditContentProtected() { return false }
             function applyChangesToPdf() {}
             function resetSearchResults() {}
         }
@@ -61,9 +50,6 @@ FakeRecorder {
         saveDialogAnswers = []
         saveSucceeds = true
         gettingStarted = false
-        protections = {}
-        clipboardEmpty = true
-        textSelected = false
         pageModels = {}
         ++revision
     }
@@ -148,10 +134,4 @@ FakeRecorder {
     function rotatePages() { record("rotatePages", arguments) }
     function movePages() { record("movePages", arguments) }
     function deletePages() { record("deletePages", arguments) }
-    function reversePages() { record("reversePages", arguments) }
-    function copyPages() { record("copyPages", arguments) }
-    function pastePages() { record("pastePages", arguments) }
-    function printDocument() { record("printDocument", arguments) }
-    function openDocument() { record("openDocument", arguments) }
-    function isClipboardEmpty() { return clipboardEmpty }
 }
