@@ -14,11 +14,11 @@ namespace {
 
 QStringList warnings;
 
-// Views that are loaded by file name and come with the toolbar, page view, thumbnail panel,
-// side bar and start page.
+// Views that are loaded by file name and come with the toolbar, page view, thumbnail panel
+// and side bar.
 bool IsPendingViewFile(const QString& message) {
     static const QRegularExpression pending(
-        "qrc:/(startPage/StartPage|components/elements/(Toolbar|SubToolbar|PreviewArea|PagesView|"
+        "qrc:/(components/elements/(Toolbar|SubToolbar|PreviewArea|PagesView|"
         "SideBar))\\.qml: No such file or directory");
     return pending.match(message).hasMatch();
 }

@@ -126,6 +126,7 @@ FakeRecorder {
     }
     function createNewDocument() { record("createNewDocument", arguments) }
     function openDocuments(map) { record("openDocuments", arguments) }
+    function openDocument(map) { record("openDocument", arguments) }
     function openDocumentWithPassword(map) { record("openDocumentWithPassword", arguments) }
     function setPreviewRenderSides() { record("setPreviewRenderSides", arguments) }
     function enterPreviewMode() { record("enterPreviewMode", arguments) }
