@@ -55,12 +55,13 @@ Item {
         delegate: MouseArea {
             id: row
 
+            readonly property string fileName: docName
             readonly property bool highlighted: containsMouse || pressed
 
             objectName: "recentFileRow"
             width: ListView.view.width
-            height: docName === "" ? 0 : 45
-            visible: docName !== ""
+            height: fileName === "" ? 0 : 45
+            visible: fileName !== ""
             hoverEnabled: true
             onClicked: {
                 toolTip.stop()
@@ -77,7 +78,7 @@ Item {
                 x: 12
                 y: 14
                 width: row.width - 2 * x
-                text: "•   " + docName
+                text: "•   " + row.fileName
                 elide: Text.ElideRight
                 color: row.highlighted ? "white" : "#5c647e"
                 font.family: "Verdana"
@@ -88,7 +89,7 @@ Item {
             ToolTip {
                 id: toolTip
                 anchors.fill: parent
-                text: docName
+                text: row.fileName
             }
         }
     }

@@ -1,5 +1,5 @@
-// Drags files over the window with the fake controllers, as the desktop would: what is refused
-// while dragging, and which of the dropped files reach the registry.
+// The start page in the window with the fake controllers: files dragged over it as the desktop
+// would, and the recent files as the program's own list model gives them.
 #include <gtest/gtest.h>
 
 #include <QDragEnterEvent>
@@ -9,8 +9,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
+#include <algorithm>
 
 #include "FakeContext.h"
+#include "MemorySettings.h"
+#include "RecentFilesController.h"
+#include "recentdocstore/SimpleFileManager.h"
 
 namespace {
 
@@ -22,10 +26,11 @@ QQuickItem* FindItem(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-class StartPageDropTest : public ::testing::Test {
+class StartPageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PublishFakeControllers(&engine, FAKES_DIR);
+        recentFiles.AttachToQmlEngine(&engine);
         engine.load(QUrl("qrc:/components/main.qml"));
         ASSERT_EQ(engine.rootObjects().size(), 1);
         window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
@@ -59,13 +64,17 @@ protected:
         return page->mapToScene(QPointF(page->width() / 2, page->height() / 2)).toPoint();
     }
 
+    std::shared_ptr<Kestrix::PDF::SimpleFileManager> recentStore =
+        std::make_shared<Kestrix::PDF::SimpleFileManager>(
+            std::make_shared<Kestrix::PDF::Testing::MemorySettings>(), 12);
+    Kestrix::PDF::RecentFilesController recentFiles{recentStore};
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
     QObject* registry = nullptr;
     QQuickItem* page = nullptr;
 };
 
-TEST_F(StartPageDropTest, OnlyOpenableLocalFilesAreTaken) {
+TEST_F(StartPageWindowTest, OnlyOpenableLocalFilesAreTaken) {
     struct Case {
         const char* name;
         QStringList urls;
@@ -93,12 +102,45 @@ TEST_F(StartPageDropTest, OnlyOpenableLocalFilesAreTaken) {
     }
 }
 
-TEST_F(StartPageDropTest, TheTabBarTakesDropsToo) {
+TEST_F(StartPageWindowTest, TheTabBarTakesDropsToo) {
     const QPoint tabBar = page->mapToScene(QPointF(page->width() / 2, -10)).toPoint();
     const auto [taken, opened] = DragAndDrop({"file:///docs/a.pdf"}, tabBar);
     EXPECT_TRUE(taken);
     EXPECT_EQ(opened,
               QStringList{R"(openDocuments({"urls":["file:///docs/a.pdf"],"method":"DROP"}))"});
+}
+
+// Names of the recent-file rows shown, top to bottom.
+QStringList ShownRecentFiles(QQuickItem* page) {
+    QQuickItem* list = FindItem(page, "recentFilesList");
+    QMetaObject::invokeMethod(list, "forceLayout");
+    QList<QQuickItem*> rows;
+    for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems())
+        if (row->objectName() == "recentFileRow" && row->isVisible()) rows << row;
+    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    QStringList names;
+    for (QQuickItem* row : rows) names << row->property("fileName").toString();
+    return names;
+}
+
+TEST_F(StartPageWindowTest, RecentListFollowsTheStore) {
+    QQuickItem* clear = FindItem(page, "clearRecentButton");
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(ShownRecentFiles(page), QStringList());
+    EXPECT_FALSE(clear->isEnabled());
+
+    for (int i = 1; i <= 13; ++i) recentStore->Add(QString("/docs/file %1.pdf").arg(i));
+    const QStringList shown = ShownRecentFiles(page);
+    ASSERT_EQ(shown.size(), 12) << "as many as the list holds";
+    EXPECT_EQ(shown.first(), "file 13.pdf");
+    EXPECT_EQ(shown.last(), "file 2.pdf");
+    EXPECT_TRUE(clear->isEnabled());
+
+    recentStore->Remove("/docs/file 13.pdf");
+    EXPECT_EQ(ShownRecentFiles(page).first(), "file 12.pdf");
+    recentFiles.ClearRecentFiles();
+    EXPECT_EQ(ShownRecentFiles(page), QStringList());
+    EXPECT_FALSE(clear->isEnabled());
 }
 
 }  // namespace
