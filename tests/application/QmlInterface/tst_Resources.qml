@@ -19,7 +19,9 @@ TestCase {
                 .concat(expand("close_tab", button), expand("new_tab", button),
                         expand("save", button), expand("fitWidth", button.concat(["active"])),
                         expand("scrollLeft", scroll), expand("scrollUp", scroll),
-                        expand("scrollRight", scroll), expand("scrollDown", scroll))
+                        expand("scrollRight", scroll), expand("scrollDown", scroll),
+                        expand("createFile", ["normal"]), expand("editFile", ["normal"]),
+                        expand("mergeFile", ["normal"]), expand("convertFile", ["normal"]))
         var rows = []
         for (var i = 0; i < names.length; ++i) {
             rows.push({ tag: names[i], file: "qrc:/res/" + names[i] + ".png" })
