@@ -32,7 +32,7 @@ ConvertFixture::ConvertFixture(ConverterServices services) {
     Create(std::move(services));
 }
 
-ConvertFixture::ConvertFixture(std::shared_ptr<ScriptedConverter> cloud) {
+ConvertFixture::ConvertFixture(std::shared_ptr<Kestrix::PDF::Converter::AbstractConverter> cloud) {
     Create(MakeStandardServices(hub, std::move(cloud)));
 }
 

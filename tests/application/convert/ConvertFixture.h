@@ -42,8 +42,8 @@ class ConvertFixture {
 public:
     // The controller works with `services`; an empty prompt declines every password.
     explicit ConvertFixture(Kestrix::PDF::Convertation::ConverterServices services);
-    // The standard local stack and merger, with `cloud` in place of the cloud client.
-    explicit ConvertFixture(std::shared_ptr<ScriptedConverter> cloud);
+    // The standard stacks and merger, with `cloud` in place of the cloud client.
+    explicit ConvertFixture(std::shared_ptr<Kestrix::PDF::Converter::AbstractConverter> cloud);
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QUrl url(const QString& name) const { return QUrl::fromLocalFile(path(name)); }
