@@ -5,35 +5,17 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ConverterController.h"
+#include "RecordingTracker.h"
 #include "ScriptedConverter.h"
 #include "documenthub/DocumentHub.h"
 #include "statistics/ConvertationStatisticsController.h"
-#include "tracking/IApplicationTracker.h"
 
 namespace Folvex::Test {
-
-class RecordingTracker : public Kestrix::Tracking::IApplicationTracker {
-public:
-    struct Event {
-        std::string name;
-        Parameters parameters;
-    };
-    void StartTracking(const std::string&, const std::string&, const std::string&,
-                       const std::string&) override {}
-    void StopTracking() override {}
-    void TrackEvent(const std::string& name, const Parameters& parameters) override {
-        events.push_back({name, parameters});
-    }
-    void SetCommonParameters(const Parameters&) override {}
-
-    std::vector<Event> events;
-};
 
 // The conversion controller over the real engine bridge, with every signal it sends written to
 // one ordered log ("convertationFinished a.docx -> a.docx.pdf", "failed b.docx", ...) naming
