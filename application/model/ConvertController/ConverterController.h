@@ -71,7 +71,6 @@ signals:
 
 private:
     class Impl;
-    friend class Impl;
 
     void ConvertFileImpl(QList<QUrl> files, QString toExtention, QUrl destDir, bool merge);
     void ConnectConverter(Converter::AbstractConverter* converter);

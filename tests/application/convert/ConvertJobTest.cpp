@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include "ConversionFormats.h"
 #include "ConvertFixture.h"
 
 using namespace Folvex::Test;
@@ -250,4 +253,37 @@ TEST_F(ConvertJobTest, FilesThatAreNotLocalFail) {
     EXPECT_EQ(f.log, QStringList{"failed a.docx"});
     EXPECT_EQ(f.controller->checkFile(QUrl("https://example.org/a.pdf")),
               Kestrix::PDF::Convertation::ConverterController::FileInvalid);
+}
+
+TEST_F(ConvertJobTest, WithoutDestinationResultsGoToTheDocumentsFolder) {
+    QTemporaryDir config;
+    const QString documents = config.filePath("My Documents");
+    QFile dirs(config.filePath("user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    f.controller->convertFiles({f.url("a.docx")}, "PDF", QUrl(), false);
+    QCoreApplication::sendPostedEvents();
+    qputenv("XDG_CONFIG_HOME", previous);
+    ASSERT_EQ(stacks.remote->tasks.size(), 1u);
+    EXPECT_EQ(stacks.remote->tasks[0].destination, documents + "/a.docx.pdf");
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+}
+
+TEST_F(ConvertJobTest, CancelWithoutAJobStillReportsItWithNoTimeSpent) {
+    f.controller->cancelConvertation();
+    ASSERT_EQ(f.tracker->events.size(), 1u);
+    EXPECT_EQ(f.tracker->events[0].parameters.at("PROCESSING_TIME"), "00:00:00");
+    EXPECT_EQ(f.ConvertedEvents(),
+              std::vector<std::string>{"SUCCESS=NO CANCELED=YES UNCONVERTED=0"});
+}
+
+TEST(ConvertJob, ElapsedTimeIsHoursMinutesSecondsAcrossMidnight) {
+    using Kestrix::PDF::Convertation::CalcConvertationTime;
+    const QDateTime evening(QDate(2026, 3, 1), QTime(23, 59, 50));
+    EXPECT_EQ(CalcConvertationTime(QDateTime(), evening), "00:00:00");
+    EXPECT_EQ(CalcConvertationTime(evening, evening.addSecs(65)), "00:01:05");
+    EXPECT_EQ(CalcConvertationTime(evening, evening.addSecs(2 * 3600 + 20)), "02:00:20");
 }
