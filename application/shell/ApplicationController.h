@@ -35,6 +35,9 @@ class SettingsController;
 namespace Statistics {
 class StatisticsController;
 }
+namespace Convertation {
+class ConvertationStatisticsController;
+}
 namespace QML {
 class CustomizationManagerProxyToQML;
 }
@@ -112,6 +115,7 @@ private:
     GuiController* m_guiController = nullptr;        // a QObject child
     RecentFilesController* m_recentFiles = nullptr;  // a QObject child; holds the recent store
     std::shared_ptr<Statistics::StatisticsController> m_statistics;
+    std::shared_ptr<Convertation::ConvertationStatisticsController> m_convertStatistics;
     std::shared_ptr<IGSHelper> m_gettingStarted;
     std::shared_ptr<ResourceHelper> m_resources;
     QStringList m_languageNames;
