@@ -213,19 +213,28 @@ Item {
         source: "qrc:/components/elements/Toolbar.qml"
     }
 
-    Loader {
-        id: subToolbarLoader
-        anchors.top: toolbarLoader.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        height: rootLayout.isEdit ? 36 : 0
-        visible: rootLayout.isEdit
-        source: "qrc:/components/elements/SubToolbar.qml"
+    Binding {
+        target: contentView.mainToolbar
+        property: "currentPage"
+        value: contentView.pagesView ? contentView.pagesView.currentIndex + 1 : 0
+        when: contentView.mainToolbar !== null
+    }
+    Binding {
+        target: contentView.mainToolbar
+        property: "pagesCount"
+        value: contentView.pagesView ? contentView.pagesView.pagesCount : 0
+        when: contentView.mainToolbar !== null
+    }
+    Binding {
+        target: contentView.mainToolbar
+        property: "activeSearch"
+        value: contentView.sideBarState === CommonConstants.sideBarStates.SearchSideBar
+        when: contentView.mainToolbar !== null
     }
 
     Item {
         id: workArea
-        anchors.top: subToolbarLoader.bottom
+        anchors.top: toolbarLoader.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -248,11 +257,23 @@ Item {
             }
         }
 
+        // Between the thumbnail area and the side bar, over the pages, in edit mode.
+        Loader {
+            id: subToolbarLoader
+            readonly property bool shown: rootLayout.isEdit && pagesLoader.shown
+            anchors.top: parent.top
+            x: pagesLoader.x
+            width: pagesLoader.width
+            height: shown ? 36 : 0
+            visible: shown
+            source: "qrc:/components/elements/SubToolbar.qml"
+        }
+
         Loader {
             id: pagesLoader
             readonly property bool shown: contentView.previewState
                                           !== CommonConstants.previewStates.FSP
-            anchors.top: parent.top
+            anchors.top: subToolbarLoader.bottom
             anchors.bottom: parent.bottom
             x: thumbnailLoader.width
             width: shown ? workArea.width - thumbnailLoader.width
@@ -272,6 +293,7 @@ Item {
             anchors.right: parent.right
             width: contentView.sideBarWidth
             visible: contentView.sideBarState !== CommonConstants.sideBarStates.Disabled
+                     && pagesLoader.shown
             source: "qrc:/components/elements/SideBar.qml"
         }
     }
