@@ -40,14 +40,22 @@ Item {
             selectionColor: "#086cf6"
             validator: IntValidator { bottom: 1; top: Math.max(1, navigator.pagesCount) }
 
+            // The last text that names a page (or is empty); numbers past the end are refused.
+            property string lastValidText: ""
+
             onTextEdited: {
                 if (text === "0")
                     text = ""
+                if (text !== "" && parseInt(text, 10) > navigator.pagesCount)
+                    text = lastValidText
+                lastValidText = text
             }
             onActiveFocusChanged: {
-                if (activeFocus)
+                if (activeFocus) {
+                    lastValidText = text
                     return
-                if (text !== "")
+                }
+                if (text !== "" && acceptableInput)
                     navigator.pageRequested(text)
                 navigator.showCurrentPage()
             }
