@@ -56,6 +56,8 @@ Item {
     function setSideBarState(state) {
         if (!isActive || state === sideBarState)
             return
+        // The bar follows the request first: a model tidy-up that fails must not keep it shut.
+        sideBarState = state
         var states = CommonConstants.sideBarStates
         var model = rootLayout.thisModel
         if (state === states.TextSideBar) {
@@ -71,7 +73,6 @@ Item {
                 model.resetSearchResults()
             modelController.removeEmptyTextObjects()
         }
-        sideBarState = state
     }
 
     function setZoomMode(mode) {
