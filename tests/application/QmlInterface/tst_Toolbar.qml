@@ -31,6 +31,8 @@ TestCase {
         property bool editProtected: false
         property bool pagesProtected: false
         property bool printProtected: false
+        signal setSearchResultsCount(int count)
+        signal setFont(string fontName, bool isBold, bool isItalic, double fontSizeF)
         function isEditContentProtected() { return editProtected }
         function isEditPagesProtected() { return pagesProtected }
         function isPrintProtected() { return printProtected }
@@ -51,6 +53,7 @@ TestCase {
         width: 400 * 1.5 + CommonConstants.contentScrollWidth
         height: 800 * 0.75
         property int currentIndex: 2
+        property Item selectedPageObject: null
         readonly property var page: ({ imageOriginalWidth: 400, imageOriginalHeight: 800 })
         signal requestZoomIn()
         signal requestZoomOut()
@@ -146,6 +149,26 @@ TestCase {
                 data.counter)
         compare(ToolbarLayout.isTextInButtonsHide(data.w, data.search, data.edit, data.fsp),
                 data.noTexts)
+    }
+
+    function test_narrowGaps_data() {
+        return [
+            { tag: "wide", w: 1280, search: true, fullscreen: true, zoom: 16, thumbnails: 16 },
+            { tag: "narrow, search closed", w: 600, search: false, fullscreen: true, zoom: 16,
+              thumbnails: 16 },
+            { tag: "606, search open", w: 606, search: true, fullscreen: true, zoom: 11,
+              thumbnails: 16 },
+            { tag: "600, search open", w: 600, search: true, fullscreen: true, zoom: 8,
+              thumbnails: 13 },
+            { tag: "600, full screen hidden", w: 600, search: true, fullscreen: false, zoom: 8,
+              thumbnails: 16 },
+            { tag: "595, search open", w: 595, search: true, fullscreen: true, zoom: 8,
+              thumbnails: 8 },
+        ]
+    }
+    function test_narrowGaps(data) {
+        compare(ToolbarLayout.zoomGap(data.w, data.search), data.zoom)
+        compare(ToolbarLayout.thumbnailsGap(data.w, data.search, data.fullscreen), data.thumbnails)
     }
 
     function test_zoomSteps() {
@@ -336,6 +359,38 @@ TestCase {
         compare(FontRules.stylesFor("Arial").length, 4)
         compare(FontRules.familyIndex(FontRules.families(false), "Courier New"), 2)
         compare(FontRules.familyIndex(FontRules.families(false), "Wingdings"), 0)
+    }
+
+    // A text lifted from the page shows its font, and the font goes back to the selected text.
+    function test_textSideBarFollowsLiftedText() {
+        var overlay = Qt.createQmlObject("import QtQuick 2.15; Item { objectName: 'TextTransformItem';"
+                                         + " property var fonts: [];"
+                                         + " function setFont(f, s, p) { fonts.push([f, s, p]) }"
+                                         + " Item {} }", test)
+        fakePagesView.selectedPageObject = overlay.children[0]
+        var element = create("TextSideBarElement.qml")
+        compare([element.getFontFamily(), element.getFontStyle(), element.getFontPointSizeF()],
+                ["Arial", "Regular", 12])
+        pageModel.setFont("Courier New", true, false, 13.5)
+        compare(overlay.fonts, [["Courier New", "Bold", 13.5]])
+        compare(element.sizes.slice(5, 8), ["12", "13.5", "14"])
+        pageModel.setFont("Wingdings", true, true, 20)
+        compare(overlay.fonts[1], ["Times New Roman", "Bold Italic", 20])
+        compare(element.sizes.length, 18)
+        fakePagesView.selectedPageObject = null
+        element.destroy()
+        overlay.destroy()
+    }
+
+    function test_sideBarShowsMatchCount() {
+        contentView.sideBarState = CommonConstants.sideBarStates.SearchSideBar
+        var sideBar = create("SideBar.qml", { height: 100 })
+        var count = child(sideBar, "searchMatchCount")
+        verify(!count.visible)
+        pageModel.setSearchResultsCount(155)
+        verify(count.visible)
+        compare(count.text, "Find: 155")
+        sideBar.destroy()
     }
 
     // model flags -> Save enabled, Save looks disabled, Print looks disabled, rotation enabled,

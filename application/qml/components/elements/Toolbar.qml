@@ -185,7 +185,9 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             x: (turnRightButton.visible ? turnRightButton.x + turnRightButton.width
                 : turnLeftButton.visible ? turnLeftButton.x + turnLeftButton.width
-                : printButton.x + printButton.width) + 16
+                : printButton.x + printButton.width)
+               + ToolbarLayout.thumbnailsGap(mainToolbar.windowWidth, mainToolbar.searchOpen,
+                                             fullscreenButton.visible)
             width: mainToolbar.isTextInButtonsHide ? CommonConstants.toolbarButtonWidth
                                                    : CommonConstants.toolbarTextButtonWidth
             fakeDisabled: mainToolbar.pagesProtected
@@ -264,12 +266,13 @@ Rectangle {
             x: searchSlot.x - width - 16
             visible: !mainToolbar.isFsp
             buttonsHidden: mainToolbar.isFullscreenAndZoomHide
+            gap: ToolbarLayout.zoomGap(mainToolbar.windowWidth, mainToolbar.searchOpen)
         }
         ToolbarButton {
             id: fullscreenButton
             objectName: "fullscreenButtonToolbar"
             anchors.verticalCenter: parent.verticalCenter
-            x: zoom.x - width - 16
+            x: zoom.x - width - zoom.gap
             visible: !mainToolbar.isFsp && !mainToolbar.isFullscreenAndZoomHide
             resSource: "fullscreen"
             text: mainToolbar.tr(QT_TR_NOOP("Enter fullscreen"))

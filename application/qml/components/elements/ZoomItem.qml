@@ -11,6 +11,8 @@ Item {
 
     property int zoomValue: 100
     property bool buttonsHidden: false
+    // Spacing before zoom out; the toolbar narrows it in small windows.
+    property int gap: 16
     readonly property alias fitWidthChecked: fitWidthButton.checked
     readonly property alias fitHeightChecked: fitHeightButton.checked
     readonly property alias zoomCombo: combo
@@ -51,7 +53,8 @@ Item {
     }
     function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue) }
 
-    width: 209
+    // Without the fit buttons the group starts at zoom out.
+    width: buttonsHidden ? 129 : 209
     height: CommonConstants.toolbarButtonHeight
 
     onZoomValueChanged: {
@@ -149,9 +152,7 @@ Item {
     ToolbarButton {
         id: zoomOutButton
         objectName: "zoomOutButton"
-        x: zoomItem.buttonsHidden && applicationRoot.width < 611
-           ? Math.max(applicationRoot.width - 595, 8)
-           : fitHeightButton.x + fitHeightButton.width + 16
+        x: zoomItem.buttonsHidden ? 0 : fitHeightButton.x + fitHeightButton.width + zoomItem.gap
         resSource: "zoomOut"
         text: zoomItem.tr(QT_TR_NOOP("Zoom out")) + zoomItem.shortcut(StandardKey.ZoomOut)
         onClicked: zoomItem.stepZoom(false)

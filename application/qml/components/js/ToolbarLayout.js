@@ -35,6 +35,17 @@ function pageCounterRightMargin(fullscreenX, toolbarWidth, groupWidth) {
     return Math.max(16, fullscreenX - (toolbarWidth - groupWidth) / 2 - groupWidth)
 }
 
+// Spacing before the zoom-out and full-screen buttons: 16, shrinking to 8 in a narrow window
+// with search open.
+function zoomGap(w, searchOpen) {
+    return searchOpen && w < 611 ? Math.max(w - 595, 8) : 16
+}
+
+// Spacing before the Thumbnails button, likewise.
+function thumbnailsGap(w, searchOpen, fullscreenShown) {
+    return searchOpen && fullscreenShown && w < 603 ? Math.max(w - 587, 8) : 16
+}
+
 function subToolbarTextsHidden(w) {
     return w < 780
 }
