@@ -232,6 +232,21 @@ TestCase {
         zoom.destroy()
     }
 
+    function test_windowResizeRefitsTheCheckedFit() {
+        var zoom = create("ZoomItem.qml")
+        zoom.fitWidth()
+        verify(zoom.fitWidthChecked)
+        var viewWidth = fakePagesView.width
+        fakePagesView.width = 400 * 2 + CommonConstants.contentScrollWidth
+        applicationRoot.width = 1000
+        tryCompare(zoom, "zoomValue", 200)
+        verify(zoom.fitWidthChecked)
+        fakePagesView.width = viewWidth
+        applicationRoot.width = 1280
+        tryCompare(zoom, "zoomValue", 150)
+        zoom.destroy()
+    }
+
     // A view without a page has no fit value; the zoom stays where it is.
     function test_fitWithoutPageKeepsZoom() {
         var zoom = create("ZoomItem.qml", { zoomValue: 120 })

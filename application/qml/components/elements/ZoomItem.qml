@@ -116,16 +116,16 @@ Item {
                 zoomItem.fitHeight()
         }
     }
+    function requestRefit(fit, checked) {
+        if (!checked || !contentView.isActive || refitTimer.running)
+            return
+        refitTimer.fit = fit
+        refitTimer.start()
+    }
     Connections {
         target: applicationRoot
-        function onWidthChanged() { request("width", fitWidthButton.checked) }
-        function onHeightChanged() { request("height", fitHeightButton.checked) }
-        function request(fit, checked) {
-            if (!checked || !contentView.isActive || refitTimer.running)
-                return
-            refitTimer.fit = fit
-            refitTimer.start()
-        }
+        function onWidthChanged() { zoomItem.requestRefit("width", fitWidthButton.checked) }
+        function onHeightChanged() { zoomItem.requestRefit("height", fitHeightButton.checked) }
     }
 
     ToolbarButton {
