@@ -457,6 +457,26 @@ TestCase {
         toolbar.destroy()
     }
 
+    // The counter shows where the width rules allow it and the left buttons leave room for it.
+    function test_pageCounterPlacement_data() {
+        return [
+            { tag: "wide", w: 1280, visible: true, x: (1280 - 144) / 2 },
+            { tag: "900, moved past the Edit text", w: 900, visible: true, x: 16 + 394 + 16 },
+            { tag: "700, no room", w: 700, visible: false },
+            { tag: "600, by the rules", w: 600, visible: false },
+        ]
+    }
+    function test_pageCounterPlacement(data) {
+        applicationRoot.width = data.w
+        var toolbar = create("Toolbar.qml", { width: data.w, pagesCount: 17, currentPage: 1 })
+        var counter = child(toolbar, "pageCounterToolbar")
+        compare(counter.visible, data.visible)
+        if (data.visible)
+            compare(counter.x, data.x)
+        toolbar.destroy()
+        applicationRoot.width = 1280
+    }
+
     function test_searchAndPageField() {
         var toolbar = create("Toolbar.qml", { width: 1280, pagesCount: 17, currentPage: 3 })
         compare(child(toolbar, "turnLeftButtonToolbar").text, "Rotate left")

@@ -284,16 +284,24 @@ Rectangle {
     }
 
     // Previous page, page number field, next page: centred unless that crowds the full-screen
-    // button; centred in the thumbnail page.
+    // button; centred in the thumbnail page. It moves right of the left buttons rather than cover
+    // them, and stays hidden where there is no room at all.
     Row {
         id: pageCounter
+        objectName: "pageCounterToolbar"
         readonly property real fullscreenX: row.x + fullscreenButton.x
+        readonly property real leftButtonsEnd: row.x + (editButton.visible
+                                                        ? editButton.x + editButton.width
+                                                        : thumbnailsButton.x + thumbnailsButton.width)
         anchors.verticalCenter: row.verticalCenter
-        x: mainToolbar.isFsp ? (mainToolbar.width - width) / 2
-                             : fullscreenX - width - ToolbarLayout.pageCounterRightMargin(
-                                   fullscreenX, mainToolbar.width, width)
+        readonly property real preferredX: mainToolbar.isFsp
+                                           ? (mainToolbar.width - width) / 2
+                                           : fullscreenX - width - ToolbarLayout.pageCounterRightMargin(
+                                                 fullscreenX, mainToolbar.width, width)
+        x: Math.max(preferredX, leftButtonsEnd + 16)
         spacing: 4
         visible: mainToolbar.isPageCounterVisible
+                 && (mainToolbar.isFsp ? x === preferredX : x + width + 16 <= fullscreenX)
 
         ToolbarButton {
             objectName: "previousPageButtonToolbar"
