@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/components/js/CommonConstants.js" as CommonConstants
+import "qrc:/components/js/Dialogs.js" as Dialogs
 import "qrc:/components/js/FontRules.js" as FontRules
 import "qrc:/components/js/ToolbarLayout.js" as ToolbarLayout
 import "qrc:/components/js/ZoomRules.js" as ZoomRules
@@ -36,7 +37,13 @@ TestCase {
         function isEditContentProtected() { return editProtected }
         function isEditPagesProtected() { return pagesProtected }
         function isPrintProtected() { return printProtected }
+        property int nextImageId: -1
         function searchText(page, text) { modelController.record("searchText", arguments) }
+        function applyChangesToPdf() { modelController.record("applyChangesToPdf", arguments) }
+        function addImage(page, url, x, y) {
+            modelController.record("addImage", arguments)
+            return nextImageId
+        }
     }
 
     Item {
@@ -58,8 +65,13 @@ TestCase {
         signal requestZoomIn()
         signal requestZoomOut()
         signal highlightEditButton()
+        property var selectedControl: null
         function getCurrentPageItemInstance() { return page }
+        function getFlickable() { return null }
         function deselectObjects() {}
+        function createImageControlComponent(pageItem, id) {
+            return { id: id, select: function() { fakePagesView.selectedControl = this } }
+        }
     }
 
     Item {
@@ -406,6 +418,50 @@ TestCase {
         verify(count.visible)
         compare(count.text, "Find: 155")
         sideBar.destroy()
+    }
+
+    // The chosen image goes onto the current page, and its new object is selected in edit mode.
+    function test_addImageFromSubToolbar_data() {
+        return [
+            { tag: "added", id: 7, selected: 7, edit: true, tracked: ['trackAddImage("TOOLBAR")'] },
+            { tag: "refused", id: -1, selected: null, edit: false, tracked: [] },
+        ]
+    }
+    function test_addImageFromSubToolbar(data) {
+        var dialogs = []
+        Dialogs.observers = [function(d) { dialogs.push(d) }]
+        pageModel.nextImageId = data.id
+        fakePagesView.selectedControl = null
+        rootLayout.isEdit = false
+        rootLayout.isAddTextModeEnabled = true
+        var bar = create("SubToolbar.qml", { width: 900 })
+        mouseClick(child(bar, "addImageButtonSubToolbar"))
+        compare(dialogs.length, 1)
+        dialogs[0].onAcceptedHandler("file:///home/user/Pictures/logo.png")
+        compare(modelController.callsNamed("addImage"),
+                ['addImage(2,"file:///home/user/Pictures/logo.png",0,0)'])
+        compare(fakePagesView.selectedControl ? fakePagesView.selectedControl.id : null, data.selected)
+        compare(rootLayout.isEdit, data.edit)
+        compare(rootLayout.isAddTextModeEnabled, !data.edit)
+        compare(statisticsController.callsNamed("trackAddImage"), data.tracked)
+        Dialogs.observers = []
+        dialogs[0].destroy()
+        bar.destroy()
+        rootLayout.isEdit = false
+        rootLayout.isAddTextModeEnabled = false
+    }
+
+    function test_addTextModeSwitchesEditModeOn() {
+        var bar = create("SubToolbar.qml", { width: 900 })
+        bar.changeAddTextMode()
+        verify(rootLayout.isAddTextModeEnabled)
+        verify(rootLayout.isEdit)
+        bar.changeAddTextMode()
+        verify(!rootLayout.isAddTextModeEnabled)
+        verify(rootLayout.isEdit)
+        compare(modelController.callsNamed("applyChangesToPdf").length, 2)
+        bar.destroy()
+        rootLayout.isEdit = false
     }
 
     // model flags -> Save enabled, Save looks disabled, Print looks disabled, rotation enabled,
