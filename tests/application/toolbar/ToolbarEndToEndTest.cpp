@@ -4,15 +4,15 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
-#include <vector>
 
 #include "StartUp.h"
 
@@ -22,22 +22,23 @@ constexpr int kPageCount = 4;
 // The word appears once on every page but the last.
 const QString kWord = QStringLiteral("toolbar");
 
+// One paragraph per page; fonts need a running application, which the program makes itself later.
 void WriteFixture(const QString& path) {
     int argc = 1;
     char name[] = "fixture";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    QFont font = painter.font();
-    font.setPixelSize(30);
-    painter.setFont(font);
+    QString html;
     for (int page = 0; page < kPageCount; ++page) {
-        if (page > 0) writer.newPage();
-        const QString text = page + 1 < kPageCount ? kWord + " on a page" : "nothing here";
-        painter.drawText(QPointF(60, 120), text);
+        const bool last = page + 1 == kPageCount;
+        html += QString("<p style=\"font-size:30px;%1\">%2</p>")
+                    .arg(last ? "" : "page-break-after:always")
+                    .arg(last ? "nothing here" : kWord + " on a page");
     }
+    QTextDocument document;
+    document.setHtml(html);
+    QPdfWriter writer(path);
+    document.print(&writer);
 }
 
 struct Seen {
@@ -45,7 +46,6 @@ struct Seen {
     double widthAfter = 0;
     QString zoomText;
     QString matchText;
-    bool gaveUp = false;
 };
 Seen g_seen;
 
@@ -67,9 +67,11 @@ QQuickItem* Named(
     return nullptr;
 }
 
+// The first page once its size has come from the engine.
 QQuickItem* FirstPage() {
     return Named("page", [](QQuickItem* page) {
-        return page->property("delegateIndex").toInt() == 0 && page->width() > 0;
+        return page->property("delegateIndex").toInt() == 0 &&
+               page->property("imageOriginalWidth").toDouble() > 0;
     });
 }
 
@@ -90,81 +92,79 @@ void TypeInto(QQuickItem* item, const QString& text) {
     Type(item->window(), text);
 }
 
-// Each step is retried every 100 ms until it is done: the view loads and searches asynchronously.
-class ToolbarUser : public QObject {
-public:
-    ToolbarUser() {
-        m_steps = {[] { return Named("zoomInput") && FirstPage(); },
-                   [this] { return typeZoom(); },
-                   [] { return zoomApplied(); },
-                   [] { return openSearch(); },
-                   [] { return typeWord(); },
-                   [] { return countShown(); }};
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_steps[m_done]()) ++m_done;
-            if (m_done == m_steps.size()) QCoreApplication::quit();
-        });
-        m_timer.start(100);
-        QTimer::singleShot(60000, this, [] {
-            g_seen.gaveUp = true;
-            QCoreApplication::quit();
-        });
+// The first page's width once it has stopped changing: the page scale follows the screen's dots
+// per inch, which the model learns after the page first shows.
+double SettledFirstPageWidth() {
+    double last = -1;
+    for (int round = 0; round < 50; ++round) {
+        QTest::qWait(100);
+        const double width = FirstPage()->width();
+        if (width == last) return width;
+        last = width;
     }
+    return last;
+}
 
-private:
-    bool typeZoom() {
-        g_seen.widthBefore = FirstPage()->width();
-        TypeInto(Named("zoomInput"), "150");
-        return true;
-    }
-    static bool zoomApplied() {
-        g_seen.zoomText = Named("zoomInput")->property("text").toString();
-        g_seen.widthAfter = FirstPage()->width();
-        return g_seen.widthAfter > g_seen.widthBefore * 1.4;
-    }
-    static bool openSearch() {
-        ClickOn(Named("searchButtonToolbar"));
-        QQuickItem* input = Named("searchInput");
-        return input && input->isVisible() && input->hasActiveFocus();
-    }
-    static bool typeWord() {
-        Type(Named("searchInput")->window(), kWord);
-        return true;
-    }
-    static bool countShown() {
-        QQuickItem* count = Named("searchMatchCount");
-        g_seen.matchText = count && count->isVisible() ? count->property("text").toString() : "";
-        return g_seen.matchText == QString("Find: %1").arg(kPageCount - 1);
-    }
+// The user's session, run once the event loop is up. Each wait lets the program work (pages
+// load and search results arrive asynchronously) until the expected state shows.
+void UseToolbar() {
+    const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
+    const int patience = 30000;
+    if (!QTest::qWaitFor([] { return Named("zoomInput") && FirstPage(); }, patience)) return;
+    g_seen.widthBefore = SettledFirstPageWidth();
+    TypeInto(Named("zoomInput"), "150");
+    QTest::qWaitFor([] { return FirstPage()->width() > g_seen.widthBefore * 1.4; }, patience);
+    g_seen.widthAfter = FirstPage()->width();
+    g_seen.zoomText = Named("zoomInput")->property("text").toString();
 
-    QTimer m_timer;
-    std::vector<std::function<bool()>> m_steps;
-    std::size_t m_done = 0;
-};
+    ClickOn(Named("searchButtonToolbar"));
+    QQuickItem* search = nullptr;
+    if (!QTest::qWaitFor(
+            [&search] {
+                search = Named("searchInput");
+                return search && search->isVisible() && search->hasActiveFocus();
+            },
+            patience))
+        return;
+    Type(search->window(), kWord);
+    const QString expected = QString("Find: %1").arg(kPageCount - 1);
+    QTest::qWaitFor(
+        [&expected] {
+            QQuickItem* count = Named("searchMatchCount");
+            g_seen.matchText =
+                count && count->isVisible() ? count->property("text").toString() : "";
+            return g_seen.matchText == expected;
+        },
+        patience);
+}
 
 void StartUser() {
-    new ToolbarUser();
+    QTimer::singleShot(0, UseToolbar);
+}
+
+// The program keeps its settings in a home of its own and draws offscreen in software.
+int RunProgramOn(const QString& pdf, const QTemporaryDir& home) {
+    const std::pair<const char*, QString> environment[] = {
+        {"HOME", home.path()},
+        {"XDG_CONFIG_HOME", home.filePath("config")},
+        {"XDG_DATA_HOME", home.filePath("data")},
+        {"QT_QUICK_BACKEND", "software"}};
+    for (const auto& [name, value] : environment) qputenv(name, value.toLocal8Bit());
+    QByteArrayList arguments{"folvex", pdf.toLocal8Bit()};
+    char* argv[] = {arguments[0].data(), arguments[1].data(), nullptr};
+    int argc = 2;
+    return Kestrix::PDF::RunApplication(argc, argv);
 }
 
 TEST(ToolbarEndToEnd, ZoomFieldResizesPagesAndSearchFieldCountsMatches) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QString pdf = home.filePath("words.pdf");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    WriteFixture(pdf);
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
-    qputenv("QT_QUICK_BACKEND", "software");
-
-    QByteArray program("folvex");
-    QByteArray file = pdf.toLocal8Bit();
-    char* argv[] = {program.data(), file.data(), nullptr};
-    int argc = 2;
+    WriteFixture(home.filePath("words.pdf"));
     qAddPreRoutine(StartUser);
-    EXPECT_EQ(Kestrix::PDF::RunApplication(argc, argv), 0);
+    EXPECT_EQ(RunProgramOn(home.filePath("words.pdf"), home), 0);
 
-    EXPECT_FALSE(g_seen.gaveUp);
+    ASSERT_GT(g_seen.widthBefore, 0) << "no page shown";
     EXPECT_EQ(g_seen.zoomText, "150%");
     EXPECT_NEAR(g_seen.widthAfter / g_seen.widthBefore, 1.5, 0.02);
     EXPECT_EQ(g_seen.matchText, QString("Find: %1").arg(kPageCount - 1));
