@@ -259,6 +259,18 @@ TestCase {
         zoom.destroy()
     }
 
+    // The text side bar narrows the pages; fit width lets go instead of shrinking them.
+    function test_textSideBarEndsFitWidth() {
+        var zoom = create("ZoomItem.qml")
+        zoom.fitWidth()
+        verify(zoom.fitWidthChecked)
+        contentView.sideBarState = CommonConstants.sideBarStates.TextSideBar
+        verify(!zoom.fitWidthChecked)
+        compare(contentView.zoomMode, modes.FreeSize)
+        compare(zoom.zoomValue, 150)
+        zoom.destroy()
+    }
+
     // A view without a page has no fit value; the zoom stays where it is.
     function test_fitWithoutPageKeepsZoom() {
         var zoom = create("ZoomItem.qml", { zoomValue: 120 })
