@@ -20,6 +20,11 @@ TestCase {
                         expand("save", button), expand("fitWidth", button.concat(["active"])),
                         expand("scrollLeft", scroll), expand("scrollUp", scroll),
                         expand("scrollRight", scroll), expand("scrollDown", scroll),
+                        expand("searchButtonDisabled", button), ["searchButtonEnabled_normal",
+                        "editModeHighlight_normal"], expand("zoomPartition", ["normal", "hover"]),
+                        expand("zoomComboBoxDropDown", ["normal", "hover"]),
+                        expand("combo-box", scroll), expand("searchArrowUp", button),
+                        expand("addTextModeEnabled", button.concat(["active"])),
                         expand("createFile", ["normal"]), expand("editFile", ["normal"]),
                         expand("mergeFile", ["normal"]), expand("convertFile", ["normal"]))
         var rows = []
