@@ -74,18 +74,9 @@ TestCase {
     function visibleRows() {
         var list = part("recentFilesList")
         list.forceLayout()
-        return findChildren(list, "recentFileRow").filter(function(row) {
-            return row.visible
+        return Array.prototype.filter.call(list.contentItem.children, function(item) {
+            return item.objectName === "recentFileRow" && item.visible
         })
-    }
-    function findChildren(item, name) {
-        var found = []
-        var children = item.contentItem ? item.contentItem.children : item.children
-        for (var i = 0; i < children.length; ++i) {
-            if (children[i].objectName === name)
-                found.push(children[i])
-        }
-        return found
     }
 
     // Window widths around every threshold of the width rules.
