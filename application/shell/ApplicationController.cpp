@@ -9,8 +9,10 @@
 #include <kestrix/PlatformUtil.h>
 #include <kestrix/ResourcesFolder.h>
 #include <kestrix/UpdateManager.h>
+#include <statistics/ConvertationStatisticsController.h>
 #include <statistics/StatisticsController.h>
 
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QUrl>
@@ -22,6 +24,7 @@
 #include "GuiLogsController.h"
 #include "IGSHelper.h"
 #include "ModelController.h"
+#include "RecentFilesController.h"
 
 namespace Kestrix::PDF {
 
@@ -45,10 +48,10 @@ ApplicationController::ApplicationController(
       m_guiController(
           new GuiController(application ? application->GetLinksManager() : nullptr, lookAndFeel,
                             application ? application->GetCustomizationManager() : nullptr, this)),
+      m_recentFiles(new RecentFilesController(recentStore, this)),
       m_statistics(statistics),
       m_gettingStarted(gettingStarted),
       m_resources(resources),
-      m_recentStore(recentStore),
       m_customization(application ? application->GetCustomizationManager() : nullptr),
       m_lookAndFeel(lookAndFeel),
       m_productStore(productStore) {
@@ -62,32 +65,39 @@ ApplicationController::ApplicationController(
         connect(application, &App::Application::AutoUpdateCheckRequested, this,
                 &ApplicationController::OnAutoUpdateCheckRequested);
     createModelController(application);
+    givePreviewsToRecentStore(recentStore.get());
     connectGuiController(application);
 }
 
 void ApplicationController::createModelController(FolvexApplication* application) {
-    m_modelController = new ModelController(application, m_settings, nullptr, m_resources,
-                                            m_gettingStarted, m_statistics, this);
+    m_convertStatistics = std::make_shared<Convertation::ConvertationStatisticsController>(
+        m_statistics ? m_statistics->GetTracker() : nullptr);
+    m_modelController = new ModelController(application, m_settings, m_convertStatistics,
+                                            m_resources, m_gettingStarted, m_statistics, this);
     connect(this, &ApplicationController::documentOpenRequested, m_modelController,
             &ModelController::openDocument);
     connect(this, &ApplicationController::recentEntryRequested, m_modelController,
             &ModelController::CreateRecentEntry);
-    // The store takes the registry's recent entries until a recent-files view model sits between.
-    if (const auto store = m_recentStore) {
-        connect(m_modelController, &ModelController::addToRecent, this,
-                [store](const QUrl& file) { store->Add(file.toLocalFile()); });
-        connect(m_modelController, &ModelController::removeRecent, this,
-                [store](const QUrl& file) { store->Remove(file.toLocalFile()); });
-    }
+    connect(m_modelController, &ModelController::addToRecent, m_recentFiles,
+            &RecentFilesController::AddRecentFile);
+    connect(m_modelController, &ModelController::removeRecent, m_recentFiles,
+            &RecentFilesController::RemoveFromRecent);
+}
+
+// The store may outlive this object, so the callback asks the registry only while it exists.
+void ApplicationController::givePreviewsToRecentStore(AbstractRecentDocStore* store) {
+    if (!store) return;
+    const QPointer<ApplicationController> self(this);
+    store->SetImageGetCallback([self](const QString& path) {
+        return self ? self->m_modelController->GetDocumentPreview(path) : QImage();
+    });
 }
 
 void ApplicationController::connectGuiController(FolvexApplication* application) {
     connect(m_guiController, &GuiController::ChangeContentZoomRequest, m_modelController,
             &ModelController::ChangeContentZoomRequested);
-    // Straight to the store, like the registry's recent entries.
-    if (const auto store = m_recentStore)
-        connect(m_guiController, &GuiController::ClearRecentClicked, this,
-                [store] { store->Clear(); });
+    connect(m_guiController, &GuiController::ClearRecentClicked, m_recentFiles,
+            &RecentFilesController::ClearRecentFiles);
     connect(m_guiController, &GuiController::LocaleChanged, this,
             &ApplicationController::setCurrentLocaleIndex);
     connect(m_guiController, &GuiController::CheckForUpdates, this,
@@ -110,10 +120,12 @@ void ApplicationController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
     context->setContextProperty("applicationController", this);
     context->setContextProperty("settingsController", m_settings.get());
     context->setContextProperty("statisticsController", m_statistics.get());
+    context->setContextProperty("convertationStatisticsController", m_convertStatistics.get());
     context->setContextProperty("fileUtils", new Util::FileUtils(this));
     context->setContextProperty("guiLogsController", new QML::GuiLogsController(this));
     m_modelController->AttachToQmlEngine(engine);
     m_guiController->AttachToQmlContext(context);
+    m_recentFiles->AttachToQmlEngine(engine);
     publishCustomization(engine);
 }
 
@@ -187,7 +199,8 @@ void ApplicationController::checkForUpdates(bool silent) {
     const bool autoUpdate = m_productStore->GetBool(App::ISettingsManager::KEY_AUTOUPDATE,
                                                     App::ISettingsManager::DEFAULT_AUTOUPDATE);
     if (!autoUpdate && silent) return;
-    App::UpdateManager::CheckForUpdates(Kestrix::Util::SpontaneousDialog::GetMainWindow(), silent, {}, {});
+    App::UpdateManager::CheckForUpdates(Kestrix::Util::SpontaneousDialog::GetMainWindow(), silent,
+                                        {}, {});
 }
 
 void ApplicationController::OnAutoUpdateCheckRequested() {
