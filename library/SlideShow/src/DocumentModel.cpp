@@ -64,17 +64,24 @@ void DocumentModel::rotate(int page, int rotation, int undoRotation) {
         return;
     }
     m_impl->undoRecords.emplace_back(page, undoRotation);
-    // Not waited for: the bridge applies it before it answers later requests for the page.
-    m_impl->provider->RotatePage(m_impl->documentId, static_cast<std::uint32_t>(page),
-                                 static_cast<IPDFProvider::PageRotation>(rotation));
+    turnPage(page, rotation);
     emit dataChanged(index(page), index(page));
+}
+
+void DocumentModel::turnPage(int page, int rotation) {
+    // Waited for: the hub serves page information and images ahead of rotations queued
+    // before them, so the turned page would otherwise be drawn, or shown back in the
+    // document's own view, still unturned. A closed document's request ends at once.
+    std::future<void> turned =
+        m_impl->provider->RotatePage(m_impl->documentId, static_cast<std::uint32_t>(page),
+                                     static_cast<IPDFProvider::PageRotation>(rotation));
+    if (turned.valid()) turned.wait();
 }
 
 void DocumentModel::RestoreDocumentState() {
     while (!m_impl->undoRecords.empty()) {
         const auto [page, rotation] = m_impl->undoRecords.back();
-        m_impl->provider->RotatePage(m_impl->documentId, static_cast<std::uint32_t>(page),
-                                     static_cast<IPDFProvider::PageRotation>(rotation));
+        turnPage(page, rotation);
         m_impl->undoRecords.pop_back();
     }
 }

@@ -41,6 +41,7 @@ private:
     std::unique_ptr<Impl> m_impl;
 
     void rotate(int page, int rotation, int undoRotation);
+    void turnPage(int page, int rotation);
 };
 
 }  // namespace Kestrix::PDF::Presentation
