@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QSignalBlocker>
 
 namespace Kestrix::PDF::Presentation::UI {
@@ -23,11 +24,21 @@ QHBoxLayout* TightRow(QWidget* owner) {
     return layout;
 }
 
-QToolButton* Button(const char* name, QWidget* parent) {
+QToolButton* Button(const char* name, const char* glyph, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
+    button->setIcon(QIcon(QString(":/slideshow/%1.svg").arg(glyph)));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
     return button;
 }
+
+// A light bar over the page, so that its dark glyphs stay readable on any slide.
+constexpr char kToolBarStyle[] =
+    "#toolBarFrame { background: rgba(245, 245, 245, 235); border-bottom: 1px solid #b0b0b0; }"
+    "#toolBarFrame QToolButton { padding: 6px; }"
+    "#currentPageEdit { max-width: 48px; margin: 6px 4px; }"
+    "#totalPageCounter { margin-right: 8px; }";
 
 }  // namespace
 
@@ -71,16 +82,17 @@ void PresentationWindow::Impl::buildWidgets() {
     frame->setObjectName("toolBarFrame");
     TightRow(toolBar)->addWidget(frame);
 
-    rotatePageLeft = Button("rotatePageLeft", frame);
-    rotatePageRight = Button("rotatePageRight", frame);
-    prevPageButton = Button("prevPageButton", frame);
+    toolBar->setStyleSheet(kToolBarStyle);
+    rotatePageLeft = Button("rotatePageLeft", "turnLeft", frame);
+    rotatePageRight = Button("rotatePageRight", "turnRight", frame);
+    prevPageButton = Button("prevPageButton", "arrowLeft", frame);
     currentPageEdit = new QLineEdit(frame);
     currentPageEdit->setObjectName("currentPageEdit");
     currentPageEdit->setAlignment(Qt::AlignRight);
     totalPageCounter = new QLabel(frame);
     totalPageCounter->setObjectName("totalPageCounter");
-    nextPageButton = Button("nextPageButton", frame);
-    exitFullScreenButton = Button("exitFullScreenButton", frame);
+    nextPageButton = Button("nextPageButton", "arrowRight", frame);
+    exitFullScreenButton = Button("exitFullScreenButton", "close", frame);
 
     QHBoxLayout* controls = TightRow(frame);
     controls->addWidget(rotatePageLeft);

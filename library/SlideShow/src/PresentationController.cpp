@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -21,6 +22,11 @@ double LogicalDpi(const QWidget& window) {
     for (QScreen* screen : screens)
         if (screen->geometry().contains(window.geometry())) return screen->logicalDotsPerInch();
     return screens.first()->logicalDotsPerInch();
+}
+
+QScreen* ScreenUnderCursor() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 }  // namespace
@@ -72,6 +78,8 @@ void PresentationController::EnterSlideShow(int documentId, int page) {
     model->SetViewSizeProvider(window->GetSizeProvider());
     window->SetModel(model);
     window->SetCurrentPage(page);
+    // Without a window manager full-screen is not granted; the screen's size then still is.
+    if (QScreen* screen = ScreenUnderCursor()) window->setGeometry(screen->geometry());
     window->showFullScreen();
 
     model->SetScreenInfo(window->devicePixelRatio(), LogicalDpi(*window) / 72.0);
