@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "PdfFixture.h"
+#include "RecordingTracker.h"
 #include "documenthub/DocumentHub.h"
-#include "tracking/IApplicationTracker.h"
 
 namespace Folvex::Test {
 
@@ -40,20 +40,6 @@ private:
     int m_files = 0;
 };
 
-// Usage events as the tracker received them.
-class RecordingTracker : public Kestrix::Tracking::IApplicationTracker {
-public:
-    using Event = std::pair<std::string, Parameters>;
-
-    void StartTracking(const std::string&, const std::string&, const std::string&,
-                       const std::string&) override {}
-    void StopTracking() override {}
-    void TrackEvent(const std::string& name, const Parameters& parameters) override {
-        events.emplace_back(name, parameters);
-    }
-    void SetCommonParameters(const Parameters&) override {}
-
-    std::vector<Event> events;
-};
+using Kestrix::Tracking::Testing::RecordingTracker;
 
 }  // namespace Folvex::Test
