@@ -52,7 +52,11 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.RightButton
-            onClicked: thumb.panel.itemClicked(thumb.pageIndex, mouse)
+            onClicked: {
+                thumb.panel.itemClicked(thumb.pageIndex, mouse)
+                if (mouse.button === Qt.RightButton && !thumb.panel.editPagesForbidden)
+                    thumb.panel.popupPageContextMenu(thumb)
+            }
         }
     }
 
@@ -77,7 +81,10 @@ Item {
         onReleased: {
             if (drag.active)
                 return
+            // The selection is settled before the menu acting on it shows.
             thumb.panel.itemClicked(thumb.pageIndex, mouse)
+            if (mouse.button === Qt.RightButton)
+                thumb.panel.popupPageContextMenu(thumb)
         }
         onDoubleClicked: {
             if (!MultiselectHelper.isMultiselectModifierPresent(mouse))

@@ -95,7 +95,13 @@ GridView {
         parent: previewGrid
         anchors.fill: parent
         z: -1
-        onClicked: previewGrid.panel.emptyAreaClicked()
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: {
+            if (mouse.button === Qt.RightButton)
+                previewGrid.panel.emptyAreaRightClicked()
+            else
+                previewGrid.panel.emptyAreaClicked()
+        }
     }
 
     // Moved by the pressed thumbnail's mouse area; the picture follows it.

@@ -134,4 +134,6 @@ FakeRecorder {
     function rotatePages() { record("rotatePages", arguments) }
     function movePages() { record("movePages", arguments) }
     function deletePages() { record("deletePages", arguments) }
+    function copyPages() { record("copyPages", arguments) }
+    function pastePages() { record("pastePages", arguments) }
 }

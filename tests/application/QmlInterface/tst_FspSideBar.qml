@@ -1,0 +1,103 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+
+// The page actions beside the thumbnails in the full-screen thumbnail state.
+TestCase {
+    id: test
+    name: "FspSideBar"
+    when: window.visible
+
+    Window {
+        id: window
+        width: 300
+        height: 450
+        visible: true
+    }
+
+    // What the side bar reaches through the window's ids.
+    property QtObject mainMenu: QtObject { property bool isClipboardEmpty: true }
+    property QtObject pageModel: QtObject {
+        property bool extractProtected: false
+        function isExtractingPagesProtected() { return extractProtected }
+    }
+    property Item thumbnails: Item {
+        property var selectedItems: []
+        property int count: 4
+        property var pageModel: test.pageModel
+    }
+    property QtObject mainWindow: QtObject {
+        function activeContentView() { return { thumbnailList: test.thumbnails } }
+    }
+
+    property Item sideBar
+
+    function init() {
+        modelController.reset()
+        statisticsController.reset()
+        mainMenu.isClipboardEmpty = true
+        pageModel.extractProtected = false
+        thumbnails.selectedItems = []
+        sideBar = Qt.createComponent("qrc:/components/elements/FspSideBar.qml")
+                .createObject(window.contentItem, { panel: thumbnails, height: 400 })
+    }
+    function cleanup() { sideBar.destroy() }
+
+    function elements() { return Array.prototype.slice.call(sideBar.elements.children) }
+
+    // Order: add page, append file, copy, paste, rotate, delete, extract, save as image.
+    function test_enabledElements_data() {
+        return [
+            { tag: "nothing selected", selection: [], clipboardEmpty: false, protectedDoc: false,
+              enabled: [true, true, false, false, false, false, false, false] },
+            { tag: "some selected, nothing copied", selection: [1, 2], clipboardEmpty: true, protectedDoc: false,
+              enabled: [true, true, true, false, true, true, true, true] },
+            { tag: "all selected, pages copied", selection: [0, 1, 2, 3], clipboardEmpty: false, protectedDoc: false,
+              enabled: [true, true, true, true, true, false, true, true] },
+            { tag: "extracting forbidden", selection: [2], clipboardEmpty: false, protectedDoc: true,
+              enabled: [true, true, true, true, true, true, false, false] },
+        ]
+    }
+    function test_enabledElements(data) {
+        thumbnails.selectedItems = data.selection
+        mainMenu.isClipboardEmpty = data.clipboardEmpty
+        pageModel.extractProtected = data.protectedDoc
+        compare(elements().map(function(e) { return e.buttonEnabled }), data.enabled)
+    }
+
+    function test_minimizedShowsIconsOnly() {
+        var toggle = sideBar.children[0]
+        compare(toggle.text, "Hide sidebar")
+        compare(elements()[0].button.text, "Add page")
+        mouseClick(toggle)
+        compare(sideBar.width, 54)
+        compare(toggle.text, "Show sidebar")
+        compare(elements().map(function(e) { return [e.width, e.button.text] }),
+                elements().map(function() { return [54, ""] }))
+        mouseClick(toggle)
+        compare(sideBar.width, 170)
+        compare(elements()[7].width, 170)
+    }
+
+    function test_toolTipsNameTheShortcut() {
+        compare(elements()[2].text, "Copy pages (Ctrl+T)")
+        compare(elements()[4].text, "Rotate pages")
+    }
+
+    function test_actionsTakeTheSelection_data() {
+        return [
+            { tag: "rotate", element: 4, call: "rotatePages", expected: "rotatePages([1,3],true)", action: "ROTATE" },
+            { tag: "copy", element: 2, call: "copyPages", expected: "copyPages([1,3])", action: "COPY" },
+            { tag: "paste after the last selected", element: 3, call: "pastePages", expected: "pastePages(3)",
+              action: "PASTE" },
+        ]
+    }
+    function test_actionsTakeTheSelection(data) {
+        thumbnails.selectedItems = [1, 3]
+        mainMenu.isClipboardEmpty = false
+        mouseClick(elements()[data.element])
+        compare(modelController.callsNamed(data.call), [data.expected])
+        compare(statisticsController.callsNamed("trackPageAction"),
+                ["trackPageAction(\"" + data.action + "\",\"SIDEBAR\")"])
+    }
+}
