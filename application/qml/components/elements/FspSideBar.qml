@@ -25,7 +25,11 @@ Rectangle {
     readonly property alias elements: elementColumn
 
     readonly property string localeMark: localizationController.localeChanged
-    function withShortcut(text, key) { return text + " (" + guiController.getShortcutText(key) + ")" }
+    function withShortcut(text, key) {
+        if (typeof guiController === "undefined")
+            return text
+        return text + " (" + guiController.getShortcutText(key) + ")"
+    }
     function lastSelected() { return selection[selection.length - 1] }
 
     width: maximized ? 170 : 54
