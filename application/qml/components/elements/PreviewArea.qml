@@ -22,6 +22,7 @@ FocusScope {
     // Where dragged pages or files would be inserted; -1 while nothing is dragged.
     property int dropIndex: -1
     property bool dragActive: false
+    readonly property bool filesDragged: fileDropArea.draggedUrls.length > 0
 
     readonly property var pageModel: rootLayout.thisModel !== undefined ? rootLayout.thisModel : null
     readonly property bool isFsp: contentView.previewState === CommonConstants.previewStates.FSP

@@ -90,6 +90,17 @@ GridView {
         }
     }
 
+    // Back from the full-screen thumbnails or from hiding, the current page is brought into view.
+    Connections {
+        target: contentView
+        function onViewModeChanged() {
+            if (contentView.previewState !== CommonConstants.previewStates.Original)
+                return
+            previewGrid.positionViewAtBeginning()
+            previewGrid.positionViewAtIndex(previewGrid.currentIndex, GridView.Contain)
+        }
+    }
+
     // Clicks between and below the cells, under the content.
     MouseArea {
         parent: previewGrid

@@ -2,10 +2,10 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
 
-// The page actions beside the thumbnails in the full-screen thumbnail state.
+// The thumbnail panel's side bar of page actions and its insertion markers.
 TestCase {
     id: test
-    name: "FspSideBar"
+    name: "ThumbnailPanel"
     when: window.visible
 
     Window {
@@ -25,6 +25,10 @@ TestCase {
         property var selectedItems: []
         property int count: 4
         property var pageModel: test.pageModel
+        property int dropIndex: -1
+        property bool dragActive: false
+        property bool filesDragged: false
+        property bool isFsp: false
     }
     property QtObject mainWindow: QtObject {
         function activeContentView() { return { thumbnailList: test.thumbnails } }
@@ -99,5 +103,32 @@ TestCase {
         compare(modelController.callsNamed(data.call), [data.expected])
         compare(statisticsController.callsNamed("trackPageAction"),
                 ["trackPageAction(\"" + data.action + "\",\"SIDEBAR\")"])
+    }
+
+    // A marker shows only where the drop would change something.
+    function test_dropMarkerOpacity_data() {
+        return [
+            { tag: "pages moved elsewhere", pagesDragged: true, files: false, selection: [1], at: 3, opacity: 0.8 },
+            { tag: "pages onto their own place", pagesDragged: true, files: false, selection: [1, 2], at: 2,
+              opacity: 0 },
+            { tag: "pages right after themselves", pagesDragged: true, files: false, selection: [1], at: 2,
+              opacity: 0 },
+            { tag: "files anywhere", pagesDragged: false, files: true, selection: [1], at: 1, opacity: 0.8 },
+            { tag: "nothing dragged", pagesDragged: false, files: false, selection: [1], at: 3, opacity: 0 },
+        ]
+    }
+    function test_dropMarkerOpacity(data) {
+        thumbnails.selectedItems = data.selection
+        thumbnails.dragActive = data.pagesDragged
+        thumbnails.filesDragged = data.files
+        thumbnails.dropIndex = data.at
+        var area = Qt.createComponent("qrc:/components/elements/PreviewItemDropArea.qml")
+                .createObject(window.contentItem, { panel: thumbnails, dropIndex: data.at, width: 178, height: 194 })
+        var marker = area.children[0]
+        verify(marker.visible)
+        compare(marker.opacity, data.opacity)
+        thumbnails.dropIndex = data.at + 1
+        verify(!marker.visible)
+        area.destroy()
     }
 }
