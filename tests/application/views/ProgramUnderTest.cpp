@@ -74,11 +74,12 @@ void StepDriver::poll() {
 }
 
 int RunProgram(const QTemporaryDir& home, const QStringList& files, void (*startDriver)()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A platform chosen by the caller stays: under a real display the render thread is exercised.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
-    qputenv("QT_QUICK_BACKEND", "software");
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QT_FONT_DPI", "96");
 
     std::vector<QByteArray> arguments{QByteArray("folvex")};

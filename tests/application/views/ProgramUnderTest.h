@@ -39,8 +39,8 @@ private:
     std::size_t m_next = 0;
 };
 
-// Runs the program offscreen on files with home as its home folder; startDriver runs once the
-// application object exists. Returns the program's exit code.
+// Runs the program (offscreen unless the caller chose a platform) on files with home as its home
+// folder; startDriver runs once the application object exists. Returns the program's exit code.
 int RunProgram(const QTemporaryDir& home, const QStringList& files, void (*startDriver)());
 
 }  // namespace ProgramUnderTest

@@ -80,7 +80,7 @@ MouseArea {
             guiController.setCustomCursor("Beam")
     }
     onExited: {
-        if (typeof guiController.isCustomCursorSet === "function" && guiController.isCustomCursorSet())
+        if (typeof guiController !== "undefined" && guiController.isCustomCursorSet())
             guiController.restoreDefaultCursor()
         view.cursor = Qt.ArrowCursor
     }

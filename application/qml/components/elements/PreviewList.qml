@@ -30,7 +30,8 @@ GridView {
         Rectangle {
             readonly property Item thumb: previewGrid.currentItem ? previewGrid.currentItem.thumbnail : null
             anchors.horizontalCenter: parent.horizontalCenter
-            y: thumb ? thumb.y - 5 - 5 : 0
+            // Centred in the cell and lifted by 5, so it frames the thumbnail lifted by 6.
+            y: (previewGrid.cellHeight - height) / 2 - 5
             width: thumb ? thumb.width + 10 : 0
             height: thumb ? thumb.height + 10 : 0
             color: "#4f9ff6"
@@ -66,7 +67,8 @@ GridView {
             pageIndex: index
             preview: model.previewData
             anchors.horizontalCenter: parent.horizontalCenter
-            y: (parent.height - height - 24) / 2 - 6
+            // Centred in the cell and lifted, leaving room for the frame above and the number below.
+            y: (parent.height - height) / 2 - 6
         }
 
         PreviewItemDropArea {
