@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import "../js/FormHelper.js" as FormHelper
-import "../js/ContextMenuPopup.js" as ContextMenuPopup
+import "../js/ContextMenus.js" as ContextMenus
 
 // Mouse gestures over the page view: text selection across pages, links, form-field focus,
 // hover cursors and the edit-button hint.
@@ -162,11 +162,11 @@ MouseArea {
         if (!delegate)
             return
         if (isTrue(view.modelCall("isAnyTextSelected"))) {
-            ContextMenuPopup.popup("TextContextMenu.qml", delegate.page)
+            ContextMenus.popup("TextContextMenu.qml", delegate.page)
             return
         }
         if (model && !model.isEditPagesProtected() && !view.hasTextEditing())
-            ContextMenuPopup.popup("PageViewContextMenu.qml", delegate, { currentPageIndex: hit.index })
+            ContextMenus.popup("PageViewContextMenu.qml", delegate, { currentPageIndex: hit.index })
     }
 
     onDoubleClicked: {

@@ -7,7 +7,7 @@ import "../js/MultiselectHelper.js" as MultiselectHelper
 import "../js/ModelHelper.js" as ModelHelper
 import "../js/SaveHelper.js" as SaveHelper
 import "../js/StringUtils.js" as StringUtils
-import "../js/ContextMenuPopup.js" as ContextMenuPopup
+import "../js/ContextMenus.js" as ContextMenus
 
 // The thumbnail previewArea of a document tab: a grid of page thumbnails with a multiple selection,
 // page moves by drag, dropped files inserted as pages and a button hiding the previewArea.
@@ -97,7 +97,7 @@ FocusScope {
     function pasteAtEnd() { ModelHelper.pastePages(count - 1, actionSource) }
 
     function popupPageContextMenu(parentItem) {
-        ContextMenuPopup.popup("PageContextMenu.qml", parentItem, { actionMode: actionSource })
+        ContextMenus.popup("PageContextMenu.qml", parentItem, { actionMode: actionSource })
     }
 
     function menuBar() { return typeof mainMenu === "undefined" ? null : mainMenu }
