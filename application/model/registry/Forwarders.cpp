@@ -14,6 +14,46 @@ PagesModel* ModelController::CurrentModel(const char* caller) const {
     return model;
 }
 
+void ModelController::addBlankPage(int dstIndex) {
+    VLOG(30) << "Add blank page";
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->AddBlankPage(dstIndex);
+}
+
+void ModelController::savePages(QVariantList pageIndexes, QUrl url) {
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO))
+        model->SavePagesToDocumentRequested(pageIndexes, url);
+}
+
+void ModelController::savePagesToImages(QVariantList pageIndexes, QUrl url, bool override) {
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO))
+        model->SavePagesToImagesRequested(pageIndexes, url, override);
+}
+
+void ModelController::rotatePages(QVariantList pageIndexes, bool clockwise) {
+    VLOG(30) << "Rotate page(s)";
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO))
+        model->RotatePagesRequested(pageIndexes, clockwise);
+}
+
+void ModelController::reversePages(QVariantList pageIndexes) {
+    VLOG(30) << "Reverse page(s)";
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->ReversePagesRequested(pageIndexes);
+}
+
+void ModelController::deletePages(QVariantList pageIndexes) {
+    VLOG(30) << "Delete page(s)";
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->DeletePagesRequested(pageIndexes);
+}
+
+QImage ModelController::getPageCustomImage(int index, QSizeF requiredSize) {
+    PagesModel* model = FindModel(m_currentPath);
+    if (!model) {
+        LOG(ERROR) << "Function ModelController::getPageCustomImage called for non-existent file";
+        return {};
+    }
+    return model->GetPageCustomImage(index, requiredSize.toSize());
+}
+
 void ModelController::movePages(QVariantList pageIndexes, int dstIndex) {
     if (pageIndexes.isEmpty()) {
         LOG(ERROR) << Q_FUNC_INFO << ": "

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QSizeF>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
@@ -106,7 +107,14 @@ public:
     Q_INVOKABLE QUrl getFilePathFromSaveDialog(QUrl dir);
 
     // ---- Operations forwarded to the current document -------------------------------------
+    Q_INVOKABLE void addBlankPage(int dstIndex);
     Q_INVOKABLE void movePages(QVariantList pageIndexes, int dstIndex);
+    Q_INVOKABLE void savePages(QVariantList pageIndexes, QUrl url);
+    Q_INVOKABLE void savePagesToImages(QVariantList pageIndexes, QUrl url, bool override = false);
+    Q_INVOKABLE void rotatePages(QVariantList pageIndexes, bool clockwise);
+    Q_INVOKABLE void reversePages(QVariantList pageIndexes);
+    Q_INVOKABLE void deletePages(QVariantList pageIndexes);
+    Q_INVOKABLE QImage getPageCustomImage(int index, QSizeF requiredSize);
     Q_INVOKABLE bool isFileChanged(QUrl filePath);
     Q_INVOKABLE bool isClipboardEmpty() const;
 

@@ -1,7 +1,9 @@
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
+#include <functional>
 
 #include "Fixtures.h"
 #include "RegistryFixture.h"
@@ -68,6 +70,60 @@ TEST_F(RegistryTest, MovedPagesAreTheOnesSelectedAfterwards) {
     EXPECT_EQ(Widths(engine, id), before);
 }
 
+TEST_F(RegistryTest, PageCommandsReachTheCurrentDocumentOnly) {
+    const QString other = Path("other.pdf");
+    const QString current = Path("current.pdf");
+    WriteNumberedPdf(other, 4);
+    WriteNumberedPdf(current, 5);
+    OpenAll({other, current});
+    registry->switchTab(Url(current));
+    auto& engine = *registry->GetEngine();
+    const auto id = Model(current)->GetDocumentId();
+    const auto rotation = [&](int page) {
+        return static_cast<int>(engine.GetPageInfo(id, page).get().rotation);
+    };
+
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        std::function<bool()> done;
+    } cases[] = {
+        {"addBlankPage", [&] { registry->addBlankPage(1); },
+         [&] {
+             return Widths(engine, id) == std::vector<int>({100, 595, 101, 102, 103, 104});
+         }},
+        {"deletePages",
+         [&] {
+             registry->deletePages({1, 0});
+         },
+         [&] {
+             return Widths(engine, id) == std::vector<int>({101, 102, 103, 104});
+         }},
+        {"rotatePages", [&] { registry->rotatePages({0}, true); },
+         [&] { return rotation(0) == 1; }},
+        {"rotatePages back", [&] { registry->rotatePages({0}, false); },
+         [&] { return rotation(0) == 0; }},
+        {"reversePages", [&] { registry->reversePages({1}); }, [&] { return rotation(1) == 2; }},
+        {"savePages",
+         [&] {
+             registry->savePages({2, 0}, Url(Path("part.pdf")));
+         },
+         [&] { return PagesInFile(Path("part.pdf")) == 2; }},
+        {"savePagesToImages", [&] { registry->savePagesToImages({3}, Url(Path("shot.png"))); },
+         [&] { return QImage(Path("shot_page_4.png")).width() > 0; }},
+    };
+    for (const auto& c : cases) {
+        c.run();
+        EXPECT_TRUE(c.done()) << c.command;
+    }
+    EXPECT_EQ(registry->getPageCustomImage(0, QSizeF(80.5, 99.4)).size(), QSize(81, 99));
+
+    const auto otherId = Model(other)->GetDocumentId();
+    EXPECT_EQ(Widths(engine, otherId), std::vector<int>({100, 101, 102, 103}));
+    EXPECT_EQ(static_cast<int>(engine.GetPageInfo(otherId, 0).get().rotation), 0);
+    EXPECT_FALSE(registry->isFileChanged(Url(other)));
+}
+
 TEST_F(RegistryTest, ForwardersWithoutACurrentDocumentDoNothing) {
     const QString a = Path("a.pdf");
     WritePdf(a, 3);
@@ -75,7 +131,13 @@ TEST_F(RegistryTest, ForwardersWithoutACurrentDocumentDoNothing) {
     registry->closeModel(Url(a));  // the current path now names no open document
     log.clear();
     registry->movePages({0}, 2);
+    registry->addBlankPage(0);
+    registry->deletePages({0});
+    registry->rotatePages({0}, true);
+    registry->savePages({0}, Url(Path("part.pdf")));
+    EXPECT_TRUE(registry->getPageCustomImage(0, QSizeF(80, 100)).isNull());
     EXPECT_TRUE(log.isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("part.pdf")));
     EXPECT_TRUE(registry->GetDocumentTabs().empty());
 }
 
