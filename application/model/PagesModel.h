@@ -16,6 +16,7 @@
 #include "model/Page.h"
 #include "model/PageSizeRules.h"
 #include "model/Preview.h"
+#include "model/print/PrintWorker.h"
 #include "model/text/SearchModel.h"
 
 namespace Kestrix::PDF::Settings {
@@ -251,6 +252,18 @@ private:
     RunningSearch m_runningSearch;
     std::unique_ptr<::Kestrix::Util::FunctorExecutionForwarder> m_forwarder;
     std::shared_ptr<SearchRelay> m_searchRelay;
+
+    // Printing.
+public:
+    // Runs the print dialog and prints; empty when nothing was printed (cancelled, refused by
+    // the document's permissions, or no printer).
+    std::optional<QPrinter::PrintRange> PrintDocument();
+signals:
+    void printError();
+
+private:
+    // Made on the first print, as a printer object asks the system for its printers.
+    std::unique_ptr<PrintWorker> m_printWorker;
 };
 
 }  // namespace Kestrix::PDF

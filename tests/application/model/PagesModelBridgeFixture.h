@@ -67,6 +67,16 @@ protected:
         return sizes;
     }
 
+    // The page sizes as the model tells them, fetching what has not arrived yet.
+    static std::vector<QSizeF> pageSizesOf(PagesModel& model) {
+        std::vector<QSizeF> sizes;
+        for (int i = 0; i < model.rowCount(); ++i) {
+            const Size size = model.GetPageSize(static_cast<unsigned>(i));
+            sizes.emplace_back(size.width, size.height);
+        }
+        return sizes;
+    }
+
     QTemporaryDir dir;
     QString path;
     std::shared_ptr<IPDFProvider> hub = std::make_shared<DocumentHub>();

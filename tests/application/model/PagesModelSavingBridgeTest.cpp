@@ -38,15 +38,6 @@ protected:
         model = makeModel(fiveId);
     }
 
-    std::vector<QSizeF> modelSizes() {
-        std::vector<QSizeF> sizes;
-        for (int i = 0; i < model->rowCount(); ++i) {
-            const Size size = model->GetPageSize(static_cast<unsigned>(i));
-            sizes.emplace_back(size.width, size.height);
-        }
-        return sizes;
-    }
-
     QString fivePages;
     std::int64_t fiveId = -1;
     std::unique_ptr<PagesModel> model;
@@ -68,7 +59,7 @@ TEST_P(MovedAndSaved, ModelEngineAndSavedFileAgreeOnTheNewOrder) {
     for (int row : c.pages) pages << row;
     model->MovePages(pages, c.to);
 
-    EXPECT_EQ(modelSizes(), inOrder(c.order));
+    EXPECT_EQ(pageSizesOf(*model), inOrder(c.order));
     const QString saved = dir.filePath("moved.pdf");
     ASSERT_TRUE(model->SaveDocumentAs(saved));
     EXPECT_FALSE(model->HasChanges());
