@@ -3,14 +3,20 @@
 #include <documenthub/IPDFProvider.h>
 
 #include <QAbstractListModel>
+#include <QImage>
 #include <QPointF>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/Page.h"
 #include "model/PageSizeRules.h"
 #include "model/Preview.h"
+#include "model/print/PrintWorker.h"
 #include "model/text/SearchModel.h"
 
 namespace Kestrix::PDF::Settings {
@@ -135,6 +141,61 @@ public:
     // Opens a link the user confirmed after externalLinkConfirmationRequested.
     Q_INVOKABLE bool openExternalLink(const QString& url);
 
+    // ---- Page operations and saving ----
+    // Each operation waits for the engine and leaves the rows, page information and handles
+    // matching the engine document.
+    void RotatePagesRequested(const QVariantList& pages, bool clockwise);
+    // A half turn of each page; the order of the pages stays.
+    void ReversePagesRequested(const QVariantList& pages);
+    void DeletePagesRequested(const QVariantList& pages);
+    // `to` counts positions before the move; a position outside 0..page count does nothing.
+    void MovePages(const QVariantList& pages, int to);
+    void AddBlankPage(int at);
+    // Inserts every page of another open engine document at `at`.
+    void CopyPagesFrom(const std::int64_t& sourceId, int at);
+    Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
+    Q_INVOKABLE void appendFilesAfter(QVariantMap infoOpening, int index);
+    int GetPagesCount() const;
+    // In points; fetched and stored when the page information has not arrived yet.
+    Size GetPageSize(unsigned page);
+    QImage GetPageCustomImage(int page, const QSize& size);
+
+    // The saves clear hasChanges only on success; a failure emits fileSaveError.
+    bool SaveDocument();
+    bool SaveDocumentAs(const QString& path);
+    // Writes a copy of the whole document; the document keeps its own path and changed flag.
+    bool CreateTempDocument(const QString& path);
+    void SavePagesToDocumentRequested(const QVariantList& pages, const QUrl& url);
+    void SavePagesToImagesRequested(const QVariantList& pages, const QUrl& url, bool override);
+
+signals:
+    void pagesInserted(int index, int count);
+    void appendError(QString filePath);
+    void fileSaveError();
+    void fileExistsError(QString filePath, QUrl url, int idx);
+
+private:
+    // The pages not yet written when an image export stopped at an existing file.
+    struct ImageExportRemainder {
+        QUrl url;
+        int page = -1;
+        QVariantList rest;
+    };
+
+    bool finishSave(std::future<bool> result, const char* operation);
+    void rotatePages(const QVariantList& pages, IPDFProvider::PageRotation rotation);
+    // The listed pages in list order; entries that name no page are logged and left out.
+    std::vector<int> listedPages(const QVariantList& pages, const char* operation) const;
+    void renumberHandles(int from, int to);
+    // The page's stored information, fetched and stored first when its size is unknown.
+    const IPDFProvider::PageInfo& knownPageInfo(int row);
+    // False stops the export: the page was not written.
+    bool writePageImage(int page, const QString& file);
+    bool appendFile(QVariantMap& infoOpening, const QUrl& url, int& position);
+
+    std::optional<ImageExportRemainder> m_imageExportRemainder;
+    // ---- end of page operations and saving ----
+
 signals:
     void hasChangesChanged(bool change);
     void showDestination(int page, double x, double y);
@@ -191,6 +252,18 @@ private:
     RunningSearch m_runningSearch;
     std::unique_ptr<::Kestrix::Util::FunctorExecutionForwarder> m_forwarder;
     std::shared_ptr<SearchRelay> m_searchRelay;
+
+    // Printing.
+public:
+    // Runs the print dialog and prints; empty when nothing was printed (cancelled, refused by
+    // the document's permissions, or no printer).
+    std::optional<QPrinter::PrintRange> PrintDocument();
+signals:
+    void printError();
+
+private:
+    // Made on the first print, as a printer object asks the system for its printers.
+    std::unique_ptr<PrintWorker> m_printWorker;
 };
 
 }  // namespace Kestrix::PDF

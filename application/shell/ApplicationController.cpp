@@ -18,6 +18,7 @@
 #include "CustomizationManagerProxyToQML.h"
 #include "FileUtils.h"
 #include "FolvexApplication.h"
+#include "GuiController.h"
 #include "GuiLogsController.h"
 #include "IGSHelper.h"
 #include "ModelController.h"
@@ -41,6 +42,9 @@ ApplicationController::ApplicationController(
       m_application(application),
       m_installer(DefaultApp::CreateDefaultAppInstaller()),
       m_settings(std::make_shared<Settings::SettingsController>()),
+      m_guiController(
+          new GuiController(application ? application->GetLinksManager() : nullptr, lookAndFeel,
+                            application ? application->GetCustomizationManager() : nullptr, this)),
       m_statistics(statistics),
       m_gettingStarted(gettingStarted),
       m_resources(resources),
@@ -58,6 +62,7 @@ ApplicationController::ApplicationController(
         connect(application, &App::Application::AutoUpdateCheckRequested, this,
                 &ApplicationController::OnAutoUpdateCheckRequested);
     createModelController(application);
+    connectGuiController(application);
 }
 
 void ApplicationController::createModelController(FolvexApplication* application) {
@@ -76,6 +81,24 @@ void ApplicationController::createModelController(FolvexApplication* application
     }
 }
 
+void ApplicationController::connectGuiController(FolvexApplication* application) {
+    connect(m_guiController, &GuiController::ChangeContentZoomRequest, m_modelController,
+            &ModelController::ChangeContentZoomRequested);
+    // Straight to the store, like the registry's recent entries.
+    if (const auto store = m_recentStore)
+        connect(m_guiController, &GuiController::ClearRecentClicked, this,
+                [store] { store->Clear(); });
+    connect(m_guiController, &GuiController::LocaleChanged, this,
+            &ApplicationController::setCurrentLocaleIndex);
+    connect(m_guiController, &GuiController::CheckForUpdates, this,
+            [this] { checkForUpdates(false); });
+    connect(m_guiController, &GuiController::OpenGettingsStarted, this,
+            &ApplicationController::showGettingStarted);
+    if (application)
+        connect(application, &FolvexApplication::TryToCloseMainWindow, m_guiController,
+                &GuiController::HandleQuitClicked);
+}
+
 ApplicationController::~ApplicationController() = default;
 
 std::shared_ptr<Settings::SettingsController> ApplicationController::GetSettingsController() const {
@@ -90,6 +113,7 @@ void ApplicationController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
     context->setContextProperty("fileUtils", new Util::FileUtils(this));
     context->setContextProperty("guiLogsController", new QML::GuiLogsController(this));
     m_modelController->AttachToQmlEngine(engine);
+    m_guiController->AttachToQmlContext(context);
     publishCustomization(engine);
 }
 

@@ -21,6 +21,7 @@ namespace Kestrix::PDF {
 
 class AbstractRecentDocStore;
 class FolvexApplication;
+class GuiController;
 class IGSHelper;
 class ModelController;
 class ResourceHelper;
@@ -98,6 +99,7 @@ signals:
 
 private:
     void createModelController(FolvexApplication* application);
+    void connectGuiController(FolvexApplication* application);
     void publishCustomization(QQmlApplicationEngine* engine);
     bool ensureGettingStartedCopy(const char* caller);
     bool shouldOfferDefaultApp() const;
@@ -105,6 +107,7 @@ private:
     QPointer<FolvexApplication> m_application;
     std::unique_ptr<DefaultApp::IDefaultAppInstaller> m_installer;
     std::shared_ptr<Settings::SettingsController> m_settings;
+    GuiController* m_guiController = nullptr;  // a QObject child
     std::shared_ptr<Statistics::StatisticsController> m_statistics;
     std::shared_ptr<IGSHelper> m_gettingStarted;
     std::shared_ptr<ResourceHelper> m_resources;
@@ -115,7 +118,7 @@ private:
     std::shared_ptr<App::ICustomizationManager> m_customization;
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeel;
     std::shared_ptr<App::ISettingsManager> m_productStore;
-    ModelController* m_modelController = nullptr;  // a QObject child
+    ModelController* m_modelController = nullptr;                         // a QObject child
     QML::CustomizationManagerProxyToQML* m_customizationProxy = nullptr;  // a QObject child
 };
 

@@ -13,11 +13,17 @@ namespace {
 const std::string BUILT_IN_LOCALE = "en_US";
 const QString FOLVEX_MODULE = QStringLiteral("Folvex");
 
-// Minimum sizes the dialogs need when a theme gives none.
+// What the dialogs need to be usable when a theme gives nothing: minimum sizes, and the spacing
+// and headings of the shortcuts list.
 const char* const FALLBACK_STYLE_SHEET =
     "#fileNameLabel { min-width: 240px; }\n"
     "#passwordLine { min-width: 240px; min-height: 24px; }\n"
-    "#scrollArea { min-width: 560px; min-height: 480px; }\n";
+    "#scrollArea { min-width: 560px; min-height: 480px; }\n"
+    "#scrollAreaContent { min-width: 500px; padding: 6px 14px 14px 14px; }\n"
+    "#scrollAreaContent QLabel { padding-top: 2px; padding-bottom: 2px; }\n"
+    "#fileShortcutsTitleLabel, #textShortcutsTitleLabel, #tabsShortcutsTitleLabel,"
+    " #zoomViewShortcutsTitleLabel, #pagesNavigationTitleLabel"
+    " { font-weight: bold; padding-top: 12px; padding-bottom: 4px; }\n";
 
 std::string readStyleSheet(const ioPath& file) {
     QFile qss(QString::fromStdString(file.string()));

@@ -1,64 +1,14 @@
-#include <appSettings/DocumentStateSettings.h>
-#include <documenthub/DocumentHub.h>
-
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
-#include "PagesModelFixture.h"
+#include "PagesModelBridgeFixture.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 
 using namespace Kestrix::PDF;
+using namespace Kestrix::PDF::Testing;
 using Kestrix::ioPath;
 
 namespace {
-
-// Page sizes in points; each page's size tells it apart.
-const std::vector<QSizeF> kPageSizes{{595, 842}, {612, 792}, {842, 595}};
-
-void writeDocument(const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setPageSize(QPageSize(kPageSizes[0], QPageSize::Point));
-    QPainter painter(&writer);
-    for (std::size_t i = 0; i < kPageSizes.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(QPageSize(kPageSizes[i], QPageSize::Point));
-            writer.newPage();
-        }
-        painter.fillRect(QRectF(0, 0, 100, 100), Qt::blue);
-    }
-}
-
-class PagesModelBridge : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath("three-pages.pdf");
-        writeDocument(path);
-        const auto opened = hub->OpenDocument(ioPath(path.toStdString()), "").get();
-        ASSERT_GE(opened.documentId, 0);
-        documentId = opened.documentId;
-    }
-
-    std::unique_ptr<PagesModel> makeModel(std::int64_t id) {
-        auto model = std::make_unique<PagesModel>(162, 116, id, hub, settings, nullptr);
-        model->SetDotsPerInchMultiplier(4.0 / 3.0);
-        model->SetScreenScale(1.0);
-        return model;
-    }
-
-    QTemporaryDir dir;
-    QString path;
-    std::shared_ptr<IPDFProvider> hub = std::make_shared<DocumentHub>();
-    std::shared_ptr<Settings::DocumentStateSettings> settings =
-        std::make_shared<Settings::DocumentStateSettings>(
-            std::make_shared<Testing::MemorySettings>());
-    std::int64_t documentId = -1;
-};
 
 TEST_F(PagesModelBridge, ShownPagesAndThumbnailsGetTheirOwnSizesAndImages) {
     auto model = makeModel(documentId);

@@ -66,7 +66,7 @@ protected:
     }
 
     void MakeModel() {
-        model = std::make_unique<PagesModel>(162, 116, kDocumentId, m_provider, settings, nullptr);
+        model = std::make_unique<PagesModel>(162, 116, kDocumentId, m_provider, settings, tracker);
         model->SetDotsPerInchMultiplier(kLinuxDpi);
     }
 
@@ -102,6 +102,7 @@ protected:
         std::make_shared<::testing::NiceMock<MockPDFProvider>>();
     std::shared_ptr<Settings::DocumentStateSettings> settings =
         std::make_shared<Settings::DocumentStateSettings>(std::make_shared<MemorySettings>());
+    std::shared_ptr<Statistics::IFileOpenedTrackable> tracker;
     std::unique_ptr<PagesModel> model;
 };
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <kestrix/AbstractRecentDocStore.h>
 #include <kestrix/SettingsManager.h>
 #include <kestrix/UpdateManager.h>
 
@@ -11,7 +12,9 @@
 
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
+#include "GuiController.h"
 #include "IGSHelper.h"
+#include "MenuController.h"
 #include "SettingsController.h"
 #include "ShellEnvironment.h"
 #include "StartUp.h"
@@ -43,6 +46,19 @@ public:
     }
 };
 
+class CountingRecentStore : public Kestrix::PDF::AbstractRecentDocStore {
+public:
+    int clears = 0;
+    void SetImageGetCallback(const std::function<QImage(const QString&)>&) override {}
+    void Add(const QString&) override {}
+    void Remove(const QString&) override {}
+    void Clear() override { ++clears; }
+    size_t FilesCount() const override { return 0; }
+    size_t Limit() const override { return 12; }
+    QString GetPreviewPath(int) const override { return {}; }
+    QString GetDocumentPath(int) const override { return {}; }
+};
+
 // Each test gets fresh stores, no desktop entry, no association and a working desktop tool.
 class ApplicationControllerTest : public ::testing::Test {
 protected:
@@ -61,9 +77,10 @@ protected:
     }
     void TearDown() override { UpdateManager::SetPresenter({}); }
 
-    std::unique_ptr<ApplicationController> MakeController() {
+    std::unique_ptr<ApplicationController> MakeController(
+        const std::shared_ptr<Kestrix::PDF::AbstractRecentDocStore>& recentStore = nullptr) {
         return std::make_unique<ApplicationController>(m_statistics, m_gettingStarted, nullptr,
-                                                       nullptr, App().GetLookAndFeel(),
+                                                       recentStore, App().GetLookAndFeel(),
                                                        App().GetProductSettingsManager(), &App());
     }
 
@@ -267,6 +284,46 @@ TEST_F(ApplicationControllerTest, PublishesItselfAndTheSettingsToQml) {
               static_cast<QObject*>(controller->GetSettingsController().get()));
     EXPECT_EQ(engine.rootContext()->contextProperty("statisticsController").value<QObject*>(),
               static_cast<QObject*>(m_statistics.get()));
+}
+
+// The requests of the menus, the start page and the platform's Quit reach the controller's
+// receivers through the published GUI objects.
+TEST_F(ApplicationControllerTest, GuiRequestsReachTheirReceivers) {
+    const auto store = std::make_shared<CountingRecentStore>();
+    const auto controller = MakeController(store);
+    QQmlApplicationEngine engine;
+    controller->AttachToQmlEngine(&engine);
+    QQmlContext* context = engine.rootContext();
+    auto* gui = qobject_cast<Kestrix::PDF::GuiController*>(
+        context->contextProperty("guiController").value<QObject*>());
+    auto* menu = qobject_cast<Kestrix::PDF::MenuController*>(
+        context->contextProperty("menuController").value<QObject*>());
+    ASSERT_NE(gui, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(context->contextProperty("toolbarHandler").value<QObject*>(), nullptr);
+
+    gui->clearRecentClicked();
+    EXPECT_EQ(store->clears, 1);
+
+    QSignalSpy locale(controller.get(), &ApplicationController::currentLocaleIndexChanged);
+    menu->SetLocale(1);
+    EXPECT_EQ(locale.count(), 1);
+    EXPECT_EQ(App().GetLookAndFeel()->GetCurrentLocale(), "de_DE");
+
+    App().GetProductSettingsManager()->SetBool("autoUpdate", false);
+    std::vector<bool> checks;
+    UpdateManager::SetPresenter([&](QWidget*, bool silent) { checks.push_back(silent); });
+    menu->OnCheckForUpdatesClicked();
+    EXPECT_EQ(checks, std::vector<bool>{false}) << "asked for, so it checks despite the setting";
+
+    m_gettingStarted->present = true;
+    QSignalSpy opens(controller.get(), &ApplicationController::documentOpenRequested);
+    menu->onOpenGettingStarted();
+    EXPECT_EQ(opens.count(), 1);
+
+    QSignalSpy quit(menu, &Kestrix::PDF::MenuController::handleQuitClicked);
+    emit App().TryToCloseMainWindow();
+    EXPECT_EQ(quit.count(), 1);
 }
 
 }  // namespace

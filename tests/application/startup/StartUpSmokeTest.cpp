@@ -88,6 +88,8 @@ TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSetting
     EXPECT_EQ(run.count("] A "), 0) << "no exception";
     EXPECT_FALSE(run.log.contains("qrc:/components/main.qml: ")) << "the window's root loads";
     EXPECT_FALSE(run.log.contains("is not a type")) << "every QML type is registered";
+    for (const char* published : {"guiController", "menuController", "toolbarHandler"})
+        EXPECT_FALSE(run.log.contains(QString(published) + " is not defined")) << published;
 
     EXPECT_EQ(Stored("FolvexProduct", "locale").toString(), "en_US");
     EXPECT_TRUE(Stored("Folvex", "LastOpenedPages").toByteArray().contains("first.pdf"))

@@ -202,7 +202,7 @@ FocusScope {
                 previewArea.dropIndex = -1
                 if (previewArea.editPagesForbidden || !drop.hasUrls)
                     return
-                previewArea.pageModel.appendFilesAfter(drop.urls, "APPEND", index)
+                previewArea.pageModel.appendFilesAfter({"urls": drop.urls, "method": "APPEND"}, index)
                 drop.accept()
             }
         }

@@ -29,6 +29,7 @@ FakeRecorder {
     signal allDocumentsOpened()
     signal tabSwitchRequested(string filePath)
     signal refreshTabRequest(string newPath)
+    signal documentRenamed(string oldPath, string newPath)
     signal closeTabRequest(string newPath)
     signal quitProgramRequest()
     signal documentOpenFailed(string filePath, string description)
@@ -115,6 +116,7 @@ FakeRecorder {
         temporary[path] = false
         current = path
         ++revision
+        documentRenamed(old, path)
         refreshTabRequest(path)
         finishSave(path, closeTab, quit)
     }

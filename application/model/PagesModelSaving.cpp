@@ -1,0 +1,62 @@
+#include <glog/logging.h>
+
+#include "model/PagesModel.h"
+
+namespace Kestrix::PDF {
+
+namespace {
+
+// A write that throws counts as failed, like one the bridge refused.
+bool waitForWrite(std::future<bool> result, const char* operation) {
+    try {
+        return result.get();
+    } catch (const std::exception& e) {
+        LOG(ERROR) << operation << " failed: " << e.what();
+        return false;
+    }
+}
+
+}  // namespace
+
+bool PagesModel::finishSave(std::future<bool> result, const char* operation) {
+    if (!waitForWrite(std::move(result), operation)) {
+        emit fileSaveError();
+        return false;
+    }
+    SetHasChanges(false);
+    return true;
+}
+
+bool PagesModel::SaveDocument() {
+    return finishSave(m_provider->SaveDocument(m_documentId), "SaveDocument");
+}
+
+bool PagesModel::SaveDocumentAs(const QString& path) {
+    return finishSave(m_provider->SaveDocumentAs(m_documentId, ioPath(path.toStdString())),
+                      "SaveDocumentAs");
+}
+
+// The copy serves merging and conversion: the document must stay bound to the user's file and
+// keep its changes unsaved, or the user's edits would end up only in the temporary copy.
+bool PagesModel::CreateTempDocument(const QString& path) {
+    IPDFProvider::PageList all(static_cast<std::size_t>(GetPagesCount()));
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
+    const bool ok =
+        waitForWrite(m_provider->ExportPagesTo(m_documentId, all, ioPath(path.toStdString())),
+                     "CreateTempDocument");
+    if (!ok) emit fileSaveError();
+    return ok;
+}
+
+void PagesModel::SavePagesToDocumentRequested(const QVariantList& pages, const QUrl& url) {
+    LOG(INFO) << "save pages to document requested";
+    IPDFProvider::PageList indexes;
+    indexes.reserve(static_cast<std::size_t>(pages.size()));
+    for (const QVariant& page : pages) indexes.push_back(page.toUInt());
+    const bool ok = waitForWrite(
+        m_provider->ExportPagesTo(m_documentId, indexes, ioPath(url.toLocalFile().toStdString())),
+        "SavePagesToDocumentRequested");
+    if (!ok) emit unknownError();
+}
+
+}  // namespace Kestrix::PDF
