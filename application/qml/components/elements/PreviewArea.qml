@@ -158,6 +158,7 @@ FocusScope {
         ScrollView {
             id: scrollView
             anchors.fill: parent
+            anchors.leftMargin: previewList.cellsLeftMargin
             style: ScrollViewStyleCustom {
                 scrollBarSize: 11
                 controlsVisible: false

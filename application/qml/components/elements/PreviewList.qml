@@ -15,7 +15,8 @@ GridView {
     model: panel.pageModel
     cellWidth: CommonConstants.previewCellWidth
     cellHeight: CommonConstants.previewCellHeight
-    leftMargin: panel.isFsp ? 31 : 24
+    // The scroll view keeps its content at x 0, so the left margin is the scroll view's inset.
+    readonly property int cellsLeftMargin: panel.isFsp ? 31 : 24
     rightMargin: -10
     snapMode: GridView.SnapToRow
     boundsBehavior: Flickable.StopAtBounds
