@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QQuickWindow>
 
 #include "StartUp.h"
@@ -70,6 +72,20 @@ void StepDriver::poll() {
     if (m_next == m_steps.size()) {
         m_poll.stop();
         QCoreApplication::quit();
+    }
+}
+
+void WriteNumberedPages(const QString& path, int pages) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "fixture";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) writer.newPage();
+        painter.drawText(500, 500, QString("Page %1").arg(i + 1));
     }
 }
 

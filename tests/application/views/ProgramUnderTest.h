@@ -39,6 +39,16 @@ private:
     std::size_t m_next = 0;
 };
 
+// Hands RunProgram a driver of this type, made once the application object exists.
+template <class Driver>
+void StartDriverOf() {
+    new Driver();
+}
+
+// Writes an A4 document whose pages read "Page 1", "Page 2", ... (text needs an application
+// object, so one lives while writing, before the program makes its own).
+void WriteNumberedPages(const QString& path, int pages);
+
 // Runs the program (offscreen unless the caller chose a platform) on files with home as its home
 // folder; startDriver runs once the application object exists. Returns the program's exit code.
 int RunProgram(const QTemporaryDir& home, const QStringList& files, void (*startDriver)());

@@ -4,8 +4,6 @@
 
 #include <QAbstractItemModel>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <iostream>
@@ -32,19 +30,6 @@ struct Outcome {
     bool gaveUp = false;
 };
 Outcome g_outcome;
-
-void WriteDocument(const QString& path) {
-    int argc = 1;
-    char name[] = "fixture";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    QPdfWriter writer(path);
-    QPainter painter(&writer);
-    for (int i = 0; i < kPages; ++i) {
-        if (i > 0) writer.newPage();
-        painter.drawText(500, 500, QString("Page %1").arg(i + 1));
-    }
-}
 
 int RoleOf(const QAbstractItemModel* model, const QByteArray& name) {
     return model->roleNames().key(name, -1);
@@ -108,17 +93,12 @@ private:
     int m_target = 0;
 };
 
-void StartDriver() {
-    new Driver();
-}
-
 TEST(ScrollMemoryEndToEnd, ScrollingALongDocumentHoldsOnlyTheImagesNearTheView) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString pdf = home.filePath("thousand.pdf");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    WriteDocument(pdf);
-    EXPECT_EQ(RunProgram(home, {pdf}, StartDriver), 0);
+    WriteNumberedPages(pdf, kPages);
+    EXPECT_EQ(RunProgram(home, {pdf}, StartDriverOf<Driver>), 0);
 
     EXPECT_FALSE(g_outcome.gaveUp) << "stops reached: " << g_outcome.stops;
     ASSERT_TRUE(g_outcome.viewFound);

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -37,19 +35,6 @@ struct Outcome {
 Outcome g_outcome;
 QString g_first;
 QString g_second;
-
-void WriteDocument(const QString& path, int pages) {
-    int argc = 1;
-    char name[] = "fixture";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    QPdfWriter writer(path);
-    QPainter painter(&writer);
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0) writer.newPage();
-        painter.drawText(500, 500, QString("Page %1").arg(i + 1));
-    }
-}
 
 // The rotation of the file's first page as the command-line tool reads it from disk; a page
 // without the entry is upright.
@@ -204,22 +189,17 @@ private:
     bool m_openedSecond = false;
 };
 
-void StartDriver() {
-    new Driver();
-}
-
 TEST(TabsAndSavingEndToEnd, AnUnsavedChangePromptsOnCloseAndIsKeptOrSaved) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     g_first = home.filePath("first.pdf");
     g_second = home.filePath("second.pdf");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    WriteDocument(g_first, 3);
-    WriteDocument(g_second, 2);
+    WriteNumberedPages(g_first, 3);
+    WriteNumberedPages(g_second, 2);
     const QString rotationBefore = RotationOnDisk(g_first);
     ASSERT_EQ(rotationBefore, "0");
 
-    EXPECT_EQ(RunProgram(home, {g_first, g_second}, StartDriver), 0);
+    EXPECT_EQ(RunProgram(home, {g_first, g_second}, StartDriverOf<Driver>), 0);
 
     EXPECT_FALSE(g_outcome.gaveUp);
     ASSERT_TRUE(g_outcome.twoTabs);

@@ -178,17 +178,13 @@ private:
     QImage m_after;
 };
 
-void StartDriver() {
-    new Driver();
-}
-
 TEST(TextSelectionEndToEnd, DraggingOverTextOfAScrolledZoomedPageCopiesThatText) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString pdf = home.filePath("long.pdf");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     WriteDocument(pdf);
-    EXPECT_EQ(RunProgram(home, {pdf}, StartDriver), 0);
+    EXPECT_EQ(RunProgram(home, {pdf}, StartDriverOf<Driver>), 0);
 
     EXPECT_FALSE(g_outcome.gaveUp);
     ASSERT_TRUE(g_outcome.pageViewFound) << "pages in view: " << g_outcome.pageCount;
