@@ -107,6 +107,7 @@ public:
     Q_INVOKABLE QUrl getFilePathFromSaveDialog(QUrl dir);
 
     // ---- Operations forwarded to the current document -------------------------------------
+    Q_INVOKABLE void printDocument(QString source);
     Q_INVOKABLE void addBlankPage(int dstIndex);
     Q_INVOKABLE void movePages(QVariantList pageIndexes, int dstIndex);
     Q_INVOKABLE void savePages(QVariantList pageIndexes, QUrl url);
