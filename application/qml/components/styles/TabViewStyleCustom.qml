@@ -5,6 +5,7 @@ import "../commonElements"
 import "../js/CommonConstants.js" as CommonConstants
 import "../js/FileDrop.js" as FileDrop
 import "../js/TabRules.js" as TabRules
+import "../js/ContextMenus.js" as ContextMenus
 
 // Tab bar of the main window: shrinking tabs, close buttons and the New Tab button.
 TabViewStyle {
@@ -83,6 +84,7 @@ TabViewStyle {
             anchors.fill: parent
             acceptedButtons: Qt.RightButton
             hoverEnabled: true
+            onClicked: ContextMenus.popup("TabContextMenu.qml", tabItem, { tabIndex: styleData.index })
             onContainsMouseChanged: {
                 if (containsMouse)
                     mainToolTip.show(tabItem.shownName, tabItem.mapToItem(null, 0, 0).x + mouseX,
