@@ -177,7 +177,7 @@ private:
 
     // ---- Saving ------------------------------------------------------------------------------
     enum class SaveAsResult { Saved, Cancelled, Failed };
-    void onSaveAsOf(const std::string& key, QUrl path, bool closeTab, bool closeProgram);
+    void SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab, bool closeProgram);
     // Saves the document under key to newLocal and, on success, moves its entry there.
     SaveAsResult SaveEntryAs(const std::string& key, const QString& newLocal);
     void MoveEntry(std::string from, std::string to);
