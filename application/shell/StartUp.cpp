@@ -12,6 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QTranslator>
 
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
@@ -41,6 +42,19 @@ void chooseSceneGraphBackend() {
     if (probe.create()) return;
     LOG(INFO) << "No OpenGL available; the interface is drawn in software";
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+}
+
+// Many interface texts are translation keys ("EditMenu"); their English texts sit under every
+// locale. The locale's own translators are installed again on top, so they keep the first say.
+void installEnglishTexts(FolvexApplication& app) {
+    auto* english = new QTranslator(&app);
+    if (!english->load(QString::fromLatin1(QML::kEnglishTranslation))) {
+        LOG(WARNING) << "The English interface texts are missing";
+        return;
+    }
+    QCoreApplication::installTranslator(english);
+    const auto lookAndFeel = app.GetLookAndFeel();
+    if (lookAndFeel) lookAndFeel->SetLocale(lookAndFeel->GetCurrentLocale());
 }
 }  // namespace
 
@@ -76,6 +90,7 @@ int RunApplication(int& argc, char** argv) {
     app.SetOpenFileCallback(
         [&controller](const QString& path) { controller.OpenFileFromContextMenu(path); });
     QML::InitQmlResources();
+    installEnglishTexts(app);
     engine.load(QUrl(QStringLiteral("qrc:/components/main.qml")));
 
     Util::StyledPalette palette;

@@ -1,6 +1,5 @@
 #include <glog/logging.h>
 
-#include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/print/PrintPageImage.h"
 
@@ -20,8 +19,7 @@ std::optional<QPrinter::PrintRange> PagesModel::PrintDocument() {
 
     const auto pageImage = [this](int index, const QRect& target) -> QImage {
         if (!isPageIndexValid(index)) return {};
-        Size size = m_pageData->GetPagesInfo()[static_cast<std::size_t>(index)].size;
-        if (!(size.width > 0 && size.height > 0)) size = fetchPageInfo(index).size;
+        const Size size = GetPageSize(static_cast<unsigned>(index));
         return Printing::RenderPageForPrint(*m_provider, m_documentId, index,
                                             QSizeF(size.width, size.height), target);
     };

@@ -14,6 +14,15 @@ PagesModel* ModelController::CurrentModel(const char* caller) const {
     return model;
 }
 
+void ModelController::printDocument(QString source) {
+    VLOG(30) << "Printing document...";
+    PagesModel* model = CurrentModel(Q_FUNC_INFO);
+    if (!model) return;
+    // Nothing printed (cancelled, not allowed or no printer): nothing to count.
+    if (const auto range = model->PrintDocument())
+        emit TrackPrint(*range == QPrinter::AllPages, source);
+}
+
 void ModelController::addBlankPage(int dstIndex) {
     VLOG(30) << "Add blank page";
     if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->AddBlankPage(dstIndex);

@@ -107,6 +107,7 @@ public:
     Q_INVOKABLE QUrl getFilePathFromSaveDialog(QUrl dir);
 
     // ---- Operations forwarded to the current document -------------------------------------
+    Q_INVOKABLE void printDocument(QString source);
     Q_INVOKABLE void addBlankPage(int dstIndex);
     Q_INVOKABLE void movePages(QVariantList pageIndexes, int dstIndex);
     Q_INVOKABLE void savePages(QVariantList pageIndexes, QUrl url);
@@ -176,7 +177,7 @@ private:
 
     // ---- Saving ------------------------------------------------------------------------------
     enum class SaveAsResult { Saved, Cancelled, Failed };
-    void onSaveAsOf(const std::string& key, QUrl path, bool closeTab, bool closeProgram);
+    void SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab, bool closeProgram);
     // Saves the document under key to newLocal and, on success, moves its entry there.
     SaveAsResult SaveEntryAs(const std::string& key, const QString& newLocal);
     void MoveEntry(std::string from, std::string to);

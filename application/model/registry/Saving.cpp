@@ -58,7 +58,7 @@ void ModelController::saveDocument(QUrl doc, bool closeTab, bool closeProgram) {
     if (!model) return;
     if (model->containsTempDoc()) {
         const QString chosen = AskSavePath(key);
-        onSaveAsOf(key, QUrl::fromLocalFile(chosen), closeTab, closeProgram);
+        SaveEntryAsAndFinish(key, QUrl::fromLocalFile(chosen), closeTab, closeProgram);
         return;
     }
     const bool ok = model->SaveDocument();
@@ -69,11 +69,11 @@ void ModelController::saveDocument(QUrl doc, bool closeTab, bool closeProgram) {
 
 void ModelController::onSaveAs(QUrl path, bool closeTab, bool closeProgram) {
     const std::string current = m_currentPath;  // saving moves the current path
-    onSaveAsOf(current, std::move(path), closeTab, closeProgram);
+    SaveEntryAsAndFinish(current, std::move(path), closeTab, closeProgram);
 }
 
-void ModelController::onSaveAsOf(const std::string& key, QUrl path, bool closeTab,
-                                 bool closeProgram) {
+void ModelController::SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab,
+                                           bool closeProgram) {
     const QString newLocal = path.toLocalFile();
     LOG(INFO) << "Saving current document as...";
     const SaveAsResult result = SaveEntryAs(key, newLocal);

@@ -20,6 +20,7 @@ Item {
     signal changeSideBarState(var state)
 
     function announce() {
+        mainMenu.tabShown(rootLayout)
         if (isStartPage) {
             startPageOpened()
             applicationController.setCurrentDocumentTitle("")

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "elements"
 import "js/CommonConstants.js" as CommonConstants
 import "js/StatisticsHelper.js" as StatisticsHelper
 import "js/Dialogs.js" as Dialogs
@@ -117,6 +118,8 @@ Item {
     }
 
     anchors.fill: parent
+
+    MenuCommands { view: contentView }
 
     Connections {
         target: rootLayout

@@ -4,6 +4,7 @@ import QtQuick.Window 2.15
 import QtGraphicalEffects 1.15
 import Qt.labs.settings 1.0
 import "elements"
+import "menus"
 import "js/CommonConstants.js" as CommonConstants
 import "js/Dialogs.js" as Dialogs
 import "js/SaveHelper.js" as SaveHelper
@@ -115,6 +116,17 @@ ApplicationWindow {
         applicationController.setQmlWindow()
         modelController.setPreviewRenderSides(CommonConstants.previewBiggerSize,
                                               CommonConstants.previewSmallerSize)
+    }
+
+    menuBar: MainMenu {
+        id: mainMenu
+        onNewTabClicked: mainWindow.openNewTab()
+        onMergeFilesClicked: mainWindow.openMergeWindow()
+        onConvertFilesClicked: mainWindow.requestConvertWindow("MENU")
+        onCreateNewFileClicked: mainWindow.createNewFile(from)
+        onToggleFullScreen: applicationRoot.enterPresentationMode()
+        onRequestMinimized: applicationRoot.showMinimized()
+        onRequestMaximized: applicationRoot.showMaximized()
     }
 
     Settings {

@@ -116,6 +116,201 @@
     </message>
 </context>
 <context>
+    <name>MainMenu</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation>Search...</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Create new file</source>
+        <translation>Create new file</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>New Tab</translation>
+    </message>
+    <message>
+        <source>Merge Files</source>
+        <translation>Merge Files</translation>
+    </message>
+    <message>
+        <source>Convert Files</source>
+        <translation>Convert Files</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>EditMenu</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Edit Text</source>
+        <translation>Edit Text</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Manage pages</source>
+        <translation>Manage pages</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Rotate Left</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Rotate Right</translation>
+    </message>
+    <message>
+        <source>Rotate 180°</source>
+        <translation>Rotate 180°</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Extract</translation>
+    </message>
+    <message>
+        <source>Save as image</source>
+        <translation>Save as image</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>With Preview</source>
+        <translation>With Preview</translation>
+    </message>
+    <message>
+        <source>Without Preview</source>
+        <translation>Without Preview</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Thumbnails</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>Fit to width</source>
+        <translation>Fit to width</translation>
+    </message>
+    <message>
+        <source>Fit to height</source>
+        <translation>Fit to height</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Do not check for updates</source>
+        <translation>Do not check for updates</translation>
+    </message>
+    <message>
+        <source>I give consent to send anonymous usage stats to Kestrix</source>
+        <translation>I give consent to send anonymous usage stats to Kestrix</translation>
+    </message>
+    <message>
+        <source>Privacy policy</source>
+        <translation>Privacy policy</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Getting Started</source>
+        <translation>Getting Started</translation>
+    </message>
+    <message>
+        <source>User Manual</source>
+        <translation>User Manual</translation>
+    </message>
+    <message>
+        <source>Shortcut window</source>
+        <translation>Shortcut window</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>Contact Support</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Check for Updates</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Start page</source>
@@ -139,6 +334,64 @@
     <message>
         <source>Are you sure you want to delete this page?</source>
         <translation>Are you sure you want to delete this page?</translation>
+    </message>
+</context>
+<context>
+    <name>PageContextMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Delete page</translation>
+    </message>
+    <message>
+        <source>Anticlockwise Rotation</source>
+        <translation>Anticlockwise Rotation</translation>
+    </message>
+    <message>
+        <source>Rotate Clockwise</source>
+        <translation>Rotate Clockwise</translation>
+    </message>
+    <message>
+        <source>180 Degree Rotation</source>
+        <translation>180 Degree Rotation</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Extract</translation>
+    </message>
+    <message>
+        <source>Save page as image...</source>
+        <translation>Save page as image...</translation>
+    </message>
+</context>
+<context>
+    <name>PageViewContextMenu</name>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Anticlockwise Rotation</source>
+        <translation>Anticlockwise Rotation</translation>
+    </message>
+    <message>
+        <source>Rotate Clockwise</source>
+        <translation>Rotate Clockwise</translation>
+    </message>
+    <message>
+        <source>180 Degree Rotation</source>
+        <translation>180 Degree Rotation</translation>
+    </message>
+    <message>
+        <source>Fullscreen mode</source>
+        <translation>Fullscreen mode</translation>
     </message>
 </context>
 <context>
@@ -220,10 +473,32 @@ Would you like to make PDF files open with %1?</translation>
     </message>
 </context>
 <context>
+    <name>TabContextMenu</name>
+    <message>
+        <source>Close tab</source>
+        <translation>Close tab</translation>
+    </message>
+    <message>
+        <source>Close all tabs</source>
+        <translation>Close all tabs</translation>
+    </message>
+    <message>
+        <source>Close other tabs</source>
+        <translation>Close other tabs</translation>
+    </message>
+</context>
+<context>
     <name>TabViewStyleCustom</name>
     <message>
         <source>New Tab</source>
         <translation>New Tab</translation>
+    </message>
+</context>
+<context>
+    <name>TextContextMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
     </message>
 </context>
 <context>

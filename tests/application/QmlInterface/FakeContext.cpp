@@ -21,6 +21,7 @@ const char* const kFakes[][2] = {
     {"convertationController", "FakeConvertationController.qml"},
     {"customizationManager", "FakeCustomizationManager.qml"},
     {"localizationController", "FakeLocalizationController.qml"},
+    {"recentFilesModel", "FakeRecentFilesModel.qml"},
     {"fileUtils", "FakeFileUtils.qml"},
     {"guiController", "FakeGuiController.qml"},
     {"menuController", "FakeMenuController.qml"},

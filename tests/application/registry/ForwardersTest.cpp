@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPrinter>
 #include <algorithm>
 #include <functional>
 
@@ -122,6 +123,17 @@ TEST_F(RegistryTest, PageCommandsReachTheCurrentDocumentOnly) {
     EXPECT_EQ(Widths(engine, otherId), std::vector<int>({100, 101, 102, 103}));
     EXPECT_EQ(static_cast<int>(engine.GetPageInfo(otherId, 0).get().rotation), 0);
     EXPECT_FALSE(registry->isFileChanged(Url(other)));
+}
+
+TEST_F(RegistryTest, APrintThatPrintsNothingIsNotCounted) {
+    if (QPrinter().outputFormat() == QPrinter::NativeFormat)
+        GTEST_SKIP() << "A system printer would open the print dialog";
+    const QString a = Path("a.pdf");
+    WritePdf(a, 2);
+    Open(a);
+    log.clear();
+    registry->printDocument("MENU");
+    EXPECT_EQ(log, QStringList{"printError"});
 }
 
 TEST_F(RegistryTest, ForwardersWithoutACurrentDocumentDoNothing) {

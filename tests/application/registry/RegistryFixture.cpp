@@ -127,6 +127,10 @@ void RegistryTest::Record() {
                                     .arg(static_cast<int>(type))
                                     .arg(ok ? "true" : "false");
                      });
+    QObject::connect(r, &ModelController::printError, [this] { log << "printError"; });
+    QObject::connect(r, &ModelController::TrackPrint, [this](bool allPages, const QString& from) {
+        log << QString("TrackPrint %1 %2").arg(allPages ? "true" : "false", from);
+    });
     QObject::connect(r, &ModelController::selectChanged, [this](int from, int count) {
         log << QString("selectChanged %1 %2").arg(from).arg(count);
     });

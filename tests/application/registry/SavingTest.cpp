@@ -200,3 +200,15 @@ TEST_F(RegistryTest, SaveAllWithNothingOpenStillEndsTheProgram) {
     registry->saveAll(true);
     EXPECT_EQ(log, QStringList({"TrackDocumentSaved 3 true", "quitProgramRequest"}));
 }
+
+TEST_F(RegistryTest, TheSaveDialogAsksForAPdfFromTheGivenPlace) {
+    QStringList asked;
+    registry->SetSaveFileChooser(
+        [&asked](const QString& caption, const QString& start, const QString& filter) {
+            asked << caption << start << filter;
+            return asked.size() > 3 ? QString() : QString("/x/chosen.pdf");
+        });
+    EXPECT_EQ(registry->getFilePathFromSaveDialog(Url("/x/start.pdf")), Url("/x/chosen.pdf"));
+    EXPECT_EQ(asked, QStringList({"Save File As...", "/x/start.pdf", "PDF documents (*.pdf)"}));
+    EXPECT_TRUE(registry->getFilePathFromSaveDialog(Url("/x/start.pdf")).isEmpty());  // cancelled
+}

@@ -3,7 +3,10 @@
 #include <documenthub/DocumentHub.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointF>
+#include <QThread>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -28,17 +31,22 @@ protected:
     // The middle of a symbol's box in view coordinates, from the engine's page text.
     QPointF SymbolCentre(int page, int symbol) const;
     std::u16string PageText(int page) const;
-    // Lets queued results reach the model until `done` or the bridge stays silent too long.
+    // Lets queued results reach the model until `done` or a minute has passed.
     template <class Condition>
     bool ProcessUntil(Condition done) {
-        for (int round = 0; round < 6000 && !done(); ++round) {
+        // processEvents returns as soon as the queue is empty, so the wait is measured in time.
+        const QDeadlineTimer deadline(60000);
+        while (!done() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
         }
         return done();
     }
     void Settle() {
-        for (int round = 0; round < 20; ++round)
+        for (int round = 0; round < 20; ++round) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
     }
 
     QTemporaryDir m_dir;

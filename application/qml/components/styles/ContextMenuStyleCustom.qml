@@ -16,6 +16,8 @@ MenuStyle {
     itemDelegate.label: Item {
         implicitWidth: label.implicitWidth + 32
         implicitHeight: 20
+        // The shortcut text sits on this baseline.
+        baselineOffset: label.y + label.baselineOffset
         Text {
             id: label
             anchors.right: parent.right

@@ -30,15 +30,22 @@ MenuBarStyle {
         itemDelegate.background: Rectangle {
             color: styleData.selected || styleData.open ? "#296AAE" : "#455d7c"
         }
-        itemDelegate.label: Text {
+        itemDelegate.label: Item {
+            implicitWidth: label.implicitWidth
             implicitHeight: 20
-            verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: Text.AlignLeft
-            elide: Text.ElideRight
-            text: formatMnemonic(styleData.text, styleData.underlineMnemonic)
-            color: styleData.enabled ? "#ffffff" : "#98A2AD"
-            font.pixelSize: 12
-            font.family: CommonConstants.platformSpecificFont
+            // The shortcut text sits on this baseline.
+            baselineOffset: label.y + label.baselineOffset
+            Text {
+                id: label
+                anchors.fill: parent
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+                text: formatMnemonic(styleData.text, styleData.underlineMnemonic)
+                color: styleData.enabled ? "#ffffff" : "#98A2AD"
+                font.pixelSize: 12
+                font.family: CommonConstants.platformSpecificFont
+            }
         }
         itemDelegate.checkmarkIndicator: Image {
             width: 13

@@ -4,6 +4,7 @@ import QtQuick.Controls.Styles 1.4
 import "../commonElements"
 import "../js/CommonConstants.js" as CommonConstants
 import "../js/TabRules.js" as TabRules
+import "../js/ContextMenus.js" as ContextMenus
 
 // Tab bar of the main window: shrinking tabs, close buttons and the New Tab button.
 TabViewStyle {
@@ -75,6 +76,7 @@ TabViewStyle {
             anchors.fill: parent
             acceptedButtons: Qt.RightButton
             hoverEnabled: true
+            onClicked: ContextMenus.popup("TabContextMenu.qml", tabItem, { tabIndex: styleData.index })
             onContainsMouseChanged: {
                 if (containsMouse)
                     mainToolTip.show(tabItem.shownName, tabItem.mapToItem(null, 0, 0).x + mouseX,

@@ -2,6 +2,7 @@ import QtQml 2.15
 
 FakeRecorder {
     property string documentTitle: ""
+    property int currentLocaleIndex: 0
 
     signal showApplicationWindow()
     signal showStartPage()
@@ -13,4 +14,7 @@ FakeRecorder {
     function setCurrentDocumentTitle(title) { documentTitle = title }
     function setDefaultApp() { record("setDefaultApp", arguments); return true }
     function hideDefaultAppDialog(hide) { record("hideDefaultAppDialog", arguments) }
+    function getLanguagesList() { return ["English", "Deutsch", "Русский"] }
+    function showGettingStarted() { record("showGettingStarted", arguments); return true }
+    function checkForUpdates() { record("checkForUpdates", arguments) }
 }

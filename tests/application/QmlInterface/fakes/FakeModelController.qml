@@ -2,7 +2,7 @@ import QtQml 2.15
 
 // The document registry as the window sees it. Documents are file URLs; "changed" and
 // "temporary" say which have unsaved changes or no file of their own.
-FakeRecorder {
+FakeRegistryOperations {
     id: fake
 
     property var changed: ({})
@@ -14,7 +14,7 @@ FakeRecorder {
     property int revision: 0   // bumped on every change of the two tables, for bindings
 
     property Component pageModel: Component {
-        QtObject {
+        FakePageModel {
             property string url
             readonly property bool hasChanges: fake.revision >= 0 && !!fake.changed[url]
             function containsTempDoc() { return !!fake.temporary[url] }

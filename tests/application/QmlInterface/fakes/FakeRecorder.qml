@@ -29,4 +29,8 @@ QtObject {
     function trackFitTo() { record("trackFitTo", arguments) }
     function trackOpenProtectedFileNotification() { record("trackOpenProtectedFileNotification", arguments) }
     function trackOpenConvertWindow() { record("trackOpenConvertWindow", arguments) }
+    function trackSaveClicked() { record("trackSaveClicked", arguments) }
+    function trackTurnPage() { record("trackTurnPage", arguments) }
+    function trackChangePage() { record("trackChangePage", arguments) }
+    function trackFullscreenOpened() { record("trackFullscreenOpened", arguments) }
 }

@@ -3,6 +3,9 @@ import QtQml 2.15
 FakeRecorder {
     id: settings
 
+    property bool autoUpdate: true
+    property bool sendStatistics: false
+
     property QtObject mainWindowSettings: FakeRecorder {
         function getMainWindowWidth() { return 1280 }
         function getMainWindowHeight() { return 690 }
