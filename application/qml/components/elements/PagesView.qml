@@ -206,7 +206,11 @@ FocusScope {
                 MouseArea {
                     anchors.fill: parent
                     acceptedButtons: Qt.NoButton
-                    onWheel: ContentHelper.handleWheelEvent(wheel, pagesView)
+                    onWheel: {
+                        if (!rootLayout.isAddTextModeEnabled)
+                            pagesView.forceActiveFocus()
+                        ContentHelper.handleWheelEvent(wheel, pagesView)
+                    }
                 }
 
                 PageItem {

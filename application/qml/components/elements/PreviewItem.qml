@@ -14,24 +14,18 @@ Item {
     property alias preview: pageListItem.preview
     property bool imageArrived: false
 
-    width: 116
-    height: 162
-
-    function takeBoxSize() {
-        if (pageListItem.imageWidth > 0)
-            thumb.width = pageListItem.imageWidth
-        if (pageListItem.imageHeight > 0)
-            thumb.height = pageListItem.imageHeight
-    }
+    // The page list item sizes itself to the page's thumbnail box (upright or turned); the
+    // thumbnail follows it rather than stretching it, which would feed the size back in a loop.
+    width: pageListItem.width
+    height: pageListItem.height
 
     Shadow { target: pageListItem; visible: thumb.imageArrived }
 
     PageListItem {
         id: pageListItem
         objectName: "pageListItem"
-        anchors.fill: parent
-        onWidthChanged: thumb.takeBoxSize()
-        onHeightChanged: thumb.takeBoxSize()
+        width: 116
+        height: 162
         onImageChanged: thumb.imageArrived = true
         Component.onCompleted: thumb.imageArrived = haveValidImage()
     }
