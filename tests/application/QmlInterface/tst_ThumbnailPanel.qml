@@ -16,7 +16,12 @@ TestCase {
     }
 
     // What the side bar reaches through the window's ids.
-    property QtObject mainMenu: QtObject { property bool isClipboardEmpty: true }
+    property QtObject mainMenu: QtObject {
+        property bool isClipboardEmpty: true
+        property bool isAnyPageSelected: false
+        property bool areAllPagesSelected: false
+        signal rotateLeft()
+    }
     property QtObject pageModel: QtObject {
         property bool extractProtected: false
         function isExtractingPagesProtected() { return extractProtected }
@@ -130,5 +135,85 @@ TestCase {
         thumbnails.dropIndex = data.at + 1
         verify(!marker.visible)
         area.destroy()
+    }
+
+    // A document tab around a whole panel: its tab state and its page model.
+    property QtObject contentView: QtObject {
+        property bool isActive: true
+        property int previewState: 0
+        signal viewModeChanged()
+    }
+    property QtObject rootLayout: QtObject {
+        property var thisModel: ListModel {
+            ListElement { previewData: 0 }
+            ListElement { previewData: 0 }
+            ListElement { previewData: 0 }
+            function isEditPagesProtected() { return false }
+            function isExtractingPagesProtected() { return false }
+        }
+        signal contentViewOpened()
+    }
+
+    function makePanel() {
+        return Qt.createComponent("qrc:/components/elements/PreviewArea.qml")
+                .createObject(window.contentItem, { width: 400, height: 400 })
+    }
+
+    function test_menuBarPageActionsReachOnlyTheActiveTab_data() {
+        return [
+            { tag: "active", active: true, calls: ["rotatePages([2],false)"] },
+            { tag: "in the background", active: false, calls: [] },
+        ]
+    }
+    function test_menuBarPageActionsReachOnlyTheActiveTab(data) {
+        var panel = makePanel()
+        contentView.isActive = data.active
+        panel.selectedItems = [2]
+        mainMenu.rotateLeft()
+        compare(modelController.callsNamed("rotatePages"), data.calls)
+        panel.destroy()
+        contentView.isActive = true
+    }
+
+    function test_selectionSetsTheMenuBarFlags() {
+        var panel = makePanel()
+        panel.selectedItems = [0, 1, 2]
+        verify(mainMenu.isAnyPageSelected)
+        verify(mainMenu.areAllPagesSelected)
+        panel.selectedItems = []
+        verify(!mainMenu.isAnyPageSelected)
+        panel.destroy()
+    }
+
+    // The thumbnails give room to the hide button beside them, or to the side bar in FSP.
+    function test_thumbnailAreaWidth_data() {
+        return [
+            { tag: "beside the pages", state: 0, width: 400 - 16 },
+            { tag: "full screen", state: 2, width: 400 - 170 },
+        ]
+    }
+    function test_thumbnailAreaWidth(data) {
+        contentView.previewState = data.state
+        var panel = makePanel()
+        compare(panel.view.width, data.width)
+        panel.destroy()
+        contentView.previewState = 0
+    }
+
+    function test_emptyAreaPasteGoesAfterTheLastPage_data() {
+        return [
+            { tag: "beside the pages", state: 0, source: "CONTEXT_PREVIEW" },
+            { tag: "full screen", state: 2, source: "CONTEXT_FSP" },
+        ]
+    }
+    function test_emptyAreaPasteGoesAfterTheLastPage(data) {
+        contentView.previewState = data.state
+        var panel = makePanel()
+        panel.pasteAtEnd()
+        compare(modelController.callsNamed("pastePages"), ["pastePages(2)"])
+        compare(statisticsController.callsNamed("trackPageAction"),
+                ["trackPageAction(\"PASTE\",\"" + data.source + "\")"])
+        panel.destroy()
+        contentView.previewState = 0
     }
 }
