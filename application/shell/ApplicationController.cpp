@@ -63,6 +63,7 @@ ApplicationController::ApplicationController(
                 &ApplicationController::OnAutoUpdateCheckRequested);
     createModelController(application);
     connectGuiController(application);
+    connectStatistics();
 }
 
 void ApplicationController::createModelController(FolvexApplication* application) {
@@ -97,6 +98,27 @@ void ApplicationController::connectGuiController(FolvexApplication* application)
     if (application)
         connect(application, &FolvexApplication::TryToCloseMainWindow, m_guiController,
                 &GuiController::HandleQuitClicked);
+}
+
+void ApplicationController::connectStatistics() {
+    const auto statistics = m_statistics;
+    if (!statistics) return;
+    connect(m_modelController, &ModelController::TrackOpenGettingStarted, this,
+            [statistics] { statistics->TrackOpenGettingStarted(); });
+    connect(m_modelController, &ModelController::TrackDocumentSaved, this,
+            [statistics](Statistics::SaveType type, bool success) {
+                statistics->TrackDocSaved(type, success);
+            });
+    connect(m_modelController, &ModelController::TrackError, this,
+            [statistics](Statistics::ErrorType error) { statistics->TrackAppError(error); });
+    connect(m_modelController, &ModelController::TrackPrint, this,
+            [statistics](bool allPages, const QString& source) {
+                using Range = Statistics::PrintParams::Range;
+                statistics->TrackPrintDoc(
+                    Statistics::PrintParams(allPages ? Range::AllPages : Range::PageRange), source);
+            });
+    connect(m_settings.get(), &Settings::SettingsController::sendStatisticsChanged, this,
+            [statistics](bool granted) { statistics->OnConsentChanged(granted); });
 }
 
 ApplicationController::~ApplicationController() = default;
@@ -187,7 +209,8 @@ void ApplicationController::checkForUpdates(bool silent) {
     const bool autoUpdate = m_productStore->GetBool(App::ISettingsManager::KEY_AUTOUPDATE,
                                                     App::ISettingsManager::DEFAULT_AUTOUPDATE);
     if (!autoUpdate && silent) return;
-    App::UpdateManager::CheckForUpdates(Kestrix::Util::SpontaneousDialog::GetMainWindow(), silent, {}, {});
+    App::UpdateManager::CheckForUpdates(Kestrix::Util::SpontaneousDialog::GetMainWindow(), silent,
+                                        {}, {});
 }
 
 void ApplicationController::OnAutoUpdateCheckRequested() {

@@ -100,6 +100,7 @@ signals:
 private:
     void createModelController(FolvexApplication* application);
     void connectGuiController(FolvexApplication* application);
+    void connectStatistics();
     void publishCustomization(QQmlApplicationEngine* engine);
     bool ensureGettingStartedCopy(const char* caller);
     bool shouldOfferDefaultApp() const;
