@@ -9,6 +9,7 @@
 #include <kestrix/PlatformUtil.h>
 #include <kestrix/ResourcesFolder.h>
 #include <kestrix/UpdateManager.h>
+#include <statistics/ConvertationStatisticsController.h>
 #include <statistics/StatisticsController.h>
 
 #include <QQmlApplicationEngine>
@@ -67,8 +68,10 @@ ApplicationController::ApplicationController(
 }
 
 void ApplicationController::createModelController(FolvexApplication* application) {
-    m_modelController = new ModelController(application, m_settings, nullptr, m_resources,
-                                            m_gettingStarted, m_statistics, this);
+    m_convertStatistics = std::make_shared<Convertation::ConvertationStatisticsController>(
+        m_statistics ? m_statistics->GetTracker() : nullptr);
+    m_modelController = new ModelController(application, m_settings, m_convertStatistics,
+                                            m_resources, m_gettingStarted, m_statistics, this);
     connect(this, &ApplicationController::documentOpenRequested, m_modelController,
             &ModelController::openDocument);
     connect(this, &ApplicationController::recentEntryRequested, m_modelController,
@@ -132,6 +135,7 @@ void ApplicationController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
     context->setContextProperty("applicationController", this);
     context->setContextProperty("settingsController", m_settings.get());
     context->setContextProperty("statisticsController", m_statistics.get());
+    context->setContextProperty("convertationStatisticsController", m_convertStatistics.get());
     context->setContextProperty("fileUtils", new Util::FileUtils(this));
     context->setContextProperty("guiLogsController", new QML::GuiLogsController(this));
     m_modelController->AttachToQmlEngine(engine);

@@ -34,6 +34,9 @@ class SettingsController;
 namespace Statistics {
 class StatisticsController;
 }
+namespace Convertation {
+class ConvertationStatisticsController;
+}
 namespace QML {
 class CustomizationManagerProxyToQML;
 }
@@ -110,6 +113,7 @@ private:
     std::shared_ptr<Settings::SettingsController> m_settings;
     GuiController* m_guiController = nullptr;  // a QObject child
     std::shared_ptr<Statistics::StatisticsController> m_statistics;
+    std::shared_ptr<Convertation::ConvertationStatisticsController> m_convertStatistics;
     std::shared_ptr<IGSHelper> m_gettingStarted;
     std::shared_ptr<ResourceHelper> m_resources;
     // Held here until a recent-files controller owns it; written when the last holder goes.

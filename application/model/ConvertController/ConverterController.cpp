@@ -1,24 +1,171 @@
 #include "ConverterController.h"
 
+#include <glog/logging.h>
+
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 
+#include "ConverterControllerImpl.h"
+#include "LogStream.h"
+#include "QStringPath.h"
+#include "kestrix/remote/CloudController.h"
+
 namespace Kestrix::PDF::Convertation {
 
+using Converter::AbstractConverter;
+
+ConverterController::Impl::Impl(ConverterController* owner, std::shared_ptr<IPDFProvider> provider,
+                                std::shared_ptr<ConvertationStatisticsController> statistics,
+                                ConverterServices services)
+    : owner(owner),
+      provider(std::move(provider)),
+      // Without a statistics controller the counts are still kept; nothing is sent.
+      statistics(statistics ? std::move(statistics)
+                            : std::make_shared<ConvertationStatisticsController>(nullptr)),
+      merger(std::move(services.merger)),
+      askPassword(std::move(services.askPassword)),
+      converters(std::move(services.converters)) {}
+
+ConverterController::Impl::~Impl() {
+    // The converters go first, the last stack first, so none reports into a half-gone job.
+    while (!converters.empty()) converters.pop_back();
+    tempMergedFile.Release();
+}
+
 ConverterController::ConverterController(
-    std::shared_ptr<Settings::SettingsController> settings, std::shared_ptr<IPDFProvider> engine,
-    std::shared_ptr<ConvertationStatisticsController> statistics,
-    std::shared_ptr<ResourceHelper> resources, QObject* parent)
+    std::shared_ptr<IPDFProvider> provider,
+    std::shared_ptr<ConvertationStatisticsController> statistics, QObject* parent)
+    : ConverterController(
+          provider, std::move(statistics),
+          [&provider] {
+              ConverterServices services =
+                  MakeStandardServices(provider, std::make_shared<Converter::CloudController>());
+              services.askPassword = AskPasswordInDialog;
+              return services;
+          }(),
+          parent) {}
+
+ConverterController::ConverterController(
+    std::shared_ptr<IPDFProvider> provider,
+    std::shared_ptr<ConvertationStatisticsController> statistics, ConverterServices services,
+    QObject* parent)
     : QObject(parent),
-      m_settings(std::move(settings)),
-      m_engine(std::move(engine)),
-      m_statistics(std::move(statistics)),
-      m_resources(std::move(resources)) {}
+      m_impl(std::make_unique<Impl>(this, std::move(provider), std::move(statistics),
+                                    std::move(services))) {
+    qRegisterMetaType<QList<QUrl>>("QList<QUrl>");
+    connect(this, &ConverterController::convertFilesRequested, this,
+            &ConverterController::ConvertFileImpl, Qt::QueuedConnection);
+    for (const auto& converter : m_impl->converters) ConnectConverter(converter.get());
+}
 
 ConverterController::~ConverterController() = default;
 
+void ConverterController::ConnectConverter(AbstractConverter* converter) {
+    Impl* impl = m_impl.get();
+    connect(converter, QOverload<const QString&, QString>::of(&AbstractConverter::Finished), impl,
+            [impl](const QString& source, const QString& result) {
+                impl->OnConvertationFinshed(source, result);
+            });
+    connect(converter, QOverload<const QString&, QStringList>::of(&AbstractConverter::Finished),
+            this, &ConverterController::OnImagesFinished);
+    connect(converter, &AbstractConverter::UploadProgress, this,
+            &ConverterController::OnUploadProgress);
+    connect(converter, &AbstractConverter::DownloadProgress, this,
+            &ConverterController::OnDownloadProgress);
+    connect(converter, &AbstractConverter::ConvertationStarted, this,
+            &ConverterController::OnStarted);
+    connect(converter, &AbstractConverter::ConvertationProgress, this,
+            &ConverterController::OnProgress);
+    connect(converter, &AbstractConverter::Failed, this, &ConverterController::OnFailed);
+}
+
 void ConverterController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
     engine->rootContext()->setContextProperty(QStringLiteral("convertationController"), this);
+}
+
+void ConverterController::clear() {
+    m_impl->mergeResults = false;
+    m_impl->results.clear();
+    m_impl->encryptionInfo.clear();
+    m_impl->tasks.clear();
+}
+
+int ConverterController::checkFile(QUrl filePath) {
+    if (!filePath.isLocalFile()) {
+        VLOG(30) << Q_FUNC_INFO << ": "
+                 << "Not a local file: " << filePath.toString();
+        return FileInvalid;
+    }
+    const QString local = filePath.toLocalFile();
+    if (RoutingSuffix(local) != kPdfExtension) return FileAccepted;
+    const ioPath path = ioPath::innerFrom(local);
+    VLOG(30) << Q_FUNC_INFO << ": "
+             << "Checking file: " << local;
+    IPDFProvider& provider = *m_impl->provider;
+    IPDFProvider::OpenDocInfo opened = provider.OpenDocument(path, {}).get();
+    if (opened.passwordRequired) {
+        if (opened.documentId >= 0) provider.CloseDoument(opened.documentId);
+        std::string password;
+        do {
+            const auto answer = m_impl->askPassword
+                                    ? m_impl->askPassword(QFileInfo(local).fileName())
+                                    : std::nullopt;
+            if (!answer) return PasswordRefused;
+            password = *answer;
+            opened = provider.OpenDocument(path, password).get();
+        } while (opened.documentId < 0);
+        // The converters read a protected file only through an unprotected copy, so a file that
+        // needed a password is always exported first.
+        m_impl->encryptionInfo.try_emplace(local, EncryptionInfo{true, password});
+        VLOG(30) << Q_FUNC_INFO << ": "
+                 << "Looks like file: " << local << " required pasword";
+    } else if (opened.documentId < 0) {
+        VLOG(30) << Q_FUNC_INFO << ": "
+                 << "Looks like file: " << local << " invalid.";
+        return FileInvalid;
+    }
+    if (provider.IsExtractingPagesProtected(opened.documentId)) {
+        VLOG(30) << Q_FUNC_INFO << ": "
+                 << "Looks like file: " << local << " required extracting before convertation";
+        m_impl->encryptionInfo[local].needExport = true;
+    }
+    VLOG(30) << Q_FUNC_INFO << ": "
+             << "File: " << local << " valid for convertation";
+    provider.CloseDoument(opened.documentId);
+    return FileAccepted;
+}
+
+bool ConverterController::convertationInProgress() {
+    return !m_impl->tasks.empty() || !m_impl->pendingFiles.isEmpty();
+}
+
+void ConverterController::cancelConvertation() {
+    m_impl->cancelled = true;
+    VLOG(30) << Q_FUNC_INFO << ": "
+             << "Aborting convertation";
+    for (const auto& converter : m_impl->converters) {
+        if (!converter->CancelConvertation())
+            VLOG(30) << Q_FUNC_INFO << ": "
+                     << "Can't abort convertation";
+    }
+    clear();
+    VLOG(30) << Q_FUNC_INFO << ": "
+             << "Abort convertation is succeed";
+    m_impl->statistics->TrackConvertation(false, true, m_impl->ElapsedTime());
+}
+
+void ConverterController::convertationDialogRequested() {
+    emit showConvertationDialog();
+}
+
+int ConverterController::convertationFilesCount() {
+    return static_cast<int>(m_impl->tasks.size());
+}
+
+void ConverterController::convertFiles(QList<QUrl> files, QString toExtention, QUrl destDir,
+                                       bool merge) {
+    emit convertFilesRequested(files, toExtention, destDir, merge);
 }
 
 }  // namespace Kestrix::PDF::Convertation

@@ -20,13 +20,13 @@ namespace Kestrix::PDF {
 ModelController::ModelController(
     FolvexApplication* application, std::shared_ptr<Settings::SettingsController> settings,
     std::shared_ptr<Convertation::ConvertationStatisticsController> convertStats,
-    std::shared_ptr<ResourceHelper> resources, std::shared_ptr<IGSHelper> gettingStarted,
+    std::shared_ptr<ResourceHelper> /*resources*/, std::shared_ptr<IGSHelper> gettingStarted,
     std::shared_ptr<Statistics::StatisticsController> statistics, QObject* parent)
     : QObject(parent),
       m_settings(std::move(settings)),
       m_engine(std::make_shared<DocumentHub>()),
-      m_converter(new Convertation::ConverterController(
-          m_settings, m_engine, std::move(convertStats), std::move(resources), this)),
+      m_converter(
+          new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
       m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
       m_gettingStarted(std::move(gettingStarted)),
       m_application(application),

@@ -57,6 +57,8 @@ Item {
     function setSideBarState(state) {
         if (!isActive || state === sideBarState)
             return
+        // The bar follows the request first: a model tidy-up that fails must not keep it shut.
+        sideBarState = state
         var states = CommonConstants.sideBarStates
         var model = rootLayout.thisModel
         if (state === states.TextSideBar) {
@@ -72,7 +74,6 @@ Item {
                 model.resetSearchResults()
             modelController.removeEmptyTextObjects()
         }
-        sideBarState = state
     }
 
     function setZoomMode(mode) {
@@ -216,19 +217,28 @@ Item {
         source: "qrc:/components/elements/Toolbar.qml"
     }
 
-    Loader {
-        id: subToolbarLoader
-        anchors.top: toolbarLoader.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        height: rootLayout.isEdit ? 36 : 0
-        visible: rootLayout.isEdit
-        source: "qrc:/components/elements/SubToolbar.qml"
+    Binding {
+        target: contentView.mainToolbar
+        property: "currentPage"
+        value: contentView.pagesView ? contentView.pagesView.currentIndex + 1 : 0
+        when: contentView.mainToolbar !== null
+    }
+    Binding {
+        target: contentView.mainToolbar
+        property: "pagesCount"
+        value: contentView.pagesView ? contentView.pagesView.pagesCount : 0
+        when: contentView.mainToolbar !== null
+    }
+    Binding {
+        target: contentView.mainToolbar
+        property: "activeSearch"
+        value: contentView.sideBarState === CommonConstants.sideBarStates.SearchSideBar
+        when: contentView.mainToolbar !== null
     }
 
     Item {
         id: workArea
-        anchors.top: subToolbarLoader.bottom
+        anchors.top: toolbarLoader.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -251,11 +261,23 @@ Item {
             }
         }
 
+        // Between the thumbnail area and the side bar, over the pages, in edit mode.
+        Loader {
+            id: subToolbarLoader
+            readonly property bool shown: rootLayout.isEdit && pagesLoader.shown
+            anchors.top: parent.top
+            x: pagesLoader.x
+            width: pagesLoader.width
+            height: shown ? 36 : 0
+            visible: shown
+            source: "qrc:/components/elements/SubToolbar.qml"
+        }
+
         Loader {
             id: pagesLoader
             readonly property bool shown: contentView.previewState
                                           !== CommonConstants.previewStates.FSP
-            anchors.top: parent.top
+            anchors.top: subToolbarLoader.bottom
             anchors.bottom: parent.bottom
             x: thumbnailLoader.width
             width: shown ? workArea.width - thumbnailLoader.width
@@ -275,6 +297,7 @@ Item {
             anchors.right: parent.right
             width: contentView.sideBarWidth
             visible: contentView.sideBarState !== CommonConstants.sideBarStates.Disabled
+                     && pagesLoader.shown
             source: "qrc:/components/elements/SideBar.qml"
         }
     }

@@ -25,6 +25,7 @@ const char* const kFakes[][2] = {
     {"fileUtils", "FakeFileUtils.qml"},
     {"guiController", "FakeGuiController.qml"},
     {"menuController", "FakeMenuController.qml"},
+    {"toolbarHandler", "FakeToolbarHandler.qml"},
 };
 
 }  // namespace

@@ -14,12 +14,12 @@ namespace {
 
 QStringList warnings;
 
-// Views that are loaded by file name and come with the toolbar, page view, thumbnail panel,
-// side bar and start page.
+// Views that are loaded by file name and come with the page view, thumbnail panel and start page.
 bool IsPendingViewFile(const QString& message) {
     static const QRegularExpression pending(
-        "qrc:/(startPage/StartPage|components/elements/(Toolbar|SubToolbar|PreviewArea|PagesView|"
-        "SideBar))\\.qml: No such file or directory");
+        "qrc:/(startPage/StartPage|components/elements/(PreviewArea|PagesView))\\.qml: No such "
+        "file "
+        "or directory");
     return pending.match(message).hasMatch();
 }
 

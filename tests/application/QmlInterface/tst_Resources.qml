@@ -19,7 +19,12 @@ TestCase {
                 .concat(expand("close_tab", button), expand("new_tab", button),
                         expand("save", button), expand("fitWidth", button.concat(["active"])),
                         expand("scrollLeft", scroll), expand("scrollUp", scroll),
-                        expand("scrollRight", scroll), expand("scrollDown", scroll))
+                        expand("scrollRight", scroll), expand("scrollDown", scroll),
+                        expand("searchButtonDisabled", button), ["searchButtonEnabled_normal",
+                        "editModeHighlight_normal"], expand("zoomPartition", ["normal", "hover"]),
+                        expand("zoomComboBoxDropDown", ["normal", "hover"]),
+                        expand("combo-box", scroll), expand("searchArrowUp", button),
+                        expand("addTextModeEnabled", button.concat(["active"])))
         var rows = []
         for (var i = 0; i < names.length; ++i) {
             rows.push({ tag: names[i], file: "qrc:/res/" + names[i] + ".png" })

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ModelController.h"
-#include "tracking/IApplicationTracker.h"
+#include "RecordingTracker.h"
 
 // Readable failure messages for the signal log.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -24,28 +24,6 @@ inline void PrintTo(const QStringList& lines, std::ostream* out) {
 inline void PrintTo(const QSize& size, std::ostream* out) {
     *out << size.width() << "x" << size.height();
 }
-
-// Keeps every usage event handed to the tracker.
-class RecordingTracker : public Kestrix::Tracking::IApplicationTracker {
-public:
-    struct Event {
-        std::string name;
-        Parameters parameters;
-    };
-    void StartTracking(const std::string&, const std::string&, const std::string&,
-                       const std::string&) override {}
-    void StopTracking() override {}
-    void TrackEvent(const std::string& name, const Parameters& parameters) override {
-        std::lock_guard<std::mutex> lock(m_lock);
-        events.push_back({name, parameters});
-    }
-    void SetCommonParameters(const Parameters&) override {}
-
-    std::vector<Event> events;
-
-private:
-    std::mutex m_lock;
-};
 
 // A registry over the real engine bridge, attached to a real QML engine, with every signal it
 // sends written to one ordered log ("documentOpened <local path>", "TrackError 2", ...).

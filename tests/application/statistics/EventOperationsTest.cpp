@@ -7,7 +7,7 @@
 
 using namespace Kestrix;
 using namespace Kestrix::PDF::Statistics;
-using Kestrix::PDF::Testing::RecordingTracker;
+
 using Parameters = Tracking::IApplicationTracker::Parameters;
 
 namespace {
@@ -131,9 +131,9 @@ TEST(StatisticsEvents, EachOperationSendsOneEventWithItsParameters) {
         {
             StatisticsController controller{Tracking::ApplicationTrackerPtr(recorder)};
             row.operation(controller);
-            const auto calls = recorder->Calls();
+            const auto calls = recorder->events;
             ASSERT_EQ(calls.size(), 1u);
-            EXPECT_EQ(calls[0].what, row.event);
+            EXPECT_EQ(calls[0].name, row.event);
             EXPECT_EQ(calls[0].parameters, row.parameters);
         }
     }
@@ -150,7 +150,7 @@ TEST(StatisticsEvents, UnexpectedInterfaceTextSendsNothingAndDoesNotThrow) {
     Tracking::ApplicationTrackerPtr tracker(new RecordingTracker);
     StatisticsController controller(tracker);
     for (const auto& operation : operations) EXPECT_NO_THROW(operation(controller));
-    EXPECT_TRUE(static_cast<RecordingTracker&>(*tracker).Calls().empty());
+    EXPECT_TRUE(static_cast<RecordingTracker&>(*tracker).events.empty());
 }
 
 TEST(StatisticsEvents, WithoutTrackerNothingHappens) {

@@ -10,7 +10,7 @@
 
 using namespace Kestrix;
 using namespace Kestrix::PDF::Statistics;
-using Kestrix::PDF::Testing::RecordingTracker;
+
 using Parameters = Tracking::IApplicationTracker::Parameters;
 
 // The interface leaves out optional arguments and passes JavaScript numbers and booleans.
@@ -38,7 +38,7 @@ TEST(StatisticsFromQml, CallsWithInterfaceArgumentTypesReachTheTracker) {
     std::unique_ptr<QObject> object(component.create());
     ASSERT_TRUE(object) << component.errorString().toStdString();
 
-    const auto calls = recorder->Calls();
+    const auto calls = recorder->events;
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].parameters, (Parameters{{"OPERATION", "DELETE"}, {"METHOD", "SIDEBAR"}}));
     EXPECT_EQ(calls[1].parameters, (Parameters{{"SIZE", "6"}}));

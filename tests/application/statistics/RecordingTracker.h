@@ -6,46 +6,39 @@
 
 #include "tracking/IApplicationTracker.h"
 
-namespace Kestrix::PDF::Testing {
-
-// Keeps every call it receives, in order, as "operation:argument" with the parameters.
-class RecordingTracker : public Tracking::IApplicationTracker {
+// Keeps every usage event handed to the tracker, from any thread, and the order of all calls.
+class RecordingTracker : public Kestrix::Tracking::IApplicationTracker {
 public:
-    struct Call {
-        std::string what;
+    struct Event {
+        std::string name;
         Parameters parameters;
     };
-
     void StartTracking(const std::string& configuration, const std::string& version,
                        const std::string& reserved1, const std::string& reserved2) override {
-        record("Start:" + configuration + "," + version + "," + reserved1 + "," + reserved2, {});
+        log("Start:" + configuration + "," + version + "," + reserved1 + "," + reserved2);
     }
-    void StopTracking() override { record("Stop", {}); }
+    void StopTracking() override { log("Stop"); }
     void TrackEvent(const std::string& name, const Parameters& parameters) override {
-        record(name, parameters);
+        std::lock_guard<std::mutex> lock(m_lock);
+        events.push_back({name, parameters});
+        calls.push_back(name);
     }
     void SetCommonParameters(const Parameters& parameters) override {
-        record("Common", parameters);
+        std::lock_guard<std::mutex> lock(m_lock);
+        common = parameters;
+        calls.push_back("Common");
     }
 
-    std::vector<Call> Calls() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_calls;
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const Call& call : Calls()) names.push_back(call.what);
-        return names;
-    }
+    std::vector<Event> events;
+    // Every call in order: "Start:<arguments>", "Stop", "Common" or the event's name.
+    std::vector<std::string> calls;
+    Parameters common;
 
 private:
-    void record(std::string what, const Parameters& parameters) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_calls.push_back({std::move(what), parameters});
+    void log(std::string call) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        calls.push_back(std::move(call));
     }
 
-    mutable std::mutex m_mutex;
-    std::vector<Call> m_calls;
+    std::mutex m_lock;
 };
-
-}  // namespace Kestrix::PDF::Testing

@@ -11,7 +11,9 @@
 using namespace Kestrix;
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Statistics;
-using namespace Kestrix::PDF::Testing;
+using Kestrix::PDF::Testing::FixedCrashTracker;
+using Kestrix::PDF::Testing::MapSettings;
+using Kestrix::PDF::Testing::TrackerCustomization;
 using Strings = std::vector<std::string>;
 using Parameters = Tracking::IApplicationTracker::Parameters;
 
@@ -54,14 +56,14 @@ TEST_F(StatisticsStartUp, ConsentedFirstLaunchStartsTrackingAndReportsEachCrash)
         StatisticsController controller(services(true, {"old-1", "old-2"}));
         quit();
     }
-    const auto calls = m_recorder->Calls();
-    EXPECT_EQ(m_recorder->Names(), (Strings{"Start:cfg,2.1,,", "Common", "APP_FIRST_START",
-                                            "APP_FAILED", "APP_FAILED", "APP_EXIT", "Stop"}));
-    EXPECT_EQ(calls[1].parameters, (Parameters{{"SID", "sid-7"}}));
-    EXPECT_EQ(calls[2].parameters.size(), 13u);
-    EXPECT_EQ(calls[3].parameters.at("CRASHED_SESSION_ID"), "old-1");
-    EXPECT_EQ(calls[4].parameters.at("CRASHED_SESSION_ID"), "old-2");
-    EXPECT_EQ(calls[4].parameters.size(), 14u);
+    const auto& events = m_recorder->events;
+    EXPECT_EQ(m_recorder->calls, (Strings{"Start:cfg,2.1,,", "Common", "APP_FIRST_START",
+                                          "APP_FAILED", "APP_FAILED", "APP_EXIT", "Stop"}));
+    EXPECT_EQ(m_recorder->common, (Parameters{{"SID", "sid-7"}}));
+    EXPECT_EQ(events[0].parameters.size(), 13u);
+    EXPECT_EQ(events[1].parameters.at("CRASHED_SESSION_ID"), "old-1");
+    EXPECT_EQ(events[2].parameters.at("CRASHED_SESSION_ID"), "old-2");
+    EXPECT_EQ(events[2].parameters.size(), 14u);
 }
 
 // Without consent the tracker is held but never started, so it records nothing.
@@ -72,15 +74,14 @@ TEST_F(StatisticsStartUp, WithoutConsentTrackingIsNeverStarted) {
         m_productStore->bools["sendStatistics"] = true;  // takes effect next run only
         quit();
     }
-    EXPECT_EQ(m_recorder->Names(), (Strings{"APP_EVERY_START", "APP_EXIT", "Stop"}));
+    EXPECT_EQ(m_recorder->calls, (Strings{"APP_EVERY_START", "APP_EXIT", "Stop"}));
 }
 
 TEST_F(StatisticsStartUp, WithdrawnConsentStopsTrackingAtOnce) {
     StatisticsController controller(services(false, {}));
     controller.OnConsentChanged(true);
     controller.OnConsentChanged(false);
-    EXPECT_EQ(m_recorder->Names(),
-              (Strings{"Start:cfg,2.1,,", "Common", "APP_EVERY_START", "Stop"}));
+    EXPECT_EQ(m_recorder->calls, (Strings{"Start:cfg,2.1,,", "Common", "APP_EVERY_START", "Stop"}));
 }
 
 TEST_F(StatisticsStartUp, WithoutTrackerNothingIsSentAndProvidersGetNone) {
@@ -89,7 +90,7 @@ TEST_F(StatisticsStartUp, WithoutTrackerNothingIsSentAndProvidersGetNone) {
     StatisticsController controller(services(true, {"old-1"}));
     EXPECT_FALSE(controller.GetTracker());
     quit();
-    EXPECT_TRUE(m_recorder->Calls().empty());
+    EXPECT_TRUE(m_recorder->calls.empty());
 }
 
 TEST(GeneralEvents, EveryStartReadsTheLastSession) {

@@ -18,9 +18,15 @@ FakeRegistryOperations {
             property string url
             readonly property bool hasChanges: fake.revision >= 0 && !!fake.changed[url]
             function containsTempDoc() { return !!fake.temporary[url] }
+            signal setSearchResultsCount(int count)
             function isEditContentProtected() { return false }
+            function isEditPagesProtected() { return false }
+            function isPrintProtected() { return false }
             function applyChangesToPdf() {}
             function resetSearchResults() {}
+            function searchText(page, text) { fake.record("searchText", arguments) }
+            function goToNextSearchResult() {}
+            function goToPreviousSearchResult() {}
         }
     }
     property var pageModels: ({})
@@ -134,4 +140,6 @@ FakeRegistryOperations {
     function rotatePages() { record("rotatePages", arguments) }
     function movePages() { record("movePages", arguments) }
     function deletePages() { record("deletePages", arguments) }
+    function printDocument() { record("printDocument", arguments) }
+    function requestAddSignature() { record("requestAddSignature", arguments) }
 }

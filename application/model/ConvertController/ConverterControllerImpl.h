@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "ConversionFormats.h"
+#include "ConverterController.h"
+#include "OwnedTempFile.h"
+#include "documenthub/IPDFProvider.h"
+#include "statistics/ConvertationStatisticsController.h"
+
+namespace Kestrix::PDF::Convertation {
+
+// One started conversion, keyed by the source's local path.
+struct TaskInfo {
+    int index = 0;     // position in the job's list: the file's result slot
+    QUrl url;          // the file as QML gave it; every per-file signal carries it
+    QString savePath;  // the destination handed to the converter
+};
+
+// What checkFile learned about a PDF.
+struct EncryptionInfo {
+    bool needExport = false;  // converted from an unprotected copy
+    std::string password;     // UTF-8; empty when none was needed
+};
+
+// The result of one file of a job that merges its results.
+struct ResultSlot {
+    enum class State { Empty, Converted, Failed };
+    State state = State::Empty;
+    ioPath path;
+};
+
+// The job state and the services of the controller. Receives the converters' single-result
+// signal; the controller relays everything else.
+class ConverterController::Impl : public QObject {
+public:
+    using ErrorType = Converter::AbstractConverter::ErrorType;
+
+    Impl(ConverterController* owner, std::shared_ptr<IPDFProvider> provider,
+         std::shared_ptr<ConvertationStatisticsController> statistics, ConverterServices services);
+    ~Impl() override;
+
+    // Job planning.
+    bool PlanFile(const QUrl& url, int index, const QString& extension, const QUrl& destDir);
+    bool PassThroughPdf(const QString& local, const TaskInfo& info);
+    Converter::AbstractConverter* ChooseConverter(const QString& suffix,
+                                                  const QString& extension) const;
+    Converter::AbstractConverter::Task BuildTask(const QString& extension, const QString& local,
+                                                 const QString& savePath) const;
+
+    // Task endings. KnownTask logs a source without a task.
+    const TaskInfo* KnownTask(const QString& source) const;
+    void OnConvertationFinshed(const QString& source, const QString& result);
+    void FailTask(const QString& source, ErrorType type);
+    // Reports the end of the job once no task runs and no file waits.
+    void EndJobIfDone(bool success);
+    std::string ElapsedTime() const { return CalcConvertationTime(startTime); }
+
+    // Merging.
+    bool MergeFirst(QList<QUrl>& files);
+    QString CopyForMerge(const QString& local, const QString& savePath);
+    void MergeResultDocs();
+    Service::IMergeWorker::Result MergeConvertedFiles();
+
+    ConverterController* owner;
+    std::shared_ptr<IPDFProvider> provider;
+    std::shared_ptr<ConvertationStatisticsController> statistics;
+    std::shared_ptr<Service::IMergeWorker> merger;
+    PasswordPrompt askPassword;
+    QList<QUrl> pendingFiles;
+    std::map<QString, TaskInfo> tasks;
+    std::map<QString, EncryptionInfo> encryptionInfo;
+    QDateTime startTime;
+    bool mergeResults = false;
+    std::vector<ResultSlot> results;
+    OwnedTempFile tempMergedFile;
+    std::vector<std::shared_ptr<Converter::AbstractConverter>> converters;
+    bool cancelled = false;
+    // While a service answers in a nested event loop, earlier tasks may end; the job's end
+    // then waits for the outcome of the file being planned.
+    bool awaitingService = false;
+    std::optional<bool> deferredEnd;
+};
+
+}  // namespace Kestrix::PDF::Convertation

@@ -1,0 +1,193 @@
+import QtQuick 2.15
+import "../js/CommonConstants.js" as CommonConstants
+import "../js/StatisticsHelper.js" as StatisticsHelper
+import "../js/ZoomHelper.js" as ZoomHelper
+import "../js/ZoomRules.js" as ZoomRules
+
+// The zoom group: fit buttons, zoom out and in, and the zoom field. zoomValue is the zoom of
+// this document view in percent.
+Item {
+    id: zoomItem
+
+    property int zoomValue: 100
+    property bool buttonsHidden: false
+    // Spacing before zoom out; the toolbar narrows it in small windows.
+    property int gap: 16
+    readonly property alias fitWidthChecked: fitWidthButton.checked
+    readonly property alias fitHeightChecked: fitHeightButton.checked
+    readonly property alias zoomCombo: combo
+    readonly property var modes: CommonConstants.previewSizeModes
+
+    function tr(text) { return qsTr(text) + localizationController.localeChanged }
+    function shortcut(key) { return " (" + guiController.getShortcutText(key) + ")" }
+
+    function fitWidthValue() { return ZoomHelper.calcFitWidth(contentView.pagesView) }
+    function fitHeightValue() { return ZoomHelper.calcFitHeight(contentView.pagesView) }
+
+    // -1 means no page is shown yet: nothing to fit to.
+    function applyZoom(value) {
+        if (value >= ZoomRules.minValue)
+            zoomValue = value
+    }
+    function stepZoom(zoomIn) {
+        contentView.focusPages()
+        applyZoom(zoomIn ? ZoomHelper.zoomIn(zoomValue) : ZoomHelper.zoomOut(zoomValue))
+    }
+    function fitWidth() { applyZoom(fitWidthValue()) }
+    function fitHeight() { applyZoom(fitHeightValue()) }
+    function refit() {
+        if (fitWidthButton.checked)
+            fitWidth()
+        else if (fitHeightButton.checked)
+            fitHeight()
+    }
+    function fitButtonClicked(button, mode, fit, type) {
+        if (button.checked) {
+            contentView.focusPages()
+            contentView.setZoomMode(mode)
+            fit()
+        } else {
+            contentView.setZoomMode(modes.FreeSize)
+        }
+        StatisticsHelper.trackFitTo("TOOLBAR", type)
+    }
+    function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue) }
+
+    // Without the fit buttons the group starts at zoom out.
+    width: buttonsHidden ? 129 : 209
+    height: CommonConstants.toolbarButtonHeight
+
+    onZoomValueChanged: {
+        var state = ZoomRules.stateFor(zoomValue, fitWidthValue(), fitHeightValue())
+        fitWidthButton.checked = state.fitWidth
+        fitHeightButton.checked = state.fitHeight
+        contentView.setZoomMode(state.mode)
+        console.log("Zoom value: " + zoomValue)
+        sendZoom()
+    }
+
+    Connections {
+        target: contentView
+        function onDocumentZoomIn() { zoomItem.stepZoom(true) }
+        function onDocumentZoomOut() { zoomItem.stepZoom(false) }
+        function onFitToWidth() { zoomItem.fitWidth() }
+        function onFitToHeight() { zoomItem.fitHeight() }
+        function onActualSizeRequested() { zoomItem.applyZoom(100) }
+        function onIsActiveChanged() {
+            if (contentView.isActive)
+                zoomItem.refit()
+        }
+        function onViewModeChanged() {
+            if (contentView.previewState !== CommonConstants.previewStates.FSP
+                    && fitWidthButton.checked)
+                zoomItem.fitWidth()
+        }
+        function onSideBarStateChanged() {
+            if (contentView.sideBarState === CommonConstants.sideBarStates.TextSideBar
+                    && fitWidthButton.checked) {
+                fitWidthButton.checked = false
+                contentView.setZoomMode(zoomItem.modes.FreeSize)
+            }
+            // The page view takes its new width after this change has been handled.
+            Qt.callLater(zoomItem.refit)
+        }
+    }
+    Connections {
+        target: contentView.pagesView
+        ignoreUnknownSignals: true
+        function onRequestZoomIn() { zoomItem.stepZoom(true) }
+        function onRequestZoomOut() { zoomItem.stepZoom(false) }
+    }
+    Connections {
+        target: rootLayout
+        function onContentViewOpened() { zoomItem.sendZoom() }
+    }
+
+    // Window resizes refit after a pause; one refit is pending at a time and runs only the fit
+    // that asked for it.
+    Timer {
+        id: refitTimer
+        property string fit: ""
+        interval: 300
+        onTriggered: {
+            if (fit === "width" && fitWidthButton.checked)
+                zoomItem.fitWidth()
+            else if (fit === "height" && fitHeightButton.checked)
+                zoomItem.fitHeight()
+        }
+    }
+    function requestRefit(fit, checked) {
+        if (!checked || !contentView.isActive || refitTimer.running)
+            return
+        refitTimer.fit = fit
+        refitTimer.start()
+    }
+    Connections {
+        target: applicationRoot
+        function onWidthChanged() { zoomItem.requestRefit("width", fitWidthButton.checked) }
+        function onHeightChanged() { zoomItem.requestRefit("height", fitHeightButton.checked) }
+    }
+
+    ToolbarButton {
+        id: fitWidthButton
+        objectName: "fitWidthButton"
+        visible: !zoomItem.buttonsHidden
+        resSource: "fitWidth"
+        checkable: true
+        text: zoomItem.tr(QT_TR_NOOP("Fit width"))
+        onClicked: zoomItem.fitButtonClicked(fitWidthButton, zoomItem.modes.FitToWidth,
+                                             zoomItem.fitWidth, "WIDTH")
+    }
+    ToolbarButton {
+        id: fitHeightButton
+        objectName: "fitHeightButton"
+        x: fitWidthButton.width + CommonConstants.spaceBetweenButtons
+        visible: !zoomItem.buttonsHidden
+        resSource: "fitHeight"
+        checkable: true
+        text: zoomItem.tr(QT_TR_NOOP("Fit height"))
+        onClicked: zoomItem.fitButtonClicked(fitHeightButton, zoomItem.modes.FitToHeight,
+                                             zoomItem.fitHeight, "HEIGHT")
+    }
+    ToolbarButton {
+        id: zoomOutButton
+        objectName: "zoomOutButton"
+        x: zoomItem.buttonsHidden ? 0 : fitHeightButton.x + fitHeightButton.width + zoomItem.gap
+        resSource: "zoomOut"
+        text: zoomItem.tr(QT_TR_NOOP("Zoom out")) + zoomItem.shortcut(StandardKey.ZoomOut)
+        onClicked: zoomItem.stepZoom(false)
+    }
+    Image {
+        id: partition
+        x: zoomOutButton.x + zoomOutButton.width
+        source: zoomOutButton.hovered || zoomInButton.hovered ? "qrc:/res/zoomPartition_hover.png"
+                                                              : "qrc:/res/zoomPartition_normal.png"
+    }
+    ToolbarButton {
+        id: zoomInButton
+        objectName: "zoomInButton"
+        x: partition.x + 1
+        resSource: "zoomIn"
+        text: zoomItem.tr(QT_TR_NOOP("Zoom in")) + zoomItem.shortcut(StandardKey.ZoomIn)
+        onClicked: zoomItem.stepZoom(true)
+    }
+    ZoomCombo {
+        id: combo
+        objectName: "zoomCombo"
+        anchors.right: parent.right
+        zoomValue: zoomItem.zoomValue
+        buttonsHidden: zoomItem.buttonsHidden
+        fitWidthChecked: fitWidthButton.checked
+        fitHeightChecked: fitHeightButton.checked
+        onZoomAccepted: zoomItem.applyZoom(value)
+        onFocusReturned: contentView.focusPages()
+        onCommandChosen: {
+            if (entry === ZoomRules.fitHeightEntry)
+                zoomItem.fitHeight()
+            else if (entry === ZoomRules.fitWidthEntry)
+                zoomItem.fitWidth()
+            else
+                applicationRoot.enterPresentationMode()
+        }
+    }
+}

@@ -1,0 +1,5 @@
+import QtQml 2.15
+
+FakeRecorder {
+    function onContentZoomChanged() { record("onContentZoomChanged", arguments) }
+}
