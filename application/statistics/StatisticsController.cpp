@@ -268,9 +268,7 @@ void StatisticsController::trackSource(const char* name, const QString& source) 
 }
 
 void StatisticsController::trackEvent(const char* name, const Parameters& params) {
-    if (!m_tracker) return;
-    VLOG(30) << "Usage event " << name;
-    m_tracker->TrackEvent(name, params);
+    if (m_tracker) m_tracker->TrackEvent(name, params);
 }
 
 }  // namespace Kestrix::PDF::Statistics
