@@ -55,11 +55,16 @@ void GettingStartedWorker::CopyGettingStartedToDocuments() {
         return;
     }
     QFile original(source);
-    if (!original.copy(target))
+    if (!original.copy(target)) {
         LOG(ERROR) << "virtual void "
                       "Kestrix::PDF::Default::GettingStartedWorker::CopyGettingStartedToDocuments()"
                    << ": Cannot copy: " << QStringView(source) << " to " << QStringView(target)
                    << " error string: " << QStringView(original.errorString());
+        return;
+    }
+    // The copy keeps the permissions of the installed original, which may be read-only; the
+    // user's own copy must take saved changes.
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
 }
 
 }  // namespace Default

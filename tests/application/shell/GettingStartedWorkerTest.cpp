@@ -107,7 +107,12 @@ TEST_F(GettingStartedWorkerTest, CopiesOnlyWhenItCanAndNeverReplacesACopy) {
         SCOPED_TRACE(c.name);
         QDir(m_folder).removeRecursively();
         QFile::remove(m_resources.filePath("Getting Started.pdf"));
-        if (c.shipped) WriteFile(m_resources.filePath("Getting Started.pdf"), "shipped");
+        if (c.shipped) {
+            // Installed read-only, as a package may install it.
+            WriteFile(m_resources.filePath("Getting Started.pdf"), "shipped");
+            QFile::setPermissions(m_resources.filePath("Getting Started.pdf"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
         if (c.folder) QDir().mkpath(m_folder);
         if (c.existing) WriteFile(m_folder + "Getting Started.pdf", c.existing);
 
@@ -117,6 +122,10 @@ TEST_F(GettingStartedWorkerTest, CopiesOnlyWhenItCanAndNeverReplacesACopy) {
 
         EXPECT_EQ(worker.DoesFileExistsInDocuments(), !c.expectedCopy.isEmpty());
         EXPECT_EQ(ReadFile(m_folder + "Getting Started.pdf"), c.expectedCopy);
+        if (!c.expectedCopy.isEmpty() && !c.existing) {
+            EXPECT_TRUE(QFile::permissions(m_folder + "Getting Started.pdf") & QFile::WriteOwner)
+                << "the user's copy takes saved changes";
+        }
         if (!c.expectedError) {
             EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
             continue;
