@@ -198,6 +198,46 @@ TEST_F(SignatureWindowTest, ApplyAcceptsOnlyADrawing) {
     EXPECT_LT(drawn.width(), 150) << "cropped to the stroke";
 }
 
+TEST_F(SignatureWindowTest, KeysApplyOnlyADrawingClearAndEscape) {
+    struct Case {
+        const char* name;
+        QKeySequence key;  // pressed after one stroke, or before it when saveFirst
+        bool saveFirst;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"save before drawing does nothing", QKeySequence::Save, true, QDialog::Accepted},
+        {"clear then save does nothing", QKeySequence("Ctrl+L"), false, QDialog::Rejected},
+        {"escape cancels", QKeySequence(Qt::Key_Escape), false, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SignatureWindow dialog(nullptr);
+        bool openAfterFirstKey = false;
+        const int result = RunModal<SignatureWindow>(dialog, [&](SignatureWindow& shown) {
+            shown.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+            const auto press = [&shown](const QKeySequence& key) {
+                QTest::keySequence(&shown, key);
+                QTest::qWait(200);  // a button's shortcut releases it on a timer
+            };
+            if (c.saveFirst) {
+                press(c.key);
+                openAfterFirstKey = shown.isVisible();
+                Stroke(shown.findChild<ScribbleArea*>(), {{20, 20}, {150, 90}});
+                press(QKeySequence::Save);
+                return;
+            }
+            Stroke(shown.findChild<ScribbleArea*>(), {{20, 20}, {150, 90}});
+            press(c.key);
+            openAfterFirstKey = shown.isVisible();
+            press(QKeySequence::Save);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(openAfterFirstKey, c.key != QKeySequence(Qt::Key_Escape));
+    }
+}
+
 TEST_F(SignatureWindowTest, CancelAndImageCloseTheDialogRejected) {
     struct Case {
         const char* button;
