@@ -16,6 +16,7 @@
 
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
+#include "GettingStartedWorker.h"
 #include "LogStream.h"
 #include "ProxyCrashTracker.h"
 #include "QmlResources.h"
@@ -72,7 +73,8 @@ int RunApplication(int& argc, char** argv) {
 
     App::LocalizationQML localization(app.GetLookAndFeel());
     auto resources = std::make_shared<ResourceHelper>(app.GetLookAndFeel());
-    std::shared_ptr<IGSHelper> gettingStarted;
+    std::shared_ptr<IGSHelper> gettingStarted =
+        std::make_shared<Default::GettingStartedWorker>(resources);
     std::shared_ptr<AbstractRecentDocStore> recentStore =
         std::make_shared<SimpleFileManager>(app.GetSettingsManager(), RECENT_FILES_LIMIT);
 
