@@ -30,6 +30,81 @@
     </message>
 </context>
 <context>
+    <name>FspSideBar</name>
+    <message>
+        <source>Hide sidebar</source>
+        <translation>Hide sidebar</translation>
+    </message>
+    <message>
+        <source>Show sidebar</source>
+        <translation>Show sidebar</translation>
+    </message>
+    <message>
+        <source>Add page</source>
+        <translation>Add page</translation>
+    </message>
+    <message>
+        <source>Add blank page</source>
+        <translation>Add blank page</translation>
+    </message>
+    <message>
+        <source>Append file</source>
+        <translation>Append file</translation>
+    </message>
+    <message>
+        <source>Insert pages from another file</source>
+        <translation>Insert pages from another file</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copy pages</source>
+        <translation>Copy pages</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Paste pages</source>
+        <translation>Paste pages</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Rotate pages</source>
+        <translation>Rotate pages</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Delete pages</source>
+        <translation>Delete pages</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Extract</translation>
+    </message>
+    <message>
+        <source>Extract pages</source>
+        <translation>Extract pages</translation>
+    </message>
+    <message>
+        <source>Save as image</source>
+        <translation>Save as image</translation>
+    </message>
+    <message>
+        <source>Save pages as images</source>
+        <translation>Save pages as images</translation>
+    </message>
+</context>
+<context>
     <name>HidePreviewButton</name>
     <message>
         <source>Hide preview</source>
@@ -339,6 +414,20 @@
     </message>
 </context>
 <context>
+    <name>PreviewArea</name>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>RecentFilesColumn</name>
+    <message>
+        <source>Recent files</source>
+        <translation>Recent files</translation>
+    </message>
+</context>
+<context>
     <name>SaveHelper</name>
     <message>
         <source>Are you sure you want to save changes.</source>
@@ -402,6 +491,69 @@ Would you like to make PDF files open with %1?</translation>
     <message>
         <source>Find: </source>
         <translation>Find: </translation>
+    </message>
+</context>
+<context>
+    <name>StartPageCentralArea</name>
+    <message>
+        <source>Drag and Drop your files here or</source>
+        <translation>Drag and Drop your files here or</translation>
+    </message>
+    <message>
+        <source>Browse file</source>
+        <translation>Browse file</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>CreateTextLarge</source>
+        <translation>Start a new PDF
+from a blank page</translation>
+    </message>
+    <message>
+        <source>CreateTextShort</source>
+        <translation>A new blank PDF</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>EditTextLarge</source>
+        <translation>Open a PDF document
+ready for editing</translation>
+    </message>
+    <message>
+        <source>EditTextShort</source>
+        <translation>Open a PDF to edit</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>MergeTextLarge</source>
+        <translation>Combine several files
+into one PDF</translation>
+    </message>
+    <message>
+        <source>MergeTextShort</source>
+        <translation>Join files into a PDF</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>ConvertTextLarge</source>
+        <translation>Turn PDF into other
+formats and back</translation>
+    </message>
+    <message>
+        <source>ConvertTextShort</source>
+        <translation>Convert to or from PDF</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 import QtQml 2.15
 
-QtObject {
+FakeRecorder {
     function getShortcutText(key) { return "Ctrl+T" }
+    function clearRecentClicked() { record("clearRecentClicked", arguments) }
 }
