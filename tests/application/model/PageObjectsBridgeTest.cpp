@@ -248,6 +248,32 @@ TEST_F(PageObjectsBridge, AFailedWriteStopsTheSaveAndKeepsTheChanges) {
     EXPECT_EQ(object(id)->GetState(), PageObject::New);
 }
 
+TEST_F(PageObjectsBridge, NewTextTurnsWithThePageWhileNewImagesStayUpright) {
+    const QString png = dir.filePath("small.png");
+    QImage(10, 10, QImage::Format_RGB32).save(png);
+    // Quarter turns clockwise -> the text's x axis in page space.
+    const struct {
+        int turns;
+        QPointF axis;
+    } cases[] = {{0, {1, 0}}, {1, {0, 1}}, {2, {-1, 0}}, {3, {0, -1}}};
+    for (const auto& c : cases) {
+        const std::int64_t id = open(pictureFile);
+        auto turned = makeModel(id);
+        for (int i = 0; i < c.turns; ++i) turned->RotatePagesRequested({0}, true);
+        const int text = turned->addText(0, "T", "DejaVu Sans", "", 12, QColor(Qt::black), 5, 5);
+        const int image = turned->addImage(0, QUrl::fromLocalFile(png), 50, 50);
+        const auto& objects = turned->GetPageData(0).GetPageObjects();
+        const QMatrix textMatrix = objects[static_cast<std::size_t>(text)]->GetTransform();
+        EXPECT_NEAR(textMatrix.m11(), c.axis.x(), 1e-9) << c.turns;
+        EXPECT_NEAR(textMatrix.m12(), c.axis.y(), 1e-9) << c.turns;
+        const QMatrix imageMatrix = objects[static_cast<std::size_t>(image)]->GetTransform();
+        EXPECT_EQ(imageMatrix.m12(), 0) << c.turns;
+        EXPECT_EQ(imageMatrix.m11(), 10) << c.turns;
+        turned.reset();
+        hub->CloseDoument(id).get();
+    }
+}
+
 TEST_F(PageObjectsBridge, UnreadablePicturesAreRefused) {
     QByteArray pngBytes;
     QBuffer buffer(&pngBytes);
