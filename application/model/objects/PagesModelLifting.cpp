@@ -117,14 +117,14 @@ int PagesModel::parseTextObject(int index, double x, double y) {
 
     std::shared_ptr<TextPageObject> lifted;
     QThread* const guiThread = thread();
-    runDocumentTask(
+    const bool ran = runDocumentTask(
         [&](std::shared_ptr<Pdfium::IDocument>& document) {
             const auto page = document->GetPage(pageIndex);
             const std::vector<int> indexes = textAtPoint(*page);
             if (indexes.empty()) return;
             const auto first = page->GetObject(indexes.front());
             const auto* styled = dynamic_cast<const Pdfium::IStyledTextObject*>(first.get());
-            if (!styled || !isVisibleRedoable(first.get())) {
+            if (!styled || !styled->GetFont() || !isVisibleRedoable(first.get())) {
                 LOG(ERROR) << "Logic error or text object is already hidden!";
                 return;
             }
@@ -159,7 +159,7 @@ int PagesModel::parseTextObject(int index, double x, double y) {
             page->CommitChanges();
         },
         "Lifting a text object failed");
-    if (!lifted) return -1;
+    if (!ran || !lifted) return -1;
 
     const QFont font = lifted->GetFont();
     const int id = appendObject(index, lifted);

@@ -78,8 +78,10 @@ bool PagesModel::applyChangesToPdf() {
 
 void PagesModel::removeEmptyTextObjects() {
     for (int i = 0; i < pageCount(); ++i) {
-        for (const auto& object :
-             m_pageData->GetPages()[static_cast<std::size_t>(i)].GetPageObjects()) {
+        // A copy: the page update lets the overlays run while the loop goes on.
+        const Page::PageObjects objects =
+            m_pageData->GetPages()[static_cast<std::size_t>(i)].GetPageObjects();
+        for (const auto& object : objects) {
             const auto* text = qobject_cast<const TextPageObject*>(object.get());
             if (!text || !text->GetText().isEmpty()) continue;
             object->Remove();
