@@ -152,6 +152,27 @@ TEST_F(PageObjectsBridge, AddedImageAndTextAreInTheSavedFile) {
     EXPECT_EQ(page.pixel(400 + 35, 842 - 200), qRgb(255, 255, 255));
 }
 
+TEST_F(PageObjectsBridge, WrittenImagesKeepTheirColoursAndAlpha) {
+    QImage halfRed(40, 40, QImage::Format_ARGB32);
+    halfRed.fill(QColor(255, 0, 0, 128));
+    QImage blue(40, 40, QImage::Format_RGB888);
+    blue.fill(Qt::blue);
+    const QPointF left = view(350, 300), right = view(450, 300);
+    model->AddImageToPage(halfRed, 0, left.x(), left.y());
+    const int blueId = model->AddImageToPage(blue, 0, right.x(), right.y());
+    ASSERT_TRUE(model->applyChangesToPdf());
+
+    const QImage page = savedRendering(saveAs("colours.pdf"), dir.filePath("colours.png"));
+    const QRgb blended = page.pixel(350, 842 - 300);
+    EXPECT_GT(qRed(blended), 240);
+    EXPECT_NEAR(qGreen(blended), 127, 12);
+    EXPECT_NEAR(qBlue(blended), 127, 12);
+    EXPECT_EQ(page.pixel(450, 842 - 300), qRgb(0, 0, 255));
+    // Writing leaves the object's own pixels as they were.
+    const auto* stored = static_cast<ImagePageObject*>(object(blueId).get());
+    EXPECT_EQ(stored->GetImage().pixel(0, 0), qRgb(0, 0, 255));
+}
+
 TEST_F(PageObjectsBridge, SavingWritesPendingObjectsFirst) {
     const QPointF origin = view(300, 500);
     model->addText(0, "Pending", "DejaVu Sans", "", 12, QColor(Qt::black), origin.x(), origin.y());
