@@ -17,6 +17,7 @@
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
 #include "LogStream.h"
+#include "ProxyCrashTracker.h"
 #include "QmlResources.h"
 #include "QmlTypeRegistrar.h"
 #include "recentdocstore/SimpleFileManager.h"
@@ -61,8 +62,9 @@ void installEnglishTexts(FolvexApplication& app) {
 int RunApplication(int& argc, char** argv) {
     FolvexApplication app(argc, argv);
     Logging::SetLogBufLevel(-1);
-    // No usage tracker exists in this build, so the controller sends nothing.
-    auto statistics = std::make_shared<Statistics::StatisticsController>();
+    auto statistics = std::make_shared<Statistics::StatisticsController>(
+        &app, app.GetProductSettingsManager(), app.GetCustomizationManager(),
+        std::make_shared<ProxyCrashTracker>(&app));
     app.SetStatisticsController(statistics);
 
     QML::QmlTypeRegistrar::GetInstance().SetDefaultUri("kestrix.folvex");

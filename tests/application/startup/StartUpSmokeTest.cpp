@@ -187,3 +187,35 @@ TEST_F(StartUpSmokeTest, AFailedStartIsLoggedOnceAndReportedAsFailure) {
 }
 
 }  // namespace
+
+TEST_F(StartUpSmokeTest, UsageEventsAreKeptLocallyOnlyWhileTheUserConsents) {
+    const QString events = m_home.filePath("usage.jsonl");
+    const auto eventNames = [&events] {
+        QFile file(events);
+        QStringList names;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    names << QString::fromUtf8(line).section("\"event\":\"", 1).section('"', 0, 0);
+        return names;
+    };
+    ASSERT_EQ(Start({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
+    const QStringList first = eventNames();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first(), "APP_FIRST_START");
+    EXPECT_TRUE(first.contains("FILE_OPENED")) << first.join(' ').toStdString();
+    EXPECT_EQ(first.last(), "APP_EXIT");
+    QFile file(events);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray recorded = file.readAll();
+    EXPECT_EQ(recorded.count("\"SID\":"), first.size()) << "every event names the session";
+    EXPECT_FALSE(recorded.contains(m_home.path().toUtf8())) << "no file paths";
+
+    {
+        QSettings product(m_home.filePath("config/Kestrix/FolvexProduct.ini"),
+                          QSettings::IniFormat);
+        product.setValue("sendStatistics", false);
+    }
+    ASSERT_EQ(Start({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
+    EXPECT_EQ(eventNames(), first) << "nothing recorded without consent";
+}
