@@ -7,7 +7,6 @@
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Testing;
-using Kestrix::Tracking::Testing::RecordingTracker;
 
 namespace {
 
@@ -45,9 +44,10 @@ protected:
     }
     std::vector<std::string> eventsWithFont() const {
         std::vector<std::string> events;
-        for (const auto& [name, parameters] : tracker->events) {
-            const auto font = parameters.find("FONT");
-            events.push_back(font == parameters.end() ? name : name + " " + font->second);
+        for (const auto& event : tracker->events) {
+            const auto font = event.parameters.find("FONT");
+            events.push_back(font == event.parameters.end() ? event.name
+                                                            : event.name + " " + font->second);
         }
         return events;
     }
