@@ -2,6 +2,7 @@
 
 #include "FolvexApplication.h"
 #include "PagesModelBridgeFixture.h"
+#include "PictureAndTextFixture.h"
 #include "model/objects/TextPageObject.h"
 #include "statistics/StatisticsController.h"
 
@@ -9,20 +10,6 @@ using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Testing;
 
 namespace {
-
-// A page with a picture at x 100..200, y 642..742 and a text on the baseline y = 442.
-void writePictureAndText(const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
-    QPainter painter(&writer);
-    QImage red(100, 100, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    painter.drawImage(QRectF(100, 100, 100, 100), red);
-    painter.setFont(QFont("DejaVu Sans", 20));
-    painter.drawText(QPointF(100, 400), "Lifted");
-}
 
 class EditStatistics : public PagesModelBridge {
 protected:

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "PagesModelBridgeFixture.h"
+#include "PictureAndTextFixture.h"
 #include "model/objects/TextPageObject.h"
 
 using namespace Kestrix::PDF;
@@ -11,23 +12,6 @@ using namespace Kestrix::PDF::Testing;
 using Kestrix::ioPath;
 
 namespace {
-
-// One A4 page: a red picture over page space x 100..200, y 642..742, and the text "Lifted"
-// on the baseline y = 442.
-void writePictureAndText(const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
-    QPainter painter(&writer);
-    QImage red(100, 100, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    painter.drawImage(QRectF(100, 100, 100, 100), red);
-    QFont font("DejaVu Sans");
-    font.setPointSizeF(20);
-    painter.setFont(font);
-    painter.drawText(QPointF(100, 400), "Lifted");
-}
 
 QString runTool(const QString& program, const QStringList& arguments) {
     QProcess tool;
