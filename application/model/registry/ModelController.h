@@ -7,18 +7,19 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QSizeF>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "PagesClipboard.h"
+#include "TempCopies.h"
 #include "statistics/StatisticsTypes.h"
 
 namespace Kestrix::PDF {
@@ -107,9 +108,39 @@ public:
         return *m_presentation;
     }
     void SetSignatureDialogFactory(SignatureDialogFactory factory);
-    // Deletes a temporary copy that this registry wrote itself; any other file is left alone.
-    Q_INVOKABLE bool removeTempDoc(QUrl copy);
     // ---- end of new, merged and appended documents ----
+    // ---- Saving ------------------------------------------------------------------------------
+    // Asks the user for a file to write: (caption, start path, filter) -> the chosen path, or an
+    // empty string when cancelled. The standard save dialog unless replaced (tests answer here).
+    using SaveFileChooser = std::function<QString(const QString& caption, const QString& startPath,
+                                                  const QString& filter)>;
+    void SetSaveFileChooser(SaveFileChooser chooser);
+    // Whether a path names a copy made by saveCurrentDocAsTempDoc that is still there.
+    bool IsOwnTempCopy(const QString& localPath) const;
+
+    Q_INVOKABLE void saveCurrentDocument(bool closeTab = false, bool closeProgram = false);
+    Q_INVOKABLE void saveDocument(QUrl doc, bool closeTab = false, bool closeProgram = false);
+    Q_INVOKABLE void saveAll(bool closeProgram = false);
+    Q_INVOKABLE void save(QList<QUrl> docUrls);
+    Q_INVOKABLE void onSaveAs(QUrl path, bool closeTab = false, bool closeProgram = false);
+    Q_INVOKABLE QUrl saveCurrentDocAsTempDoc();
+    // Deletes a copy made by saveCurrentDocAsTempDoc; any other file is left alone.
+    Q_INVOKABLE bool removeTempDoc(QUrl copy);
+    Q_INVOKABLE QUrl getCurrentDocumentPath() const;
+    Q_INVOKABLE QUrl getFilePathFromSaveDialog(QUrl dir);
+
+    // ---- Operations forwarded to the current document -------------------------------------
+    Q_INVOKABLE void printDocument(QString source);
+    Q_INVOKABLE void addBlankPage(int dstIndex);
+    Q_INVOKABLE void movePages(QVariantList pageIndexes, int dstIndex);
+    Q_INVOKABLE void savePages(QVariantList pageIndexes, QUrl url);
+    Q_INVOKABLE void savePagesToImages(QVariantList pageIndexes, QUrl url, bool override = false);
+    Q_INVOKABLE void rotatePages(QVariantList pageIndexes, bool clockwise);
+    Q_INVOKABLE void reversePages(QVariantList pageIndexes);
+    Q_INVOKABLE void deletePages(QVariantList pageIndexes);
+    Q_INVOKABLE QImage getPageCustomImage(int index, QSizeF requiredSize);
+    Q_INVOKABLE bool isFileChanged(QUrl filePath);
+    Q_INVOKABLE bool isClipboardEmpty() const;
 
 public slots:
     void ChangeContentZoomRequested(int percent);
@@ -143,6 +174,13 @@ signals:
     void AddSignatureInternal(int pageIndex, double imageCenterPositionX,
                               double imageCenterPositionY);
     // ---- end of new, merged and appended documents ----
+    // ---- Saving ------------------------------------------------------------------------------
+    // The current document was saved under a new path: its tab takes that title.
+    void refreshTabRequest(QUrl newPath);
+    // A document was saved under a new path, current or not: the tab titled oldPath follows.
+    void documentRenamed(QUrl oldPath, QUrl newPath);
+    void closeTabRequest(QUrl newPath);
+    void quitProgramRequest();
 
 private slots:
     // Relays of the page models' error and selection signals.
@@ -177,6 +215,18 @@ private:
     void ConnectHandOffs();
     // Whether a new or merged document may take the key: no open document and no file has it.
     bool IsKeyTaken(const QString& key) const;
+    // ---- Saving ------------------------------------------------------------------------------
+    enum class SaveAsResult { Saved, Cancelled, Failed };
+    void SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab, bool closeProgram);
+    // Saves the document under key to newLocal and, on success, moves its entry there.
+    SaveAsResult SaveEntryAs(const std::string& key, const QString& newLocal);
+    void MoveEntry(std::string from, std::string to);
+    QString AskSavePath(const std::string& startKey);
+    void FinishSave(const std::string& key, bool ok, bool closeTab, bool closeProgram);
+
+    // ---- Operations forwarded to the current document -------------------------------------
+    // The current document's page model, or null with a log line naming the caller.
+    PagesModel* CurrentModel(const char* caller) const;
 
     std::shared_ptr<Settings::SettingsController> m_settings;
     std::shared_ptr<IPDFProvider> m_engine;
@@ -194,11 +244,11 @@ private:
 
     // ---- New, merged and appended documents ----
     std::uint64_t m_newFileCounter = 0;
-    // Local paths of the temporary copies this registry wrote: the only files it deletes.
-    std::set<QString> m_ownTempCopies;
     SignatureDialogFactory m_signatureDialogFactory;
     // Declared after the document table so that it goes first.
     PagesClipboard m_pagesClipboard{m_engine};
+    SaveFileChooser m_chooseSaveFile;
+    TempCopies m_tempCopies;
 };
 
 }  // namespace Kestrix::PDF

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "FileOpenedStatController.h"
+#include "RecordingTracker.h"
 #include "documenthub/IPDFProvider.h"
 
 using namespace Kestrix;
@@ -90,17 +91,6 @@ public:
     std::future<void> CloseDoument(const std::int64_t&) override { return {}; }
 };
 
-class RecordingTracker : public Tracking::IApplicationTracker {
-public:
-    void StartTracking(const std::string&, const std::string&, const std::string&,
-                       const std::string&) override {}
-    void StopTracking() override {}
-    void TrackEvent(const std::string& name, const Parameters& parameters) override {
-        events.emplace_back(name, parameters);
-    }
-    void SetCommonParameters(const Parameters&) override {}
-    std::vector<std::pair<std::string, Parameters>> events;
-};
 
 class FileOpenedStatControllerTest : public ::testing::Test {
 protected:
@@ -132,8 +122,8 @@ TEST_F(FileOpenedStatControllerTest, AnOpeningReportsHowTheFileCameAndWhatItIs) 
                                 {"openedTabs", QVariant::fromValue<qulonglong>(2)},
                                 {"passwordGiven", false}});
     ASSERT_EQ(tracker->events.size(), 1u);
-    EXPECT_EQ(tracker->events[0].first, "FILE_OPENED");
-    EXPECT_EQ(tracker->events[0].second, (RecordingTracker::Parameters{{"ADDING_METHOD", "MENU"},
+    EXPECT_EQ(tracker->events[0].name, "FILE_OPENED");
+    EXPECT_EQ(tracker->events[0].parameters, (RecordingTracker::Parameters{{"ADDING_METHOD", "MENU"},
                                                                        {"FILE_SIZE", "9"},
                                                                        {"PAGES", "3"},
                                                                        {"ANY_PASS", "NO"},
@@ -150,7 +140,7 @@ TEST_F(FileOpenedStatControllerTest, ProtectionFlagsAndTheGivenPasswordAreReport
         {{"url", FileOfSize(1023)}, {"passwordGiven", true}, {"documentId", 1}});
 
     ASSERT_EQ(tracker->events.size(), 2u);
-    const auto& first = tracker->events[0].second;
+    const auto& first = tracker->events[0].parameters;
     EXPECT_EQ(first.at("FILE_SIZE"), "2");
     EXPECT_EQ(first.at("FROM_PRINTING"), "YES");
     EXPECT_EQ(first.at("FROM_COPYING"), "YES");
@@ -158,7 +148,7 @@ TEST_F(FileOpenedStatControllerTest, ProtectionFlagsAndTheGivenPasswordAreReport
     EXPECT_EQ(first.count("FROM_EDITING") + first.count("FROM_OPENING"), 0u);
     EXPECT_EQ(first.at("OPENED_TABS"), "0");
 
-    const auto& retry = tracker->events[1].second;
+    const auto& retry = tracker->events[1].parameters;
     EXPECT_EQ(retry.at("ADDING_METHOD"), "RECENT");
     EXPECT_EQ(retry.at("FROM_OPENING"), "YES");
     EXPECT_EQ(retry.at("FILE_SIZE"), "0");

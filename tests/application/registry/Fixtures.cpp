@@ -34,6 +34,19 @@ void WritePagesOfWidths(const QString& path, int firstWidth, int pages) {
     }
 }
 
+void WriteNumberedPdf(const QString& path, int pages) {
+    WritePagesOfWidths(path, 100, pages);
+}
+
+int PagesInFile(const QString& path) {
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--show-npages", path});
+    if (!qpdf.waitForFinished() || qpdf.exitCode() != 0) return -1;
+    bool ok = false;
+    const int pages = qpdf.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? pages : -1;
+}
+
 void WriteOnePagePdf(const QString& path, const QString& mediaBox) {
     const QByteArrayList objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",

@@ -179,3 +179,19 @@ TEST_F(RegistryTest, ANewDocumentThatCannotBeShownIsReportedAndUsesNoNumber) {
     detached.createNewDocument();
     EXPECT_EQ(reported.value(1), "documentOpened " + NewFileKey(0));
 }
+
+TEST_F(RegistryTest, MergingDeletesTheTemporaryCopyItWasGiven) {
+    QDir().mkpath(Path("b"));
+    const QString current = Path("current.pdf");
+    const QString other = Path("b/other.pdf");
+    WritePdf(current, 2);
+    WritePdf(other, 1);
+    Open(current);
+    const QUrl copy = registry->saveCurrentDocAsTempDoc();
+    ASSERT_TRUE(QFile::exists(copy.toLocalFile()));
+
+    registry->mergeFiles({copy, Url(other)}, copy.toString(), "");
+    EXPECT_EQ(PageCount(Path("b/current(merged).pdf")), 3);
+    EXPECT_FALSE(QFile::exists(copy.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(current));
+}

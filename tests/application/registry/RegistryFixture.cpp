@@ -34,6 +34,14 @@ RegistryTest::RegistryTest() : tracker(new RecordingTracker) {
         std::make_shared<FixedGettingStarted>(GettingStartedFolder()), statistics);
     registry->AttachToQmlEngine(&qml);
     registry->setPreviewRenderSides(162, 116);
+    registry->SetSaveFileChooser([this](const QString&, const QString& start, const QString&) {
+        saveDialogStarts << start;
+        if (saveDialogAnswers.isEmpty()) {
+            ADD_FAILURE() << "Unexpected save dialog at " << start.toStdString();
+            return QString();
+        }
+        return saveDialogAnswers.takeFirst();
+    });
     Record();
 }
 
@@ -58,7 +66,7 @@ bool RegistryTest::Published(const QString& key) const {
 }
 
 int RegistryTest::PageCount(const QString& key) {
-    PagesModel* model = Model(key);
+    const PagesModel* model = Model(key);
     return model ? model->rowCount() : -1;
 }
 
@@ -130,4 +138,22 @@ void RegistryTest::Record() {
     });
     QObject::connect(r, &ModelController::TrackOpenGettingStarted,
                      [this] { log << "TrackOpenGettingStarted"; });
+    QObject::connect(r, &ModelController::refreshTabRequest, url("refreshTabRequest"));
+    QObject::connect(r, &ModelController::closeTabRequest, url("closeTabRequest"));
+    QObject::connect(r, &ModelController::documentRenamed,
+                     [this](const QUrl& from, const QUrl& to) {
+                         log << "documentRenamed " + from.toLocalFile() + " " + to.toLocalFile();
+                     });
+    QObject::connect(r, &ModelController::quitProgramRequest,
+                     [this] { log << "quitProgramRequest"; });
+    QObject::connect(r, &ModelController::TrackDocumentSaved,
+                     [this](Statistics::SaveType type, bool ok) {
+                         log << QString("TrackDocumentSaved %1 %2")
+                                    .arg(static_cast<int>(type))
+                                    .arg(ok ? "true" : "false");
+                     });
+    QObject::connect(r, &ModelController::printError, [this] { log << "printError"; });
+    QObject::connect(r, &ModelController::TrackPrint, [this](bool allPages, const QString& from) {
+        log << QString("TrackPrint %1 %2").arg(allPages ? "true" : "false", from);
+    });
 }

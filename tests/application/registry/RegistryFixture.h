@@ -47,6 +47,11 @@ protected:
     QList<int> PageWidths(const QString& key);
     std::vector<RecordingTracker::Event> FileOpenedEvents() const;
 
+    // The save dialog answers these in turn: a path, or "" for Cancel. A dialog beyond them
+    // fails the test. Where each dialog started is kept in saveDialogStarts.
+    QStringList saveDialogAnswers;
+    QStringList saveDialogStarts;
+
     QStringList log;
     boost::intrusive_ptr<RecordingTracker> tracker;
     QQmlApplicationEngine qml;
