@@ -3,13 +3,32 @@
 #include <glog/logging.h>
 
 #include <QPointer>
+#include <optional>
 
+#include "FolvexApplication.h"
 #include "ModelController.h"
 #include "SignatureDialog.h"
+#include "SignatureWindow.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
 
 namespace Kestrix::PDF {
+
+namespace {
+// Runs the dialog modally and disposes of it; the drawing when it was accepted.
+template <class Dialog>
+std::optional<QImage> RunSignatureDialog(Dialog* dialog, ModelController* registry) {
+    const QPointer<Dialog> guard(dialog);
+    QObject::connect(dialog, &Dialog::imageDialogRequested, registry,
+                     &ModelController::imageDialogRequestedForSigning);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!guard) return std::nullopt;  // gone with its parent while it ran
+    std::optional<QImage> image;
+    if (accepted) image = dialog->GetImage();
+    dialog->deleteLater();
+    return image;
+}
+}  // namespace
 
 void ModelController::ConnectHandOffs() {
     connect(m_presentation.get(), &Presentation::PresentationController::SlideShowClosed, this,
@@ -54,27 +73,26 @@ void ModelController::SetSignatureDialogFactory(SignatureDialogFactory factory) 
 
 void ModelController::onAddSignatureRequested(int pageIndex, double imageCenterPositionX,
                                               double imageCenterPositionY) {
-    QPointer<UI::SignatureDialog> dialog =
-        m_signatureDialogFactory ? m_signatureDialogFactory() : nullptr;
-    if (!dialog) {
+    std::optional<QImage> signature;
+    if (m_signatureDialogFactory) {
+        if (UI::SignatureDialog* dialog = m_signatureDialogFactory())
+            signature = RunSignatureDialog(dialog, this);
+    } else if (m_application) {
+        signature = RunSignatureDialog(m_application->GetAddSignatureDialog(), this);
+    } else {
         LOG(ERROR) << "No signature dialog is available";
-        return;
     }
-    connect(dialog, &UI::SignatureDialog::imageDialogRequested, this,
-            &ModelController::imageDialogRequestedForSigning);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    if (!dialog) return;  // gone with its parent while it ran
-    const QImage signature = accepted ? dialog->GetImage() : QImage();
-    dialog->deleteLater();
-    if (!accepted) return;
-    if (!FindModel(m_currentPath)) {
+    if (!signature || signature->isNull()) return;
+    // The dialog ran its own event loop: the document may have gone meanwhile.
+    PagesModel* model = FindModel(m_currentPath);
+    if (!model) {
         LOG(ERROR) << Q_FUNC_INFO << ": "
                    << "No current document for the signature";
         return;
     }
-    LOG(WARNING) << "The signature (" << signature.width() << "x" << signature.height()
-                 << ") cannot be placed on page " << pageIndex << " at " << imageCenterPositionX
-                 << ", " << imageCenterPositionY << ": pages take no image objects in this build";
+    const int id =
+        model->AddImageToPage(*signature, pageIndex, imageCenterPositionX, imageCenterPositionY);
+    if (id >= 0) emit signatureAdded(pageIndex, id);
 }
 
 }  // namespace Kestrix::PDF

@@ -92,7 +92,8 @@ public:
     Q_INVOKABLE void setPreviewRenderSides(int biggerSide, int smallerSide);
 
     // ---- New, merged and appended documents; page clipboard; presentation and signatures ----
-    // Makes the drawn-signature dialog for one request; the registry runs it and disposes of it.
+    // Makes the drawn-signature dialog for one request in place of the application's own; the
+    // registry runs it and disposes of it.
     using SignatureDialogFactory = std::function<UI::SignatureDialog*()>;
 
     Q_INVOKABLE void createNewDocument();

@@ -22,7 +22,11 @@ public:
             reject();
         });
     }
-    QImage GetImage() const override { return QImage(20, 10, QImage::Format_ARGB32); }
+    QImage GetImage() const override {
+        QImage drawing(40, 20, QImage::Format_ARGB32);
+        drawing.fill(Qt::blue);
+        return drawing;
+    }
 };
 }  // namespace
 
@@ -55,7 +59,8 @@ TEST_F(RegistryTest, TheSignatureDialogRunsAfterTheRequestAndIsAlwaysDisposedOf)
     } cases[] = {
         {Answer::ImageButton, {"imageDialogRequestedForSigning"}},
         {Answer::Reject, {}},
-        {Answer::Accept, {}},
+        // Objects 0 and 1 of every page are its search and selection highlights.
+        {Answer::Accept, {"signatureAdded 2 2"}},
     };
     for (const auto& c : cases) {
         QPointer<ScriptedSignatureDialog> dialog;
@@ -72,6 +77,6 @@ TEST_F(RegistryTest, TheSignatureDialogRunsAfterTheRequestAndIsAlwaysDisposedOf)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return made == 1 && dialog.isNull();
         }));
-        if (c.answer != Answer::Accept) EXPECT_EQ(log, c.log);
+        EXPECT_EQ(log, c.log);
     }
 }
