@@ -1,5 +1,12 @@
 import QtQml 2.15
 
-QtObject {
+// `destDirAnswer` answers the folder dialog; "" cancels it.
+FakeRecorder {
+    property string destDirAnswer: "file:///out"
+
     function getShortcutText(key) { return "Ctrl+T" }
+    function getConvertDestDirFromOpenDialog(dir) {
+        record("getConvertDestDirFromOpenDialog", arguments)
+        return destDirAnswer
+    }
 }
