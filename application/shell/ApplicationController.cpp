@@ -12,6 +12,7 @@
 #include <statistics/ConvertationStatisticsController.h>
 #include <statistics/StatisticsController.h>
 
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QUrl>
@@ -23,6 +24,7 @@
 #include "GuiLogsController.h"
 #include "IGSHelper.h"
 #include "ModelController.h"
+#include "RecentFilesController.h"
 
 namespace Kestrix::PDF {
 
@@ -46,10 +48,10 @@ ApplicationController::ApplicationController(
       m_guiController(
           new GuiController(application ? application->GetLinksManager() : nullptr, lookAndFeel,
                             application ? application->GetCustomizationManager() : nullptr, this)),
+      m_recentFiles(new RecentFilesController(recentStore, this)),
       m_statistics(statistics),
       m_gettingStarted(gettingStarted),
       m_resources(resources),
-      m_recentStore(recentStore),
       m_customization(application ? application->GetCustomizationManager() : nullptr),
       m_lookAndFeel(lookAndFeel),
       m_productStore(productStore) {
@@ -63,6 +65,7 @@ ApplicationController::ApplicationController(
         connect(application, &App::Application::AutoUpdateCheckRequested, this,
                 &ApplicationController::OnAutoUpdateCheckRequested);
     createModelController(application);
+    givePreviewsToRecentStore(recentStore.get());
     connectGuiController(application);
 }
 
@@ -75,22 +78,26 @@ void ApplicationController::createModelController(FolvexApplication* application
             &ModelController::openDocument);
     connect(this, &ApplicationController::recentEntryRequested, m_modelController,
             &ModelController::CreateRecentEntry);
-    // The store takes the registry's recent entries until a recent-files view model sits between.
-    if (const auto store = m_recentStore) {
-        connect(m_modelController, &ModelController::addToRecent, this,
-                [store](const QUrl& file) { store->Add(file.toLocalFile()); });
-        connect(m_modelController, &ModelController::removeRecent, this,
-                [store](const QUrl& file) { store->Remove(file.toLocalFile()); });
-    }
+    connect(m_modelController, &ModelController::addToRecent, m_recentFiles,
+            &RecentFilesController::AddRecentFile);
+    connect(m_modelController, &ModelController::removeRecent, m_recentFiles,
+            &RecentFilesController::RemoveFromRecent);
+}
+
+// The store may outlive this object, so the callback asks the registry only while it exists.
+void ApplicationController::givePreviewsToRecentStore(AbstractRecentDocStore* store) {
+    if (!store) return;
+    const QPointer<ApplicationController> self(this);
+    store->SetImageGetCallback([self](const QString& path) {
+        return self ? self->m_modelController->GetDocumentPreview(path) : QImage();
+    });
 }
 
 void ApplicationController::connectGuiController(FolvexApplication* application) {
     connect(m_guiController, &GuiController::ChangeContentZoomRequest, m_modelController,
             &ModelController::ChangeContentZoomRequested);
-    // Straight to the store, like the registry's recent entries.
-    if (const auto store = m_recentStore)
-        connect(m_guiController, &GuiController::ClearRecentClicked, this,
-                [store] { store->Clear(); });
+    connect(m_guiController, &GuiController::ClearRecentClicked, m_recentFiles,
+            &RecentFilesController::ClearRecentFiles);
     connect(m_guiController, &GuiController::LocaleChanged, this,
             &ApplicationController::setCurrentLocaleIndex);
     connect(m_guiController, &GuiController::CheckForUpdates, this,
@@ -118,6 +125,7 @@ void ApplicationController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
     context->setContextProperty("guiLogsController", new QML::GuiLogsController(this));
     m_modelController->AttachToQmlEngine(engine);
     m_guiController->AttachToQmlContext(context);
+    m_recentFiles->AttachToQmlEngine(engine);
     publishCustomization(engine);
 }
 
@@ -191,7 +199,8 @@ void ApplicationController::checkForUpdates(bool silent) {
     const bool autoUpdate = m_productStore->GetBool(App::ISettingsManager::KEY_AUTOUPDATE,
                                                     App::ISettingsManager::DEFAULT_AUTOUPDATE);
     if (!autoUpdate && silent) return;
-    App::UpdateManager::CheckForUpdates(Kestrix::Util::SpontaneousDialog::GetMainWindow(), silent, {}, {});
+    App::UpdateManager::CheckForUpdates(Kestrix::Util::SpontaneousDialog::GetMainWindow(), silent,
+                                        {}, {});
 }
 
 void ApplicationController::OnAutoUpdateCheckRequested() {

@@ -24,6 +24,7 @@ class FolvexApplication;
 class GuiController;
 class IGSHelper;
 class ModelController;
+class RecentFilesController;
 class ResourceHelper;
 namespace DefaultApp {
 class IDefaultAppInstaller;
@@ -68,7 +69,7 @@ public:
     }
     std::shared_ptr<ResourceHelper> GetResourceHelper() const { return m_resources; }
     std::shared_ptr<IGSHelper> GetGettingStartedHelper() const { return m_gettingStarted; }
-    std::shared_ptr<AbstractRecentDocStore> GetRecentStore() const { return m_recentStore; }
+    RecentFilesController* GetRecentFilesController() const { return m_recentFiles; }
     ModelController* GetModelController() const { return m_modelController; }
 
     int getCurrentLocaleIndex() const;
@@ -103,6 +104,7 @@ signals:
 private:
     void createModelController(FolvexApplication* application);
     void connectGuiController(FolvexApplication* application);
+    void givePreviewsToRecentStore(AbstractRecentDocStore* store);
     void publishCustomization(QQmlApplicationEngine* engine);
     bool ensureGettingStartedCopy(const char* caller);
     bool shouldOfferDefaultApp() const;
@@ -110,13 +112,12 @@ private:
     QPointer<FolvexApplication> m_application;
     std::unique_ptr<DefaultApp::IDefaultAppInstaller> m_installer;
     std::shared_ptr<Settings::SettingsController> m_settings;
-    GuiController* m_guiController = nullptr;  // a QObject child
+    GuiController* m_guiController = nullptr;        // a QObject child
+    RecentFilesController* m_recentFiles = nullptr;  // a QObject child; holds the recent store
     std::shared_ptr<Statistics::StatisticsController> m_statistics;
     std::shared_ptr<Convertation::ConvertationStatisticsController> m_convertStatistics;
     std::shared_ptr<IGSHelper> m_gettingStarted;
     std::shared_ptr<ResourceHelper> m_resources;
-    // Held here until a recent-files controller owns it; written when the last holder goes.
-    std::shared_ptr<AbstractRecentDocStore> m_recentStore;
     QStringList m_languageNames;
     std::vector<std::string> m_localeCodes;
     std::shared_ptr<App::ICustomizationManager> m_customization;

@@ -479,6 +479,13 @@ File encrypted or invalid.</translation>
     </message>
 </context>
 <context>
+    <name>RecentFilesColumn</name>
+    <message>
+        <source>Recent files</source>
+        <translation>Recent files</translation>
+    </message>
+</context>
+<context>
     <name>SaveHelper</name>
     <message>
         <source>Are you sure you want to save changes.</source>
@@ -542,6 +549,69 @@ Would you like to make PDF files open with %1?</translation>
     <message>
         <source>Find: </source>
         <translation>Find: </translation>
+    </message>
+</context>
+<context>
+    <name>StartPageCentralArea</name>
+    <message>
+        <source>Drag and Drop your files here or</source>
+        <translation>Drag and Drop your files here or</translation>
+    </message>
+    <message>
+        <source>Browse file</source>
+        <translation>Browse file</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>CreateTextLarge</source>
+        <translation>Start a new PDF
+from a blank page</translation>
+    </message>
+    <message>
+        <source>CreateTextShort</source>
+        <translation>A new blank PDF</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>EditTextLarge</source>
+        <translation>Open a PDF document
+ready for editing</translation>
+    </message>
+    <message>
+        <source>EditTextShort</source>
+        <translation>Open a PDF to edit</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>MergeTextLarge</source>
+        <translation>Combine several files
+into one PDF</translation>
+    </message>
+    <message>
+        <source>MergeTextShort</source>
+        <translation>Join files into a PDF</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>ConvertTextLarge</source>
+        <translation>Turn PDF into other
+formats and back</translation>
+    </message>
+    <message>
+        <source>ConvertTextShort</source>
+        <translation>Convert to or from PDF</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,7 @@
 # translation, so the interface never shows an untranslated key.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-lupdate -silent -locations none -extensions qml,js "$here/../components" -ts "$here/folvex_en.ts"
+lupdate -silent -locations none -extensions qml,js "$here/../components" "$here/../startPage" -ts "$here/folvex_en.ts"
 python3 - "$here/folvex_en.ts" <<'PY'
 import sys
 import xml.etree.ElementTree as ET

@@ -14,12 +14,10 @@ namespace {
 
 QStringList warnings;
 
-// Views that are loaded by file name and come with the page view, thumbnail panel and start page.
+// Views that are loaded by file name and come with the page view and thumbnail panel.
 bool IsPendingViewFile(const QString& message) {
     static const QRegularExpression pending(
-        "qrc:/(startPage/StartPage|components/elements/(PreviewArea|PagesView))\\.qml: No such "
-        "file "
-        "or directory");
+        "qrc:/components/elements/(PreviewArea|PagesView)\\.qml: No such file or directory");
     return pending.match(message).hasMatch();
 }
 

@@ -24,7 +24,9 @@ TestCase {
                         "editModeHighlight_normal"], expand("zoomPartition", ["normal", "hover"]),
                         expand("zoomComboBoxDropDown", ["normal", "hover"]),
                         expand("combo-box", scroll), expand("searchArrowUp", button),
-                        expand("addTextModeEnabled", button.concat(["active"])))
+                        expand("addTextModeEnabled", button.concat(["active"])),
+                        expand("createFile", ["normal"]), expand("editFile", ["normal"]),
+                        expand("mergeFile", ["normal"]), expand("convertFile", ["normal"]))
         var rows = []
         for (var i = 0; i < names.length; ++i) {
             rows.push({ tag: names[i], file: "qrc:/res/" + names[i] + ".png" })

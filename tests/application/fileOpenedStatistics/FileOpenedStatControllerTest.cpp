@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "FileOpenedStatController.h"
+#include "RecordingTracker.h"
 #include "documenthub/IPDFProvider.h"
 
 using namespace Kestrix;
@@ -90,17 +91,7 @@ public:
     std::future<void> CloseDoument(const std::int64_t&) override { return {}; }
 };
 
-class RecordingTracker : public Tracking::IApplicationTracker {
-public:
-    void StartTracking(const std::string&, const std::string&, const std::string&,
-                       const std::string&) override {}
-    void StopTracking() override {}
-    void TrackEvent(const std::string& name, const Parameters& parameters) override {
-        events.emplace_back(name, parameters);
-    }
-    void SetCommonParameters(const Parameters&) override {}
-    std::vector<std::pair<std::string, Parameters>> events;
-};
+using Tracking::Testing::RecordingTracker;
 
 class FileOpenedStatControllerTest : public ::testing::Test {
 protected:

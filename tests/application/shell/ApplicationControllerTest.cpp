@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include "GuiController.h"
 #include "IGSHelper.h"
 #include "MenuController.h"
+#include "ModelController.h"
 #include "SettingsController.h"
 #include "ShellEnvironment.h"
 #include "StartUp.h"
@@ -49,9 +51,13 @@ public:
 class CountingRecentStore : public Kestrix::PDF::AbstractRecentDocStore {
 public:
     int clears = 0;
-    void SetImageGetCallback(const std::function<QImage(const QString&)>&) override {}
-    void Add(const QString&) override {}
-    void Remove(const QString&) override {}
+    QStringList added, removed;
+    std::function<QImage(const QString&)> preview;
+    void SetImageGetCallback(const std::function<QImage(const QString&)>& callback) override {
+        preview = callback;
+    }
+    void Add(const QString& path) override { added << path; }
+    void Remove(const QString& path) override { removed << path; }
     void Clear() override { ++clears; }
     size_t FilesCount() const override { return 0; }
     size_t Limit() const override { return 12; }
@@ -324,6 +330,29 @@ TEST_F(ApplicationControllerTest, GuiRequestsReachTheirReceivers) {
     QSignalSpy quit(menu, &Kestrix::PDF::MenuController::handleQuitClicked);
     emit App().TryToCloseMainWindow();
     EXPECT_EQ(quit.count(), 1);
+}
+
+// The registry's recent-list requests reach the store through the published recent files.
+TEST_F(ApplicationControllerTest, RegistryRecentRequestsReachTheStore) {
+    const auto store = std::make_shared<CountingRecentStore>();
+    auto controller = MakeController(store);
+    QQmlApplicationEngine engine;
+    controller->AttachToQmlEngine(&engine);
+    QObject* published =
+        engine.rootContext()->contextProperty("recentFilesModel").value<QObject*>();
+    ASSERT_NE(published, nullptr);
+    EXPECT_TRUE(published->property("recentFilesEmpty").toBool());
+
+    controller->GetModelController()->CreateRecentEntry("/docs/first.pdf");
+    EXPECT_EQ(store->added, QStringList{"/docs/first.pdf"});
+    const QString missing = TestEnvironment().home + "/gone.pdf";
+    controller->GetModelController()->openDocument({{"url", QUrl::fromLocalFile(missing)}});
+    EXPECT_EQ(store->removed, QStringList{missing}) << "a missing file leaves the list";
+
+    ASSERT_TRUE(store->preview);
+    EXPECT_TRUE(store->preview(missing).isNull());
+    controller.reset();
+    EXPECT_TRUE(store->preview("/docs/first.pdf").isNull()) << "safe once the shell is gone";
 }
 
 }  // namespace

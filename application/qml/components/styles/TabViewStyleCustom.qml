@@ -3,7 +3,6 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import "../commonElements"
 import "../js/CommonConstants.js" as CommonConstants
-import "../js/FileDrop.js" as FileDrop
 import "../js/TabRules.js" as TabRules
 import "../js/ContextMenus.js" as ContextMenus
 
@@ -20,15 +19,8 @@ TabViewStyle {
     tabBar: Rectangle {
         color: "#455d7c"
 
-        DropArea {
+        FileDropArea {
             anchors.fill: parent
-            onDropped: {
-                var urls = FileDrop.openableUrls(drop.urls)
-                if (urls.length === 0)
-                    return
-                console.log("Attempt to open " + urls.length + " files from: DROP")
-                modelController.openDocuments({ urls: urls, method: "DROP" })
-            }
         }
 
         ToolTip {

@@ -12,28 +12,32 @@ class IStatisticProvider;
 
 namespace Kestrix::PDF::Presentation {
 
-class PresentationStatistic;
-
-// Entry point of the full-screen presentation mode. This build has no slide-show window yet:
-// EnterSlideShow logs the request and shows nothing, so SlideShowClosed is never emitted.
+// Entry point of the full-screen presentation mode: one per application. It builds the
+// slide-show window and its page model on demand and reports the page shown last when the
+// window goes.
 class PresentationController : public QObject {
     Q_OBJECT
 public:
-    explicit PresentationController(const std::shared_ptr<IPDFProvider>& engine);
+    explicit PresentationController(const std::shared_ptr<IPDFProvider>& provider);
+    // A slide show still open is ended without SlideShowClosed: its owner is going away.
     ~PresentationController() override;
 
     // The same provider for every call, whether or not a slide show is open.
     std::shared_ptr<Statistics::IStatisticProvider> GetStatisticProvider() const;
 
+    // Opens the document's slide show at the zero-based page, or raises the open one.
+    // Throws std::logic_error for a negative document id.
     void EnterSlideShow(int documentId, int page);
 
 signals:
-    // The page shown last, after the slide-show window has gone.
-    void SlideShowClosed(int page);
+    // Once per slide show, after its window has hidden and its rotations were undone.
+    void SlideShowClosed(int pageIndex);
 
 private:
-    std::shared_ptr<IPDFProvider> m_engine;
-    std::shared_ptr<PresentationStatistic> m_statistic;
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+
+    void onWindowHidden();
 };
 
 }  // namespace Kestrix::PDF::Presentation

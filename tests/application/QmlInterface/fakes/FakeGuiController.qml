@@ -5,6 +5,7 @@ FakeRecorder {
     property string destDirAnswer: "file:///out"
 
     function getShortcutText(key) { return "Ctrl+T" }
+    function clearRecentClicked() { record("clearRecentClicked", arguments) }
     function getConvertDestDirFromOpenDialog(dir) {
         record("getConvertDestDirFromOpenDialog", arguments)
         return destDirAnswer
