@@ -56,7 +56,7 @@ Item {
     Text {
         objectName: "comboText"
         x: 20
-        anchors.verticalCenter: parent.verticalCenter
+        y: (combo.height - height) / 2
         width: 266
         elide: Text.ElideRight
         font.family: "Verdana"
@@ -66,7 +66,7 @@ Item {
     }
     Image {
         x: 296
-        anchors.verticalCenter: parent.verticalCenter
+        y: (combo.height - height) / 2
         visible: combo.enabled
         source: "qrc:/res/convertWindowComboDropdown_" + combo.imageState + ".png"
     }
@@ -97,16 +97,15 @@ Item {
                 color: index === combo.currentIndex || entryMouse.containsMouse ? "#e5f3ff" : "white"
                 Text {
                     x: 20
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: (combo.entryHeight - height) / 2
                     font.family: "Verdana"
                     font.pixelSize: 13
                     color: "#515151"
                     text: modelData.text
                 }
                 Image {
-                    anchors.right: parent.right
-                    anchors.rightMargin: 20
-                    anchors.verticalCenter: parent.verticalCenter
+                    x: combo.width - width - 20
+                    y: (combo.entryHeight - height) / 2
                     visible: index === combo.currentIndex
                     source: "qrc:/res/convertWindowComboCheck_pressed.png"
                 }

@@ -91,6 +91,7 @@ Rectangle {
             contentItem: Rectangle { radius: 5; color: "#c5c4c7" }
         }
         delegate: Item {
+            id: entryItem
             width: 746
             height: 52
             Rectangle {
@@ -108,7 +109,7 @@ Rectangle {
             }
             Text {
                 x: 16
-                anchors.verticalCenter: parent.verticalCenter
+                y: (entryItem.height - height) / 2
                 font.family: "Verdana"
                 font.pixelSize: 13
                 font.bold: true
@@ -134,9 +135,8 @@ Rectangle {
             }
             ImageButton {
                 objectName: "deleteItemButton"
-                anchors.right: parent.right
-                anchors.rightMargin: 16
-                anchors.verticalCenter: parent.verticalCenter
+                x: entryItem.width - width - 16
+                y: (entryItem.height - height) / 2
                 width: 19
                 height: 19
                 resSource: "convertWindowDeleteItemButton"

@@ -233,7 +233,7 @@ Window {
     Text {
         objectName: "progressStatus"
         y: 84
-        width: parent.width
+        width: progressWindow.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         font.family: "Verdana"

@@ -161,7 +161,7 @@ Window {
 
     ImageButton {
         objectName: "convertCloseButton"
-        x: parent.width - width - 16
+        x: convertWindow.width - width - 16
         y: 16
         width: 14
         height: 14
@@ -179,13 +179,13 @@ Window {
         Image {
             x: 28
             y: 117
-            width: parent.width - 56
-            height: parent.height - 117 - 28
+            width: convertWindow.width - 56
+            height: convertWindow.height - 117 - 28
             visible: !convertWindow.hasFiles
             source: "qrc:/res/convertWindowBorder_normal.png"
         }
         Text {
-            anchors.horizontalCenter: parent.horizontalCenter
+            x: (convertWindow.width - width) / 2
             y: 117 + 172
             visible: !convertWindow.hasFiles
             font.family: "Verdana"
@@ -199,8 +199,8 @@ Window {
             objectName: "convertDropArea"
             x: 28
             y: 117
-            width: parent.width - 56
-            height: parent.height - 117 - 28
+            width: convertWindow.width - 56
+            height: convertWindow.height - 117 - 28
             signal showFileDialog()
             onEntered: drag.accepted = drag.hasUrls && ConvertRules.acceptsDrop(drag.urls)
             onDropped: {
@@ -217,8 +217,8 @@ Window {
             objectName: "convertFilesList"
             x: 30
             y: 119
-            width: parent.width - 60
-            height: parent.height - 119 - 82
+            width: convertWindow.width - 60
+            height: convertWindow.height - 119 - 82
             dialogParent: convertWindow
             currentSource: fromComboBox.currentKey
             onFormatsDecided: convertWindow.setFormatsFrom(source)
@@ -241,16 +241,18 @@ Window {
         }
 
         Row {
+            id: mergeRow
             x: 30
             y: fileList.y + fileList.height + 33
             spacing: 8
             visible: convertWindow.hasFiles
             enabled: convertWindow.fileCount > 1
             Image {
+                id: mergeCheck
                 objectName: "mergeCheckBox"
                 width: 18
                 height: 18
-                opacity: parent.enabled ? 1 : 0.4
+                opacity: mergeRow.enabled ? 1 : 0.4
                 source: convertWindow.isMergeFiles ? "qrc:/res/convertWindowCheckBoxChecked.png"
                                                    : "qrc:/res/convertWindowCheckBox.png"
                 MouseArea {
@@ -259,10 +261,10 @@ Window {
                 }
             }
             Text {
-                anchors.verticalCenter: parent.verticalCenter
+                y: (mergeCheck.height - height) / 2
                 font.family: "Verdana"
                 font.pixelSize: 13
-                color: parent.enabled ? "#000000" : "#BBBFC9"
+                color: mergeRow.enabled ? "#000000" : "#BBBFC9"
                 text: qsTr("Merge files") + localizationController.localeChanged
             }
         }

@@ -107,6 +107,7 @@ Item {
             width: view.width - 11
             height: mergeList.entryHeight
             Rectangle {
+                id: box
                 anchors.fill: parent
                 anchors.margins: 7
                 color: "white"
@@ -116,7 +117,7 @@ Item {
                 visible: !entry.dragged
                 Text {
                     x: 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: (box.height - height) / 2
                     font.family: "Verdana"
                     font.pixelSize: 18
                     color: "#C1CBD4"
@@ -125,8 +126,8 @@ Item {
                 Text {
                     id: nameText
                     x: 16 + 24 + 24
-                    width: parent.width - x - 48
-                    anchors.verticalCenter: parent.verticalCenter
+                    width: box.width - x - 48
+                    y: (box.height - height) / 2
                     elide: Text.ElideMiddle
                     font.family: "Verdana"
                     font.pixelSize: 12
@@ -159,9 +160,8 @@ Item {
             }
             ImageButton {
                 objectName: "removeFileButton"
-                anchors.right: parent.right
-                anchors.rightMargin: 7 + 16
-                anchors.verticalCenter: parent.verticalCenter
+                x: entry.width - width - 7 - 16
+                y: (entry.height - height) / 2
                 width: 12
                 height: 12
                 visible: !entry.dragged
@@ -183,7 +183,7 @@ Item {
         Text {
             id: proxyText
             x: 50
-            anchors.verticalCenter: parent.verticalCenter
+            y: (dragProxy.height - height) / 2
             font.family: "Verdana"
             font.pixelSize: 12
         }

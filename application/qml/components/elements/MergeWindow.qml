@@ -90,15 +90,15 @@ Window {
         objectName: "mergePages"
         x: 2
         y: 2
-        width: parent.width - 4
-        height: parent.height - 100
+        width: mergeWindow.width - 4
+        height: mergeWindow.height - 100
         currentIndex: 0
 
         Rectangle {
             color: "white"
             Image {
                 id: dropPicture
-                anchors.horizontalCenter: parent.horizontalCenter
+                x: (pages.width - width) / 2
                 width: 828
                 height: 398
                 fillMode: Image.PreserveAspectFit
@@ -107,7 +107,7 @@ Window {
             Text {
                 anchors.top: dropPicture.bottom
                 anchors.topMargin: 16
-                width: parent.width
+                width: pages.width
                 horizontalAlignment: Text.AlignHCenter
                 font.family: "Verdana"
                 font.pixelSize: 16
@@ -121,8 +121,8 @@ Window {
                 objectName: "mergeFilesList"
                 x: 40
                 y: 32
-                width: parent.width - 80
-                height: parent.height - 32
+                width: pages.width - 80
+                height: pages.height - 32
                 onNotifyMergeModelEmpty: {
                     mergeList.removeTempDoc()
                     mergeWindow.close()
@@ -133,7 +133,7 @@ Window {
 
     WindowActionButton {
         objectName: "addFilesButton"
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: (mergeWindow.width - width) / 2
         y: pages.y + pages.height + 24
         outlined: true
         fillColors: ["#ffffff", "#0093ff", "#0b86e0", "#ffffff"]
@@ -157,7 +157,7 @@ Window {
 
     ImageButton {
         objectName: "mergeCloseButton"
-        x: parent.width - width - 16
+        x: mergeWindow.width - width - 16
         y: 16
         width: 16
         height: 16
