@@ -88,7 +88,11 @@ Rectangle {
         model: files
         C2.ScrollBar.vertical: C2.ScrollBar {
             width: 10
-            contentItem: Rectangle { radius: 5; color: "#c5c4c7" }
+            contentItem: Rectangle {
+                radius: 5
+                color: "#c5c4c7"
+                visible: listView.contentHeight > listView.height
+            }
         }
         delegate: Item {
             id: entryItem

@@ -143,6 +143,9 @@ Window {
     title: qsTr("Convert files") + localizationController.localeChanged
     color: "white"
     onClosing: finishClosing()
+    // Over the middle of the main window; the window manager may still move it.
+    x: hostWindow ? hostWindow.x + (hostWindow.width - width) / 2 : 0
+    y: hostWindow ? hostWindow.y + (hostWindow.height - height) / 2 : 0
 
     Component.onCompleted: {
         fromComboBox.entries = formatEntries(ConvertRules.sourceNames())
