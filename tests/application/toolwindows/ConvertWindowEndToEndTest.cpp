@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "StartUp.h"
+#include "ProgramRun.h"
 
 namespace {
 
@@ -25,10 +25,7 @@ constexpr int kPageCount = 2;
 
 // Fonts need a running application, which the program makes itself later.
 void WriteFixture(const QString& path) {
-    int argc = 1;
-    char name[] = "fixture";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    FolvexEndToEnd::FixtureApplication application;
     QPdfWriter writer(path);
     writer.setResolution(72);
     QPainter painter(&writer);
@@ -134,33 +131,18 @@ void ConvertThroughTheWindow() {
     ClickOn(ItemIn(convertWindow, "convertButton"));
 
     QQuickWindow* progress = nullptr;
-    QTest::qWaitFor(
+    g_seen.finished = QTest::qWaitFor(
         [&progress] {
             progress = WindowNamed("convertProgressWindow");
             return progress && progress->property("isConvertationFinished").toBool();
         },
         patience);
-    if (!progress) return;
-    g_seen.finished = progress->property("isConvertationFinished").toBool();
+    if (!g_seen.finished) return;
     g_seen.buttonText = ItemIn(progress, "openResultsButton")->property("text").toString();
 }
 
 void StartUser() {
     QTimer::singleShot(0, ConvertThroughTheWindow);
-}
-
-// The program keeps its settings in a home of its own and draws offscreen in software.
-int RunProgram(const QTemporaryDir& home) {
-    const std::pair<const char*, QString> environment[] = {
-        {"HOME", home.path()},
-        {"XDG_CONFIG_HOME", home.filePath("config")},
-        {"XDG_DATA_HOME", home.filePath("data")},
-        {"QT_QUICK_BACKEND", "software"}};
-    for (const auto& [name, value] : environment) qputenv(name, value.toLocal8Bit());
-    QByteArray name("folvex");
-    char* argv[] = {name.data(), nullptr};
-    int argc = 1;
-    return Kestrix::PDF::RunApplication(argc, argv);
 }
 
 TEST(ConvertWindowEndToEnd, PdfBecomesOnePngPerPageInTheChosenFolder) {
@@ -172,7 +154,7 @@ TEST(ConvertWindowEndToEnd, PdfBecomesOnePngPerPageInTheChosenFolder) {
     g_outputDir = home.filePath("out");
     ASSERT_TRUE(QDir().mkpath(g_outputDir));
     qAddPreRoutine(StartUser);
-    EXPECT_EQ(RunProgram(home), 0);
+    EXPECT_EQ(FolvexEndToEnd::RunProgram(home), 0);
 
     EXPECT_EQ(g_seen.listedFiles, 1);
     EXPECT_EQ(g_seen.addingMethod, "DRAG");
