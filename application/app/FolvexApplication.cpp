@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "MainWindow.h"
+#include "SignatureWindow.h"
 
 namespace Kestrix::PDF {
 
@@ -26,7 +27,8 @@ FolvexApplication::FolvexApplication(int& argc, char** argv)
     : App::Application(argc, argv), m_mainWindow(new UI::MainWindow()) {
     setQuitOnLastWindowClosed(false);
     SetMainWindow(m_mainWindow);
-    auto customization = std::make_shared<App::CustomizationManager>(ioPath(kCustomizationFileName));
+    auto customization =
+        std::make_shared<App::CustomizationManager>(ioPath(kCustomizationFileName));
     SetCustomizationManager(customization, true);
     Tracking::InitializeCrashSender(customization);
     SetSplash(App::CreateSplash());
@@ -41,6 +43,10 @@ FolvexApplication::FolvexApplication(int& argc, char** argv)
             &FolvexApplication::SaveWindowSettings);
     connect(this, &FolvexApplication::SetCurrentDocumentTitle, m_mainWindow,
             &UI::MainWindow::SetCurrentDocumentTitle);
+}
+
+UI::SignatureWindow* FolvexApplication::GetAddSignatureDialog() const {
+    return new UI::SignatureWindow(m_mainWindow);
 }
 
 FolvexApplication::~FolvexApplication() {

@@ -13,7 +13,8 @@ class StatisticsController;
 }
 namespace UI {
 class MainWindow;
-}
+class SignatureWindow;
+}  // namespace UI
 
 // The process's application object: creates the hidden main window, the customization, the
 // settings stores and the look and feel, applies the saved language, hands files from file-open
@@ -43,6 +44,8 @@ public:
 
     bool IsOpenWithUsed() const { return m_openWithUsed; }
     UI::MainWindow* GetHiddenMainWindow() const { return m_mainWindow; }
+    // A new signature dialog, child of the hidden main window; the caller runs and deletes it.
+    UI::SignatureWindow* GetAddSignatureDialog() const;
 
 signals:
     void TryToCloseMainWindow();

@@ -67,6 +67,7 @@ ApplicationController::ApplicationController(
     createModelController(application);
     givePreviewsToRecentStore(recentStore.get());
     connectGuiController(application);
+    connectStatistics();
 }
 
 void ApplicationController::createModelController(FolvexApplication* application) {
@@ -107,6 +108,27 @@ void ApplicationController::connectGuiController(FolvexApplication* application)
     if (application)
         connect(application, &FolvexApplication::TryToCloseMainWindow, m_guiController,
                 &GuiController::HandleQuitClicked);
+}
+
+void ApplicationController::connectStatistics() {
+    const auto statistics = m_statistics;
+    if (!statistics) return;
+    connect(m_modelController, &ModelController::TrackOpenGettingStarted, this,
+            [statistics] { statistics->TrackOpenGettingStarted(); });
+    connect(m_modelController, &ModelController::TrackDocumentSaved, this,
+            [statistics](Statistics::SaveType type, bool success) {
+                statistics->TrackDocSaved(type, success);
+            });
+    connect(m_modelController, &ModelController::TrackError, this,
+            [statistics](Statistics::ErrorType error) { statistics->TrackAppError(error); });
+    connect(m_modelController, &ModelController::TrackPrint, this,
+            [statistics](bool allPages, const QString& source) {
+                using Range = Statistics::PrintParams::Range;
+                statistics->TrackPrintDoc(
+                    Statistics::PrintParams(allPages ? Range::AllPages : Range::PageRange), source);
+            });
+    connect(m_settings.get(), &Settings::SettingsController::sendStatisticsChanged, this,
+            [statistics](bool granted) { statistics->OnConsentChanged(granted); });
 }
 
 ApplicationController::~ApplicationController() = default;

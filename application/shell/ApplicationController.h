@@ -104,6 +104,7 @@ signals:
 private:
     void createModelController(FolvexApplication* application);
     void connectGuiController(FolvexApplication* application);
+    void connectStatistics();
     void givePreviewsToRecentStore(AbstractRecentDocStore* store);
     void publishCustomization(QQmlApplicationEngine* engine);
     bool ensureGettingStartedCopy(const char* caller);

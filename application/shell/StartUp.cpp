@@ -16,7 +16,9 @@
 
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
+#include "GettingStartedWorker.h"
 #include "LogStream.h"
+#include "ProxyCrashTracker.h"
 #include "QmlResources.h"
 #include "QmlTypeRegistrar.h"
 #include "recentdocstore/SimpleFileManager.h"
@@ -61,8 +63,9 @@ void installEnglishTexts(FolvexApplication& app) {
 int RunApplication(int& argc, char** argv) {
     FolvexApplication app(argc, argv);
     Logging::SetLogBufLevel(-1);
-    // No usage tracker exists in this build, so the controller sends nothing.
-    auto statistics = std::make_shared<Statistics::StatisticsController>();
+    auto statistics = std::make_shared<Statistics::StatisticsController>(
+        &app, app.GetProductSettingsManager(), app.GetCustomizationManager(),
+        std::make_shared<ProxyCrashTracker>(&app));
     app.SetStatisticsController(statistics);
 
     QML::QmlTypeRegistrar::GetInstance().SetDefaultUri("kestrix.folvex");
@@ -70,7 +73,8 @@ int RunApplication(int& argc, char** argv) {
 
     App::LocalizationQML localization(app.GetLookAndFeel());
     auto resources = std::make_shared<ResourceHelper>(app.GetLookAndFeel());
-    std::shared_ptr<IGSHelper> gettingStarted;
+    std::shared_ptr<IGSHelper> gettingStarted =
+        std::make_shared<Default::GettingStartedWorker>(resources);
     std::shared_ptr<AbstractRecentDocStore> recentStore =
         std::make_shared<SimpleFileManager>(app.GetSettingsManager(), RECENT_FILES_LIMIT);
 

@@ -1,14 +1,10 @@
 #include "ConvertationStatisticsController.h"
 
+#include "statistics/YesNo.h"
+
 namespace Kestrix::PDF::Convertation {
 
-namespace {
-
-const char* Flag(bool value) {
-    return value ? "YES" : "NO";
-}
-
-}  // namespace
+using Statistics::YesNo;
 
 class ConvertationStatisticsController::Impl {
 public:
@@ -105,9 +101,9 @@ void ConvertationStatisticsController::TrackConvertation(bool success, bool canc
                                {"FILES_NUMBER", std::to_string(data.filesCount)},
                                {"FILE_SIZE", std::to_string(data.filesSize)},
                                {"UNCONVERTED_FILES", std::to_string(data.unconvertedFilesCount)},
-                               {"MERGE_FILES", Flag(data.merge)},
-                               {"SUCCESS", Flag(success)},
-                               {"CANCELED", Flag(canceled)}});
+                               {"MERGE_FILES", YesNo(data.merge)},
+                               {"SUCCESS", YesNo(success)},
+                               {"CANCELED", YesNo(canceled)}});
     m_impl->data = {};
 }
 

@@ -6,15 +6,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QSizeF>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "TempCopies.h"
 #include "statistics/StatisticsTypes.h"
 
 namespace Kestrix::PDF {
@@ -83,6 +86,39 @@ public:
     Q_INVOKABLE bool isGettingStarted() const;
     Q_INVOKABLE void setPreviewRenderSides(int biggerSide, int smallerSide);
 
+    // ---- Saving ------------------------------------------------------------------------------
+    // Asks the user for a file to write: (caption, start path, filter) -> the chosen path, or an
+    // empty string when cancelled. The standard save dialog unless replaced (tests answer here).
+    using SaveFileChooser = std::function<QString(const QString& caption, const QString& startPath,
+                                                  const QString& filter)>;
+    void SetSaveFileChooser(SaveFileChooser chooser);
+    // Whether a path names a copy made by saveCurrentDocAsTempDoc that is still there.
+    bool IsOwnTempCopy(const QString& localPath) const;
+
+    Q_INVOKABLE void saveCurrentDocument(bool closeTab = false, bool closeProgram = false);
+    Q_INVOKABLE void saveDocument(QUrl doc, bool closeTab = false, bool closeProgram = false);
+    Q_INVOKABLE void saveAll(bool closeProgram = false);
+    Q_INVOKABLE void save(QList<QUrl> docUrls);
+    Q_INVOKABLE void onSaveAs(QUrl path, bool closeTab = false, bool closeProgram = false);
+    Q_INVOKABLE QUrl saveCurrentDocAsTempDoc();
+    // Deletes a copy made by saveCurrentDocAsTempDoc; any other file is left alone.
+    Q_INVOKABLE bool removeTempDoc(QUrl copy);
+    Q_INVOKABLE QUrl getCurrentDocumentPath() const;
+    Q_INVOKABLE QUrl getFilePathFromSaveDialog(QUrl dir);
+
+    // ---- Operations forwarded to the current document -------------------------------------
+    Q_INVOKABLE void printDocument(QString source);
+    Q_INVOKABLE void addBlankPage(int dstIndex);
+    Q_INVOKABLE void movePages(QVariantList pageIndexes, int dstIndex);
+    Q_INVOKABLE void savePages(QVariantList pageIndexes, QUrl url);
+    Q_INVOKABLE void savePagesToImages(QVariantList pageIndexes, QUrl url, bool override = false);
+    Q_INVOKABLE void rotatePages(QVariantList pageIndexes, bool clockwise);
+    Q_INVOKABLE void reversePages(QVariantList pageIndexes);
+    Q_INVOKABLE void deletePages(QVariantList pageIndexes);
+    Q_INVOKABLE QImage getPageCustomImage(int index, QSizeF requiredSize);
+    Q_INVOKABLE bool isFileChanged(QUrl filePath);
+    Q_INVOKABLE bool isClipboardEmpty() const;
+
 public slots:
     void ChangeContentZoomRequested(int percent);
 
@@ -104,6 +140,14 @@ signals:
     void TrackError(Statistics::ErrorType error);
     void TrackDocumentSaved(Statistics::SaveType type, bool success);
     void TrackPrint(bool allPages, QString source);
+
+    // ---- Saving ------------------------------------------------------------------------------
+    // The current document was saved under a new path: its tab takes that title.
+    void refreshTabRequest(QUrl newPath);
+    // A document was saved under a new path, current or not: the tab titled oldPath follows.
+    void documentRenamed(QUrl oldPath, QUrl newPath);
+    void closeTabRequest(QUrl newPath);
+    void quitProgramRequest();
 
 private slots:
     // Relays of the page models' error and selection signals.
@@ -131,6 +175,19 @@ private:
     void TrackOpening(const QVariantMap& result);
     void CloseEngineDocument(std::int64_t id);
 
+    // ---- Saving ------------------------------------------------------------------------------
+    enum class SaveAsResult { Saved, Cancelled, Failed };
+    void SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab, bool closeProgram);
+    // Saves the document under key to newLocal and, on success, moves its entry there.
+    SaveAsResult SaveEntryAs(const std::string& key, const QString& newLocal);
+    void MoveEntry(std::string from, std::string to);
+    QString AskSavePath(const std::string& startKey);
+    void FinishSave(const std::string& key, bool ok, bool closeTab, bool closeProgram);
+
+    // ---- Operations forwarded to the current document -------------------------------------
+    // The current document's page model, or null with a log line naming the caller.
+    PagesModel* CurrentModel(const char* caller) const;
+
     std::shared_ptr<Settings::SettingsController> m_settings;
     std::shared_ptr<IPDFProvider> m_engine;
     Convertation::ConverterController* m_converter = nullptr;
@@ -144,6 +201,8 @@ private:
     int m_biggerSide = -1;
     int m_smallerSide = -1;
     bool m_limitReached = false;
+    SaveFileChooser m_chooseSaveFile;
+    TempCopies m_tempCopies;
 };
 
 }  // namespace Kestrix::PDF

@@ -185,9 +185,11 @@ TabView {
         content.thisFilePath = String(filePath)
         refreshCurrentModel()
     }
-    function refreshTab(newPath) {
-        var tabItem = getTab(currentIndex)
-        if (!tabItem || isStartPageAt(currentIndex))
+    // Retitles the tab of oldPath, or the current tab when no old path is given.
+    function refreshTab(newPath, oldPath) {
+        var index = oldPath === undefined ? currentIndex : getTabIdByTitle(oldPath)
+        var tabItem = index >= 0 ? getTab(index) : null
+        if (!tabItem || isStartPageAt(index))
             return
         tabItem.title = String(newPath)
         tabItem.item.thisFilePath = String(newPath)
@@ -409,6 +411,7 @@ TabView {
                 mainWindow.currentIndex = index
         }
         function onRefreshTabRequest(newPath) { mainWindow.refreshTab(newPath) }
+        function onDocumentRenamed(oldPath, newPath) { mainWindow.refreshTab(newPath, oldPath) }
         function onCloseTabRequest(newPath) { mainWindow.closeTabInternal(newPath) }
         function onQuitProgramRequest() { applicationRoot.quitApplication() }
     }

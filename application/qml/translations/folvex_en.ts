@@ -151,6 +151,81 @@ File encrypted or invalid.</translation>
     </message>
 </context>
 <context>
+    <name>FspSideBar</name>
+    <message>
+        <source>Hide sidebar</source>
+        <translation>Hide sidebar</translation>
+    </message>
+    <message>
+        <source>Show sidebar</source>
+        <translation>Show sidebar</translation>
+    </message>
+    <message>
+        <source>Add page</source>
+        <translation>Add page</translation>
+    </message>
+    <message>
+        <source>Add blank page</source>
+        <translation>Add blank page</translation>
+    </message>
+    <message>
+        <source>Append file</source>
+        <translation>Append file</translation>
+    </message>
+    <message>
+        <source>Insert pages from another file</source>
+        <translation>Insert pages from another file</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copy pages</source>
+        <translation>Copy pages</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Paste pages</source>
+        <translation>Paste pages</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Rotate pages</source>
+        <translation>Rotate pages</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Delete pages</source>
+        <translation>Delete pages</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Extract</translation>
+    </message>
+    <message>
+        <source>Extract pages</source>
+        <translation>Extract pages</translation>
+    </message>
+    <message>
+        <source>Save as image</source>
+        <translation>Save as image</translation>
+    </message>
+    <message>
+        <source>Save pages as images</source>
+        <translation>Save pages as images</translation>
+    </message>
+</context>
+<context>
     <name>HidePreviewButton</name>
     <message>
         <source>Hide preview</source>
@@ -476,6 +551,13 @@ File encrypted or invalid.</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewArea</name>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
     </message>
 </context>
 <context>

@@ -16,8 +16,13 @@ const QString FOLVEX_MODULE = QStringLiteral("Folvex");
 // What the dialogs need to be usable when a theme gives nothing: minimum sizes, and the spacing
 // and headings of the shortcuts list.
 const char* const FALLBACK_STYLE_SHEET =
-    "#fileNameLabel { min-width: 240px; }\n"
-    "#passwordLine { min-width: 240px; min-height: 24px; }\n"
+    "#centralFrame { padding: 18px 20px 16px 16px; }\n"
+    "#lockIconLabel { image: url(:/res/lock.png); min-width: 36px; min-height: 36px;"
+    " margin-right: 14px; }\n"
+    "#fileNameLabel { min-width: 240px; font-weight: bold; }\n"
+    "#passwordLine { min-width: 240px; min-height: 24px; margin-top: 8px; }\n"
+    "#buttonFrame { padding-top: 14px; }\n"
+    "#acceptButton, #cancelButton { min-width: 84px; min-height: 24px; }\n"
     "#scrollArea { min-width: 560px; min-height: 480px; }\n"
     "#scrollAreaContent { min-width: 500px; padding: 6px 14px 14px 14px; }\n"
     "#scrollAreaContent QLabel { padding-top: 2px; padding-bottom: 2px; }\n"

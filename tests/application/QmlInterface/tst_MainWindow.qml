@@ -344,6 +344,17 @@ TestCase {
         compare(applicationController.callsNamed("handleClosingProgram").length, 1)
     }
 
+    function test_aRenamedDocumentRetitlesItsOwnTabOnly() {
+        openDocs(["a", "b"])
+        compare(tabs.currentIndex, 1)
+        modelController.documentRenamed(doc("a"), doc("a2"))
+        compare(titles(), [doc("a2"), doc("b")])
+        compare(tabs.contentAt(0).thisFilePath, doc("a2"))
+        compare(tabs.currentIndex, 1)
+        modelController.documentRenamed(doc("gone"), doc("x"))
+        compare(titles(), [doc("a2"), doc("b")])
+    }
+
     function test_convertWindowGetsACopyOfAChangedDocument() {
         modelController.open(doc("a"), true, false)
         tabs.requestConvertWindow("MENU")

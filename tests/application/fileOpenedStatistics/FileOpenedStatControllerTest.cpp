@@ -91,7 +91,6 @@ public:
     std::future<void> CloseDoument(const std::int64_t&) override { return {}; }
 };
 
-using Tracking::Testing::RecordingTracker;
 
 class FileOpenedStatControllerTest : public ::testing::Test {
 protected:
@@ -123,8 +122,8 @@ TEST_F(FileOpenedStatControllerTest, AnOpeningReportsHowTheFileCameAndWhatItIs) 
                                 {"openedTabs", QVariant::fromValue<qulonglong>(2)},
                                 {"passwordGiven", false}});
     ASSERT_EQ(tracker->events.size(), 1u);
-    EXPECT_EQ(tracker->events[0].first, "FILE_OPENED");
-    EXPECT_EQ(tracker->events[0].second, (RecordingTracker::Parameters{{"ADDING_METHOD", "MENU"},
+    EXPECT_EQ(tracker->events[0].name, "FILE_OPENED");
+    EXPECT_EQ(tracker->events[0].parameters, (RecordingTracker::Parameters{{"ADDING_METHOD", "MENU"},
                                                                        {"FILE_SIZE", "9"},
                                                                        {"PAGES", "3"},
                                                                        {"ANY_PASS", "NO"},
@@ -141,7 +140,7 @@ TEST_F(FileOpenedStatControllerTest, ProtectionFlagsAndTheGivenPasswordAreReport
         {{"url", FileOfSize(1023)}, {"passwordGiven", true}, {"documentId", 1}});
 
     ASSERT_EQ(tracker->events.size(), 2u);
-    const auto& first = tracker->events[0].second;
+    const auto& first = tracker->events[0].parameters;
     EXPECT_EQ(first.at("FILE_SIZE"), "2");
     EXPECT_EQ(first.at("FROM_PRINTING"), "YES");
     EXPECT_EQ(first.at("FROM_COPYING"), "YES");
@@ -149,7 +148,7 @@ TEST_F(FileOpenedStatControllerTest, ProtectionFlagsAndTheGivenPasswordAreReport
     EXPECT_EQ(first.count("FROM_EDITING") + first.count("FROM_OPENING"), 0u);
     EXPECT_EQ(first.at("OPENED_TABS"), "0");
 
-    const auto& retry = tracker->events[1].second;
+    const auto& retry = tracker->events[1].parameters;
     EXPECT_EQ(retry.at("ADDING_METHOD"), "RECENT");
     EXPECT_EQ(retry.at("FROM_OPENING"), "YES");
     EXPECT_EQ(retry.at("FILE_SIZE"), "0");

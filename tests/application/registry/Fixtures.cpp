@@ -22,6 +22,26 @@ void WritePdf(const QString& path, int pages, QSizeF pagePoints) {
     }
 }
 
+void WriteNumberedPdf(const QString& path, int pages) {
+    QPdfWriter writer(path);
+    writer.setPageMargins({});
+    writer.setPageSize(QPageSize(QSizeF(100, 300), QPageSize::Point));
+    QPainter painter(&writer);
+    for (int page = 1; page < pages; ++page) {
+        writer.setPageSize(QPageSize(QSizeF(100 + page, 300), QPageSize::Point));
+        writer.newPage();
+    }
+}
+
+int PagesInFile(const QString& path) {
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--show-npages", path});
+    if (!qpdf.waitForFinished() || qpdf.exitCode() != 0) return -1;
+    bool ok = false;
+    const int pages = qpdf.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? pages : -1;
+}
+
 void WriteOnePagePdf(const QString& path, const QString& mediaBox) {
     const QByteArrayList objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",

@@ -13,6 +13,10 @@ void WriteOnePagePdf(const QString& path, const QString& mediaBox);
 // A copy of a PDF that opens only with `password` (AES-256, through qpdf).
 void WriteEncryptedPdf(const QString& path, const QString& password);
 void WritePicture(const QString& path);
+// A PDF whose page i is (100 + i) points wide, so that pages can be told apart by their width.
+void WriteNumberedPdf(const QString& path, int pages);
+// The number of pages of a PDF file on disk, as qpdf reads it; -1 when it cannot.
+int PagesInFile(const QString& path);
 enum class BrokenKind { NoPageTree, Garbage };
 void WriteBrokenPdf(const QString& path, BrokenKind kind);
 

@@ -34,6 +34,14 @@ RegistryTest::RegistryTest() : tracker(new RecordingTracker) {
         std::make_shared<FixedGettingStarted>(GettingStartedFolder()), statistics);
     registry->AttachToQmlEngine(&qml);
     registry->setPreviewRenderSides(162, 116);
+    registry->SetSaveFileChooser([this](const QString&, const QString& start, const QString&) {
+        saveDialogStarts << start;
+        if (saveDialogAnswers.isEmpty()) {
+            ADD_FAILURE() << "Unexpected save dialog at " << start.toStdString();
+            return QString();
+        }
+        return saveDialogAnswers.takeFirst();
+    });
     Record();
 }
 
@@ -58,8 +66,12 @@ bool RegistryTest::Published(const QString& key) const {
 }
 
 int RegistryTest::PageCount(const QString& key) {
-    auto* model = qobject_cast<PagesModel*>(registry->getModel(Url(key)).value<QObject*>());
+    const PagesModel* model = Model(key);
     return model ? model->rowCount() : -1;
+}
+
+PagesModel* RegistryTest::Model(const QString& key) {
+    return qobject_cast<PagesModel*>(registry->getModel(Url(key)).value<QObject*>());
 }
 
 std::vector<RecordingTracker::Event> RegistryTest::FileOpenedEvents() const {
@@ -101,4 +113,25 @@ void RegistryTest::Record() {
     QObject::connect(r, &ModelController::fitToWidth, [this] { log << "fitToWidth"; });
     QObject::connect(r, &ModelController::TrackOpenGettingStarted,
                      [this] { log << "TrackOpenGettingStarted"; });
+    QObject::connect(r, &ModelController::refreshTabRequest, url("refreshTabRequest"));
+    QObject::connect(r, &ModelController::closeTabRequest, url("closeTabRequest"));
+    QObject::connect(r, &ModelController::documentRenamed,
+                     [this](const QUrl& from, const QUrl& to) {
+                         log << "documentRenamed " + from.toLocalFile() + " " + to.toLocalFile();
+                     });
+    QObject::connect(r, &ModelController::quitProgramRequest,
+                     [this] { log << "quitProgramRequest"; });
+    QObject::connect(r, &ModelController::TrackDocumentSaved,
+                     [this](Statistics::SaveType type, bool ok) {
+                         log << QString("TrackDocumentSaved %1 %2")
+                                    .arg(static_cast<int>(type))
+                                    .arg(ok ? "true" : "false");
+                     });
+    QObject::connect(r, &ModelController::printError, [this] { log << "printError"; });
+    QObject::connect(r, &ModelController::TrackPrint, [this](bool allPages, const QString& from) {
+        log << QString("TrackPrint %1 %2").arg(allPages ? "true" : "false", from);
+    });
+    QObject::connect(r, &ModelController::selectChanged, [this](int from, int count) {
+        log << QString("selectChanged %1 %2").arg(from).arg(count);
+    });
 }

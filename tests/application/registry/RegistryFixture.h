@@ -13,6 +13,7 @@
 
 #include "ModelController.h"
 #include "RecordingTracker.h"
+#include "model/PagesModel.h"
 
 // Readable failure messages for the signal log.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -42,6 +43,12 @@ protected:
     bool Published(const QString& key) const;
     int PageCount(const QString& key);
     std::vector<RecordingTracker::Event> FileOpenedEvents() const;
+    Kestrix::PDF::PagesModel* Model(const QString& key);
+
+    // The save dialog answers these in turn: a path, or "" for Cancel. A dialog beyond them
+    // fails the test. Where each dialog started is kept in saveDialogStarts.
+    QStringList saveDialogAnswers;
+    QStringList saveDialogStarts;
 
     QStringList log;
     boost::intrusive_ptr<RecordingTracker> tracker;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +8,10 @@
 
 #include "DocumentKeys.h"
 #include "FileExistsText.h"
+#include "MovedPages.h"
 #include "OpeningMap.h"
 #include "PreviewSize.h"
+#include "TempCopies.h"
 
 using namespace Kestrix::PDF;
 
@@ -85,4 +88,60 @@ TEST(OpeningMap, UrlListTakesUrlListsAsTheyAreAndConvertsOtherLists) {
     EXPECT_EQ(OpeningMap::UrlList(QVariant::fromValue(urls)), urls);
     EXPECT_EQ(OpeningMap::UrlList(QVariantList{urls[0], "file:///b c.pdf"}), urls);
     EXPECT_TRUE(OpeningMap::UrlList(QVariant()).isEmpty());
+}
+
+TEST(MovedPagesAfterMove, TheBlockLandsWhereTheBridgePutsIt) {
+    // Pages below the target leave a gap that the block closes; the listed order is no matter.
+    const struct {
+        QVariantList pages;
+        int to;
+        int start, count;
+    } cases[] = {
+        {{0, 1}, 5, 3, 2},    {{6, 7}, 2, 2, 2}, {{6, 1}, 3, 2, 2}, {{1, 6}, 3, 2, 2},
+        {{2, 5, 8}, 6, 4, 3}, {{3}, 3, 3, 1},    {{3}, 4, 3, 1},    {{0, 9}, 10, 8, 2},
+    };
+    for (const auto& c : cases) {
+        const MovedPages moved = MovedPagesAfterMove(c.pages, c.to);
+        EXPECT_EQ(moved.start, c.start) << c.to;
+        EXPECT_EQ(moved.count, c.count) << c.to;
+    }
+}
+
+TEST(TempCopies, EachCopyHasItsOwnPrivateFolderAndOnlyCopiesAreDeleted) {
+    QTemporaryDir elsewhere;
+    const QString stranger = elsewhere.filePath("report.pdf");
+    QFile(stranger).open(QIODevice::WriteOnly);
+    QString first, second;
+    {
+        TempCopies copies;
+        first = copies.Reserve("report.pdf");
+        second = copies.Reserve("report.pdf");
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_NE(first, second);  // same names never share a copy
+        EXPECT_TRUE(first.endsWith("/report.pdf"));
+        struct stat folder {};
+        ASSERT_EQ(stat(QFile::encodeName(QFileInfo(first).path()).constData(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 0777, 0700u);
+        QFile(first).open(QIODevice::WriteOnly);
+        QFile(second).open(QIODevice::WriteOnly);
+
+        EXPECT_TRUE(copies.Owns(first));
+        EXPECT_FALSE(copies.Owns(stranger));
+        EXPECT_FALSE(copies.Remove(stranger));
+        EXPECT_FALSE(copies.Remove(""));
+        EXPECT_TRUE(QFile::exists(stranger));
+
+        EXPECT_TRUE(copies.Remove(first));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(first).path()));
+        EXPECT_FALSE(copies.Owns(first));
+        EXPECT_FALSE(copies.Remove(first));
+        EXPECT_TRUE(QFile::exists(second));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(second).path()));  // what is left goes with them
+}
+
+TEST(TempCopies, NoFolderNoCopy) {
+    QTemporaryDir base;
+    TempCopies copies(base.filePath("missing"));
+    EXPECT_TRUE(copies.Reserve("report.pdf").isEmpty());
 }

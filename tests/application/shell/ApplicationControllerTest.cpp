@@ -17,6 +17,7 @@
 #include "IGSHelper.h"
 #include "MenuController.h"
 #include "ModelController.h"
+#include "RecordingTracker.h"
 #include "SettingsController.h"
 #include "ShellEnvironment.h"
 #include "StartUp.h"
@@ -106,6 +107,26 @@ protected:
     std::shared_ptr<Kestrix::PDF::Statistics::StatisticsController> m_statistics =
         std::make_shared<Kestrix::PDF::Statistics::StatisticsController>();
 };
+
+TEST_F(ApplicationControllerTest, DocumentModelSignalsAndConsentReachTheStatistics) {
+    namespace Statistics = Kestrix::PDF::Statistics;
+    auto* recorder = new RecordingTracker;
+    m_statistics = std::make_shared<Statistics::StatisticsController>(
+        Kestrix::Tracking::ApplicationTrackerPtr(recorder));
+    const auto controller = MakeController();
+    auto* model = controller->GetModelController();
+    emit model->TrackPrint(false, "MENU");
+    emit model->TrackError(Statistics::ErrorType::OpenDocumentsLimit);
+    emit model->TrackDocumentSaved(Statistics::SaveType::SaveAs, true);
+    emit model->TrackOpenGettingStarted();
+    controller->GetSettingsController()->setSendStatistics(false);
+
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"PRINT_DOC", "APP_ERROR", "DOC_SAVED",
+                                                         "GS_OPENED", "Stop"}));
+    EXPECT_EQ(recorder->events[0].parameters.at("RANGE"), "PAGES");
+    EXPECT_EQ(recorder->events[1].parameters.at("ERROR_TYPE"), "NINE_TAB");
+    EXPECT_EQ(recorder->events[2].parameters.at("TYPE_SAVE"), "SAVE_AS");
+}
 
 TEST_F(ApplicationControllerTest, ListsLanguagesByNativeName) {
     const auto controller = MakeController();

@@ -3,10 +3,12 @@
 #include <QCloseEvent>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <memory>
 
 #include "FolvexApplication.h"
 #include "MainWindow.h"
 #include "SettingsController.h"
+#include "SignatureWindow.h"
 
 using Kestrix::PDF::FolvexApplication;
 using Kestrix::PDF::UI::MainWindow;
@@ -27,6 +29,16 @@ TEST(FolvexApplication, SetsUpStoresLanguageAndName) {
     EXPECT_EQ(QCoreApplication::applicationName(), "Folvex7");
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
     EXPECT_EQ(App().GetMainWindow(), App().GetHiddenMainWindow());
+}
+
+TEST(FolvexApplication, EverySignatureRequestGetsAFreshModalDialogOfTheMainWindow) {
+    std::unique_ptr<Kestrix::PDF::UI::SignatureWindow> first(App().GetAddSignatureDialog());
+    std::unique_ptr<Kestrix::PDF::UI::SignatureWindow> second(App().GetAddSignatureDialog());
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->parentWidget(), App().GetHiddenMainWindow());
+    EXPECT_EQ(first->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(first->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 TEST(FolvexApplication, WindowTitleNamesTheDocumentAndTheProduct) {

@@ -70,6 +70,16 @@ protected:
         return settings.value(key);
     }
 
+    // Whether the stored recent list names the file; its texts are stored as UTF-16, big-endian.
+    bool RecentListNames(const QString& fileName) {
+        QByteArray utf16;
+        for (const QChar character : fileName) {
+            utf16.append(char(character.unicode() >> 8));
+            utf16.append(char(character.unicode() & 0xff));
+        }
+        return Stored("Folvex", "recentFiles").toByteArray().contains(utf16);
+    }
+
     QTemporaryDir m_home;
     QString m_pdf;
     QString m_secondPdf;
@@ -99,6 +109,25 @@ TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSetting
     EXPECT_EQ(Stored("Folvex", "lastDocumentsFolder").toString(),
               m_home.filePath("Documents/Kestrix Folvex"));
     EXPECT_TRUE(QDir(m_home.filePath("Documents/Kestrix Folvex/GettingStarted3")).exists());
+}
+
+TEST_F(StartUpSmokeTest, OnlyTheFirstLaunchCopiesTheGettingStartedDocumentAndListsIt) {
+    const QString copy =
+        m_home.filePath("Documents/Kestrix Folvex/GettingStarted3/Getting Started.pdf");
+    const ProgramRun first = Start({});
+    ASSERT_EQ(first.exitCode, 0) << first.log.toStdString();
+    EXPECT_TRUE(QFile::exists(copy)) << first.log.toStdString();
+    EXPECT_TRUE(RecentListNames("Getting Started.pdf"));
+    EXPECT_FALSE(first.log.contains("Getting started file doesn't exists but must be"));
+
+    // The user removed both; a later launch brings back neither.
+    QFile::remove(copy);
+    QSettings(m_home.filePath("config/Kestrix/Folvex.ini"), QSettings::IniFormat)
+        .remove("recentFiles");
+    const ProgramRun second = Start({});
+    ASSERT_EQ(second.exitCode, 0) << second.log.toStdString();
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(RecentListNames("Getting Started.pdf"));
 }
 
 TEST_F(StartUpSmokeTest, PagesStoredByAnEarlierRunSurviveThisOne) {
@@ -187,3 +216,35 @@ TEST_F(StartUpSmokeTest, AFailedStartIsLoggedOnceAndReportedAsFailure) {
 }
 
 }  // namespace
+
+TEST_F(StartUpSmokeTest, UsageEventsAreKeptLocallyOnlyWhileTheUserConsents) {
+    const QString events = m_home.filePath("usage.jsonl");
+    const auto eventNames = [&events] {
+        QFile file(events);
+        QStringList names;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    names << QString::fromUtf8(line).section("\"event\":\"", 1).section('"', 0, 0);
+        return names;
+    };
+    ASSERT_EQ(Start({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
+    const QStringList first = eventNames();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first(), "APP_FIRST_START");
+    EXPECT_TRUE(first.contains("FILE_OPENED")) << first.join(' ').toStdString();
+    EXPECT_EQ(first.last(), "APP_EXIT");
+    QFile file(events);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray recorded = file.readAll();
+    EXPECT_EQ(recorded.count("\"SID\":"), first.size()) << "every event names the session";
+    EXPECT_FALSE(recorded.contains(m_home.path().toUtf8())) << "no file paths";
+
+    {
+        QSettings product(m_home.filePath("config/Kestrix/FolvexProduct.ini"),
+                          QSettings::IniFormat);
+        product.setValue("sendStatistics", false);
+    }
+    ASSERT_EQ(Start({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
+    EXPECT_EQ(eventNames(), first) << "nothing recorded without consent";
+}

@@ -47,8 +47,9 @@ TEST(PageViewSmoke, ALongDocumentShowsOnlyThePagesInViewWithoutQmlErrors) {
     }
     const QString log = RunOnDocument(home, pdf);
     ASSERT_FALSE(log.isEmpty()) << "the program did not finish";
-    for (const char* file : {"PagesView", "PagesMouseArea", "PreviewArea", "PreviewList",
-                             "PreviewItem", "Thumbnail", "HidePreviewButton"})
+    for (const char* file :
+         {"PagesView", "PagesMouseArea", "PreviewArea", "PreviewList", "PreviewItem", "Thumbnail",
+          "HidePreviewButton", "FspSideBar", "FspSideBarElement"})
         EXPECT_FALSE(log.contains(QString("qrc:/components/elements/%1.qml:").arg(file)))
             << log.toStdString();
     const int pageItems = log.count("PageItem::PageItem(QQuickItem*)");

@@ -16,9 +16,11 @@
 #include <functional>
 #include <vector>
 
-#include "StartUp.h"
+#include "ProgramUnderTest.h"
 
 namespace {
+
+using namespace ProgramUnderTest;
 
 constexpr int kPages = 12;
 constexpr int kTargetPage = 5;
@@ -66,51 +68,6 @@ struct Outcome {
 };
 Outcome g_outcome;
 
-// Items made by loaders are not always QObject children of their visual parents, so the search
-// walks the item tree.
-void CollectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-    if (item->objectName() == name) found.append(item);
-    for (QQuickItem* child : item->childItems()) CollectNamed(child, name, found);
-}
-
-QList<QQuickItem*> ItemsNamed(const QString& name) {
-    QList<QQuickItem*> found;
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (auto* quick = qobject_cast<QQuickWindow*>(window))
-            CollectNamed(quick->contentItem(), name, found);
-    return found;
-}
-
-QQuickItem* FindPagesList() {
-    const QList<QQuickItem*> lists = ItemsNamed("pagesList");
-    return lists.isEmpty() ? nullptr : lists.first();
-}
-
-QQuickItem* EnclosingPageView(QQuickItem* item) {
-    for (; item; item = item->parentItem())
-        if (item->metaObject()->indexOfMethod("gotoPage(QVariant)") >= 0) return item;
-    return nullptr;
-}
-
-QQuickItem* PageItemAt(QQuickItem* list, int index) {
-    QList<QQuickItem*> pages;
-    CollectNamed(list, "page", pages);
-    for (QQuickItem* page : pages)
-        if (page->property("delegateIndex").toInt() == index && page->isVisible()) return page;
-    return nullptr;
-}
-
-QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument) {
-    QVariant result;
-    QMetaObject::invokeMethod(view, function, Q_RETURN_ARG(QVariant, result),
-                              Q_ARG(QVariant, argument));
-    return result;
-}
-
-QObject* ModelOf(QQuickItem* view) {
-    return view->property("pageModel").value<QObject*>();
-}
-
 // A point of the fixture's page space on the window.
 QPoint OnWindow(QQuickItem* page, double x, double y) {
     return page
@@ -142,32 +99,17 @@ void DragOverText(QQuickItem* page) {
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, OnWindow(page, 250, middle));
 }
 
-// Steps run in order; each is polled until it reports done, as the view loads asynchronously.
+// The user's steps, in order.
 class Driver : public QObject {
 public:
-    Driver() {
-        m_steps = {[this] { return findView(); }, [this] { return zoom(); },
-                   [this] { return scroll(); },   [this] { return grab(m_before); },
-                   [this] { return select(); },   [this] { return grab(m_after); },
-                   [this] { return compare(); }};
-        connect(&m_poll, &QTimer::timeout, this, &Driver::poll);
-        m_poll.start(100);
-        // A guard so a broken view ends the run instead of hanging it.
-        QTimer::singleShot(90000, this, [] {
-            g_outcome.gaveUp = true;
-            QCoreApplication::quit();
-        });
-    }
+    Driver()
+        : m_driver({[this] { return findView(); }, [this] { return zoom(); },
+                    [this] { return scroll(); }, [this] { return grab(m_before); },
+                    [this] { return select(); }, [this] { return grab(m_after); },
+                    [this] { return compare(); }},
+                   &g_outcome.gaveUp) {}
 
 private:
-    void poll() {
-        if (m_next < m_steps.size() && m_steps[m_next]()) ++m_next;
-        if (m_next == m_steps.size()) {
-            m_poll.stop();
-            QCoreApplication::quit();
-        }
-    }
-
     bool findView() {
         m_list = FindPagesList();
         m_view = EnclosingPageView(m_list);
@@ -226,9 +168,7 @@ private:
         return true;
     }
 
-    QTimer m_poll;
-    std::vector<std::function<bool()>> m_steps;
-    std::size_t m_next = 0;
+    StepDriver m_driver;
     QQuickItem* m_list = nullptr;
     QQuickItem* m_view = nullptr;
     double m_unzoomedWidth = 0;
@@ -238,28 +178,13 @@ private:
     QImage m_after;
 };
 
-void StartDriver() {
-    new Driver();
-}
-
 TEST(TextSelectionEndToEnd, DraggingOverTextOfAScrolledZoomedPageCopiesThatText) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString pdf = home.filePath("long.pdf");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     WriteDocument(pdf);
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
-    qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("QT_FONT_DPI", "96");
-
-    QByteArray program("folvex");
-    QByteArray file = pdf.toLocal8Bit();
-    char* argv[] = {program.data(), file.data(), nullptr};
-    int argc = 2;
-    qAddPreRoutine(StartDriver);
-    EXPECT_EQ(Kestrix::PDF::RunApplication(argc, argv), 0);
+    EXPECT_EQ(RunProgram(home, {pdf}, StartDriverOf<Driver>), 0);
 
     EXPECT_FALSE(g_outcome.gaveUp);
     ASSERT_TRUE(g_outcome.pageViewFound) << "pages in view: " << g_outcome.pageCount;

@@ -40,6 +40,5 @@ private:
     int m_files = 0;
 };
 
-using Kestrix::Tracking::Testing::RecordingTracker;
 
 }  // namespace Folvex::Test

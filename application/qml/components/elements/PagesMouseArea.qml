@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../js/FormHelper.js" as FormHelper
+import "../js/ContextMenus.js" as ContextMenus
 
 // Mouse gestures over the page view: text selection across pages, links, form-field focus,
 // hover cursors and the edit-button hint.
@@ -78,7 +79,11 @@ MouseArea {
         if (rootLayout.isAddTextModeEnabled && !(pressedButtons & Qt.LeftButton))
             guiController.setCustomCursor("Beam")
     }
-    onExited: view.cursor = Qt.ArrowCursor
+    onExited: {
+        if (typeof guiController !== "undefined" && guiController.isCustomCursorSet())
+            guiController.restoreDefaultCursor()
+        view.cursor = Qt.ArrowCursor
+    }
 
     onPressed: {
         view.deselectPreviews()
@@ -141,12 +146,27 @@ MouseArea {
         var hit = locate(mouse)
         if (!hit)
             return
-        if (mouse.button === Qt.LeftButton) {
-            if (isTrue(view.modelCall("focusFormField", hit.index, hit.x, hit.y)))
-                area.forceActiveFocus()
-            if (isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y)))
-                view.modelCall("handleLink", hit.index, hit.x, hit.y)
+        if (mouse.button === Qt.RightButton) {
+            popupContextMenu(hit)
+            return
         }
+        if (isTrue(view.modelCall("focusFormField", hit.index, hit.x, hit.y)))
+            area.forceActiveFocus()
+        if (isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y)))
+            view.modelCall("handleLink", hit.index, hit.x, hit.y)
+    }
+
+    // Selected text has its own menu; elsewhere on a page the page's menu, where pages may change.
+    function popupContextMenu(hit) {
+        var delegate = view.delegateAt(hit.index)
+        if (!delegate)
+            return
+        if (isTrue(view.modelCall("isAnyTextSelected"))) {
+            ContextMenus.popup("TextContextMenu.qml", delegate.page)
+            return
+        }
+        if (model && !model.isEditPagesProtected() && !view.hasTextEditing())
+            ContextMenus.popup("PageViewContextMenu.qml", delegate, { currentPageIndex: hit.index })
     }
 
     onDoubleClicked: {

@@ -102,6 +102,13 @@ FocusScope {
         modelController.ChangeContentZoomRequested(zoomPercent)
     }
 
+    function delegateAt(index) { return pagesList.itemAtIndex(index) }
+    // Whether the selected text object is being typed into.
+    function hasTextEditing() {
+        var overlay = selectedPageObject ? selectedPageObject.parent : null
+        return overlay !== null && overlay.objectName === "TextTransformItem" && overlay.isFocused()
+    }
+
     // The page index and page item point under a viewport position, or null.
     function pageAt(x, y) {
         var flickable = getFlickable()
@@ -199,7 +206,11 @@ FocusScope {
                 MouseArea {
                     anchors.fill: parent
                     acceptedButtons: Qt.NoButton
-                    onWheel: ContentHelper.handleWheelEvent(wheel, pagesView)
+                    onWheel: {
+                        if (!rootLayout.isAddTextModeEnabled)
+                            pagesView.forceActiveFocus()
+                        ContentHelper.handleWheelEvent(wheel, pagesView)
+                    }
                 }
 
                 PageItem {
@@ -222,6 +233,10 @@ FocusScope {
             }
         }
 
+    }
+
+    FileDropArea {
+        anchors.fill: parent
     }
 
     // Over the viewport only, so the scroll bars stay usable.

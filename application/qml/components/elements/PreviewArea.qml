@@ -7,6 +7,7 @@ import "../js/MultiselectHelper.js" as MultiselectHelper
 import "../js/ModelHelper.js" as ModelHelper
 import "../js/SaveHelper.js" as SaveHelper
 import "../js/StringUtils.js" as StringUtils
+import "../js/ContextMenus.js" as ContextMenus
 
 // The thumbnail previewArea of a document tab: a grid of page thumbnails with a multiple selection,
 // page moves by drag, dropped files inserted as pages and a button hiding the previewArea.
@@ -21,9 +22,12 @@ FocusScope {
     // Where dragged pages or files would be inserted; -1 while nothing is dragged.
     property int dropIndex: -1
     property bool dragActive: false
+    readonly property bool filesDragged: fileDropArea.draggedUrls.length > 0
 
     readonly property var pageModel: rootLayout.thisModel !== undefined ? rootLayout.thisModel : null
     readonly property bool isFsp: contentView.previewState === CommonConstants.previewStates.FSP
+    readonly property string actionSource: isFsp ? CommonConstants.pageActionFrom.ContextFSP
+                                                 : CommonConstants.pageActionFrom.ContextPreview
     readonly property bool editPagesForbidden: !pageModel || typeof pageModel.isEditPagesProtected !== "function"
                                                 || pageModel.isEditPagesProtected()
 
@@ -88,15 +92,47 @@ FocusScope {
         forceActiveFocus()
     }
 
+    function emptyAreaRightClicked() { pasteMenu.popup() }
+
+    function pasteAtEnd() { ModelHelper.pastePages(count - 1, actionSource) }
+
+    function popupPageContextMenu(parentItem) {
+        ContextMenus.popup("PageContextMenu.qml", parentItem, { actionMode: actionSource })
+    }
+
+    function menuBar() { return typeof mainMenu === "undefined" ? null : mainMenu }
+
     function updateMenuBarFlags() {
-        if (typeof mainMenuBar === "undefined" || !mainMenuBar)
+        var menu = menuBar()
+        if (!menu)
             return
-        mainMenuBar.isAnyPageSelected = MultiselectHelper.isAnyPageSelected(previewArea)
-        mainMenuBar.areAllPagesSelected = MultiselectHelper.areAllPagesSelected(previewArea)
+        menu.isAnyPageSelected = MultiselectHelper.isAnyPageSelected(previewArea)
+        menu.areAllPagesSelected = MultiselectHelper.areAllPagesSelected(previewArea)
     }
 
     onItemClicked: MultiselectHelper.onNewIndex(previewArea, index, mouse)
     onSelectedItemsChanged: updateMenuBarFlags()
+
+    Connections {
+        target: rootLayout
+        ignoreUnknownSignals: true
+        function onContentViewOpened() { previewArea.updateMenuBarFlags() }
+    }
+
+    // Menu bar page actions reach only the active tab, on its selection.
+    Connections {
+        target: previewArea.menuBar()
+        ignoreUnknownSignals: true
+        enabled: contentView.isActive
+        function onRotateLeft() { ModelHelper.rotatePagesLeft(previewArea.selectedItems, "MENU") }
+        function onRotateRight() { ModelHelper.rotatePagesRight(previewArea.selectedItems, "MENU") }
+        function onRotate180() { ModelHelper.rotatePages180(previewArea.selectedItems, "MENU") }
+        function onCopyPage() { ModelHelper.copyPages(previewArea.selectedItems, "MENU") }
+        function onPastePage() { ModelHelper.pastePages(previewArea.lastSelected(), "MENU") }
+        function onDeletePages() { ModelHelper.deletePages("MENU") }
+        function onExtractPage() { SaveHelper.onExtractPages(previewArea.selectedItems, "MENU") }
+        function onSavePageAsImage() { ModelHelper.savePagesToImages(previewArea.selectedItems, "MENU") }
+    }
 
     Connections {
         target: modelController
@@ -112,7 +148,8 @@ FocusScope {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: hideButton.visible ? previewArea.width - CommonConstants.hidePreviewButtonWidth : previewArea.width
+        width: previewArea.width - (hideButton.visible ? CommonConstants.hidePreviewButtonWidth
+                                                       : fspSideBar.visible ? fspSideBar.width : 0)
         clip: true
         visible: contentView.previewState !== CommonConstants.previewStates.WithoutPreview
 
@@ -121,6 +158,7 @@ FocusScope {
         ScrollView {
             id: scrollView
             anchors.fill: parent
+            anchors.leftMargin: previewList.cellsLeftMargin
             style: ScrollViewStyleCustom {
                 scrollBarSize: 11
                 controlsVisible: false
@@ -169,6 +207,31 @@ FocusScope {
                 drop.accept()
             }
         }
+    }
+
+    Menu {
+        id: pasteMenu
+        MenuItem {
+            objectName: "pasteContextMenu"
+            text: qsTr("Paste") + localizationController.localeChanged
+            visible: customizationManager.getAvailable(objectName, CommonConstants.controlAvailableTypes.visible)
+            enabled: {
+                var menu = previewArea.menuBar()
+                return menu !== null && !menu.isClipboardEmpty
+            }
+            onTriggered: previewArea.pasteAtEnd()
+        }
+    }
+
+    FspSideBar {
+        id: fspSideBar
+        objectName: "fspSideBar"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        panel: previewArea
+        visible: previewArea.isFsp
+                 && customizationManager.getAvailable("fspSideBar", CommonConstants.controlAvailableTypes.visible)
     }
 
     HidePreviewButton {

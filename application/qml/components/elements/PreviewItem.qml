@@ -14,24 +14,18 @@ Item {
     property alias preview: pageListItem.preview
     property bool imageArrived: false
 
-    width: 116
-    height: 162
-
-    function takeBoxSize() {
-        if (pageListItem.imageWidth > 0)
-            thumb.width = pageListItem.imageWidth
-        if (pageListItem.imageHeight > 0)
-            thumb.height = pageListItem.imageHeight
-    }
+    // The page list item sizes itself to the page's thumbnail box (upright or turned); the
+    // thumbnail follows it rather than stretching it, which would feed the size back in a loop.
+    width: pageListItem.width
+    height: pageListItem.height
 
     Shadow { target: pageListItem; visible: thumb.imageArrived }
 
     PageListItem {
         id: pageListItem
         objectName: "pageListItem"
-        anchors.fill: parent
-        onWidthChanged: thumb.takeBoxSize()
-        onHeightChanged: thumb.takeBoxSize()
+        width: 116
+        height: 162
         onImageChanged: thumb.imageArrived = true
         Component.onCompleted: thumb.imageArrived = haveValidImage()
     }
@@ -52,7 +46,11 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.RightButton
-            onClicked: thumb.panel.itemClicked(thumb.pageIndex, mouse)
+            onClicked: {
+                thumb.panel.itemClicked(thumb.pageIndex, mouse)
+                if (mouse.button === Qt.RightButton && !thumb.panel.editPagesForbidden)
+                    thumb.panel.popupPageContextMenu(thumb)
+            }
         }
     }
 
@@ -77,7 +75,10 @@ Item {
         onReleased: {
             if (drag.active)
                 return
+            // The selection is settled before the menu acting on it shows.
             thumb.panel.itemClicked(thumb.pageIndex, mouse)
+            if (mouse.button === Qt.RightButton)
+                thumb.panel.popupPageContextMenu(thumb)
         }
         onDoubleClicked: {
             if (!MultiselectHelper.isMultiselectModifierPresent(mouse))

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../js/ModelHelper.js" as ModelHelper
 
 // Where dragged thumbnails land: shows the insertion marker while it is the panel's drop index.
 DropArea {
@@ -12,9 +13,13 @@ DropArea {
     onEntered: panel.dropIndex = dropIndex
 
     Item {
-        visible: area.panel && area.panel.dropIndex === area.dropIndex && area.panel.dragActive
+        visible: area.panel && area.panel.dropIndex === area.dropIndex
         anchors.fill: parent
-        opacity: area.containsDrag ? 0.8 : 1
+        // Only where the drop would change something.
+        opacity: area.panel && (area.panel.filesDragged
+                                || (area.panel.dragActive
+                                    && ModelHelper.isMovePagesPossible(area.dropIndex, area.panel.selectedItems)))
+                 ? 0.8 : 0
 
         Rectangle {
             visible: area.panel && area.panel.isFsp

@@ -15,7 +15,8 @@ GridView {
     model: panel.pageModel
     cellWidth: CommonConstants.previewCellWidth
     cellHeight: CommonConstants.previewCellHeight
-    leftMargin: panel.isFsp ? 31 : 24
+    // The scroll view keeps its content at x 0, so the left margin is the scroll view's inset.
+    readonly property int cellsLeftMargin: panel.isFsp ? 31 : 24
     rightMargin: -10
     snapMode: GridView.SnapToRow
     boundsBehavior: Flickable.StopAtBounds
@@ -30,7 +31,8 @@ GridView {
         Rectangle {
             readonly property Item thumb: previewGrid.currentItem ? previewGrid.currentItem.thumbnail : null
             anchors.horizontalCenter: parent.horizontalCenter
-            y: thumb ? thumb.y - 5 - 5 : 0
+            // Centred in the cell and lifted by 5, so it frames the thumbnail lifted by 6.
+            y: (previewGrid.cellHeight - height) / 2 - 5
             width: thumb ? thumb.width + 10 : 0
             height: thumb ? thumb.height + 10 : 0
             color: "#4f9ff6"
@@ -66,7 +68,8 @@ GridView {
             pageIndex: index
             preview: model.previewData
             anchors.horizontalCenter: parent.horizontalCenter
-            y: (parent.height - height - 24) / 2 - 6
+            // Centred in the cell and lifted, leaving room for the frame above and the number below.
+            y: (parent.height - height) / 2 - 6
         }
 
         PreviewItemDropArea {
@@ -90,12 +93,29 @@ GridView {
         }
     }
 
+    // Back from the full-screen thumbnails or from hiding, the current page is brought into view.
+    Connections {
+        target: contentView
+        function onViewModeChanged() {
+            if (contentView.previewState !== CommonConstants.previewStates.Original)
+                return
+            previewGrid.positionViewAtBeginning()
+            previewGrid.positionViewAtIndex(previewGrid.currentIndex, GridView.Contain)
+        }
+    }
+
     // Clicks between and below the cells, under the content.
     MouseArea {
         parent: previewGrid
         anchors.fill: parent
         z: -1
-        onClicked: previewGrid.panel.emptyAreaClicked()
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: {
+            if (mouse.button === Qt.RightButton)
+                previewGrid.panel.emptyAreaRightClicked()
+            else
+                previewGrid.panel.emptyAreaClicked()
+        }
     }
 
     // Moved by the pressed thumbnail's mouse area; the picture follows it.

@@ -10,9 +10,22 @@ function create(url, parent, properties) {
         return null
     }
     var dialog = component.createObject(parent, properties || {})
+    if (dialog)
+        centreOver(dialog, parent)
     for (var i = 0; i < observers.length; ++i)
         observers[i](dialog)
     return dialog
+}
+
+// Top-level dialog windows open over the middle of the window that asked, also where no window
+// manager places them.
+function centreOver(dialog, parent) {
+    var bothWindows = parent && parent.transientParent !== undefined
+            && dialog.transientParent !== undefined
+    if (!bothWindows)
+        return
+    dialog.x = parent.x + Math.max(0, (parent.width - dialog.width) / 2)
+    dialog.y = parent.y + Math.max(0, (parent.height - dialog.height) / 2)
 }
 
 // A message box of ErrorDialog.qml; properties as that file declares them.

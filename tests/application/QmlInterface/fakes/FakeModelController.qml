@@ -35,6 +35,7 @@ FakeRegistryOperations {
     signal allDocumentsOpened()
     signal tabSwitchRequested(string filePath)
     signal refreshTabRequest(string newPath)
+    signal documentRenamed(string oldPath, string newPath)
     signal closeTabRequest(string newPath)
     signal quitProgramRequest()
     signal documentOpenFailed(string filePath, string description)
@@ -121,6 +122,7 @@ FakeRegistryOperations {
         temporary[path] = false
         current = path
         ++revision
+        documentRenamed(old, path)
         refreshTabRequest(path)
         finishSave(path, closeTab, quit)
     }
@@ -142,6 +144,8 @@ FakeRegistryOperations {
     function rotatePages() { record("rotatePages", arguments) }
     function movePages() { record("movePages", arguments) }
     function deletePages() { record("deletePages", arguments) }
+    function copyPages() { record("copyPages", arguments) }
+    function pastePages() { record("pastePages", arguments) }
     function printDocument() { record("printDocument", arguments) }
     function requestAddSignature() { record("requestAddSignature", arguments) }
 }

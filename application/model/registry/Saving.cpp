@@ -1,0 +1,174 @@
+// Saving open documents: in place, under a new path with the entry moved to it, all at once,
+// and the requests to close a tab or end the program once saving succeeded.
+#include <glog/logging.h>
+#include <kestrix/StandardDialogs.h>
+
+#include <QFileInfo>
+
+#include "DocumentKeys.h"
+#include "FolvexApplication.h"
+#include "ModelController.h"
+#include "model/PagesModel.h"
+
+namespace Kestrix::PDF {
+
+namespace {
+QUrl UrlOfKey(const std::string& key) {
+    return QUrl::fromLocalFile(QString::fromStdString(key));
+}
+}  // namespace
+
+void ModelController::SetSaveFileChooser(SaveFileChooser chooser) {
+    m_chooseSaveFile = std::move(chooser);
+}
+
+QUrl ModelController::getCurrentDocumentPath() const {
+    return m_currentPath.empty() ? QUrl() : UrlOfKey(m_currentPath);
+}
+
+QUrl ModelController::getFilePathFromSaveDialog(QUrl dir) {
+    const QString caption = tr("Save File As...");
+    const QString filter = tr("PDF documents (*.pdf)");
+    const QString start = dir.toLocalFile();
+    const QString chosen =
+        m_chooseSaveFile
+            ? m_chooseSaveFile(caption, start, filter)
+            : Gui::StandardDialogs::getSaveFileName(
+                  m_application ? m_application->GetMainWindow() : nullptr, caption, start, filter);
+    return chosen.isEmpty() ? QUrl() : QUrl::fromLocalFile(chosen);
+}
+
+QString ModelController::AskSavePath(const std::string& startKey) {
+    return getFilePathFromSaveDialog(UrlOfKey(startKey)).toLocalFile();
+}
+
+void ModelController::saveCurrentDocument(bool closeTab, bool closeProgram) {
+    saveDocument(getCurrentDocumentPath(), closeTab, closeProgram);
+}
+
+void ModelController::save(QList<QUrl> docUrls) {
+    for (const QUrl& url : docUrls) saveDocument(url, false, false);
+}
+
+// Acts on the named document, current or not: the close-several-tabs prompt saves documents
+// whose tabs are not shown.
+void ModelController::saveDocument(QUrl doc, bool closeTab, bool closeProgram) {
+    const std::string key = doc.toLocalFile().toStdString();
+    PagesModel* model = FindModel(key);
+    if (!model) return;
+    if (model->containsTempDoc()) {
+        const QString chosen = AskSavePath(key);
+        SaveEntryAsAndFinish(key, QUrl::fromLocalFile(chosen), closeTab, closeProgram);
+        return;
+    }
+    const bool ok = model->SaveDocument();
+    emit TrackDocumentSaved(
+        closeTab ? Statistics::SaveType::SaveOnTabClose : Statistics::SaveType::Save, ok);
+    FinishSave(key, ok, closeTab, closeProgram);
+}
+
+void ModelController::onSaveAs(QUrl path, bool closeTab, bool closeProgram) {
+    const std::string current = m_currentPath;  // saving moves the current path
+    SaveEntryAsAndFinish(current, std::move(path), closeTab, closeProgram);
+}
+
+void ModelController::SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab,
+                                           bool closeProgram) {
+    const QString newLocal = path.toLocalFile();
+    LOG(INFO) << "Saving current document as...";
+    const SaveAsResult result = SaveEntryAs(key, newLocal);
+    if (result == SaveAsResult::Cancelled) return;
+    const bool ok = result == SaveAsResult::Saved;
+    emit TrackDocumentSaved(Statistics::SaveType::SaveAs, ok);
+    // The entry keeps its key when the new path is the same file under another spelling.
+    const std::string newKey = newLocal.toStdString();
+    FinishSave(FindModel(newKey) ? newKey : key, ok, closeTab, closeProgram);
+}
+
+ModelController::SaveAsResult ModelController::SaveEntryAs(const std::string& key,
+                                                           const QString& newLocal) {
+    if (newLocal.isEmpty()) {
+        LOG(ERROR) << "The filepath hasn't been set";
+        return SaveAsResult::Cancelled;
+    }
+    if (!m_qmlEngine) {
+        VLOG(10) << Q_FUNC_INFO << ": "
+                 << "No valid engine registered.";
+        return SaveAsResult::Cancelled;
+    }
+    PagesModel* model = FindModel(key);
+    if (!model) {
+        LOG(ERROR) << "No open document to save under " << key;
+        return SaveAsResult::Cancelled;
+    }
+    const std::string newKey = newLocal.toStdString();
+    const std::string* holder = FindOpenKey(newKey);
+    if (holder && *holder != key) {
+        // Writing there would overwrite a document open in another tab and leave two entries
+        // for one file.
+        LOG(WARNING) << "Refused to save " << key << " over the open document " << *holder;
+        emit errorDialogRequested(
+            tr("This file is open in another tab.\nClose that tab or choose another name."));
+        return SaveAsResult::Failed;
+    }
+    // The entry moves only once the file is written, so a failure leaves the document, its tab
+    // and its key as they were.
+    if (!model->SaveDocumentAs(newLocal)) return SaveAsResult::Failed;
+    if (!holder) MoveEntry(key, newKey);
+    return SaveAsResult::Saved;
+}
+
+void ModelController::MoveEntry(std::string from, std::string to) {
+    const auto entry = m_documents.find(from);
+    if (entry == m_documents.end()) return;
+    std::unique_ptr<PagesModel> model = std::move(entry->second);
+    m_documents.erase(entry);
+    // The old name must not keep reaching a model that may later go under the new one.
+    PublishModel(from, nullptr);
+    PagesModel* moved = model.get();
+    m_documents.emplace(to, std::move(model));
+    PublishModel(to, moved);
+    const bool wasCurrent = m_currentPath == from;
+    if (wasCurrent) m_currentPath = to;
+    emit documentRenamed(UrlOfKey(from), UrlOfKey(to));
+    if (wasCurrent) emit refreshTabRequest(UrlOfKey(to));
+}
+
+void ModelController::FinishSave(const std::string& key, bool ok, bool closeTab,
+                                 bool closeProgram) {
+    if (!ok) return;
+    if (closeTab) emit closeTabRequest(UrlOfKey(key));
+    if (closeProgram) emit quitProgramRequest();
+}
+
+void ModelController::saveAll(bool closeProgram) {
+    bool allSaved = true;
+    bool cancelled = false;
+    // Saving moves entries, so the walk goes over the keys as they were.
+    for (const QString& path : GetDocumentTabs()) {
+        const std::string key = path.toStdString();
+        PagesModel* model = FindModel(key);
+        // Unchanged documents are left alone: rewriting them gains nothing, and a read-only
+        // one would keep the program from ending.
+        if (!model || !model->HasChanges()) continue;
+        if (!model->containsTempDoc()) {
+            allSaved = model->SaveDocument() && allSaved;
+            continue;
+        }
+        switch (SaveEntryAs(key, AskSavePath(key))) {
+            case SaveAsResult::Saved:
+                break;
+            case SaveAsResult::Cancelled:
+                cancelled = true;
+                break;
+            case SaveAsResult::Failed:
+                allSaved = false;
+                break;
+        }
+    }
+    emit TrackDocumentSaved(Statistics::SaveType::SaveAll, allSaved);
+    // A cancelled dialog leaves a document unsaved: the program stays open for it.
+    if (closeProgram && allSaved && !cancelled) emit quitProgramRequest();
+}
+
+}  // namespace Kestrix::PDF

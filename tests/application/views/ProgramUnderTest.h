@@ -1,0 +1,56 @@
+// Runs the whole program in the test's own process and finds its items, for tests that drive the
+// real window the way a user does.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQuickItem>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace ProgramUnderTest {
+
+QList<QQuickItem*> ItemsNamed(const QString& name);
+void CollectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found);
+// The page list of the active tab's page view, or null.
+QQuickItem* FindPagesList();
+QQuickItem* EnclosingPageView(QQuickItem* item);
+// The visible page item of a page, or null while its delegate does not exist.
+QQuickItem* PageItemAt(QQuickItem* list, int index);
+QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument);
+QObject* ModelOf(QQuickItem* view);
+
+// Runs steps in order, each polled until it reports done, as the window loads asynchronously;
+// quits the program after the last step, or after a guard time with gaveUp set.
+class StepDriver : public QObject {
+public:
+    StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, int guardMs = 90000);
+
+private:
+    void poll();
+
+    QTimer m_poll;
+    std::vector<std::function<bool()>> m_steps;
+    std::size_t m_next = 0;
+};
+
+// Hands RunProgram a driver of this type, made once the application object exists.
+template <class Driver>
+void StartDriverOf() {
+    new Driver();
+}
+
+// Writes an A4 document whose pages read "Page 1", "Page 2", ... (text needs an application
+// object, so one lives while writing, before the program makes its own).
+void WriteNumberedPages(const QString& path, int pages);
+
+// Runs the program (offscreen unless the caller chose a platform) on files with home as its home
+// folder; startDriver runs once the application object exists. Returns the program's exit code.
+int RunProgram(const QTemporaryDir& home, const QStringList& files, void (*startDriver)());
+
+}  // namespace ProgramUnderTest
