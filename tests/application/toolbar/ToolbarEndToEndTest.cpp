@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "ProgramRun.h"
+#include "StartUp.h"
 
 namespace {
 
@@ -24,7 +24,10 @@ const QString kWord = QStringLiteral("toolbar");
 
 // One paragraph per page; fonts need a running application, which the program makes itself later.
 void WriteFixture(const QString& path) {
-    FolvexEndToEnd::FixtureApplication application;
+    int argc = 1;
+    char name[] = "fixture";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
     QString html;
     for (int page = 0; page < kPageCount; ++page) {
         const bool last = page + 1 == kPageCount;
@@ -139,13 +142,27 @@ void StartUser() {
     QTimer::singleShot(0, UseToolbar);
 }
 
+// The program keeps its settings in a home of its own and draws offscreen in software.
+int RunProgramOn(const QString& pdf, const QTemporaryDir& home) {
+    const std::pair<const char*, QString> environment[] = {
+        {"HOME", home.path()},
+        {"XDG_CONFIG_HOME", home.filePath("config")},
+        {"XDG_DATA_HOME", home.filePath("data")},
+        {"QT_QUICK_BACKEND", "software"}};
+    for (const auto& [name, value] : environment) qputenv(name, value.toLocal8Bit());
+    QByteArrayList arguments{"folvex", pdf.toLocal8Bit()};
+    char* argv[] = {arguments[0].data(), arguments[1].data(), nullptr};
+    int argc = 2;
+    return Kestrix::PDF::RunApplication(argc, argv);
+}
+
 TEST(ToolbarEndToEnd, ZoomFieldResizesPagesAndSearchFieldCountsMatches) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     WriteFixture(home.filePath("words.pdf"));
     qAddPreRoutine(StartUser);
-    EXPECT_EQ(FolvexEndToEnd::RunProgram(home, home.filePath("words.pdf")), 0);
+    EXPECT_EQ(RunProgramOn(home.filePath("words.pdf"), home), 0);
 
     ASSERT_GT(g_seen.widthBefore, 0) << "no page shown";
     EXPECT_EQ(g_seen.zoomText, "150%");

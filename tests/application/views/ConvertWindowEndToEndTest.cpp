@@ -1,6 +1,6 @@
-// Runs the program in this process and converts a two-page document to PNG images through the
-// conversion window, as a user does: open the window from the start page, drop the file, pick
-// the target, press Convert, choose the folder, wait for the progress window to finish.
+// Runs the program in this process on a two-page document and converts it to PNG images through
+// the conversion window, as a user does: open the window over the document, pick the target,
+// press Convert, choose the folder, wait for the progress window to finish.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,8 +8,6 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -17,31 +15,18 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ProgramRun.h"
+#include "ProgramUnderTest.h"
 
 namespace {
 
 constexpr int kPageCount = 2;
-
-// Fonts need a running application, which the program makes itself later.
-void WriteFixture(const QString& path) {
-    FolvexEndToEnd::FixtureApplication application;
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int page = 0; page < kPageCount; ++page) {
-        if (page > 0) writer.newPage();
-        painter.fillRect(QRect(50, 50, 200, 100), Qt::black);
-        painter.drawText(QPointF(50, 200), QString("Page %1").arg(page + 1));
-    }
-}
 
 struct Seen {
     int listedFiles = -1;
     bool dialogAnswered = false;
     bool finished = false;
     QString buttonText;
-    QString addingMethod;
+    QString source;
 };
 Seen g_seen;
 QString g_input;
@@ -54,17 +39,11 @@ QQuickWindow* WindowNamed(const QString& name) {
     return nullptr;
 }
 
-// Items made by loaders are not always QObject children of their visual parents, so the search
-// walks the item tree.
-QQuickItem* FindItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = FindItem(child, name)) return found;
-    return nullptr;
-}
-
 QQuickItem* ItemIn(QQuickWindow* window, const QString& name) {
-    return window ? FindItem(window->contentItem(), name) : nullptr;
+    if (!window) return nullptr;
+    QList<QQuickItem*> found;
+    ProgramUnderTest::CollectNamed(window->contentItem(), name, found);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 QVariant Call(QObject* object, const char* function, const QVariant& argument = {}) {
@@ -110,7 +89,7 @@ void ConvertThroughTheWindow() {
                 tabs = WindowNamed("FolvexMainWindow")
                            ? ItemIn(WindowNamed("FolvexMainWindow"), "mainWindow")
                            : nullptr;
-                return tabs && tabs->property("count").toInt() > 0;
+                return tabs && Call(tabs, "doesCurrentModelExist").toBool();
             },
             patience))
         return;
@@ -119,11 +98,8 @@ void ConvertThroughTheWindow() {
     if (!QTest::qWaitFor([&convertWindow] { return convertWindow = WindowNamed("convertWindow"); },
                          patience))
         return;
-    QMetaObject::invokeMethod(
-        convertWindow, "addFilesBy", Q_ARG(QVariant, "DRAG"),
-        Q_ARG(QVariant, QStringList{QUrl::fromLocalFile(g_input).toString()}));
     g_seen.listedFiles = convertWindow->property("fileCount").toInt();
-    g_seen.addingMethod = convertWindow->property("addingMethod").toString();
+    g_seen.source = ItemIn(convertWindow, "fromComboBox")->property("text").toString();
 
     QQuickItem* targets = ItemIn(convertWindow, "toComboBox");
     Call(targets, "choose", Call(targets, "indexOfKey", "PNG"));
@@ -148,16 +124,14 @@ void StartUser() {
 TEST(ConvertWindowEndToEnd, PdfBecomesOnePngPerPageInTheChosenFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     g_input = home.filePath("pages.pdf");
-    WriteFixture(g_input);
+    ProgramUnderTest::WriteNumberedPages(g_input, kPageCount);
     g_outputDir = home.filePath("out");
     ASSERT_TRUE(QDir().mkpath(g_outputDir));
-    qAddPreRoutine(StartUser);
-    EXPECT_EQ(FolvexEndToEnd::RunProgram(home), 0);
+    EXPECT_EQ(ProgramUnderTest::RunProgram(home, {g_input}, StartUser), 0);
 
-    EXPECT_EQ(g_seen.listedFiles, 1);
-    EXPECT_EQ(g_seen.addingMethod, "DRAG");
+    EXPECT_EQ(g_seen.listedFiles, 1) << "the document is not in the window's list";
+    EXPECT_EQ(g_seen.source, "PDF");
     EXPECT_TRUE(g_seen.dialogAnswered);
     EXPECT_TRUE(g_seen.finished);
     EXPECT_EQ(g_seen.buttonText, "Open folder");
