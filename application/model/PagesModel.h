@@ -3,8 +3,10 @@
 #include <documenthub/IPDFProvider.h>
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -16,6 +18,7 @@
 #include "model/Page.h"
 #include "model/PageSizeRules.h"
 #include "model/Preview.h"
+#include "model/objects/ImagePageObject.h"
 #include "model/print/PrintWorker.h"
 #include "model/text/SearchModel.h"
 
@@ -183,6 +186,7 @@ private:
     };
 
     bool finishSave(std::future<bool> result, const char* operation);
+    bool applyChangesBeforeWrite();
     void rotatePages(const QVariantList& pages, IPDFProvider::PageRotation rotation);
     // The listed pages in list order; entries that name no page are logged and left out.
     std::vector<int> listedPages(const QVariantList& pages, const char* operation) const;
@@ -252,6 +256,50 @@ private:
     RunningSearch m_runningSearch;
     std::unique_ptr<::Kestrix::Util::FunctorExecutionForwarder> m_forwarder;
     std::shared_ptr<SearchRelay> m_searchRelay;
+
+    // ---- Page objects: adding, lifting and writing back ----
+public:
+    // Writes every object with pending changes into the engine document; false when any
+    // object could not be written (the error is reported already).
+    Q_INVOKABLE bool applyChangesToPdf();
+    Q_INVOKABLE void removeEmptyTextObjects();
+    Q_INVOKABLE int addImage(int pageIndex, const QUrl& url, double dx, double dy);
+    Q_INVOKABLE int addText(int pageIndex, const QString& text, const QString& fontFamily,
+                            const QString& fontStyle, double fontSize, const QColor& fontColor,
+                            double dx, double dy);
+    Q_INVOKABLE void copyObjectToClipboard(int pageIndex, int pageObjectIndex);
+    Q_INVOKABLE int pasteObjectFromClipboard(int pageIndex, double x, double y,
+                                             bool isHotkeySource);
+
+    Q_INVOKABLE int parseImageObject(int index, double x, double y);
+    Q_INVOKABLE int parseTextObject(int index, double x, double y);
+    Q_INVOKABLE void cancelParseObject(int index);
+    Q_INVOKABLE QRectF getObjectRect(int pageIndex, double x, double y, int objectType);
+    Q_INVOKABLE bool isInsideObject(int index, double x, double y, int objectType);
+
+    // (x, y): the view point of the image's centre.
+    int AddImageToPage(QImage image, int pageIndex, double x, double y);
+    int AddImageObjectToPage(int pageIndex, std::unique_ptr<ImagePageObject> object);
+    int AddImageObjectToPage(int pageIndex, QImage&& image, QMatrix&& base,
+                             PageObject::State state);
+    int AddStyledTextObjectToPage(int pageIndex, QMatrix&& base, const QString& text,
+                                  const QString& family, const QString& style, double size,
+                                  const QColor& color, PageObject::State state);
+    static QSize CalculateImageDefaultSize(const QImage& image, const Rect& pageRect);
+    void UpdateDocumentSaveState(bool changed) { SetHasChanges(changed); }
+
+signals:
+    void unsupportedFormatError(QString filePath, QString description);
+    void setFont(QString fontName, bool isBold, bool isItalic, double fontSizeF);
+
+private:
+    using DocumentWork = std::function<void(std::shared_ptr<Pdfium::IDocument>&)>;
+    // Runs `work` as a document task and waits; false when it threw (logged with `what`).
+    bool runDocumentTask(const DocumentWork& work, const char* what);
+    // The transformer of the page as its stored information gives it.
+    CoordinatesTransformer pageTransformer(int pageIndex);
+    int appendObject(int pageIndex, std::shared_ptr<PageObject> object);
+    // ---- end of page objects ----
 
     // Printing.
 public:

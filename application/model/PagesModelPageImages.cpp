@@ -23,6 +23,7 @@ void logWriteFailure(const QString& file, const QString& error) {
 void PagesModel::SavePagesToImagesRequested(const QVariantList& pages, const QUrl& url,
                                             bool override) {
     LOG(INFO) << "save page to image requested";
+    applyChangesToPdf();
     QVariantList queue = pages;
     const int replaceable = override ? pages.size() : 0;
     const auto& remainder = m_imageExportRemainder;

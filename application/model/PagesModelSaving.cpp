@@ -27,11 +27,20 @@ bool PagesModel::finishSave(std::future<bool> result, const char* operation) {
     return true;
 }
 
+// An object that could not be written would be missing from the file, so the save stops.
+bool PagesModel::applyChangesBeforeWrite() {
+    if (applyChangesToPdf()) return true;
+    emit fileSaveError();
+    return false;
+}
+
 bool PagesModel::SaveDocument() {
+    if (!applyChangesBeforeWrite()) return false;
     return finishSave(m_provider->SaveDocument(m_documentId), "SaveDocument");
 }
 
 bool PagesModel::SaveDocumentAs(const QString& path) {
+    if (!applyChangesBeforeWrite()) return false;
     return finishSave(m_provider->SaveDocumentAs(m_documentId, ioPath(path.toStdString())),
                       "SaveDocumentAs");
 }
@@ -39,6 +48,7 @@ bool PagesModel::SaveDocumentAs(const QString& path) {
 // The copy serves merging and conversion: the document must stay bound to the user's file and
 // keep its changes unsaved, or the user's edits would end up only in the temporary copy.
 bool PagesModel::CreateTempDocument(const QString& path) {
+    if (!applyChangesBeforeWrite()) return false;
     IPDFProvider::PageList all(static_cast<std::size_t>(GetPagesCount()));
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
     const bool ok =
@@ -50,6 +60,8 @@ bool PagesModel::CreateTempDocument(const QString& path) {
 
 void PagesModel::SavePagesToDocumentRequested(const QVariantList& pages, const QUrl& url) {
     LOG(INFO) << "save pages to document requested";
+    // A lifted object's source is hidden until its copy is written back.
+    applyChangesToPdf();
     IPDFProvider::PageList indexes;
     indexes.reserve(static_cast<std::size_t>(pages.size()));
     for (const QVariant& page : pages) indexes.push_back(page.toUInt());

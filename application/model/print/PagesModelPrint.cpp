@@ -6,6 +6,7 @@
 namespace Kestrix::PDF {
 
 std::optional<QPrinter::PrintRange> PagesModel::PrintDocument() {
+    applyChangesToPdf();
     const ioPath path = m_provider->GetDocumentPath(m_documentId);
     if (m_provider->IsPrintProtected(m_documentId)) {
         LOG(INFO) << "Document with name " << path.string() << " is print protected";

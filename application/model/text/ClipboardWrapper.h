@@ -6,11 +6,14 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "model/text/TextObjectRecord.h"
 
 namespace Kestrix::PDF {
+
+class PageObject;
 
 // The document model's only road to the system clipboard. It remembers what kind of data the
 // clipboard holds, and for copied page objects the transformation (and image) to paste back.
@@ -47,6 +50,11 @@ public:
     std::optional<TextObjectRecord> GetTextObject() const;
     // The stored image while the data type is 4.
     std::optional<QImage> GetImageObject() const;
+
+    // Copies a text or image page object; other objects are ignored.
+    void SetPageObject(const PageObject& object);
+    // A new object in state New from the copied page object, or null when there is none.
+    std::unique_ptr<PageObject> GetPageObject() const;
 
     void Clear();
     void UpdateDataType();

@@ -1,0 +1,59 @@
+#include "model/objects/ImagePageObject.h"
+
+#include <bitmaputils/BitmapUtils.h>
+#include <docengine/IDocument.h>
+#include <glog/logging.h>
+
+#include "model/objects/EditStatistics.h"
+#include "model/objects/EngineRecords.h"
+#include "statistics/StatisticsController.h"
+
+namespace Kestrix::PDF {
+
+namespace {
+
+// The pixels in a layout the engine bitmap reads directly. A copy, so that a failed write
+// leaves the object's own image as it was.
+QImage engineLayout(const QImage& image) {
+    if (image.format() == QImage::Format_RGB888) return image.rgbSwapped();
+    if (image.format() == QImage::Format_ARGB32_Premultiplied)
+        return image.convertToFormat(QImage::Format_ARGB32);
+    return image;
+}
+
+}  // namespace
+
+ImagePageObject::ImagePageObject(const QImage& image, QMatrix base, State state, int metadataId)
+    : PageObject(std::move(base), state),
+      m_image(Util::ConvertToConvinientFormat(image)),
+      m_metadataId(metadataId) {}
+
+bool ImagePageObject::HasAnyChanges() const {
+    return GetState() == New || GetState() == Parsed;
+}
+
+bool ImagePageObject::SaveToPage(const std::shared_ptr<Pdfium::IDocument>& document,
+                                 unsigned pageIndex) {
+    try {
+        const auto page = document ? document->GetPage(pageIndex) : nullptr;
+        if (!page) return false;
+        if (!HasAnyChanges()) return true;
+        QImage pixels = engineLayout(m_image);
+        const auto bitmap = Util::CreateBitmapFromQImage(pixels);
+        if (!bitmap) return false;
+        const TransformMatrix matrix = ToTransformMatrix(GetTransform());
+        page->InsertImageObject(*bitmap, matrix, m_metadataId);
+        if (GetState() == Parsed) {
+            ReportEditStatistics([](auto& statistics) { statistics.TrackApplyImage(); });
+            VLOG(30) << "Image added to page " << pageIndex << ": "
+                     << DibFormatName{bitmap->GetFormat()} << ", " << matrix;
+        }
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Writing an image object into page " << pageIndex << " failed: " << e.what();
+        return false;
+    }
+    AppendState(Written);
+    return true;
+}
+
+}  // namespace Kestrix::PDF

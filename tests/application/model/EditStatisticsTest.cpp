@@ -1,0 +1,67 @@
+#include <RecordingTracker.h>
+
+#include "FolvexApplication.h"
+#include "PagesModelBridgeFixture.h"
+#include "PictureAndTextFixture.h"
+#include "model/objects/TextPageObject.h"
+#include "statistics/StatisticsController.h"
+
+using namespace Kestrix::PDF;
+using namespace Kestrix::PDF::Testing;
+
+namespace {
+
+class EditStatistics : public PagesModelBridge {
+protected:
+    void SetUp() override {
+        PagesModelBridge::SetUp();
+        const QString file = dir.filePath("picture.pdf");
+        writePictureAndText(file);
+        model = makeModel(open(file));
+        application()->SetStatisticsController(
+            std::make_shared<Statistics::StatisticsController>(tracker));
+    }
+    void TearDown() override { application()->SetStatisticsController(nullptr); }
+
+    static FolvexApplication* application() {
+        return qobject_cast<FolvexApplication*>(QCoreApplication::instance());
+    }
+    QPointF view(double x, double y) {
+        return model->GetPageData(0).GetTransformer().PdfToGui(QPointF(x, y));
+    }
+    std::vector<std::string> eventsWithFont() const {
+        std::vector<std::string> events;
+        for (const auto& event : tracker->events) {
+            const auto font = event.parameters.find("FONT");
+            events.push_back(font == event.parameters.end() ? event.name
+                                                            : event.name + " " + font->second);
+        }
+        return events;
+    }
+
+    boost::intrusive_ptr<RecordingTracker> tracker = new RecordingTracker;
+    std::unique_ptr<PagesModel> model;
+};
+
+TEST_F(EditStatistics, EachWrittenEditIsReportedOnce) {
+    const QPointF picture = view(150, 692);
+    ASSERT_GE(model->parseImageObject(0, picture.x(), picture.y()), 2);
+    const QString png = dir.filePath("new.png");
+    QImage(8, 8, QImage::Format_RGB32).save(png);
+    model->addImage(0, QUrl::fromLocalFile(png), 20, 20);
+    const QPointF text = view(120, 448);
+    const int lifted = model->parseTextObject(0, text.x(), text.y());
+    ASSERT_GE(lifted, 2);
+    auto* liftedText = qobject_cast<TextPageObject*>(
+        model->GetPageData(0).GetPageObjects()[static_cast<std::size_t>(lifted)].get());
+    liftedText->SetFont("DejaVu Serif", "", 12);
+    model->addText(0, "New", "DejaVu Sans", "", 12, QColor(Qt::black), 40, 40);
+    ASSERT_TRUE(model->applyChangesToPdf());
+    ASSERT_TRUE(model->applyChangesToPdf());
+
+    // The lifting of the text wrote the lifted picture; the new text wrote the lifted text.
+    EXPECT_EQ(eventsWithFont(),
+              (std::vector<std::string>{"APPLY_IMAGE", "APPLY_TEXT CUSTOM", "ADD_TEXT DEFAULT"}));
+}
+
+}  // namespace
