@@ -139,6 +139,7 @@ public:
     Q_INVOKABLE void rotatePages(QVariantList pageIndexes, bool clockwise);
     Q_INVOKABLE void reversePages(QVariantList pageIndexes);
     Q_INVOKABLE void deletePages(QVariantList pageIndexes);
+    Q_INVOKABLE void removeEmptyTextObjects();
     Q_INVOKABLE QImage getPageCustomImage(int index, QSizeF requiredSize);
     Q_INVOKABLE bool isFileChanged(QUrl filePath);
     Q_INVOKABLE bool isClipboardEmpty() const;

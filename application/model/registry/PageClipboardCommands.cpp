@@ -9,12 +9,14 @@ namespace Kestrix::PDF {
 
 void ModelController::copyPages(QVariantList pageIndexes) {
     VLOG(30) << "Copy page(s)";
-    const PagesModel* model = FindModel(m_currentPath);
+    PagesModel* model = FindModel(m_currentPath);
     if (!model) {
         LOG(ERROR) << Q_FUNC_INFO << ": "
                    << "No current document to copy pages from";
         return;
     }
+    // Objects lifted for editing are hidden on the page until written back.
+    model->applyChangesToPdf();
     std::vector<std::uint32_t> pages;
     pages.reserve(static_cast<std::size_t>(pageIndexes.size()));
     for (const QVariant& index : pageIndexes) pages.push_back(index.toUInt());
