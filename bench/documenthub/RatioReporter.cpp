@@ -7,7 +7,8 @@ namespace Folvex::Bench {
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-        const std::string name = run.benchmark_name();
+        // The registered name, without suffixes such as "/real_time".
+        const std::string& name = run.run_name.function_name;
         const auto slash = name.find('/');
         if (slash == std::string::npos) continue;
         m_times[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
