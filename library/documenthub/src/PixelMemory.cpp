@@ -74,7 +74,7 @@ void GiveBack(void* info) {
 
 QImage AllocateRecycledImage(const QSize& size) {
     if (size.width() <= 0 || size.height() <= 0) return {};
-    // Callers bound the pixel count well below 2^29, so a line's bytes fit an int.
+    // Callers keep to 2^28 pixels, so a line of 4-byte pixels fits an int.
     const int bytesPerLine = size.width() * 4;
     const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());
     auto lease = std::make_unique<Lease>(Lease{Pool(), Pool()->Take(bytes), bytes});
