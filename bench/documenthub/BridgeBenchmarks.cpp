@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <utility>
 
 #include "MuPdfBaseline.h"
 #include "Tools.h"
@@ -79,31 +80,32 @@ void DeleteEverySecondPageWithQpdf(benchmark::State& state, const BenchFiles& fi
         if (result.exitCode != 0) state.SkipWithError("qpdf failed");
     }
 }
+
+// Wall time: the hub works on its own thread, so the caller's CPU time says nothing.
+template <class... Args>
+void Register(const char* name, Args&&... args) {
+    benchmark::RegisterBenchmark(name, std::forward<Args>(args)...)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 }  // namespace
 
 void RegisterBenchmarks(const BenchFiles& files) {
-    const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("OpenAndRenderPage1/hub", OpenAndRenderThroughHub, files.report)
-        ->Unit(ms);
-    benchmark::RegisterBenchmark("OpenAndRenderPage1/mupdf", [=](benchmark::State& state) {
+    Register("OpenAndRenderPage1/hub", OpenAndRenderThroughHub, files.report);
+    Register("OpenAndRenderPage1/mupdf", [=](benchmark::State& state) {
         for (auto _ : state) MuPdf::OpenAndRenderFirstPage(files.report, kDpi);
-    })->Unit(ms);
-    benchmark::RegisterBenchmark("RenderEveryPage/hub", RenderEveryPageThroughHub, files.longReport)
-        ->Unit(ms);
-    benchmark::RegisterBenchmark("RenderEveryPage/mupdf", [=](benchmark::State& state) {
+    });
+    Register("RenderEveryPage/hub", RenderEveryPageThroughHub, files.longReport);
+    Register("RenderEveryPage/mupdf", [=](benchmark::State& state) {
         for (auto _ : state) MuPdf::RenderEveryPage(files.longReport, kDpi);
-    })->Unit(ms);
-    benchmark::RegisterBenchmark("SearchWord/hub", SearchThroughHub, files.longReport)->Unit(ms);
-    benchmark::RegisterBenchmark("SearchWord/mupdf", [=](benchmark::State& state) {
+    });
+    Register("SearchWord/hub", SearchThroughHub, files.longReport);
+    Register("SearchWord/mupdf", [=](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(MuPdf::SearchEveryPage(files.longReport, "tempor"));
-    })->Unit(ms);
-    benchmark::RegisterBenchmark("DeleteEverySecondPageAndSave/hub",
-                                 DeleteEverySecondPageThroughHub, files)
-        ->Unit(ms);
-    benchmark::RegisterBenchmark("DeleteEverySecondPageAndSave/qpdf", DeleteEverySecondPageWithQpdf,
-                                 files)
-        ->Unit(ms);
+    });
+    Register("DeleteEverySecondPageAndSave/hub", DeleteEverySecondPageThroughHub, files);
+    Register("DeleteEverySecondPageAndSave/qpdf", DeleteEverySecondPageWithQpdf, files);
 }
 
 }  // namespace Folvex::Bench

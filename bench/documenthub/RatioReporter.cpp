@@ -1,5 +1,6 @@
 #include "RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Folvex::Bench {
@@ -7,10 +8,15 @@ namespace Folvex::Bench {
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-        const std::string name = run.benchmark_name();
+        // The registered name, without suffixes such as "/real_time".
+        const std::string& name = run.run_name.function_name;
         const auto slash = name.find('/');
         if (slash == std::string::npos) continue;
-        m_times[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
+        // With --benchmark_repetitions the fastest repetition counts: the least disturbed by
+        // other work on the machine.
+        auto [time, isNew] = m_times[name.substr(0, slash)].emplace(name.substr(slash + 1),
+                                                                    run.GetAdjustedRealTime());
+        if (!isNew) time->second = std::min(time->second, run.GetAdjustedRealTime());
     }
     ConsoleReporter::ReportRuns(runs);
 }

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "PixelMemory.h"
+
 namespace Kestrix::PDF {
 
 namespace {
@@ -14,7 +16,7 @@ QImage AllocateImage(const QSize& size) {
                      << " pixels is too large to render";
         return {};
     }
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = AllocateRecycledImage(size);
     if (image.isNull())
         LOG(WARNING) << "Cannot allocate a page image of " << size.width() << "x" << size.height()
                      << " pixels";

@@ -42,8 +42,22 @@ void AppendLine(const fz_stext_line& line, const fz_matrix& toPage,
         symbols[i].originY = symbols[first].originY;
 }
 
+// An upper bound of the symbols below: every character plus two line-break symbols a line.
+std::size_t SymbolCapacity(fz_stext_page* text) {
+    std::size_t count = 0;
+    for (const fz_stext_block* block = text->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
+        for (const fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+            count += 2;
+            for (const fz_stext_char* ch = line->first_char; ch; ch = ch->next) ++count;
+        }
+    }
+    return count;
+}
+
 std::vector<SymbolDesc> CollectSymbols(fz_stext_page* text, const fz_matrix& toPage) {
     std::vector<SymbolDesc> symbols;
+    symbols.reserve(SymbolCapacity(text));
     for (const fz_stext_block* block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
         for (const fz_stext_line* line = block->u.t.first_line; line; line = line->next) {

@@ -10,7 +10,9 @@ namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
+// Inline for ASCII, the bulk of most pages: MuPDF's table look-up dominated the search.
 std::uint32_t Folded(std::uint32_t code) {
+    if (code < 0x80) return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code;
     return std::uint32_t(fz_tolower(int(code)));
 }
 

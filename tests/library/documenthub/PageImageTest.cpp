@@ -110,6 +110,33 @@ TEST_F(PageImageTest, PixelsMatchAnIndependentRender) {
     }
 }
 
+// Page images share recycled pixel memory: an image still held keeps its pixels while other
+// pages render, and stays readable after its hub is gone.
+TEST_F(PageImageTest, HeldImagesKeepTheirPixels) {
+    std::vector<FixturePage> pages(2);
+    pages[0].blueBox = {100, 500, 80, 60};
+    const std::string path = WritePdf("held.pdf", pages);
+    QImage held, expected;
+    {
+        DocumentHub hub;
+        const std::int64_t id = hub.OpenDocument(path, "").get().documentId;
+        held = hub.GeneratePageImage(id, 0, 300, 400).get();
+        expected = held.copy();
+        hub.GeneratePageImage(id, 0, 300, 400).get();  // its memory is free again at once
+        for (int round = 0; round < 3; ++round) {
+            const QImage white = hub.GeneratePageImage(id, 1, 300, 400).get();
+            EXPECT_EQ(white.pixel(68, 132), 0xFFFFFFFFu);
+            EXPECT_EQ(held, expected) << round;
+            const QImage again = hub.GeneratePageImage(id, 0, 300, 400).get();
+            EXPECT_EQ(again, expected) << round;
+        }
+        hub.CloseDoument(id).get();
+    }
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(held, expected);
+    EXPECT_NE(expected.pixel(68, 132), 0xFFFFFFFFu);  // the box was drawn
+}
+
 TEST_F(PageImageTest, AsyncRendersComeLowestPageFirstOnePerPass) {
     const std::int64_t id = NewDocument(8);
     HoldWorker(id);
