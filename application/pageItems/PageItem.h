@@ -38,6 +38,7 @@ private:
     void tearDownOverlays();
     void createOverlays();
     void createHighlightLayer(int id, PageObject::Type type, const QVariant& page);
+    void createImageOverlay(int id, PageObject* object);
     void updateOverlayVisibility();
     void takeImage();
     void updateSize();

@@ -87,13 +87,20 @@ MouseArea {
 
     onPressed: {
         view.deselectPreviews()
+        var hit = locate(mouse)
+        // Object controls lie below this area: they take their own presses.
+        if (rootLayout.isEdit && hit && view.objectOverlayAt(hit)) {
+            mouse.accepted = false
+            return
+        }
         if (mouse.button === Qt.RightButton)
             return
-        var hit = locate(mouse)
         if (!hit || !hit.inside) {
             view.deselectObjects()
             return
         }
+        if (rootLayout.isEdit && view.handleEditPress(hit))
+            return
         if (!rootLayout.isEdit) {
             view.deselectText()
             prevSelectionPageIndex = hit.index

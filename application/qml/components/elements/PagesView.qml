@@ -23,7 +23,8 @@ FocusScope {
     property int lastItem: pagesList.count - 1
     property int cursor: Qt.ArrowCursor
     property var selectedPageObject: null
-    property int selectedPageObjectIndex: -1
+    // Survives the page's delegate, so the control is selected again when the page comes back.
+    property var selectedPageObjectIndex: ({ pageIndex: -1, objectIndex: -1 })
     property Item pageObjectFrame: null
     // The zoom in percent the view last asked for.
     property int zoomPercent: 100
@@ -83,8 +84,124 @@ FocusScope {
     function deselectText() { modelCall("deselectText") }
     function deselectObjects() {
         deselectText()
+        deselectPageObjects()
+    }
+    function deselectPageObjects() {
+        var control = selectedPageObject
+        if (control) {
+            if (control.parent && control.parent.objectName === "TextTransformItem")
+                control.parent.deselected()
+            control.selected = false
+        }
         selectedPageObject = null
-        selectedPageObjectIndex = -1
+        selectedPageObjectIndex = { pageIndex: -1, objectIndex: -1 }
+    }
+    function deleteSelectedObject() {
+        if (selectedPageObject && selectedPageObject.selected)
+            selectedPageObject.remove()
+    }
+    function copyObject(control) {
+        pageModel.copyObjectToClipboard(control.page.delegateIndex, control.index)
+    }
+    function selectControl(control) {
+        if (control === selectedPageObject)
+            return
+        deselectPreviews()
+        deselectObjects()
+        selectedPageObject = control
+        selectedPageObjectIndex = { pageIndex: control.parent.parent.delegateIndex,
+                                    objectIndex: control.index }
+    }
+
+    // The overlay child of a page item that shows the object with this id.
+    function getTransformItem(page, objectName, objectId) {
+        if (!page)
+            return null
+        for (var i = 0; i < page.children.length; ++i) {
+            var child = page.children[i]
+            if (child.objectName === objectName && child.getObjectId() === objectId)
+                return child
+        }
+        return null
+    }
+    function createControl(fileName, overlay, properties) {
+        var component = Qt.createComponent(fileName)
+        if (component.status !== Component.Ready) {
+            console.warn("Cannot create " + fileName + ": " + component.errorString())
+            return null
+        }
+        var control = component.createObject(overlay, properties)
+        control.copyFunctor = copyObject
+        return control
+    }
+    function createImageControlComponent(page, id) {
+        var overlay = getTransformItem(page, "ImageTransformItem", id)
+        if (!overlay)
+            return null
+        var control = createControl("ImagePageObjectControl.qml", overlay,
+                                    { image: overlay, index: id })
+        if (control)
+            control.selectFunctor = function(selected) {
+                pagesView.forceActiveFocus()
+                pagesView.selectControl(selected)
+            }
+        return control
+    }
+    // Controls for the overlays of a page item that was given a page: every image gets one.
+    function createPageObjectControls(page, index) {
+        for (var i = 0; i < page.children.length; ++i) {
+            var child = page.children[i]
+            if (child.objectName !== "ImageTransformItem" || child.children.length > 0)
+                continue
+            var id = child.getObjectId()
+            var control = createImageControlComponent(page, id)
+            if (control && selectedPageObjectIndex.pageIndex === index
+                    && selectedPageObjectIndex.objectIndex === id)
+                control.select()
+        }
+    }
+    // The object overlay whose control takes a press at this page point, or null. A selected
+    // control's handles reach out of the overlay.
+    function objectOverlayAt(hit) {
+        var delegate = delegateAt(hit.index)
+        if (!delegate)
+            return null
+        var page = delegate.page
+        for (var i = page.children.length - 1; i >= 0; --i) {
+            var child = page.children[i]
+            if (!child.visible || (child.objectName !== "ImageTransformItem"
+                                   && child.objectName !== "TextTransformItem"))
+                continue
+            var reach = selectedPageObject && selectedPageObject.parent === child
+                    ? CommonConstants.rectangleHandlerSize + 2 * CommonConstants.rotateHandlerSize
+                    : 0
+            var p = page.mapToItem(child, hit.x, hit.y)
+            if (p.x >= -reach && p.y >= -reach - 14 && p.x <= child.width + reach
+                    && p.y <= child.height + reach)
+                return child
+        }
+        return null
+    }
+    // Edit-mode press on a page: true when the press was taken care of.
+    function handleEditPress(hit) {
+        var delegate = delegateAt(hit.index)
+        if (!delegate)
+            return false
+        destroyObjectFrame()
+        deselectObjects()
+        var id = pageModel.parseImageObject(hit.index, hit.x, hit.y)
+        if (id === -1)
+            return false
+        var control = createImageControlComponent(delegate.page, id)
+        if (control)
+            control.select()
+        return true
+    }
+    function destroyObjectFrame() {
+        if (pageObjectFrame) {
+            pageObjectFrame.destroy()
+            pageObjectFrame = null
+        }
     }
     function copySelectedContent(source) {
         if (modelCall("isAnyTextSelected") === true) {
@@ -213,6 +330,8 @@ FocusScope {
                     }
                 }
 
+                Component.onCompleted: pagesView.createPageObjectControls(pageItem, index)
+
                 PageItem {
                     id: pageItem
                     objectName: "page"
@@ -223,6 +342,12 @@ FocusScope {
                     width: 595
                     height: 842
                     page: model.pageData
+                    onCreateControls: pagesView.createPageObjectControls(pageItem, index)
+                    Component.onDestruction: {
+                        if (pagesView.selectedPageObject
+                                && pagesView.selectedPageObjectIndex.pageIndex === index)
+                            pagesView.selectedPageObject = null
+                    }
                     onSizeChanged: {
                         if (index === pagesList.currentIndex && pagesView.mustCallGotToOnPageSizeUpdate) {
                             pagesView.mustCallGotToOnPageSizeUpdate = false
