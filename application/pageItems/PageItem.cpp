@@ -9,6 +9,7 @@
 #include "QmlTypeRegistrar.h"
 #include "RenderTargetName.h"
 #include "TextHighlightItem.h"
+#include "TextTransformItem.h"
 
 namespace Kestrix::PDF::QML {
 
@@ -82,6 +83,8 @@ void PageItem::createOverlays() {
                 createHighlightLayer(id, type, pageVariant);
             else if (type == PageObject::Image)
                 createImageOverlay(id, object.get());
+            else if (type == PageObject::Text)
+                createTextOverlay(id, object.get());
         } else if (isLayer) {
             if (auto* layer = qobject_cast<TextHighlightItem*>(m_overlays[id].data()))
                 layer->setPage(pageVariant);
@@ -99,6 +102,17 @@ void PageItem::createImageOverlay(int id, PageObject* object) {
     auto* image = dynamic_cast<ImagePageObject*>(object);
     if (!image) return;
     m_overlays[id] = new ImageTransformItem(image, &m_page.GetTransformer(), this);
+}
+
+void PageItem::createTextOverlay(int id, PageObject* object) {
+    auto* text = dynamic_cast<TextPageObject*>(object);
+    if (!text) return;
+    // A throw would end the program from inside a QML property write: the text stays unshown.
+    try {
+        m_overlays[id] = new TextTransformItem(text, &m_page.GetTransformer(), this);
+    } catch (const std::logic_error& e) {
+        LOG(ERROR) << "No overlay for text object " << id << ": " << e.what();
+    }
 }
 
 void PageItem::updateOverlayVisibility() {

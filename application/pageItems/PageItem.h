@@ -39,6 +39,7 @@ private:
     void createOverlays();
     void createHighlightLayer(int id, PageObject::Type type, const QVariant& page);
     void createImageOverlay(int id, PageObject* object);
+    void createTextOverlay(int id, PageObject* object);
     void updateOverlayVisibility();
     void takeImage();
     void updateSize();

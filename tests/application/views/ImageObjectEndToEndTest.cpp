@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,6 +29,8 @@ struct Outcome {
     QPointF expectedCorner;
     QSizeF expectedSize;
     bool selectedAfterDrag = false;
+    bool textControlSelected = false;
+    bool typing = false;
     bool savedClean = false;
     bool gaveUp = false;
 };
@@ -46,10 +49,11 @@ QQuickItem* RootLayoutOf(QQuickItem* item) {
 class Driver : public QObject {
 public:
     Driver()
-        : m_driver(
-              {[this] { return findPage(); }, [this] { return addPicture(); },
-               [this] { return drag(); }, [this] { return save(); }, [this] { return saved(); }},
-              &g_outcome.gaveUp, 60000) {}
+        : m_driver({[this] { return findPage(); }, [this] { return addPicture(); },
+                    [this] { return drag(); }, [this] { return addText(); },
+                    [this] { return typeText(); }, [this] { return save(); },
+                    [this] { return saved(); }},
+                   &g_outcome.gaveUp, 60000) {}
 
 private:
     bool findPage() {
@@ -103,6 +107,28 @@ private:
         return true;
     }
 
+    bool addText() {
+        QMetaObject::invokeMethod(m_view, "addTextObject", Q_ARG(QVariant, 0),
+                                  Q_ARG(QVariant, 100.0), Q_ARG(QVariant, 500.0));
+        return true;
+    }
+
+    bool typeText() {
+        QWindow* window = m_page->window();
+        for (const QChar c : QString("Typed words")) QTest::keyClick(window, c.toLatin1());
+        const QVariant control = QQmlProperty::read(m_view, "selectedPageObject");
+        auto* textControl = qobject_cast<QQuickItem*>(control.value<QObject*>());
+        g_outcome.textControlSelected =
+            textControl && textControl->objectName() == "textPageObjectControl";
+        QVariant typing;
+        QMetaObject::invokeMethod(m_view, "hasTextEditing", Q_RETURN_ARG(QVariant, typing));
+        g_outcome.typing = typing.toBool();
+        const QString shots = qEnvironmentVariable("FOLVEX_SHOTS_DIR");
+        if (!shots.isEmpty())
+            static_cast<QQuickWindow*>(window)->grabWindow().save(shots + "/objui-text.png");
+        return true;
+    }
+
     bool save() {
         QMetaObject::invokeMethod(m_model, "applyChangesToPdf");
         QMetaObject::invokeMethod(registry(), "saveCurrentDocument", Q_ARG(bool, false),
@@ -153,7 +179,14 @@ std::vector<QTransform> ImagePlacements(const QString& pdf) {
 
 }  // namespace
 
-TEST(ImageObjectEndToEnd, DraggedPictureIsSavedWhereItWasDropped) {
+QString PageText(const QString& pdf) {
+    QProcess mutool;
+    mutool.start("mutool", {"draw", "-F", "txt", "-o", "-", pdf, "1"});
+    mutool.waitForFinished(60000);
+    return QString::fromUtf8(mutool.readAllStandardOutput());
+}
+
+TEST(ImageObjectEndToEnd, DraggedPictureAndTypedTextAreSaved) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     g_document = home.filePath("photo.pdf");
@@ -169,6 +202,9 @@ TEST(ImageObjectEndToEnd, DraggedPictureIsSavedWhereItWasDropped) {
     EXPECT_EQ(g_outcome.overlayMoved, QPointF(60, 40));
     EXPECT_TRUE(g_outcome.selectedAfterDrag);
     EXPECT_TRUE(g_outcome.savedClean);
+    EXPECT_TRUE(g_outcome.textControlSelected);
+    EXPECT_TRUE(g_outcome.typing);
+    EXPECT_TRUE(PageText(g_document).contains("Typed words")) << PageText(g_document).toStdString();
     const std::vector<QTransform> placements = ImagePlacements(g_document);
     ASSERT_EQ(placements.size(), 1u);
     // mutool reports device space at 72 dpi: y down from the page top, the image's top at dy.

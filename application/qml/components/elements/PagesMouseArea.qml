@@ -89,7 +89,8 @@ MouseArea {
         view.deselectPreviews()
         var hit = locate(mouse)
         // Object controls lie below this area: they take their own presses.
-        if (rootLayout.isEdit && hit && view.objectOverlayAt(hit)) {
+        var editing = rootLayout.isEdit || rootLayout.isAddTextModeEnabled
+        if (editing && hit && view.objectOverlayAt(hit)) {
             mouse.accepted = false
             return
         }
@@ -99,7 +100,7 @@ MouseArea {
             view.deselectObjects()
             return
         }
-        if (rootLayout.isEdit && view.handleEditPress(hit))
+        if (editing && view.handleEditPress(hit))
             return
         if (!rootLayout.isEdit) {
             view.deselectText()

@@ -147,18 +147,67 @@ FocusScope {
             }
         return control
     }
-    // Controls for the overlays of a page item that was given a page: every image gets one.
+    function createTextControlComponent(page, id) {
+        var overlay = getTransformItem(page, "TextTransformItem", id)
+        if (!overlay)
+            return null
+        var control = createControl("TextPageObjectControl.qml", overlay,
+                                    { textObject: overlay, index: id })
+        if (!control)
+            return null
+        control.selectFunctor = pagesView.selectControl
+        contentView.setSideBarState(CommonConstants.sideBarStates.TextSideBar)
+        control.select()
+        return control
+    }
+    // Controls for the overlays of a page item that was given a page: every image gets one, and
+    // the selected text object on this page gets one.
     function createPageObjectControls(page, index) {
+        var selectedHere = selectedPageObjectIndex.pageIndex === index
         for (var i = 0; i < page.children.length; ++i) {
             var child = page.children[i]
-            if (child.objectName !== "ImageTransformItem" || child.children.length > 0)
+            if (child.children.length > 0 && child.objectName === "ImageTransformItem")
                 continue
-            var id = child.getObjectId()
-            var control = createImageControlComponent(page, id)
-            if (control && selectedPageObjectIndex.pageIndex === index
-                    && selectedPageObjectIndex.objectIndex === id)
-                control.select()
+            if (child.objectName === "ImageTransformItem") {
+                var id = child.getObjectId()
+                var control = createImageControlComponent(page, id)
+                if (control && selectedHere && selectedPageObjectIndex.objectIndex === id)
+                    control.select()
+            } else if (child.objectName === "TextTransformItem" && child.visible && selectedHere
+                       && child.getObjectId() === selectedPageObjectIndex.objectIndex
+                       && !hasControl(child)) {
+                createTextControlComponent(page, child.getObjectId())
+            }
         }
+    }
+    function hasControl(overlay) {
+        for (var i = 0; i < overlay.children.length; ++i)
+            if (overlay.children[i].objectName === "textPageObjectControl")
+                return true
+        return false
+    }
+    function sideBarFont() {
+        var bar = contentView.sideBar
+        if (bar && typeof bar.getFontFamily === "function")
+            return { family: bar.getFontFamily(), style: bar.getFontStyle(),
+                     size: bar.getFontPointSizeF() }
+        return { family: CommonConstants.platformSpecificFont, style: "", size: 12 }
+    }
+    function addTextObject(pageIndex, x, y) {
+        var font = sideBarFont()
+        var id = pageModel.addText(pageIndex, "", font.family, font.style, font.size, "black", x, y)
+        if (id === -1)
+            return
+        var delegate = delegateAt(pageIndex)
+        var control = delegate ? createTextControlComponent(delegate.page, id) : null
+        if (control)
+            control.unmoved(0, 0)
+    }
+    function addTextObjectForEdit(pageIndex, x, y) {
+        var id = pageModel.parseTextObject(pageIndex, x, y)
+        var delegate = delegateAt(pageIndex)
+        if (id !== -1 && delegate)
+            createTextControlComponent(delegate.page, id)
     }
     // The object overlay whose control takes a press at this page point, or null. A selected
     // control's handles reach out of the overlay.
@@ -187,6 +236,25 @@ FocusScope {
         var delegate = delegateAt(hit.index)
         if (!delegate)
             return false
+        // Text rules act on the page under the pointer, like the image rule.
+        if (pageModel.isInsideObject(hit.index, hit.x, hit.y, CommonConstants.textPageObject)) {
+            destroyObjectFrame()
+            deselectObjects()
+            console.log("Attempt to parse text")
+            addTextObjectForEdit(hit.index, hit.x, hit.y)
+            return true
+        }
+        if (rootLayout.isAddTextModeEnabled) {
+            if (selectedPageObject) {
+                pageModel.removeEmptyTextObjects()
+                pageModel.applyChangesToPdf()
+                deselectObjects()
+            } else {
+                console.log("Attempt to add text")
+                addTextObject(hit.index, hit.x, hit.y)
+            }
+            return true
+        }
         destroyObjectFrame()
         deselectObjects()
         var id = pageModel.parseImageObject(hit.index, hit.x, hit.y)
