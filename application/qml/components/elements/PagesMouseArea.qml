@@ -114,9 +114,12 @@ MouseArea {
     onPositionChanged: {
         var hit = locate(mouse)
         if (!hit || !hit.inside) {
+            view.destroyObjectFrame()
             view.cursor = Qt.ArrowCursor
             return
         }
+        if (rootLayout.isEdit && pressedButtons === Qt.NoButton)
+            view.updateObjectFrame(hit)
         if (!rootLayout.isEdit && isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y))) {
             view.cursor = Qt.PointingHandCursor
             return

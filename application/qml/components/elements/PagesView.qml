@@ -193,6 +193,39 @@ FocusScope {
                      size: bar.getFontPointSizeF() }
         return { family: CommonConstants.platformSpecificFont, style: "", size: 12 }
     }
+    // From the keyboard the object lands in the middle of the visible part of the current page,
+    // from the page menu where the pointer was last.
+    function pasteObjectFromClipboard(isHotkeySource) {
+        if (isHotkeySource === undefined)
+            isHotkeySource = true
+        if (!customizationManager.getAvailable("pasteObjectFromClipboard",
+                                               CommonConstants.controlAvailableTypes.enabled)
+                || pageModel.isEditContentProtected() || modelController.isClipboardEmpty())
+            return
+        var page = getCurrentPageItemInstance()
+        if (!page)
+            return
+        var point
+        if (isHotkeySource) {
+            point = ContentHelper.getCurrentPageVisibleAreaCenter(pagesView)
+        } else {
+            point = pagesMouseArea.mapToItem(page, pagesMouseArea.mouseX, pagesMouseArea.mouseY)
+        }
+        var id = pageModel.pasteObjectFromClipboard(currentIndex, point.x, point.y, isHotkeySource)
+        if (isHotkeySource)
+            StatisticsHelper.trackAddImage("CLIPBOARD")
+        if (id === -1)
+            return
+        rootLayout.isEdit = true
+        var overlay = page.overlayForId(id)
+        if (overlay && overlay.objectName === "TextTransformItem") {
+            createTextControlComponent(page, id)
+            return
+        }
+        var control = createImageControlComponent(page, id)
+        if (control)
+            control.select()
+    }
     function addTextObject(pageIndex, x, y) {
         var font = sideBarFont()
         var id = pageModel.addText(pageIndex, "", font.family, font.style, font.size, "black", x, y)
@@ -265,6 +298,31 @@ FocusScope {
             control.select()
         return true
     }
+    function createObjectFrame(pageIndex, pageItem, x, y, objectType) {
+        var rect = pageModel.getObjectRect(pageIndex, x, y, objectType)
+        if (!(rect.width > 0 && rect.height > 0) || pageObjectFrame)
+            return
+        var component = Qt.createComponent("PageObjectFrame.qml")
+        pageObjectFrame = component.createObject(pageItem, { __rect: rect })
+    }
+    // The hover frame follows the object under the pointer in edit mode.
+    function updateObjectFrame(hit) {
+        var delegate = delegateAt(hit.index)
+        if (!delegate || objectOverlayAt(hit)) {
+            destroyObjectFrame()
+            return
+        }
+        if (pageObjectFrame && pageObjectFrame.parent === delegate.page
+                && hit.x >= pageObjectFrame.__rect.x && hit.y >= pageObjectFrame.__rect.y
+                && hit.x <= pageObjectFrame.__rect.x + pageObjectFrame.__rect.width
+                && hit.y <= pageObjectFrame.__rect.y + pageObjectFrame.__rect.height)
+            return
+        destroyObjectFrame()
+        createObjectFrame(hit.index, delegate.page, hit.x, hit.y, CommonConstants.imagePageObject)
+        if (!pageObjectFrame)
+            createObjectFrame(hit.index, delegate.page, hit.x, hit.y,
+                              CommonConstants.textPageObject)
+    }
     function destroyObjectFrame() {
         if (pageObjectFrame) {
             pageObjectFrame.destroy()
@@ -320,6 +378,15 @@ FocusScope {
         function onHasChangesChanged() {
             if (!pagesView.pageModel.hasChanges)
                 pagesView.deselectObjects()
+        }
+    }
+
+    Connections {
+        target: rootLayout
+        ignoreUnknownSignals: true
+        function onIsEditChanged() {
+            if (!rootLayout.isEdit)
+                pagesView.destroyObjectFrame()
         }
     }
 
