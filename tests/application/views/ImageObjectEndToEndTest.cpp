@@ -1,5 +1,5 @@
-// Runs the whole program on one document, adds a picture in edit mode, drags it with the mouse,
-// saves the document and reads the picture's place back from the saved file.
+// Runs the whole program on one document, adds a picture in edit mode and drags it with the
+// mouse, adds a text and types into it, saves the document and reads both back from the file.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -161,11 +161,16 @@ private:
 namespace {
 
 // The placement matrices of the images mutool draws on the first page.
-std::vector<QTransform> ImagePlacements(const QString& pdf) {
+// What mutool draws of the first page in this output format.
+QString DrawFirstPage(const QString& pdf, const QString& format) {
     QProcess mutool;
-    mutool.start("mutool", {"draw", "-F", "trace", "-o", "-", pdf, "1"});
+    mutool.start("mutool", {"draw", "-F", format, "-o", "-", pdf, "1"});
     mutool.waitForFinished(60000);
-    const QString trace = QString::fromUtf8(mutool.readAllStandardOutput());
+    return QString::fromUtf8(mutool.readAllStandardOutput());
+}
+
+std::vector<QTransform> ImagePlacements(const QString& pdf) {
+    const QString trace = DrawFirstPage(pdf, "trace");
     std::vector<QTransform> placements;
     QRegularExpression image(R"re(<fill_image[^>]*transform="([^"]+)")re");
     for (auto it = image.globalMatch(trace); it.hasNext();) {
@@ -178,13 +183,6 @@ std::vector<QTransform> ImagePlacements(const QString& pdf) {
 }
 
 }  // namespace
-
-QString PageText(const QString& pdf) {
-    QProcess mutool;
-    mutool.start("mutool", {"draw", "-F", "txt", "-o", "-", pdf, "1"});
-    mutool.waitForFinished(60000);
-    return QString::fromUtf8(mutool.readAllStandardOutput());
-}
 
 TEST(ImageObjectEndToEnd, DraggedPictureAndTypedTextAreSaved) {
     QTemporaryDir home;
@@ -204,7 +202,8 @@ TEST(ImageObjectEndToEnd, DraggedPictureAndTypedTextAreSaved) {
     EXPECT_TRUE(g_outcome.savedClean);
     EXPECT_TRUE(g_outcome.textControlSelected);
     EXPECT_TRUE(g_outcome.typing);
-    EXPECT_TRUE(PageText(g_document).contains("Typed words")) << PageText(g_document).toStdString();
+    EXPECT_TRUE(DrawFirstPage(g_document, "txt").contains("Typed words"))
+        << DrawFirstPage(g_document, "txt").toStdString();
     const std::vector<QTransform> placements = ImagePlacements(g_document);
     ASSERT_EQ(placements.size(), 1u);
     // mutool reports device space at 72 dpi: y down from the page top, the image's top at dy.
