@@ -54,6 +54,11 @@ void ModelController::deletePages(QVariantList pageIndexes) {
     if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->DeletePagesRequested(pageIndexes);
 }
 
+// Drops the new text boxes the user left empty.
+void ModelController::removeEmptyTextObjects() {
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->removeEmptyTextObjects();
+}
+
 QImage ModelController::getPageCustomImage(int index, QSizeF requiredSize) {
     PagesModel* model = FindModel(m_currentPath);
     if (!model) {

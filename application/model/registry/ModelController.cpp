@@ -35,6 +35,7 @@ ModelController::ModelController(
         statistics->AttachStatisticProvider(m_presentation->GetStatisticProvider());
         statistics->AttachStatisticProvider(m_fileOpenedStats);
     }
+    ConnectHandOffs();
 }
 
 ModelController::~ModelController() {

@@ -3,6 +3,7 @@
 #include <kestrix/ResourceHelper.h>
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -17,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "PagesClipboard.h"
 #include "TempCopies.h"
 #include "statistics/StatisticsTypes.h"
 
@@ -39,6 +41,9 @@ class ConvertationStatisticsController;
 }  // namespace Convertation
 namespace Presentation {
 class PresentationController;
+}
+namespace UI {
+class SignatureDialog;
 }
 
 // The registry of open documents and the one object through which the user interface opens,
@@ -86,6 +91,25 @@ public:
     Q_INVOKABLE bool isGettingStarted() const;
     Q_INVOKABLE void setPreviewRenderSides(int biggerSide, int smallerSide);
 
+    // ---- New, merged and appended documents; page clipboard; presentation and signatures ----
+    // Makes the drawn-signature dialog for one request in place of the application's own; the
+    // registry runs it and disposes of it.
+    using SignatureDialogFactory = std::function<UI::SignatureDialog*()>;
+
+    Q_INVOKABLE void createNewDocument();
+    Q_INVOKABLE void mergeFiles(QList<QUrl> filesList, QString tempDocPath, QString destMergePath);
+    Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
+    Q_INVOKABLE void copyPages(QVariantList pageIndexes);
+    Q_INVOKABLE void pastePages(int index);
+    Q_INVOKABLE void enterPreviewMode();
+    Q_INVOKABLE void requestAddSignature(int pageIndex, double imageCenterPositionX,
+                                         double imageCenterPositionY);
+
+    Presentation::PresentationController& GetPresentationController() const {
+        return *m_presentation;
+    }
+    void SetSignatureDialogFactory(SignatureDialogFactory factory);
+    // ---- end of new, merged and appended documents ----
     // ---- Saving ------------------------------------------------------------------------------
     // Asks the user for a file to write: (caption, start path, filter) -> the chosen path, or an
     // empty string when cancelled. The standard save dialog unless replaced (tests answer here).
@@ -115,6 +139,7 @@ public:
     Q_INVOKABLE void rotatePages(QVariantList pageIndexes, bool clockwise);
     Q_INVOKABLE void reversePages(QVariantList pageIndexes);
     Q_INVOKABLE void deletePages(QVariantList pageIndexes);
+    Q_INVOKABLE void removeEmptyTextObjects();
     Q_INVOKABLE QImage getPageCustomImage(int index, QSizeF requiredSize);
     Q_INVOKABLE bool isFileChanged(QUrl filePath);
     Q_INVOKABLE bool isClipboardEmpty() const;
@@ -141,6 +166,16 @@ signals:
     void TrackDocumentSaved(Statistics::SaveType type, bool success);
     void TrackPrint(bool allPages, QString source);
 
+    // ---- New, merged and appended documents; page clipboard; presentation and signatures ----
+    void switchToFSP();
+    void createNewFileError();
+    void slideShowClosed();
+    void signatureAdded(int pageIndex, int signatureId);
+    void imageDialogRequestedForSigning();
+    // Carries a signature request to a later turn of the event loop.
+    void AddSignatureInternal(int pageIndex, double imageCenterPositionX,
+                              double imageCenterPositionY);
+    // ---- end of new, merged and appended documents ----
     // ---- Saving ------------------------------------------------------------------------------
     // The current document was saved under a new path: its tab takes that title.
     void refreshTabRequest(QUrl newPath);
@@ -156,6 +191,9 @@ private slots:
     void onAppendError(QString filePath);
     void onUnsupportedFormatError(QString filePath, QString description);
     void onFileSaveError();
+    void onSlideShowClosed(int pageIndex);
+    void onAddSignatureRequested(int pageIndex, double imageCenterPositionX,
+                                 double imageCenterPositionY);
 
 private:
     using DocumentTable = std::unordered_map<std::string, std::unique_ptr<PagesModel>>;
@@ -175,6 +213,10 @@ private:
     void TrackOpening(const QVariantMap& result);
     void CloseEngineDocument(std::int64_t id);
 
+    // ---- New, merged and appended documents ----
+    void ConnectHandOffs();
+    // Whether a new or merged document may take the key: no open document and no file has it.
+    bool IsKeyTaken(const QString& key) const;
     // ---- Saving ------------------------------------------------------------------------------
     enum class SaveAsResult { Saved, Cancelled, Failed };
     void SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab, bool closeProgram);
@@ -201,6 +243,12 @@ private:
     int m_biggerSide = -1;
     int m_smallerSide = -1;
     bool m_limitReached = false;
+
+    // ---- New, merged and appended documents ----
+    std::uint64_t m_newFileCounter = 0;
+    SignatureDialogFactory m_signatureDialogFactory;
+    // Declared after the document table so that it goes first.
+    PagesClipboard m_pagesClipboard{m_engine};
     SaveFileChooser m_chooseSaveFile;
     TempCopies m_tempCopies;
 };

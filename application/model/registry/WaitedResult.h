@@ -23,4 +23,13 @@ std::optional<T> WaitFor(std::future<T> future, const char* what) {
     return std::nullopt;
 }
 
+// The same for a task that gives no value: whether it ran to its end.
+inline bool WaitFor(std::future<void> future, const char* what) {
+    auto done = std::async(std::launch::deferred, [pending = std::move(future)]() mutable {
+        pending.get();
+        return true;
+    });
+    return WaitFor(std::move(done), what).has_value();
+}
+
 }  // namespace Kestrix::PDF

@@ -350,8 +350,10 @@ TabView {
             return null
         }
         var taken = takeCurrentDocumentForTool()
-        var window = Dialogs.create("qrc:/components/elements/ConvertWindow.qml", applicationRoot,
-                                    { temporaryCopy: taken.isTemporaryCopy ? taken.path : "" })
+        var window = Dialogs.create("qrc:/components/elements/ConvertWindow.qml", applicationRoot, {
+                                        hostWindow: applicationRoot,
+                                        temporaryCopy: taken.isTemporaryCopy ? taken.path : ""
+                                    })
         if (window && taken.path !== "") {
             window.addFiles([taken.path])
             window.setFromComboBoxText("PDF")
@@ -367,11 +369,12 @@ TabView {
         var taken = takeCurrentDocumentForTool()
         statisticsController.trackOpenMergeWindow("MENU")
         console.log("Merge started from " + "MENU")
-        var window = Dialogs.create("qrc:/components/elements/MergeWindow.qml", applicationRoot, {})
+        var window = Dialogs.create("qrc:/components/elements/MergeWindow.qml", applicationRoot,
+                                    { hostWindow: applicationRoot })
         if (window) {
-            window.clearModel()
+            window.clearMergeList()
             if (taken.path !== "")
-                window.addFile(taken.path, taken.isTemporaryCopy, "")
+                window.addDocToMerge(taken.path, taken.isTemporaryCopy, "")
             window.show()
         }
         applicationRoot.setDark()

@@ -74,6 +74,26 @@ QColor StateColor(const QString& palette, const QString& state) {
           {"pressed", "#0b86e0"},
           {"disabled", "#bfe3ff"},
           {"active", "#0093ff"}}},
+        // Frames on white: grey at rest, blue when touched.
+        {"frame",
+         {{"normal", "#c9ced8"},
+          {"hover", "#9fc9f7"},
+          {"pressed", "#4f9ff6"},
+          {"disabled", "#e7e8ec"}}},
+        // Icons of an outlined blue button that fills when touched.
+        {"outline",
+         {{"normal", "#4f9ff6"},
+          {"hover", "#ffffff"},
+          {"pressed", "#ffffff"},
+          {"disabled", "#bbbfc9"}}},
+        // Icons of a filled blue button.
+        {"onblue",
+         {{"normal", "#ffffff"},
+          {"hover", "#ffffff"},
+          {"pressed", "#ffffff"},
+          {"disabled", "#ffffff"}}},
     };
+    // "own" keeps the glyph's colours in every state.
+    if (palette == "own") return {};
     return palettes.value(palette).value(state, QColor("#D5D7E0"));
 }

@@ -20,5 +20,6 @@ struct ImageFamily {
 // (normal hover pressed) or an explicit comma-separated list.
 QVector<ImageFamily> ParseManifest(const QString& text, QString* error);
 
-// Colour of a state in a palette ("light" for dark backgrounds, "dark" for light ones).
+// Colour of a state in a palette ("light" for dark backgrounds, "dark" for light ones); invalid
+// for "own", whose images keep the glyph's colours.
 QColor StateColor(const QString& palette, const QString& state);

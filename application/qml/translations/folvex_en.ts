@@ -8,6 +8,127 @@
     </message>
 </context>
 <context>
+    <name>ConvertFilesList</name>
+    <message>
+        <source>Cannot add file: %1.
+File possibly may be broken.</source>
+        <translation>Cannot add file: %1.
+File possibly may be broken.</translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+</context>
+<context>
+    <name>ConvertProgressWindow</name>
+    <message>
+        <source>FileConvertationProgress</source>
+        <translation>Converting files...</translation>
+    </message>
+    <message>
+        <source>HeavyFileDownloadProgress</source>
+        <translation>This takes longer than usual, please wait...</translation>
+    </message>
+    <message>
+        <source>FileDownloadProgress</source>
+        <translation>Downloading the results...</translation>
+    </message>
+    <message>
+        <source>FileConverted</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>ConvertationStarted</source>
+        <translation>Conversion started</translation>
+    </message>
+    <message>
+        <source>Are you sure to cancel convertation?</source>
+        <translation>Are you sure to cancel convertation?</translation>
+    </message>
+    <message>
+        <source>Abort convertation</source>
+        <translation>Abort convertation</translation>
+    </message>
+    <message>
+        <source>Continue convertation</source>
+        <translation>Continue convertation</translation>
+    </message>
+    <message>
+        <source>Convert files</source>
+        <translation>Convert files</translation>
+    </message>
+    <message>
+        <source>Convertation of %1 failed</source>
+        <translation>Convertation of %1 failed</translation>
+    </message>
+    <message>
+        <source>Invalid extension for convertation %1 failed.
+File encrypted or invalid.</source>
+        <translation>Invalid extension for convertation %1 failed.
+File encrypted or invalid.</translation>
+    </message>
+    <message>
+        <source>Invalid extension for convertation</source>
+        <translation>Invalid extension for convertation</translation>
+    </message>
+    <message>
+        <source>Service not available now.</source>
+        <translation>Service not available now.</translation>
+    </message>
+    <message>
+        <source>Failed to merge files.</source>
+        <translation>Failed to merge files.</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Open folder</translation>
+    </message>
+</context>
+<context>
+    <name>ConvertWindow</name>
+    <message>
+        <source>Select source converting formats</source>
+        <translation>Select source converting formats</translation>
+    </message>
+    <message>
+        <source>Different formats</source>
+        <translation>Different formats</translation>
+    </message>
+    <message>
+        <source>Сonvert to</source>
+        <translation>Convert to</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>Convert files</source>
+        <translation>Convert files</translation>
+    </message>
+    <message>
+        <source>Drop file there or</source>
+        <translation>Drop file there or</translation>
+    </message>
+    <message>
+        <source>Select file</source>
+        <translation>Select file</translation>
+    </message>
+    <message>
+        <source>Merge files</source>
+        <translation>Merge files</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convert</translation>
+    </message>
+</context>
+<context>
     <name>DocumentsBarHelper</name>
     <message>
         <source>Open File</source>
@@ -342,6 +463,25 @@
     <message>
         <source>Close one or more tabs to open another document.</source>
         <translation>Close one or more tabs to open another document.</translation>
+    </message>
+</context>
+<context>
+    <name>MergeWindow</name>
+    <message>
+        <source>Merge Files</source>
+        <translation>Merge Files</translation>
+    </message>
+    <message>
+        <source>Add files (PDF or image) by clicking the button or drag and drop here</source>
+        <translation>Add files (PDF or image) by clicking the button or drag and drop here</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>Combine Files</source>
+        <translation>Combine Files</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 // Shows the window against the fake controllers with two documents open and writes a picture
-// of it: QmlWindowPreview OUTPUT.png [DIALOG.png]; with a second file, also of the limit message.
+// of it: QmlWindowPreview OUTPUT.png [DIALOG.png [limit|merge|convert]]; with a second file, also
+// of the limit message, or of the merge or conversion window holding the changed document.
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -28,9 +29,17 @@ int main(int argc, char* argv[]) {
     QMetaObject::invokeMethod(tabs, "loadStartPage");
     open("file:///docs/letter.pdf", false);
     QMetaObject::invokeMethod(tabs, "loadStartPage");
-    if (argc > 2) {
+    const QString extra = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString("limit");
+    if (argc > 2 && extra == "limit") {
         QMetaObject::invokeMethod(tabs, "showMaximumTabsError");
         QMetaObject::invokeMethod(tabs, "closeTabAt", Q_ARG(QVariant, 0));
+    } else if (argc > 2) {
+        tabs->setProperty("currentIndex", 0);
+        QVariant tool;
+        if (extra == "merge")
+            QMetaObject::invokeMethod(tabs, "openMergeWindow", Q_RETURN_ARG(QVariant, tool));
+        else
+            QMetaObject::invokeMethod(tabs, "requestConvertWindow", Q_ARG(QVariant, "MENU"));
     }
     QTimer::singleShot(1500, [&] {
         window->grabWindow().save(QString::fromLocal8Bit(argv[1]));

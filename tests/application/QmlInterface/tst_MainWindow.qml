@@ -357,7 +357,6 @@ TestCase {
 
     function test_convertWindowGetsACopyOfAChangedDocument() {
         modelController.open(doc("a"), true, false)
-        ignoreWarning(new RegExp("Cannot create dialog qrc:/components/elements/ConvertWindow.qml"))
         tabs.requestConvertWindow("MENU")
         compare(statisticsController.calls.length, 0)
         compare(convertationStatisticsController.callsNamed("trackOpenConvertWindow"),
@@ -365,6 +364,31 @@ TestCase {
         compare(modelController.callsNamed("saveCurrentDocAsTempDoc").length, 1)
         compare(titles(), [doc("a"), "start"])
         compare(tabs.currentIndex, 1)
+        var convertWindow = lastDialog()
+        compare(convertWindow.objectName, "convertWindow")
+        compare(convertWindow.temporaryCopy, "file:///tmp/private/copy.pdf")
+        compare(convertWindow.fileCount, 1)
+        convertWindow.close()
+        compare(modelController.callsNamed("removeTempDoc"), ["removeTempDoc(\"file:///tmp/private/copy.pdf\")"])
+    }
+
+    function test_mergeWindowListsTheCurrentDocument_data() {
+        return [
+            { tag: "changed document as a copy", changed: true, listed: "file:///tmp/private/copy.pdf",
+              removed: ["removeTempDoc(\"file:///tmp/private/copy.pdf\")"] },
+            { tag: "saved document as itself", changed: false, listed: doc("a"), removed: [] },
+        ]
+    }
+    function test_mergeWindowListsTheCurrentDocument(data) {
+        statisticsController.reset()
+        modelController.open(doc("a"), data.changed, false)
+        modelController.current = doc("a")
+        var mergeWindow = tabs.openMergeWindow()
+        compare(statisticsController.callsNamed("trackOpenMergeWindow"), ["trackOpenMergeWindow(\"MENU\")"])
+        compare(mergeWindow.fileList.urls(), [data.listed])
+        compare(findChild(mergeWindow.contentItem, "mergePages").currentIndex, 1)
+        findChild(mergeWindow.contentItem, "mergeCloseButton").clicked()
+        compare(modelController.callsNamed("removeTempDoc"), data.removed)
     }
 
     function test_windowShortcutsEachRunOneAction() {

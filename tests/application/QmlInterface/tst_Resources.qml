@@ -26,7 +26,19 @@ TestCase {
                         expand("combo-box", scroll), expand("searchArrowUp", button),
                         expand("addTextModeEnabled", button.concat(["active"])),
                         expand("createFile", ["normal"]), expand("editFile", ["normal"]),
-                        expand("mergeFile", ["normal"]), expand("convertFile", ["normal"]))
+                        expand("mergeFile", ["normal"]), expand("convertFile", ["normal"]),
+                        ["convertWindowLine", "convertWindowBorder_normal", "convertWindowCheckBox",
+                         "convertWindowCheckBoxChecked", "convertWindowFinishedIcon",
+                         "convertWindowComboCheck_pressed", "merge-window-border",
+                         "merge-drag-n-drop-image"],
+                        expand("convertWindowComboBlock", scroll),
+                        expand("convertWindowComboDropdown", scroll),
+                        expand("convertWindowBlueButton", button),
+                        expand("convertWindowWhiteButton", button),
+                        expand("convertWindowDeleteItemButton", button),
+                        expand("convertWindowCloseWindowButton", button),
+                        expand("mergeAddFiles", button), expand("mergeCombineFiles", button),
+                        expand("mergeRemoveFile", button), expand("mergeCloseWindow", button))
         var rows = []
         for (var i = 0; i < names.length; ++i) {
             rows.push({ tag: names[i], file: "qrc:/res/" + names[i] + ".png" })

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace RegistryFixtures {
 
@@ -22,15 +23,19 @@ void WritePdf(const QString& path, int pages, QSizeF pagePoints) {
     }
 }
 
-void WriteNumberedPdf(const QString& path, int pages) {
+void WritePagesOfWidths(const QString& path, int firstWidth, int pages) {
     QPdfWriter writer(path);
     writer.setPageMargins({});
-    writer.setPageSize(QPageSize(QSizeF(100, 300), QPageSize::Point));
+    writer.setPageSize(QPageSize(QSizeF(firstWidth, 300), QPageSize::Point));
     QPainter painter(&writer);
     for (int page = 1; page < pages; ++page) {
-        writer.setPageSize(QPageSize(QSizeF(100 + page, 300), QPageSize::Point));
+        writer.setPageSize(QPageSize(QSizeF(firstWidth + page, 300), QPageSize::Point));
         writer.newPage();
     }
+}
+
+void WriteNumberedPdf(const QString& path, int pages) {
+    WritePagesOfWidths(path, 100, pages);
 }
 
 int PagesInFile(const QString& path) {
@@ -77,6 +82,20 @@ void WritePicture(const QString& path) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(path));
+}
+
+QList<int> FilePageWidths(const QString& path) {
+    QProcess mutool;
+    mutool.start("mutool", {"pages", path});
+    mutool.waitForFinished();
+    const QRegularExpression mediaBox(R"re(<MediaBox l="([-\d.]+)" b="[-\d.]+" r="([-\d.]+)")re");
+    QList<int> widths;
+    auto boxes = mediaBox.globalMatch(QString::fromUtf8(mutool.readAllStandardOutput()));
+    while (boxes.hasNext()) {
+        const auto box = boxes.next();
+        widths << qRound(box.captured(2).toDouble() - box.captured(1).toDouble());
+    }
+    return widths;
 }
 
 void WriteBrokenPdf(const QString& path, BrokenKind kind) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSizeF>
 #include <QString>
 
@@ -8,11 +9,15 @@ namespace RegistryFixtures {
 
 // A PDF with `pages` pages of the given size in points.
 void WritePdf(const QString& path, int pages = 1, QSizeF pagePoints = {595, 842});
+// A PDF whose pages tell themselves apart by width: page k is (firstWidth + k) x 300 points.
+void WritePagesOfWidths(const QString& path, int firstWidth, int pages);
 // One empty page with the given box, written by hand so that fractional sizes stay exact.
 void WriteOnePagePdf(const QString& path, const QString& mediaBox);
 // A copy of a PDF that opens only with `password` (AES-256, through qpdf).
 void WriteEncryptedPdf(const QString& path, const QString& password);
 void WritePicture(const QString& path);
+// The width in points of each page of a PDF file on disk, as mutool reads it.
+QList<int> FilePageWidths(const QString& path);
 // A PDF whose page i is (100 + i) points wide, so that pages can be told apart by their width.
 void WriteNumberedPdf(const QString& path, int pages);
 // The number of pages of a PDF file on disk, as qpdf reads it; -1 when it cannot.

@@ -125,6 +125,26 @@ TEST_F(RegistryTest, PageCommandsReachTheCurrentDocumentOnly) {
     EXPECT_FALSE(registry->isFileChanged(Url(other)));
 }
 
+TEST_F(RegistryTest, EmptyTextBoxesAreDroppedFromTheCurrentDocumentOnly) {
+    const QString other = Path("other.pdf");
+    const QString current = Path("current.pdf");
+    WritePdf(other, 1);
+    WritePdf(current, 1);
+    OpenAll({other, current});
+    const auto addEmptyBox = [&](const QString& path) {
+        Kestrix::PDF::PagesModel* model = Model(path);
+        model->addText(0, "", "DejaVu Sans", "", 12, QColor(Qt::black), 20, 20);
+        return model->GetPageData(0).GetPageObjects().back();
+    };
+    const auto inOther = addEmptyBox(other);
+    const auto inCurrent = addEmptyBox(current);
+    registry->switchTab(Url(current));
+
+    registry->removeEmptyTextObjects();
+    EXPECT_EQ(inCurrent->GetState(), Kestrix::PDF::PageObject::Removed);
+    EXPECT_EQ(inOther->GetState(), Kestrix::PDF::PageObject::New);
+}
+
 TEST_F(RegistryTest, APrintThatPrintsNothingIsNotCounted) {
     if (QPrinter().outputFormat() == QPrinter::NativeFormat)
         GTEST_SKIP() << "A system printer would open the print dialog";

@@ -5,7 +5,7 @@
 #include "DocumentKeys.h"
 #include "IGSHelper.h"
 #include "SettingsController.h"
-#include "model/PagesModel.h"
+#include "documenthub/IPDFProvider.h"
 #include "statistics/StatisticsController.h"
 
 using namespace Kestrix::PDF;
@@ -74,6 +74,19 @@ PagesModel* RegistryTest::Model(const QString& key) {
     return qobject_cast<PagesModel*>(registry->getModel(Url(key)).value<QObject*>());
 }
 
+QList<int> RegistryTest::PageWidths(const QString& key) {
+    QList<int> widths;
+    const PagesModel* model = Model(key);
+    if (!model) return widths;
+    const auto engine = registry->GetEngine();
+    const int pages = engine->GetPageCount(model->GetDocumentId());
+    for (int page = 0; page < pages; ++page) {
+        const auto info = engine->GetPageInfo(model->GetDocumentId(), page).get();
+        widths << qRound(info.size.width);
+    }
+    return widths;
+}
+
 std::vector<RecordingTracker::Event> RegistryTest::FileOpenedEvents() const {
     std::vector<RecordingTracker::Event> opened;
     for (const auto& event : tracker->events)
@@ -111,6 +124,18 @@ void RegistryTest::Record() {
     QObject::connect(r, &ModelController::allDocumentsOpened,
                      [this] { log << "allDocumentsOpened"; });
     QObject::connect(r, &ModelController::fitToWidth, [this] { log << "fitToWidth"; });
+    QObject::connect(r, &ModelController::selectChanged, [this](int from, int count) {
+        log << QString("selectChanged %1 %2").arg(from).arg(count);
+    });
+    QObject::connect(r, &ModelController::switchToFSP, [this] { log << "switchToFSP"; });
+    QObject::connect(r, &ModelController::createNewFileError,
+                     [this] { log << "createNewFileError"; });
+    QObject::connect(r, &ModelController::slideShowClosed, [this] { log << "slideShowClosed"; });
+    QObject::connect(r, &ModelController::imageDialogRequestedForSigning,
+                     [this] { log << "imageDialogRequestedForSigning"; });
+    QObject::connect(r, &ModelController::signatureAdded, [this](int page, int id) {
+        log << QString("signatureAdded %1 %2").arg(page).arg(id);
+    });
     QObject::connect(r, &ModelController::TrackOpenGettingStarted,
                      [this] { log << "TrackOpenGettingStarted"; });
     QObject::connect(r, &ModelController::refreshTabRequest, url("refreshTabRequest"));
@@ -130,8 +155,5 @@ void RegistryTest::Record() {
     QObject::connect(r, &ModelController::printError, [this] { log << "printError"; });
     QObject::connect(r, &ModelController::TrackPrint, [this](bool allPages, const QString& from) {
         log << QString("TrackPrint %1 %2").arg(allPages ? "true" : "false", from);
-    });
-    QObject::connect(r, &ModelController::selectChanged, [this](int from, int count) {
-        log << QString("selectChanged %1 %2").arg(from).arg(count);
     });
 }

@@ -42,8 +42,10 @@ protected:
     // Whether the page model of the document is published under its root-context name.
     bool Published(const QString& key) const;
     int PageCount(const QString& key);
-    std::vector<RecordingTracker::Event> FileOpenedEvents() const;
     Kestrix::PDF::PagesModel* Model(const QString& key);
+    // The width in points of each page of the open document, as the engine has it.
+    QList<int> PageWidths(const QString& key);
+    std::vector<RecordingTracker::Event> FileOpenedEvents() const;
 
     // The save dialog answers these in turn: a path, or "" for Cancel. A dialog beyond them
     // fails the test. Where each dialog started is kept in saveDialogStarts.

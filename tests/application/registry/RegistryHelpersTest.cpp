@@ -9,6 +9,7 @@
 #include "DocumentKeys.h"
 #include "FileExistsText.h"
 #include "MovedPages.h"
+#include "NewDocumentNames.h"
 #include "OpeningMap.h"
 #include "PreviewSize.h"
 #include "TempCopies.h"
@@ -88,6 +89,49 @@ TEST(OpeningMap, UrlListTakesUrlListsAsTheyAreAndConvertsOtherLists) {
     EXPECT_EQ(OpeningMap::UrlList(QVariant::fromValue(urls)), urls);
     EXPECT_EQ(OpeningMap::UrlList(QVariantList{urls[0], "file:///b c.pdf"}), urls);
     EXPECT_TRUE(OpeningMap::UrlList(QVariant()).isEmpty());
+}
+
+TEST(MergeFolder, TakesTheFirstFileThatIsNotTheTemporaryCopyUnlessADestinationIsGiven) {
+    const QUrl copy = QUrl::fromLocalFile("/tmp/copy-1/report.pdf");
+    const QUrl photo = QUrl::fromLocalFile("/a/b/photo.png");
+    const QUrl other = QUrl::fromLocalFile("/c/other.pdf");
+    const struct {
+        QList<QUrl> files;
+        QString temp, destination, folder;
+    } cases[] = {
+        {{photo, other}, "", "", "/a/b/"},
+        {{copy, other, photo}, copy.toString(), "", "/c/"},
+        {{copy, copy}, copy.toString(), "", "/tmp/copy-1/"},
+        {{photo}, "", "file:///x/y/doc.pdf", "/x/y/"},
+        {{photo}, "", "/x/y/doc.pdf", "/a/b/"},  // not a URL: ignored
+        {{photo}, "", "https://host/y/doc.pdf", "/a/b/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MergeFolder(c.files, c.temp, c.destination), c.folder)
+            << c.destination.toStdString();
+}
+
+TEST(FreeKeys, NameTheFirstKeyNoDocumentOrFileHas) {
+    const QStringList taken = {"/d/letter(merged).pdf", "/d/letter(merged) 2.pdf",
+                               "/n/New file 3.pdf", "/n/New file 4.pdf"};
+    const KeyTaken isTaken = [&](const QString& key) { return taken.contains(key); };
+    const struct {
+        QString firstFile, key;
+    } merged[] = {
+        {"/a/letter.pdf", "/d/letter(merged) 3.pdf"},
+        {"/a/archive.tar.gz", "/d/archive.tar(merged).pdf"},
+        {"/a/README", "/d/README(merged).pdf"},
+        {"/a/my report.png", "/d/my report(merged).pdf"},
+    };
+    for (const auto& c : merged)
+        EXPECT_EQ(FreeMergedKey("/d/", QUrl::fromLocalFile(c.firstFile), "(merged)", isTaken),
+                  c.key);
+
+    std::uint64_t number = 0;
+    EXPECT_EQ(FreeNewFileKey("/n/", "New file", 2, isTaken, number), "/n/New file 2.pdf");
+    EXPECT_EQ(number, 2u);
+    EXPECT_EQ(FreeNewFileKey("/n/", "New file", 3, isTaken, number), "/n/New file 5.pdf");
+    EXPECT_EQ(number, 5u);
 }
 
 TEST(MovedPagesAfterMove, TheBlockLandsWhereTheBridgePutsIt) {

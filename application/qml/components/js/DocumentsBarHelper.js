@@ -7,8 +7,9 @@ function rememberFolder(urls) {
         settingsController.getFoldersSettings().setDocumentsFolder(urls[0])
 }
 
-function showOpenDialog(onAccepted) {
-    var dialog = Dialogs.fileDialog(applicationRoot, {
+// parent: the window the dialog belongs to, the main window when not given.
+function showOpenDialog(onAccepted, parent) {
+    var dialog = Dialogs.fileDialog(parent || applicationRoot, {
         title: qsTr("Open File") + localizationController.localeChanged
     })
     dialog.setModeOpenFiles()
@@ -48,7 +49,7 @@ function showAddMergeFileDialog(mergeWindow) {
         rememberFolder(urls)
         mergeWindow.showFileList()
         mergeWindow.addFiles(urls)
-    })
+    }, mergeWindow)
 }
 
 function showAddFileDialog(dialog, callback) {

@@ -1,7 +1,42 @@
 import QtQml 2.15
 
+// The conversion controller: file checks answer from `checkResults` (URL to 0, 2 or 3;
+// 0 when absent), and the job is in progress while `inProgress` says so.
 FakeRecorder {
-    signal showConvertationDialog()
+    property var checkResults: ({})
+    property bool inProgress: false
 
+    signal showConvertationDialog()
+    signal convertServiceUnavailable()
+    signal convertationStarted(string file)
+    signal fileUploadProgress(string file, double percent)
+    signal fileConvertationProgress(string file, double percent)
+    signal fileDownloadProgress(string file, double percent)
+    signal convertationFinished(string originalFile, string resultFile)
+    signal imageConvertationFinished(string originalFile, var resultFiles)
+    signal mergeFinished(string resultFile)
+    signal invalidExtention()
+    signal unsupportedFormat()
+    signal failed(string file)
+    signal fileInvalidOrEncrypted(string file)
+    signal failedToMergeFiles(var files)
+
+    function resetJob() {
+        reset()
+        checkResults = {}
+        inProgress = false
+    }
     function convertationDialogRequested() { showConvertationDialog() }
+    function checkFile(url) {
+        record("checkFile", arguments)
+        var result = checkResults[String(url)]
+        return result === undefined ? 0 : result
+    }
+    function convertationInProgress() { return inProgress }
+    function convertFiles(files, target, folder, merge) {
+        record("convertFiles", arguments)
+        inProgress = true
+    }
+    function cancelConvertation() { record("cancelConvertation", arguments) }
+    function clear() { record("clear", arguments) }
 }

@@ -1,6 +1,6 @@
 import QtQml 2.15
 
-QtObject {
+FakeRecorder {
     function getFileName(url) {
         var text = String(url)
         return text.substring(text.lastIndexOf("/") + 1)
@@ -10,4 +10,10 @@ QtObject {
         var dot = name.lastIndexOf(".")
         return dot < 0 ? "" : name.substring(dot + 1)
     }
+    function getFileSizeInKb(url) { return 12 }
+    function getDirectoryByFilePath(url) {
+        var text = String(url)
+        return text.substring(0, text.lastIndexOf("/"))
+    }
+    function openFilesInFileManager(urls) { record("openFilesInFileManager", arguments) }
 }

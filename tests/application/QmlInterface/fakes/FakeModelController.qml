@@ -133,6 +133,8 @@ FakeRegistryOperations {
         return "file:///tmp/private/copy.pdf"
     }
     function createNewDocument() { record("createNewDocument", arguments) }
+    function mergeFiles(urls, tempDocPath, destMergePath) { record("mergeFiles", arguments) }
+    function removeTempDoc(url) { record("removeTempDoc", arguments); return true }
     function openDocuments(map) { record("openDocuments", arguments) }
     function openDocumentWithPassword(map) { record("openDocumentWithPassword", arguments) }
     function setPreviewRenderSides() { record("setPreviewRenderSides", arguments) }

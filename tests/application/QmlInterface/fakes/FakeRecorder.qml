@@ -33,4 +33,10 @@ QtObject {
     function trackTurnPage() { record("trackTurnPage", arguments) }
     function trackChangePage() { record("trackChangePage", arguments) }
     function trackFullscreenOpened() { record("trackFullscreenOpened", arguments) }
+    function trackMergeDocs() { record("trackMergeDocs", arguments) }
+    function setAddingMethod() { record("setAddingMethod", arguments) }
+    function setFromFormat() { record("setFromFormat", arguments) }
+    function setToFormat() { record("setToFormat", arguments) }
+    function setMergeFilesChecked() { record("setMergeFilesChecked", arguments) }
+    function trackCloseConvertWindow() { record("trackCloseConvertWindow", arguments) }
 }

@@ -1,0 +1,98 @@
+// Features run by other parts of the program for the current document: the slide show and the
+// drawn signature.
+#include <glog/logging.h>
+
+#include <QPointer>
+#include <optional>
+
+#include "FolvexApplication.h"
+#include "ModelController.h"
+#include "SignatureDialog.h"
+#include "SignatureWindow.h"
+#include "model/PagesModel.h"
+#include "slideshow/PresentationController.h"
+
+namespace Kestrix::PDF {
+
+namespace {
+// Runs the dialog modally and disposes of it; the drawing when it was accepted.
+template <class Dialog>
+std::optional<QImage> RunSignatureDialog(Dialog* dialog, ModelController* registry) {
+    const QPointer<Dialog> guard(dialog);
+    QObject::connect(dialog, &Dialog::imageDialogRequested, registry,
+                     &ModelController::imageDialogRequestedForSigning);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!guard) return std::nullopt;  // gone with its parent while it ran
+    std::optional<QImage> image;
+    if (accepted) image = dialog->GetImage();
+    dialog->deleteLater();
+    return image;
+}
+}  // namespace
+
+void ModelController::ConnectHandOffs() {
+    connect(m_presentation.get(), &Presentation::PresentationController::SlideShowClosed, this,
+            &ModelController::onSlideShowClosed);
+    // The dialog runs its own event loop: not inside the QML call that asked for it.
+    connect(this, &ModelController::AddSignatureInternal, this,
+            &ModelController::onAddSignatureRequested, Qt::QueuedConnection);
+}
+
+void ModelController::enterPreviewMode() {
+    const PagesModel* model = FindModel(m_currentPath);
+    if (!model) {
+        LOG(ERROR) << Q_FUNC_INFO << ": "
+                   << "Trying to open: " << m_currentPath
+                   << " in presentation mode, when document is closed. Aborting.";
+        return;
+    }
+    m_presentation->EnterSlideShow(static_cast<int>(model->GetDocumentId()),
+                                   model->GetCurrentPageIndex());
+}
+
+void ModelController::onSlideShowClosed(int pageIndex) {
+    // The window comes back first; its receiver may switch or close documents.
+    emit slideShowClosed();
+    PagesModel* model = FindModel(m_currentPath);
+    if (!model) {
+        LOG(ERROR) << Q_FUNC_INFO << ": "
+                   << "Closed presentation for already closed document";
+        return;
+    }
+    emit model->showDestination(pageIndex, 0.0, 0.0);
+}
+
+void ModelController::requestAddSignature(int pageIndex, double imageCenterPositionX,
+                                          double imageCenterPositionY) {
+    emit AddSignatureInternal(pageIndex, imageCenterPositionX, imageCenterPositionY);
+}
+
+void ModelController::SetSignatureDialogFactory(SignatureDialogFactory factory) {
+    m_signatureDialogFactory = std::move(factory);
+}
+
+void ModelController::onAddSignatureRequested(int pageIndex, double imageCenterPositionX,
+                                              double imageCenterPositionY) {
+    std::optional<QImage> signature;
+    if (m_signatureDialogFactory) {
+        if (UI::SignatureDialog* dialog = m_signatureDialogFactory())
+            signature = RunSignatureDialog(dialog, this);
+    } else if (m_application) {
+        signature = RunSignatureDialog(m_application->GetAddSignatureDialog(), this);
+    } else {
+        LOG(ERROR) << "No signature dialog is available";
+    }
+    if (!signature || signature->isNull()) return;
+    // The dialog ran its own event loop: the document may have gone meanwhile.
+    PagesModel* model = FindModel(m_currentPath);
+    if (!model) {
+        LOG(ERROR) << Q_FUNC_INFO << ": "
+                   << "No current document for the signature";
+        return;
+    }
+    const int id =
+        model->AddImageToPage(*signature, pageIndex, imageCenterPositionX, imageCenterPositionY);
+    if (id >= 0) emit signatureAdded(pageIndex, id);
+}
+
+}  // namespace Kestrix::PDF

@@ -1,0 +1,48 @@
+// Copying pages of the current document to the page clipboard and pasting them back.
+#include <glog/logging.h>
+
+#include "ModelController.h"
+#include "documenthub/IPDFProvider.h"
+#include "model/PagesModel.h"
+
+namespace Kestrix::PDF {
+
+void ModelController::copyPages(QVariantList pageIndexes) {
+    VLOG(30) << "Copy page(s)";
+    PagesModel* model = FindModel(m_currentPath);
+    if (!model) {
+        LOG(ERROR) << Q_FUNC_INFO << ": "
+                   << "No current document to copy pages from";
+        return;
+    }
+    // Objects lifted for editing are hidden on the page until written back.
+    model->applyChangesToPdf();
+    std::vector<std::uint32_t> pages;
+    pages.reserve(static_cast<std::size_t>(pageIndexes.size()));
+    for (const QVariant& index : pageIndexes) pages.push_back(index.toUInt());
+    m_pagesClipboard.AddToClipboard(model->GetDocumentId(), pages);
+}
+
+void ModelController::pastePages(int index) {
+    VLOG(30) << "Paste page(s)";
+    PagesModel* model = FindModel(m_currentPath);
+    if (!model) {
+        LOG(ERROR) << Q_FUNC_INFO << ": "
+                   << "No current document to paste pages into";
+        return;
+    }
+    // Nothing held or nowhere to put it: nothing is inserted and the selection stays.
+    const std::int64_t clipId = m_pagesClipboard.GetClipboardDocId();
+    if (clipId < 0) return;
+    const int at = index + 1;
+    if (at < 0 || at > model->rowCount()) {
+        LOG(ERROR) << "Cannot paste after page " << index << " of " << model->rowCount();
+        return;
+    }
+    const int count = m_engine->GetPageCount(clipId);
+    if (count < 1) return;
+    model->CopyPagesFrom(clipId, at);
+    emit selectChanged(at, count);
+}
+
+}  // namespace Kestrix::PDF

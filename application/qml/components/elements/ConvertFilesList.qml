@@ -1,0 +1,151 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15 as C2
+import "../commonElements"
+import "../js/ConvertRules.js" as ConvertRules
+import "../js/Dialogs.js" as Dialogs
+
+// The files of a conversion job, numbered in the order they were added. Each file is checked
+// by the conversion controller before it is listed.
+Rectangle {
+    id: fileList
+
+    // The source format the window shows now ("" while it has none).
+    property string currentSource: ""
+    // Parent of the messages about refused files.
+    property var dialogParent: null
+
+    // The source name both format lists are to be set from ("" for the start state).
+    signal formatsDecided(string source)
+    signal fileRemoved()
+
+    function addItems(urls) {
+        var accepted = ConvertRules.convertibleUrls(urls)
+        for (var i = 0; i < accepted.length; ++i) {
+            var url = accepted[i]
+            var check = convertationController.checkFile(url)
+            if (check === 2) {
+                Dialogs.message(dialogParent, {
+                    iconVisible: false,
+                    visibleButtons: "Ok",
+                    errorMessage: qsTr("Cannot add file: %1.\nFile possibly may be broken.")
+                                  .arg(fileUtils.getFileName(url)) + localizationController.localeChanged
+                })
+                continue
+            }
+            if (check === 3)
+                continue
+            files.append({
+                id: files.count + 1,
+                fileName: fileUtils.getFileName(url),
+                fileSize: fileUtils.getFileSizeInKb(url),
+                mergeFileUrl: String(url)
+            })
+            setVisibility(true)
+        }
+        updateExtensions()
+    }
+    function removeItem(index) {
+        for (var i = index + 1; i < files.count; ++i)
+            files.setProperty(i, "id", i)
+        files.remove(index)
+        if (files.count === 0) {
+            setVisibility(false)
+            updateExtensions()
+        }
+        fileRemoved()
+    }
+    function updateExtensions() {
+        var source = ConvertRules.sourceForFiles(getFilesForConvertation(), currentSource)
+        if (source !== null)
+            formatsDecided(source)
+    }
+    function getFilesForConvertation() {
+        var urls = []
+        for (var i = 0; i < files.count; ++i)
+            urls.push(files.get(i).mergeFileUrl)
+        return urls
+    }
+    function getFileListSize() { return files.count }
+    function clear() {
+        files.clear()
+        setVisibility(false)
+    }
+    function setVisibility(shown) { visible = shown }
+
+    visible: false
+    color: "#f3f2f5"
+    radius: 12
+
+    ListModel { id: files }
+
+    ListView {
+        id: listView
+        objectName: "convertFilesListView"
+        anchors.fill: parent
+        anchors.margins: 16
+        clip: true
+        spacing: 8
+        model: files
+        C2.ScrollBar.vertical: C2.ScrollBar {
+            width: 10
+            contentItem: Rectangle {
+                radius: 5
+                color: "#c5c4c7"
+                visible: listView.contentHeight > listView.height
+            }
+        }
+        delegate: Item {
+            id: entryItem
+            width: 746
+            height: 52
+            Rectangle {
+                id: card
+                anchors.fill: parent
+                radius: 5
+                color: "white"
+            }
+            Rectangle {
+                anchors.fill: card
+                anchors.topMargin: 2
+                z: -1
+                radius: 5
+                color: "#1e000000"
+            }
+            Text {
+                x: 16
+                y: (entryItem.height - height) / 2
+                font.family: "Verdana"
+                font.pixelSize: 13
+                font.bold: true
+                text: model.id + "."
+            }
+            Text {
+                x: 48
+                y: 9
+                width: 600
+                elide: Text.ElideMiddle
+                font.family: "Verdana"
+                font.pixelSize: 12
+                font.bold: true
+                text: model.fileName
+            }
+            Text {
+                x: 48
+                y: 28
+                font.family: "Verdana"
+                font.pixelSize: 11
+                color: "#1377ff"
+                text: qsTr("%1 kB").arg(model.fileSize) + localizationController.localeChanged
+            }
+            ImageButton {
+                objectName: "deleteItemButton"
+                x: entryItem.width - width - 16
+                y: (entryItem.height - height) / 2
+                width: 19
+                height: 19
+                resSource: "convertWindowDeleteItemButton"
+                onClicked: fileList.removeItem(index)
+            }
+        }
+    }
+}

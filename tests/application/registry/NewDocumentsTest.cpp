@@ -1,0 +1,197 @@
+#include <QDir>
+#include <QFile>
+
+#include "DocumentKeys.h"
+#include "Fixtures.h"
+#include "RegistryFixture.h"
+#include "SettingsController.h"
+
+using namespace RegistryFixtures;
+using Kestrix::PDF::DefaultDocumentsFolderPath;
+
+namespace {
+QString NewFileKey(int number) {
+    return DefaultDocumentsFolderPath() + QString("New file %1.pdf").arg(number);
+}
+QVariant UrlsOf(const QList<QUrl>& urls) {
+    return QVariant::fromValue(urls);
+}
+}  // namespace
+
+TEST_F(RegistryTest, NewDocumentsTakeTheNextFreeNumberAndOneBlankA4Page) {
+    registry->createNewDocument();
+    registry->createNewDocument();
+    registry->createNewDocument();
+    EXPECT_EQ(log,
+              QStringList({"documentOpened " + NewFileKey(0), "documentOpened " + NewFileKey(1),
+                           "documentOpened " + NewFileKey(2)}));
+    EXPECT_EQ(PageWidths(NewFileKey(1)), QList<int>{595});
+    ASSERT_TRUE(Model(NewFileKey(1)));
+    EXPECT_TRUE(Model(NewFileKey(1))->containsTempDoc());
+    EXPECT_FALSE(QFile::exists(NewFileKey(1)));  // nothing is written until the first save
+
+    // Numbers are not reused, and one whose file exists (saved in an earlier run) is skipped.
+    registry->closeModel(Url(NewFileKey(1)));
+    QDir().mkpath(DefaultDocumentsFolderPath());
+    WritePdf(NewFileKey(4), 3);
+    log.clear();
+    registry->createNewDocument();
+    registry->createNewDocument();
+    EXPECT_EQ(log,
+              QStringList({"documentOpened " + NewFileKey(3), "documentOpened " + NewFileKey(5)}));
+    EXPECT_EQ(registry->GetDocumentTabs().size(), 4u);
+}
+
+TEST_F(RegistryTest, NoNewDocumentIsMadeWhileTwentyAreOpen) {
+    QStringList paths;
+    for (int i = 0; i < Kestrix::PDF::ModelController::kMaxOpenDocuments; ++i) {
+        paths << Path(QString("doc%1.pdf").arg(i));
+        WritePdf(paths.last());
+    }
+    OpenAll(paths);
+    log.clear();
+    registry->createNewDocument();
+    EXPECT_EQ(log, QStringList({"errorDialogRequested Close one or more tabs to open another "
+                                "document."}));
+
+    // The refusal used no number.
+    registry->closeModel(Url(paths.first()));
+    log.clear();
+    registry->createNewDocument();
+    EXPECT_EQ(log, QStringList({"documentOpened " + NewFileKey(0)}));
+}
+
+TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
+    QDir().mkpath(Path("a/b"));
+    const QString report = Path("a/b/report.pdf");
+    const QString photo = Path("a/b/photo.png");
+    WritePagesOfWidths(report, 100, 2);
+    WritePicture(photo);
+
+    registry->mergeFiles({Url(report), Url(photo)}, "", "");
+    const QString merged = Path("a/b/report(merged).pdf");
+    EXPECT_EQ(log, QStringList({"selectChanged 0 3", "documentOpened " + merged, "switchToFSP"}));
+    const QList<int> widths = PageWidths(merged);
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_EQ(widths.mid(0, 2), QList<int>({100, 101}));
+    EXPECT_TRUE(Model(merged)->containsTempDoc());
+    EXPECT_FALSE(QFile::exists(merged));
+    ASSERT_TRUE(Model(merged)->SaveDocumentAs(Path("saved.pdf")));
+    EXPECT_EQ(FilePageWidths(Path("saved.pdf")), widths);
+
+    // A second merge of the same file never lands in the open merged document.
+    log.clear();
+    registry->mergeFiles({Url(report)}, "", "");
+    const QString second = Path("a/b/report(merged) 2.pdf");
+    EXPECT_EQ(log, QStringList({"selectChanged 0 2", "documentOpened " + second, "switchToFSP"}));
+    EXPECT_EQ(PageWidths(second), QList<int>({100, 101}));
+    EXPECT_EQ(PageCount(merged), 3);
+
+    // A destination document names the folder, whatever the list holds.
+    log.clear();
+    registry->mergeFiles({Url(report)}, "", Url(Path("out/doc.pdf")).toString());
+    EXPECT_EQ(log.value(1), "documentOpened " + Path("out/report(merged).pdf"));
+}
+
+TEST_F(RegistryTest, AMergeStopsAtTheFirstFileThatCannotBeAdded) {
+    const QString a = Path("a.pdf");
+    const QString c = Path("c.pdf");
+    WritePagesOfWidths(a, 100, 3);
+    WritePagesOfWidths(c, 300, 1);
+    const QUrl remote("https://example.com/x.pdf");
+    const QString merged = Path("a(merged).pdf");
+    const struct {
+        QList<QUrl> files;
+        QStringList log;
+        QList<int> widths;
+    } cases[] = {
+        {{Url(a), Url(Path("b.pdf")), Url(c)},
+         {"appendError " + Path("b.pdf"), "documentOpened " + merged, "switchToFSP"},
+         {100, 101, 102}},
+        {{Url(a), remote, Url(c)},
+         {"selectChanged 0 3", "documentOpened " + merged, "switchToFSP",
+          "appendError " + remote.toString()},
+         {100, 101, 102}},
+        {{remote, Url(a)}, {"appendError " + remote.toString()}, {}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        registry->mergeFiles(c.files, "", "");
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(PageWidths(merged), c.widths);
+        registry->closeModel(Url(merged));
+    }
+}
+
+TEST_F(RegistryTest, ADroppedMergeLeavesTheTabsAndTheCurrentDocumentAsTheyWere) {
+    const QString current = Path("current.pdf");
+    const QString a = Path("a.pdf");
+    WritePagesOfWidths(current, 500, 1);
+    WritePagesOfWidths(a, 100, 2);
+    Open(current);
+    log.clear();
+
+    registry->mergeFiles({Url(Path("gone.pdf")), Url(a)}, "", "");
+    EXPECT_EQ(log, QStringList({"appendError " + Path("gone.pdf")}));
+    EXPECT_EQ(registry->GetDocumentTabs(), std::vector<QString>{current});
+
+    registry->appendFiles({{"urls", UrlsOf({Url(a)})}, {"method", "MENU"}});
+    EXPECT_EQ(PageWidths(current), QList<int>({500, 100, 101}));
+}
+
+TEST_F(RegistryTest, MergingDeletesNoFileThatTheRegistryDidNotWriteItself) {
+    QDir().mkpath(Path("tmp"));
+    QDir().mkpath(Path("b"));
+    const QString copy = Path("tmp/report.pdf");
+    const QString other = Path("b/other.pdf");
+    const QString current = Path("current.pdf");
+    WritePdf(copy, 2);
+    WritePdf(other, 1);
+    WritePdf(current, 1);
+    Open(current);
+    log.clear();
+
+    // The name comes from the copy, the folder from the first file that is not the copy.
+    registry->mergeFiles({Url(copy), Url(other)}, Url(copy).toString(), "");
+    EXPECT_EQ(log.value(1), "documentOpened " + Path("b/report(merged).pdf"));
+    EXPECT_EQ(PageCount(Path("b/report(merged).pdf")), 3);
+    EXPECT_TRUE(QFile::exists(copy));
+
+    registry->mergeFiles({Url(other)}, Url(current).toString(), "");
+    EXPECT_TRUE(QFile::exists(current));
+}
+
+TEST_F(RegistryTest, ANewDocumentThatCannotBeShownIsReportedAndUsesNoNumber) {
+    // Without a QML engine no page model can be published.
+    Kestrix::PDF::ModelController detached(
+        nullptr, std::make_shared<Kestrix::PDF::Settings::SettingsController>(), nullptr, nullptr,
+        nullptr, nullptr);
+    QStringList reported;
+    QObject::connect(&detached, &Kestrix::PDF::ModelController::createNewFileError,
+                     [&] { reported << "createNewFileError"; });
+    QObject::connect(&detached, &Kestrix::PDF::ModelController::documentOpened,
+                     [&](const QUrl& url) { reported << "documentOpened " + url.toLocalFile(); });
+    detached.createNewDocument();
+    EXPECT_EQ(reported, QStringList({"createNewFileError"}));
+
+    QQmlApplicationEngine engine;
+    detached.AttachToQmlEngine(&engine);
+    detached.createNewDocument();
+    EXPECT_EQ(reported.value(1), "documentOpened " + NewFileKey(0));
+}
+
+TEST_F(RegistryTest, MergingDeletesTheTemporaryCopyItWasGiven) {
+    QDir().mkpath(Path("b"));
+    const QString current = Path("current.pdf");
+    const QString other = Path("b/other.pdf");
+    WritePdf(current, 2);
+    WritePdf(other, 1);
+    Open(current);
+    const QUrl copy = registry->saveCurrentDocAsTempDoc();
+    ASSERT_TRUE(QFile::exists(copy.toLocalFile()));
+
+    registry->mergeFiles({copy, Url(other)}, copy.toString(), "");
+    EXPECT_EQ(PageCount(Path("b/current(merged).pdf")), 3);
+    EXPECT_FALSE(QFile::exists(copy.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(current));
+}
