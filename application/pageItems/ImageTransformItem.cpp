@@ -54,24 +54,25 @@ void ImageTransformItem::remove() {
 }
 
 void ImageTransformItem::translateObj(double dX, double dY) {
-    if (!m_object) return;
+    if (!m_object || !std::isfinite(dX) || !std::isfinite(dY)) return;
     const QPointF shift = m_transformer->getGuiToPdfOffsetMatrix().map(QPointF(dX, dY));
     m_object->Translate(shift.x(), shift.y());
     refresh();
 }
 
 void ImageTransformItem::rotateObj(double alpha) {
-    if (!m_object) return;
+    // A non-finite angle would be written into the page.
+    if (!m_object || !std::isfinite(alpha)) return;
     m_object->Rotate(alpha);
     refresh();
 }
 
 void ImageTransformItem::resizeObj(double diffX, double /*diffY*/, const QString& resizeType) {
     if (!m_object) return;
-    const CornerResize resize =
-        ComputeCornerResize(m_object->GetTransform(), width(), diffX, resizeType);
-    m_object->Scale(resize.factor, resize.factor);
-    m_object->Translate(resize.shiftX, resize.shiftY);
+    const auto resize = ComputeCornerResize(m_object->GetTransform(), width(), diffX, resizeType);
+    if (!resize) return;
+    m_object->Scale(resize->factor, resize->factor);
+    m_object->Translate(resize->shiftX, resize->shiftY);
     refresh();
 }
 

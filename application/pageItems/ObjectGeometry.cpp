@@ -19,11 +19,13 @@ QRectF UnitSquareBounds(const QMatrix& transform, const QMatrix& pdfToGui) {
     return QRectF(topLeft, bottomRight);
 }
 
-CornerResize ComputeCornerResize(const QMatrix& transform, double overlayWidth, double diffX,
-                                 const QString& corner) {
+std::optional<CornerResize> ComputeCornerResize(const QMatrix& transform, double overlayWidth,
+                                                double diffX, const QString& corner) {
+    if (!(overlayWidth > 0)) return std::nullopt;
     const double extentX = std::abs(transform.m11() + transform.m21());
     const double extentY = std::abs(transform.m12() + transform.m22());
-    const double k = overlayWidth > 0 ? (overlayWidth + diffX) / overlayWidth : 1.0;
+    const double k = (overlayWidth + diffX) / overlayWidth;
+    if (!std::isfinite(k) || k <= 0) return std::nullopt;
     CornerResize result{k, 0.0, 0.0};
     if (corner == QLatin1String("leftTop")) {
         result.shiftX = extentX * (1 - k);

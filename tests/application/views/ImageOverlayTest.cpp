@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <cmath>
 
 #include "ImageTransformItem.h"
 #include "ObjectGeometry.h"
@@ -72,10 +73,15 @@ TEST(ImageOverlay, CornerResizeKeepsTheOppositeCornerAndIgnoresTheVerticalDrag) 
     }
 }
 
-TEST(ImageOverlay, ResizeOfAZeroWidthOverlayLeavesTheScale) {
-    const CornerResize resize = ComputeCornerResize(placement(), 0, 20, "leftTop");
-    EXPECT_EQ(resize.factor, 1.0);
-    EXPECT_EQ(resize.shiftX, 0.0);
+TEST(ImageOverlay, ResizeThatWouldBreakTheMatrixIsIgnored) {
+    EXPECT_FALSE(ComputeCornerResize(placement(), 0, 20, "leftTop"));
+    EXPECT_FALSE(ComputeCornerResize(placement(), 200, -200, "leftTop"));
+    EXPECT_FALSE(ComputeCornerResize(placement(), 200, -300, "leftTop"));
+    OverlayFixture f;
+    const QMatrix before = f.object.GetTransform();
+    f.overlay.rotateObj(std::nan(""));
+    f.overlay.resizeObj(-250, 0, "rightTop");
+    EXPECT_EQ(f.object.GetTransform(), before);
 }
 
 TEST(ImageOverlay, RemovedObjectStaysHidden) {

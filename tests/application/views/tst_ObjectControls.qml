@@ -56,6 +56,10 @@ TestCase {
         fuzzyCompare(ObjectControlHelper.rotationAngle(data.x, data.y, 100, 50), data.angle, 1e-9)
     }
 
+    function test_centreHasNoAngle() {
+        compare(ObjectControlHelper.rotationAngle(50, 25, 100, 50), null)
+    }
+
     // From straight above to straight right of the centre: a quarter turn clockwise in total.
     function test_rotationFromAboveToRightIsMinusNinety() {
         var previous = 0

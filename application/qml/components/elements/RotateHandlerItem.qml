@@ -43,6 +43,8 @@ Item {
             var point = mapToItem(target, mouse.x, mouse.y)
             var angle = ObjectControlHelper.rotationAngle(point.x, point.y, target.width,
                                                           target.height)
+            if (angle === null)
+                return
             target.rotateObj(angle - handler.previousAngle)
             handler.previousAngle = angle
         }

@@ -28,12 +28,12 @@ function isResizeAllowed(width, height, direction, dx, dy) {
     return width + direction * dx > 1 && height + direction * dy > 1
 }
 
-// The handle's angle around the centre in degrees: 0 straight above, -90 to the right.
+// The handle's angle around the centre in degrees: 0 straight above, -90 to the right; null on
+// the centre itself, where there is no direction.
 function rotationAngle(x, y, width, height) {
     var l = x - width / 2
     var t = y - height / 2
-    if (l === 0)
-        return t <= 0 ? 0 : -180
-    var angle = Math.atan(-t / l) * 180 / Math.PI - 90
-    return l < 0 ? angle + 180 : angle
+    if (Math.abs(l) < 0.5 && Math.abs(t) < 0.5)
+        return null
+    return Math.atan2(-l, -t) * 180 / Math.PI
 }
