@@ -4,9 +4,12 @@
 
 #include <QPainter>
 
+#include "ImageTransformItem.h"
+#include "ObjectState.h"
 #include "QmlTypeRegistrar.h"
 #include "RenderTargetName.h"
 #include "TextHighlightItem.h"
+#include "TextTransformItem.h"
 
 namespace Kestrix::PDF::QML {
 
@@ -15,9 +18,6 @@ const bool registered =
     (QmlTypeRegistrar::GetInstance().AddClass<PageItem>("PageItem").SetUri("kestrix.qmlitems"),
      true);
 
-bool IsShownState(PageObject::State state) {
-    return state != PageObject::Written && state != PageObject::Removed;
-}
 }  // namespace
 
 PageItem::PageItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -40,7 +40,9 @@ void PageItem::setPage(const QVariant& value) {
     const Page page = value.value<Page>();
     if (page.GetPageIndex() == -1) return;
 
-    if (page.GetPageIndex() != m_page.GetPageIndex()) {
+    // Object overlays point at the transformer of the handle's holder; a new holder needs new ones.
+    const bool sameHolder = &page.GetTransformer() == &m_page.GetTransformer();
+    if (page.GetPageIndex() != m_page.GetPageIndex() || !sameHolder) {
         tearDownOverlays();
         // Activation is not counted per item: the page this item let go is no longer shown here,
         // and keeping it active would keep its image and re-render it on every zoom.
@@ -77,7 +79,12 @@ void PageItem::createOverlays() {
         const PageObject::Type type = object->GetObjectType();
         const bool isLayer = type == PageObject::SelectionLayer || type == PageObject::SearchLayer;
         if (m_overlays.count(id) == 0) {
-            if (isLayer) createHighlightLayer(id, type, pageVariant);
+            if (isLayer)
+                createHighlightLayer(id, type, pageVariant);
+            else if (type == PageObject::Image)
+                createImageOverlay(id, object.get());
+            else if (type == PageObject::Text)
+                createTextOverlay(id, object.get());
         } else if (isLayer) {
             if (auto* layer = qobject_cast<TextHighlightItem*>(m_overlays[id].data()))
                 layer->setPage(pageVariant);
@@ -91,12 +98,29 @@ void PageItem::createHighlightLayer(int id, PageObject::Type type, const QVarian
     m_overlays[id] = layer;
 }
 
+void PageItem::createImageOverlay(int id, PageObject* object) {
+    auto* image = dynamic_cast<ImagePageObject*>(object);
+    if (!image) return;
+    m_overlays[id] = new ImageTransformItem(image, &m_page.GetTransformer(), this);
+}
+
+void PageItem::createTextOverlay(int id, PageObject* object) {
+    auto* text = dynamic_cast<TextPageObject*>(object);
+    if (!text) return;
+    // A throw would end the program from inside a QML property write: the text stays unshown.
+    try {
+        m_overlays[id] = new TextTransformItem(text, &m_page.GetTransformer(), this);
+    } catch (const std::logic_error& e) {
+        LOG(ERROR) << "No overlay for text object " << id << ": " << e.what();
+    }
+}
+
 void PageItem::updateOverlayVisibility() {
     for (const auto& object : m_page.GetPageObjects()) {
         if (!object) continue;
         auto it = m_overlays.find(object->GetId());
         if (it == m_overlays.end() || !it->second) continue;
-        const bool visible = IsShownState(object->GetState());
+        const bool visible = IsShownObject(*object);
         it->second->setVisible(visible);
         if (visible) it->second->update();
     }

@@ -38,6 +38,8 @@ private:
     void tearDownOverlays();
     void createOverlays();
     void createHighlightLayer(int id, PageObject::Type type, const QVariant& page);
+    void createImageOverlay(int id, PageObject* object);
+    void createTextOverlay(int id, PageObject* object);
     void updateOverlayVisibility();
     void takeImage();
     void updateSize();

@@ -87,13 +87,21 @@ MouseArea {
 
     onPressed: {
         view.deselectPreviews()
+        var hit = locate(mouse)
+        // Object controls lie below this area: they take their own presses.
+        var editing = rootLayout.isEdit || rootLayout.isAddTextModeEnabled
+        if (editing && hit && view.objectOverlayAt(hit)) {
+            mouse.accepted = false
+            return
+        }
         if (mouse.button === Qt.RightButton)
             return
-        var hit = locate(mouse)
         if (!hit || !hit.inside) {
             view.deselectObjects()
             return
         }
+        if (editing && view.handleEditPress(hit))
+            return
         if (!rootLayout.isEdit) {
             view.deselectText()
             prevSelectionPageIndex = hit.index
@@ -106,9 +114,12 @@ MouseArea {
     onPositionChanged: {
         var hit = locate(mouse)
         if (!hit || !hit.inside) {
+            view.destroyObjectFrame()
             view.cursor = Qt.ArrowCursor
             return
         }
+        if (rootLayout.isEdit && pressedButtons === Qt.NoButton)
+            view.updateObjectFrame(hit)
         if (!rootLayout.isEdit && isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y))) {
             view.cursor = Qt.PointingHandCursor
             return

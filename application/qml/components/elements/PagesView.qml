@@ -23,7 +23,8 @@ FocusScope {
     property int lastItem: pagesList.count - 1
     property int cursor: Qt.ArrowCursor
     property var selectedPageObject: null
-    property int selectedPageObjectIndex: -1
+    // Survives the page's delegate, so the control is selected again when the page comes back.
+    property var selectedPageObjectIndex: ({ pageIndex: -1, objectIndex: -1 })
     property Item pageObjectFrame: null
     // The zoom in percent the view last asked for.
     property int zoomPercent: 100
@@ -83,8 +84,250 @@ FocusScope {
     function deselectText() { modelCall("deselectText") }
     function deselectObjects() {
         deselectText()
+        deselectPageObjects()
+    }
+    function deselectPageObjects() {
+        var control = selectedPageObject
+        if (control) {
+            if (control.parent && control.parent.objectName === "TextTransformItem")
+                control.parent.deselected()
+            control.selected = false
+        }
         selectedPageObject = null
-        selectedPageObjectIndex = -1
+        selectedPageObjectIndex = { pageIndex: -1, objectIndex: -1 }
+    }
+    function deleteSelectedObject() {
+        if (selectedPageObject && selectedPageObject.selected)
+            selectedPageObject.remove()
+    }
+    function copyObject(control) {
+        pageModel.copyObjectToClipboard(control.page.delegateIndex, control.index)
+    }
+    function selectControl(control) {
+        if (control === selectedPageObject)
+            return
+        deselectPreviews()
+        deselectObjects()
+        selectedPageObject = control
+        selectedPageObjectIndex = { pageIndex: control.parent.parent.delegateIndex,
+                                    objectIndex: control.index }
+    }
+
+    // The overlay child of a page item that shows the object with this id.
+    function getTransformItem(page, objectName, objectId) {
+        if (!page)
+            return null
+        for (var i = 0; i < page.children.length; ++i) {
+            var child = page.children[i]
+            if (child.objectName === objectName && child.getObjectId() === objectId)
+                return child
+        }
+        return null
+    }
+    function createControl(fileName, overlay, properties) {
+        var component = Qt.createComponent(fileName)
+        if (component.status !== Component.Ready) {
+            console.warn("Cannot create " + fileName + ": " + component.errorString())
+            return null
+        }
+        var control = component.createObject(overlay, properties)
+        control.copyFunctor = copyObject
+        return control
+    }
+    function createImageControlComponent(page, id) {
+        var overlay = getTransformItem(page, "ImageTransformItem", id)
+        if (!overlay)
+            return null
+        var control = createControl("ImagePageObjectControl.qml", overlay,
+                                    { image: overlay, index: id })
+        if (control)
+            control.selectFunctor = function(selected) {
+                pagesView.forceActiveFocus()
+                pagesView.selectControl(selected)
+            }
+        return control
+    }
+    function createTextControlComponent(page, id) {
+        var overlay = getTransformItem(page, "TextTransformItem", id)
+        if (!overlay)
+            return null
+        var control = createControl("TextPageObjectControl.qml", overlay,
+                                    { textObject: overlay, index: id })
+        if (!control)
+            return null
+        control.selectFunctor = pagesView.selectControl
+        contentView.setSideBarState(CommonConstants.sideBarStates.TextSideBar)
+        control.select()
+        return control
+    }
+    // Controls for the overlays of a page item that was given a page: every image gets one, and
+    // the selected text object on this page gets one.
+    function createPageObjectControls(page, index) {
+        var selectedHere = selectedPageObjectIndex.pageIndex === index
+        for (var i = 0; i < page.children.length; ++i) {
+            var child = page.children[i]
+            if (child.children.length > 0 && child.objectName === "ImageTransformItem")
+                continue
+            if (child.objectName === "ImageTransformItem") {
+                var id = child.getObjectId()
+                var control = createImageControlComponent(page, id)
+                if (control && selectedHere && selectedPageObjectIndex.objectIndex === id)
+                    control.select()
+            } else if (child.objectName === "TextTransformItem" && child.visible && selectedHere
+                       && child.getObjectId() === selectedPageObjectIndex.objectIndex
+                       && !hasControl(child)) {
+                createTextControlComponent(page, child.getObjectId())
+            }
+        }
+    }
+    function hasControl(overlay) {
+        for (var i = 0; i < overlay.children.length; ++i)
+            if (overlay.children[i].objectName === "textPageObjectControl")
+                return true
+        return false
+    }
+    function sideBarFont() {
+        var bar = contentView.sideBar
+        if (bar && typeof bar.getFontFamily === "function")
+            return { family: bar.getFontFamily(), style: bar.getFontStyle(),
+                     size: bar.getFontPointSizeF() }
+        return { family: CommonConstants.platformSpecificFont, style: "", size: 12 }
+    }
+    // From the keyboard the object lands in the middle of the visible part of the current page,
+    // from the page menu where the pointer was last.
+    function pasteObjectFromClipboard(isHotkeySource) {
+        if (isHotkeySource === undefined)
+            isHotkeySource = true
+        if (!customizationManager.getAvailable("pasteObjectFromClipboard",
+                                               CommonConstants.controlAvailableTypes.enabled)
+                || pageModel.isEditContentProtected() || modelController.isClipboardEmpty())
+            return
+        var page = getCurrentPageItemInstance()
+        if (!page)
+            return
+        var point
+        if (isHotkeySource) {
+            point = ContentHelper.getCurrentPageVisibleAreaCenter(pagesView)
+        } else {
+            point = pagesMouseArea.mapToItem(page, pagesMouseArea.mouseX, pagesMouseArea.mouseY)
+        }
+        var id = pageModel.pasteObjectFromClipboard(currentIndex, point.x, point.y, isHotkeySource)
+        if (isHotkeySource)
+            StatisticsHelper.trackAddImage("CLIPBOARD")
+        if (id === -1)
+            return
+        rootLayout.isEdit = true
+        var overlay = page.overlayForId(id)
+        if (overlay && overlay.objectName === "TextTransformItem") {
+            createTextControlComponent(page, id)
+            return
+        }
+        var control = createImageControlComponent(page, id)
+        if (control)
+            control.select()
+    }
+    function addTextObject(pageIndex, x, y) {
+        var font = sideBarFont()
+        var id = pageModel.addText(pageIndex, "", font.family, font.style, font.size, "black", x, y)
+        if (id === -1)
+            return
+        var delegate = delegateAt(pageIndex)
+        var control = delegate ? createTextControlComponent(delegate.page, id) : null
+        if (control)
+            control.unmoved(0, 0)
+    }
+    function addTextObjectForEdit(pageIndex, x, y) {
+        var id = pageModel.parseTextObject(pageIndex, x, y)
+        var delegate = delegateAt(pageIndex)
+        if (id !== -1 && delegate)
+            createTextControlComponent(delegate.page, id)
+    }
+    // The object overlay whose control takes a press at this page point, or null. A selected
+    // control's handles reach out of the overlay.
+    function objectOverlayAt(hit) {
+        var delegate = delegateAt(hit.index)
+        if (!delegate)
+            return null
+        var page = delegate.page
+        for (var i = page.children.length - 1; i >= 0; --i) {
+            var child = page.children[i]
+            if (!child.visible || (child.objectName !== "ImageTransformItem"
+                                   && child.objectName !== "TextTransformItem"))
+                continue
+            var reach = selectedPageObject && selectedPageObject.parent === child
+                    ? CommonConstants.rectangleHandlerSize + 2 * CommonConstants.rotateHandlerSize
+                    : 0
+            var p = page.mapToItem(child, hit.x, hit.y)
+            if (p.x >= -reach && p.y >= -reach - 14 && p.x <= child.width + reach
+                    && p.y <= child.height + reach)
+                return child
+        }
+        return null
+    }
+    // Edit-mode press on a page: true when the press was taken care of.
+    function handleEditPress(hit) {
+        var delegate = delegateAt(hit.index)
+        if (!delegate)
+            return false
+        // Text rules act on the page under the pointer, like the image rule.
+        if (pageModel.isInsideObject(hit.index, hit.x, hit.y, CommonConstants.textPageObject)) {
+            destroyObjectFrame()
+            deselectObjects()
+            console.log("Attempt to parse text")
+            addTextObjectForEdit(hit.index, hit.x, hit.y)
+            return true
+        }
+        if (rootLayout.isAddTextModeEnabled) {
+            if (selectedPageObject) {
+                pageModel.removeEmptyTextObjects()
+                pageModel.applyChangesToPdf()
+                deselectObjects()
+            } else {
+                console.log("Attempt to add text")
+                addTextObject(hit.index, hit.x, hit.y)
+            }
+            return true
+        }
+        destroyObjectFrame()
+        deselectObjects()
+        var id = pageModel.parseImageObject(hit.index, hit.x, hit.y)
+        if (id === -1)
+            return false
+        var control = createImageControlComponent(delegate.page, id)
+        if (control)
+            control.select()
+        return true
+    }
+    function createObjectFrame(pageIndex, pageItem, x, y, objectType) {
+        var rect = pageModel.getObjectRect(pageIndex, x, y, objectType)
+        if (!(rect.width > 0 && rect.height > 0) || pageObjectFrame)
+            return
+        var component = Qt.createComponent("PageObjectFrame.qml")
+        pageObjectFrame = component.createObject(pageItem, { __rect: rect })
+    }
+    // The hover frame follows the object under the pointer in edit mode.
+    function updateObjectFrame(hit) {
+        var delegate = delegateAt(hit.index)
+        if (!delegate || objectOverlayAt(hit)) {
+            destroyObjectFrame()
+            return
+        }
+        if (pageObjectFrame && pageObjectFrame.parent === delegate.page
+                && hit.x >= pageObjectFrame.__rect.x && hit.y >= pageObjectFrame.__rect.y
+                && hit.x <= pageObjectFrame.__rect.x + pageObjectFrame.__rect.width
+                && hit.y <= pageObjectFrame.__rect.y + pageObjectFrame.__rect.height)
+            return
+        destroyObjectFrame()
+        createObjectFrame(hit.index, delegate.page, hit.x, hit.y, CommonConstants.imagePageObject)
+        if (!pageObjectFrame)
+            createObjectFrame(hit.index, delegate.page, hit.x, hit.y,
+                              CommonConstants.textPageObject)
+    }
+    function destroyObjectFrame() {
+        if (pageObjectFrame) {
+            pageObjectFrame.destroy()
+            pageObjectFrame = null
+        }
     }
     function copySelectedContent(source) {
         if (modelCall("isAnyTextSelected") === true) {
@@ -135,6 +378,15 @@ FocusScope {
         function onHasChangesChanged() {
             if (!pagesView.pageModel.hasChanges)
                 pagesView.deselectObjects()
+        }
+    }
+
+    Connections {
+        target: rootLayout
+        ignoreUnknownSignals: true
+        function onIsEditChanged() {
+            if (!rootLayout.isEdit)
+                pagesView.destroyObjectFrame()
         }
     }
 
@@ -213,6 +465,8 @@ FocusScope {
                     }
                 }
 
+                Component.onCompleted: pagesView.createPageObjectControls(pageItem, index)
+
                 PageItem {
                     id: pageItem
                     objectName: "page"
@@ -223,6 +477,12 @@ FocusScope {
                     width: 595
                     height: 842
                     page: model.pageData
+                    onCreateControls: pagesView.createPageObjectControls(pageItem, index)
+                    Component.onDestruction: {
+                        if (pagesView.selectedPageObject
+                                && pagesView.selectedPageObjectIndex.pageIndex === index)
+                            pagesView.selectedPageObject = null
+                    }
                     onSizeChanged: {
                         if (index === pagesList.currentIndex && pagesView.mustCallGotToOnPageSizeUpdate) {
                             pagesView.mustCallGotToOnPageSizeUpdate = false

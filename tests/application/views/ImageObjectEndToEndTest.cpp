@@ -1,0 +1,215 @@
+// Runs the whole program on one document, adds a picture in edit mode and drags it with the
+// mouse, adds a text and types into it, saves the document and reads both back from the file.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "ProgramUnderTest.h"
+
+namespace {
+
+using namespace ProgramUnderTest;
+
+QString g_document;
+QString g_picture;
+
+struct Outcome {
+    QPointF pressedAt;
+    QPointF overlayMoved;
+    // Lower-left corner of the dragged picture in page points, from its overlay.
+    QPointF expectedCorner;
+    QSizeF expectedSize;
+    bool selectedAfterDrag = false;
+    bool textControlSelected = false;
+    bool typing = false;
+    bool savedClean = false;
+    bool gaveUp = false;
+};
+Outcome g_outcome;
+
+// The A4 pages of WriteNumberedPages.
+constexpr double kPageHeightPoints = 842;
+
+QQuickItem* RootLayoutOf(QQuickItem* item) {
+    for (; item; item = item->parentItem())
+        if (item->property("isEdit").isValid() && item->property("thisModel").isValid())
+            return item;
+    return nullptr;
+}
+
+class Driver : public QObject {
+public:
+    Driver()
+        : m_driver({[this] { return findPage(); }, [this] { return addPicture(); },
+                    [this] { return drag(); }, [this] { return addText(); },
+                    [this] { return typeText(); }, [this] { return save(); },
+                    [this] { return saved(); }},
+                   &g_outcome.gaveUp, 60000) {}
+
+private:
+    bool findPage() {
+        QQuickItem* list = FindPagesList();
+        m_page = list ? PageItemAt(list, 0) : nullptr;
+        if (!m_page || m_page->width() < 100) return false;
+        m_view = EnclosingPageView(list);
+        m_model = m_view ? ModelOf(m_view) : nullptr;
+        m_root = RootLayoutOf(m_view);
+        return m_model && m_root;
+    }
+
+    bool addPicture() {
+        m_root->setProperty("isEdit", true);
+        int id = -1;
+        QMetaObject::invokeMethod(m_model, "addImage", Q_RETURN_ARG(int, id), Q_ARG(int, 0),
+                                  Q_ARG(QUrl, QUrl::fromLocalFile(g_picture)), Q_ARG(double, 200.0),
+                                  Q_ARG(double, 200.0));
+        if (id == -1) return true;
+        QVariant control;
+        QMetaObject::invokeMethod(
+            m_view, "createImageControlComponent", Q_RETURN_ARG(QVariant, control),
+            Q_ARG(QVariant, QVariant::fromValue<QObject*>(m_page)), Q_ARG(QVariant, id));
+        m_control = qobject_cast<QQuickItem*>(control.value<QObject*>());
+        if (m_control) QMetaObject::invokeMethod(m_control, "select");
+        return true;
+    }
+
+    bool drag() {
+        if (!m_control) return true;
+        QQuickItem* overlay = m_control->parentItem();
+        const QPointF before(overlay->x(), overlay->y());
+        QWindow* window = m_page->window();
+        const QPoint from =
+            overlay->mapToScene(QPointF(overlay->width() / 2, overlay->height() / 2)).toPoint();
+        g_outcome.pressedAt = from;
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, from + QPoint(20, 10));
+        QTest::mouseMove(window, from + QPoint(60, 40));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(60, 40));
+        g_outcome.overlayMoved = QPointF(overlay->x(), overlay->y()) - before;
+        g_outcome.selectedAfterDrag = m_control->property("selected").toBool();
+        const double perPoint = m_page->width() / 595.0;
+        g_outcome.expectedCorner =
+            QPointF(overlay->x() / perPoint,
+                    kPageHeightPoints - (overlay->y() + overlay->height()) / perPoint);
+        g_outcome.expectedSize = QSizeF(overlay->width(), overlay->height()) / perPoint;
+        const QString shots = qEnvironmentVariable("FOLVEX_SHOTS_DIR");
+        if (!shots.isEmpty())
+            static_cast<QQuickWindow*>(window)->grabWindow().save(shots + "/objui-image.png");
+        return true;
+    }
+
+    bool addText() {
+        QMetaObject::invokeMethod(m_view, "addTextObject", Q_ARG(QVariant, 0),
+                                  Q_ARG(QVariant, 100.0), Q_ARG(QVariant, 500.0));
+        return true;
+    }
+
+    bool typeText() {
+        QWindow* window = m_page->window();
+        for (const QChar c : QString("Typed words")) QTest::keyClick(window, c.toLatin1());
+        const QVariant control = QQmlProperty::read(m_view, "selectedPageObject");
+        auto* textControl = qobject_cast<QQuickItem*>(control.value<QObject*>());
+        g_outcome.textControlSelected =
+            textControl && textControl->objectName() == "textPageObjectControl";
+        QVariant typing;
+        QMetaObject::invokeMethod(m_view, "hasTextEditing", Q_RETURN_ARG(QVariant, typing));
+        g_outcome.typing = typing.toBool();
+        const QString shots = qEnvironmentVariable("FOLVEX_SHOTS_DIR");
+        if (!shots.isEmpty())
+            static_cast<QQuickWindow*>(window)->grabWindow().save(shots + "/objui-text.png");
+        return true;
+    }
+
+    bool save() {
+        QMetaObject::invokeMethod(m_model, "applyChangesToPdf");
+        QMetaObject::invokeMethod(registry(), "saveCurrentDocument", Q_ARG(bool, false),
+                                  Q_ARG(bool, false));
+        return true;
+    }
+
+    bool saved() {
+        bool changed = true;
+        QMetaObject::invokeMethod(registry(), "isFileChanged", Q_RETURN_ARG(bool, changed),
+                                  Q_ARG(QUrl, QUrl::fromLocalFile(g_document)));
+        g_outcome.savedClean = !changed;
+        return !changed;
+    }
+
+    QObject* registry() const {
+        return qmlContext(m_view)->contextProperty("modelController").value<QObject*>();
+    }
+
+    StepDriver m_driver;
+    QQuickItem* m_page = nullptr;
+    QQuickItem* m_view = nullptr;
+    QQuickItem* m_root = nullptr;
+    QQuickItem* m_control = nullptr;
+    QObject* m_model = nullptr;
+};
+
+}  // namespace
+
+namespace {
+
+// The placement matrices of the images mutool draws on the first page.
+// What mutool draws of the first page in this output format.
+QString DrawFirstPage(const QString& pdf, const QString& format) {
+    QProcess mutool;
+    mutool.start("mutool", {"draw", "-F", format, "-o", "-", pdf, "1"});
+    mutool.waitForFinished(60000);
+    return QString::fromUtf8(mutool.readAllStandardOutput());
+}
+
+std::vector<QTransform> ImagePlacements(const QString& pdf) {
+    const QString trace = DrawFirstPage(pdf, "trace");
+    std::vector<QTransform> placements;
+    QRegularExpression image(R"re(<fill_image[^>]*transform="([^"]+)")re");
+    for (auto it = image.globalMatch(trace); it.hasNext();) {
+        const QStringList m = it.next().captured(1).split(' ', Qt::SkipEmptyParts);
+        if (m.size() != 6) continue;
+        placements.emplace_back(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble(),
+                                m[4].toDouble(), m[5].toDouble());
+    }
+    return placements;
+}
+
+}  // namespace
+
+TEST(ImageObjectEndToEnd, DraggedPictureAndTypedTextAreSaved) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    g_document = home.filePath("photo.pdf");
+    g_picture = home.filePath("picture.png");
+    WriteNumberedPages(g_document, 1);
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor("#3070d0"));
+    ASSERT_TRUE(picture.save(g_picture));
+
+    EXPECT_EQ(RunProgram(home, {g_document}, StartDriverOf<Driver>), 0);
+
+    ASSERT_FALSE(g_outcome.gaveUp);
+    EXPECT_EQ(g_outcome.overlayMoved, QPointF(60, 40));
+    EXPECT_TRUE(g_outcome.selectedAfterDrag);
+    EXPECT_TRUE(g_outcome.savedClean);
+    EXPECT_TRUE(g_outcome.textControlSelected);
+    EXPECT_TRUE(g_outcome.typing);
+    EXPECT_TRUE(DrawFirstPage(g_document, "txt").contains("Typed words"))
+        << DrawFirstPage(g_document, "txt").toStdString();
+    const std::vector<QTransform> placements = ImagePlacements(g_document);
+    ASSERT_EQ(placements.size(), 1u);
+    // mutool reports device space at 72 dpi: y down from the page top, the image's top at dy.
+    const QTransform& m = placements.front();
+    EXPECT_NEAR(m.m11(), g_outcome.expectedSize.width(), 1.0);
+    EXPECT_NEAR(m.m22(), g_outcome.expectedSize.height(), 1.0);
+    EXPECT_NEAR(m.dx(), g_outcome.expectedCorner.x(), 1.0);
+    EXPECT_NEAR(kPageHeightPoints - (m.dy() + m.m22()), g_outcome.expectedCorner.y(), 1.0);
+}
