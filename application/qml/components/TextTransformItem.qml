@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "js/ContextMenus.js" as ContextMenus
 
 // The text input of a text object's overlay. Scaled with the view; its paddings are divided by
 // the scale, so they stay the same number of view pixels.
@@ -27,6 +28,12 @@ TextInput {
     function setCursorPosition(x, y) {
         input.cursorPosition = input.positionAt(x, y)
     }
+    function popupContextMenu() {
+        var menu = ContextMenus.popup("TextInputContextMenu.qml", input, { input: input })
+        if (menu)
+            menu.textEdited.connect(function() { if (input.parent) input.parent.setText(input.text) })
+        return menu
+    }
 
     onContentSizeChanged: if (parent) parent.onContentSizeChanged()
     onEditingFinished: if (parent) parent.setText(text)
@@ -35,5 +42,13 @@ TextInput {
         if (parent)
             parent.accepted()
         setActiveInput(false)
+    }
+
+    // The input takes only the left button; a right click inside it opens its edit menu.
+    MouseArea {
+        objectName: "textInputMenuArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: input.popupContextMenu()
     }
 }

@@ -764,6 +764,21 @@ formats and back</translation>
     </message>
 </context>
 <context>
+    <name>TextInputContextMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
     <name>TextObjectContextMenu</name>
     <message>
         <source>Edit</source>

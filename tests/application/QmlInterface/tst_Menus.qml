@@ -452,6 +452,53 @@ TestCase {
         menu.destroy()
     }
 
+    TextInput { id: editor }
+
+    function test_textInputMenu_data() {
+        return [
+            { tag: "nothing selected", text: "abc", from: 1, to: 1, expect: { "Copy": "off", "Cut": "off", "Paste": "on" } },
+            { tag: "a selection", text: "abc", from: 0, to: 2, expect: { "Copy": "on", "Cut": "on", "Paste": "on" } },
+            { tag: "read-only", text: "abc", from: 0, to: 2, readOnly: true, expect: { "Copy": "on", "Paste": "off" } },
+        ]
+    }
+    function test_textInputMenu(data) {
+        editor.readOnly = false
+        editor.text = "seed"
+        editor.selectAll()
+        editor.copy()
+        editor.text = data.text
+        editor.readOnly = !!data.readOnly
+        editor.select(data.from, data.to)
+        var menu = createMenu("TextInputContextMenu.qml", { input: editor })
+        var shown = itemsByText(menu)
+        for (var text in data.expect)
+            compare(shown[text], data.expect[text], text)
+        menu.destroy()
+        editor.readOnly = false
+    }
+
+    // Each item acts on the input, and the edits are reported so the object keeps its text.
+    function test_textInputMenuEdits() {
+        editor.text = "hello world"
+        editor.select(0, 6)
+        var menu = createMenu("TextInputContextMenu.qml", { input: editor })
+        var edits = 0
+        menu.textEdited.connect(function() { edits += 1 })
+        menu.items[1].trigger()
+        compare(editor.text, "world")
+        editor.cursorPosition = editor.text.length
+        menu.items[2].trigger()
+        compare(editor.text, "worldhello ")
+        editor.select(0, 5)
+        menu.items[0].trigger()
+        compare(editor.text, "worldhello ")
+        editor.cursorPosition = 0
+        menu.items[2].trigger()
+        compare(editor.text, "worldworldhello ")
+        compare(edits, 3)
+        menu.destroy()
+    }
+
     function test_tabMenu() {
         var menu = createMenu("TabContextMenu.qml", { tabIndex: 0 })
         compare(itemsByText(menu), { "Close tab": "off", "Close all tabs": "off", "Close other tabs": "off" })

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QQmlContext>
@@ -29,6 +30,7 @@ struct Outcome {
     QPointF expectedCorner;
     QSizeF expectedSize;
     bool selectedAfterDrag = false;
+    bool dragCursorOnHover = false;
     bool textControlSelected = false;
     bool typing = false;
     bool savedClean = false;
@@ -90,8 +92,14 @@ private:
         const QPoint from =
             overlay->mapToScene(QPointF(overlay->width() / 2, overlay->height() / 2)).toPoint();
         g_outcome.pressedAt = from;
+        QTest::mouseMove(window, from - QPoint(1, 1));
+        QTest::mouseMove(window, from);
+        g_outcome.dragCursorOnHover = QGuiApplication::overrideCursor() != nullptr;
         QTest::mousePress(window, Qt::LeftButton, {}, from);
         QTest::mouseMove(window, from + QPoint(20, 10));
+        // The page scrolls 30 pixels under the held pointer: the picture goes along.
+        QQuickItem* list = FindPagesList();
+        list->setProperty("contentY", list->property("contentY").toReal() + 30);
         QTest::mouseMove(window, from + QPoint(60, 40));
         QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(60, 40));
         g_outcome.overlayMoved = QPointF(overlay->x(), overlay->y()) - before;
@@ -197,7 +205,8 @@ TEST(ImageObjectEndToEnd, DraggedPictureAndTypedTextAreSaved) {
     EXPECT_EQ(RunProgram(home, {g_document}, StartDriverOf<Driver>), 0);
 
     ASSERT_FALSE(g_outcome.gaveUp);
-    EXPECT_EQ(g_outcome.overlayMoved, QPointF(60, 40));
+    EXPECT_TRUE(g_outcome.dragCursorOnHover);
+    EXPECT_EQ(g_outcome.overlayMoved, QPointF(60, 70));
     EXPECT_TRUE(g_outcome.selectedAfterDrag);
     EXPECT_TRUE(g_outcome.savedClean);
     EXPECT_TRUE(g_outcome.textControlSelected);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlListReference>
+#include <QQmlPropertyMap>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <memory>
 
 #include "TextTransformItem.h"
@@ -65,6 +69,27 @@ TEST(TextOverlay, ClickAtTheOriginActivatesWithoutMovingTheCursorAndTypingReache
     EXPECT_EQ(f.object.GetText(), "Bye");
     f.overlay->deselected();
     EXPECT_FALSE(f.overlay->isFocused());
+}
+
+// A right click in the input opens its edit menu; a cut from there reaches the object even
+// though the input does not hold the focus while the menu is open.
+TEST(TextOverlay, RightClickOpensTheEditMenuWhoseCutReachesTheObject) {
+    TextOverlayFixture f;
+    QQmlPropertyMap localization;
+    localization.insert("localeChanged", QString());
+    f.engine.rootContext()->setContextProperty("localizationController", &localization);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    QMetaObject::invokeMethod(f.input, "select", Q_ARG(int, 0), Q_ARG(int, 3));
+    const QPointF inside =
+        f.input->mapToScene(QPointF(f.input->width() / 2, f.input->height() / 2));
+    QTest::mouseClick(&f.window, Qt::RightButton, Qt::NoModifier, inside.toPoint());
+    auto* menu = f.input->findChild<QObject*>("textInputContextMenu");
+    ASSERT_NE(menu, nullptr);
+    QQmlListReference items(menu, "items");
+    ASSERT_EQ(items.count(), 3);
+    QMetaObject::invokeMethod(items.at(1), "trigger");
+    EXPECT_EQ(f.object.GetText(), "lo");
+    delete menu;
 }
 
 TEST(TextOverlay, RotateAndScaleLeaveTheObjectAndRemoveHidesForGood) {

@@ -54,6 +54,26 @@ Item {
     }
     function rotate(angle) { target.rotateObj(-angle) }
 
+    // The page view's mouse area lies above the controls and takes the hover, so it hands the
+    // pointer over here (x, y in this control). A handle under the pointer names its cursor, the
+    // enabled text input the I-beam, the rest of the control "Drag". Returns the shape for the
+    // view's own cursor; the custom ones go through guiController.
+    function hoverAt(x, y) {
+        var p = mapToItem(mouseArea, x, y)
+        var handle = mouseArea.childAt(p.x, p.y)
+        var cursor = "Drag"
+        if (handle && typeof handle.hoverCursor === "function")
+            cursor = handle.hoverCursor()
+        else if (inputEnabled && inputArea.contains(mapToItem(inputArea, x, y)))
+            cursor = Qt.IBeamCursor
+        if (typeof cursor === "string") {
+            setCursor(cursor)
+            return Qt.ArrowCursor
+        }
+        restoreCursor()
+        return cursor
+    }
+
     MouseArea {
         id: mouseArea
         anchors.fill: parent

@@ -11,6 +11,7 @@ MouseArea {
     property int currentPageIndex: 0
     property int prevSelectionPageIndex: 0
     readonly property var model: view ? view.pageModel : null
+    property Item hoveredControl: null
 
     hoverEnabled: true
     acceptedButtons: Qt.LeftButton | Qt.RightButton
@@ -24,6 +25,21 @@ MouseArea {
     }
 
     function isTrue(value) { return value === true }
+
+    // Object controls lie below this area, which takes the hover: without a button held, the
+    // control under the pointer picks the cursor. False when no control is there.
+    function hoverControl(hit, mouse) {
+        var control = hit && rootLayout.isEdit && pressedButtons === Qt.NoButton
+                ? view.objectControlAt(hit) : null
+        if (hoveredControl && hoveredControl !== control)
+            hoveredControl.restoreCursor()
+        hoveredControl = control
+        if (!control)
+            return false
+        var p = area.mapToItem(control, mouse.x, mouse.y)
+        view.cursor = control.hoverAt(p.x, p.y)
+        return true
+    }
 
     function continueSelection(hit) {
         var start = prevSelectionPageIndex
@@ -80,6 +96,7 @@ MouseArea {
             guiController.setCustomCursor("Beam")
     }
     onExited: {
+        hoveredControl = null
         if (typeof guiController !== "undefined" && guiController.isCustomCursorSet())
             guiController.restoreDefaultCursor()
         view.cursor = Qt.ArrowCursor
@@ -113,13 +130,15 @@ MouseArea {
 
     onPositionChanged: {
         var hit = locate(mouse)
+        if (hit && hit.inside && rootLayout.isEdit && pressedButtons === Qt.NoButton)
+            view.updateObjectFrame(hit)
+        if (hoverControl(hit, mouse))
+            return
         if (!hit || !hit.inside) {
             view.destroyObjectFrame()
             view.cursor = Qt.ArrowCursor
             return
         }
-        if (rootLayout.isEdit && pressedButtons === Qt.NoButton)
-            view.updateObjectFrame(hit)
         if (!rootLayout.isEdit && isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y))) {
             view.cursor = Qt.PointingHandCursor
             return

@@ -6,6 +6,7 @@ import "../styles"
 import "../js/CommonConstants.js" as CommonConstants
 import "../js/ContentHelper.js" as ContentHelper
 import "../js/FormHelper.js" as FormHelper
+import "../js/ObjectControlHelper.js" as ObjectControlHelper
 import "../js/ZoomHelper.js" as ZoomHelper
 import "../js/StatisticsHelper.js" as StatisticsHelper
 
@@ -264,6 +265,30 @@ FocusScope {
         }
         return null
     }
+    // The pointer stays put while the page scrolls under it, so the overlay being dragged moves
+    // along with the scroll.
+    function keepDraggedObjectUnderPointer(scrolledBy) {
+        var control = selectedPageObject
+        if (!control || !control.isTransformStarted || !control.target || !control.page)
+            return
+        var target = control.target
+        var place = ObjectControlHelper.clampToPage(target.x, target.y + scrolledBy, target.width,
+                                                    target.height, control.page.width,
+                                                    control.page.height)
+        target.y = place.y
+    }
+    // The visible control inside the object overlay under the hit, if any.
+    function objectControlAt(hit) {
+        var overlay = objectOverlayAt(hit)
+        if (!overlay)
+            return null
+        for (var i = overlay.children.length - 1; i >= 0; --i) {
+            var child = overlay.children[i]
+            if (child.visible && typeof child.hoverAt === "function")
+                return child
+        }
+        return null
+    }
     // Edit-mode press on a page: true when the press was taken care of.
     function handleEditPress(hit) {
         var delegate = delegateAt(hit.index)
@@ -437,10 +462,16 @@ FocusScope {
                     currentIndex = index
             }
 
+            property real previousContentY: 0
+
             onContentYChanged: {
+                var scrolledBy = contentY - previousContentY
+                previousContentY = contentY
                 followMiddleOfView()
-                if (!rootLayout.isAddTextModeEnabled)
+                if (!rootLayout.isAddTextModeEnabled) {
                     pagesView.hideTextMenu()
+                    pagesView.keepDraggedObjectUnderPointer(scrolledBy)
+                }
             }
             onContentWidthChanged: {
                 if (contentX + width > contentWidth)

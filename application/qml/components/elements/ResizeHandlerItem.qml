@@ -14,6 +14,11 @@ Item {
     width: CommonConstants.rectangleHandlerSize + CommonConstants.mouseAreaCensorityCorrecting
     height: width
 
+    // The pointer shape over this handle; see PageObjectControl.hoverAt.
+    function hoverCursor() {
+        return control && control.selected ? handlerCursor : Qt.ArrowCursor
+    }
+
     Rectangle {
         anchors.centerIn: parent
         width: CommonConstants.rectangleHandlerSize
@@ -27,8 +32,7 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
         hoverEnabled: true
-        cursorShape: handler.control && handler.control.selected ? handler.handlerCursor
-                                                                 : Qt.ArrowCursor
+        cursorShape: handler.hoverCursor()
         onPressed: handler.last = mapToItem(null, mouse.x, mouse.y)
         onPositionChanged: {
             if (!pressed)

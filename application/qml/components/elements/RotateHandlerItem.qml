@@ -12,6 +12,9 @@ Item {
     width: CommonConstants.rotateHandlerSize + CommonConstants.mouseAreaCensorityCorrecting
     height: width
 
+    // The custom cursor over this handle; see PageObjectControl.hoverAt.
+    function hoverCursor() { return "Rotate" }
+
     Rectangle {
         anchors.centerIn: parent
         width: CommonConstants.rotateHandlerSize
