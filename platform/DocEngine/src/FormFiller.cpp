@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FormFields.h"
 #include "Unicode.h"
 #include "docengine/EngineError.h"
 
@@ -36,19 +37,9 @@ pdf_annot* FormFiller::FocusedWidget() {
 
 bool FormFiller::FocusAt(double x, double y) {
     fz_context* ctx = m_page.ctx();
-    const fz_point point = fz_transform_point(fz_make_point(float(x), float(y)),
-                                              fz_invert_matrix(m_page.DeviceToPageSpace()));
     pdf_annot* hit = nullptr;
     int hitPosition = -1;
-    Guarded(ctx, [&] {
-        int position = 0;
-        for (pdf_annot* w = pdf_first_widget(ctx, m_page.page()); w;
-             w = pdf_next_widget(ctx, w), ++position)
-            if (fz_is_point_inside_rect(point, pdf_bound_widget(ctx, w))) {
-                hit = w;
-                hitPosition = position;
-            }
-    });
+    Guarded(ctx, [&] { hit = WidgetAt(m_page, x, y, &hitPosition); });
     FormFocus& focus = m_page.document()->Focus();
     focus = FormFocus{};
     if (!hit) return false;
