@@ -121,9 +121,13 @@ void StatisticsController::TrackEveryStart() {
 
 void StatisticsController::TrackCrashedSessions() {
     if (!m_tracker || !m_generalEvents || !m_crashTracker) return;
-    for (const std::string& session : m_crashTracker->GetCrashedSessions()) {
-        Parameters params{{"CRASHED_SESSION_ID", session}};
-        m_generalEvents->GetSystemInfo(params);
+    const auto sessions = m_crashTracker->GetCrashedSessions();
+    if (sessions.empty()) return;
+    Parameters systemInfo;  // read once: it walks /proc
+    m_generalEvents->GetSystemInfo(systemInfo);
+    for (const std::string& session : sessions) {
+        Parameters params = systemInfo;
+        params["CRASHED_SESSION_ID"] = session;
         trackEvent("APP_FAILED", params);
     }
 }
