@@ -7,40 +7,12 @@
 #include <map>
 #include <thread>
 
+#include "../../library/RecentDocStore/MemorySettings.h"
 #include "MockPDFProvider.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF::Testing {
-
-class MemorySettings : public App::ISettingsManager {
-public:
-    void SetBool(const std::string& key, bool value) override { m_values[key] = value; }
-    void SetInt(const std::string& key, std::int32_t value) override { m_values[key] = value; }
-    void SetString(const std::string&, const std::string&) override {}
-    void SetBytes(const std::string& key, const App::Bytes& value) override {
-        m_bytes[key] = value;
-    }
-    bool GetBool(const std::string& key, bool defaultValue) const override {
-        auto it = m_values.find(key);
-        return it == m_values.end() ? defaultValue : it->second != 0;
-    }
-    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override {
-        auto it = m_values.find(key);
-        return it == m_values.end() ? defaultValue : it->second;
-    }
-    std::string GetString(const std::string&, const std::string& defaultValue) const override {
-        return defaultValue;
-    }
-    App::Bytes GetBytes(const std::string& key, const App::Bytes& defaultValue) const override {
-        auto it = m_bytes.find(key);
-        return it == m_bytes.end() ? defaultValue : it->second;
-    }
-
-private:
-    std::map<std::string, std::int32_t> m_values;
-    std::map<std::string, App::Bytes> m_bytes;
-};
 
 constexpr std::int64_t kDocumentId = 3;
 constexpr double kLinuxDpi = 4.0 / 3.0;

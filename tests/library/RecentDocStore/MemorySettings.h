@@ -6,15 +6,21 @@
 
 namespace Kestrix::PDF::Testing {
 
-// A settings store that keeps byte values in memory; the other kinds are not used here.
+// A settings store in memory for tests; strings are not kept.
 class MemorySettings : public App::ISettingsManager {
 public:
-    void SetBool(const std::string&, bool) override {}
-    void SetInt(const std::string&, std::int32_t) override {}
+    void SetBool(const std::string& key, bool value) override { numbers[key] = value; }
+    void SetInt(const std::string& key, std::int32_t value) override { numbers[key] = value; }
     void SetString(const std::string&, const std::string&) override {}
     void SetBytes(const std::string& key, const App::Bytes& value) override { bytes[key] = value; }
-    bool GetBool(const std::string&, bool value) const override { return value; }
-    std::int32_t GetInt(const std::string&, std::int32_t value) const override { return value; }
+    bool GetBool(const std::string& key, bool fallback) const override {
+        const auto found = numbers.find(key);
+        return found == numbers.end() ? fallback : found->second != 0;
+    }
+    std::int32_t GetInt(const std::string& key, std::int32_t fallback) const override {
+        const auto found = numbers.find(key);
+        return found == numbers.end() ? fallback : found->second;
+    }
     std::string GetString(const std::string&, const std::string& value) const override {
         return value;
     }
@@ -23,6 +29,7 @@ public:
         return found == bytes.end() ? fallback : found->second;
     }
 
+    std::map<std::string, std::int32_t> numbers;
     std::map<std::string, App::Bytes> bytes;
 };
 
