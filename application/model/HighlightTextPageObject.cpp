@@ -6,12 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/objects/EngineRecords.h"
+
 namespace Kestrix::PDF {
 namespace {
-
-QMatrix toQMatrix(const TransformMatrix& m) {
-    return QMatrix(m.a, m.b, m.c, m.d, m.e, m.f);
-}
 
 bool isLineBreak(const SymbolDesc& symbol) {
     return symbol.charCode == 10 || symbol.charCode == 13;
@@ -74,7 +72,7 @@ HighlightTextPageObject::HighlightTextPageObject(State state, Type type)
 
 HighlightTextPageObject::HighlightTextPageObject(
     const std::shared_ptr<const Pdfium::ITextObject>& text, State state, Type type)
-    : PageObject(text ? toQMatrix(text->GetMatrix()) : QMatrix(), state), m_type(type) {
+    : PageObject(text ? ToQMatrix(text->GetMatrix()) : QMatrix(), state), m_type(type) {
     SetTextProvider(text);
 }
 

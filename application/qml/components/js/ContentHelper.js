@@ -12,30 +12,27 @@ function clampX(flickable, x) {
 }
 
 function scrollPageUp(flickable) {
-    flickable.contentY = Math.max(0, flickable.contentY - flickable.height)
+    flickable.contentY = clampY(flickable, flickable.contentY - flickable.height)
 }
 
 function scrollPageDown(flickable) {
-    flickable.contentY = Math.max(0, Math.min(flickable.contentY + flickable.height,
-                                              flickable.contentHeight - flickable.height))
+    flickable.contentY = clampY(flickable, flickable.contentY + flickable.height)
 }
 
 function scrollUp(flickable) {
-    flickable.contentY = Math.max(0, flickable.contentY - lineStep)
+    flickable.contentY = clampY(flickable, flickable.contentY - lineStep)
 }
 
 function scrollDown(flickable) {
-    flickable.contentY = Math.max(0, Math.min(flickable.contentY + lineStep,
-                                              flickable.contentHeight - flickable.height))
+    flickable.contentY = clampY(flickable, flickable.contentY + lineStep)
 }
 
 function scrollLeft(flickable) {
-    flickable.contentX = Math.max(0, flickable.contentX - columnStep)
+    flickable.contentX = clampX(flickable, flickable.contentX - columnStep)
 }
 
 function scrollRight(flickable) {
-    flickable.contentX = Math.max(0, Math.min(flickable.contentX + columnStep,
-                                              flickable.contentWidth - flickable.width))
+    flickable.contentX = clampX(flickable, flickable.contentX + columnStep)
 }
 
 // Control with the wheel zooms (away from the user zooms in); the event is then consumed.
