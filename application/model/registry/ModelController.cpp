@@ -25,8 +25,7 @@ ModelController::ModelController(
     : QObject(parent),
       m_settings(std::move(settings)),
       m_engine(std::make_shared<DocumentHub>()),
-      m_converter(
-          new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
+      m_converter(new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
       m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
       m_gettingStarted(std::move(gettingStarted)),
       m_application(application),
@@ -146,10 +145,13 @@ void ModelController::onFileSaveError() {
 void ModelController::RemoveModel(const std::string& key) {
     const auto entry = m_documents.find(key);
     if (entry == m_documents.end()) return;
-    // Unpublished first, so QML never reaches the model while it goes.
+    // Unpublished first, so QML never reaches the model while it goes. The views of a closing
+    // tab may still hold it until the event loop comes back, so it is deleted from there; as a
+    // child of the registry it goes with it at the latest.
     PublishModel(key, nullptr);
-    std::unique_ptr<PagesModel> leaving = std::move(entry->second);
+    PagesModel* leaving = entry->second.release();
     m_documents.erase(entry);
+    leaving->deleteLater();
 }
 
 PagesModel* ModelController::FindModel(const std::string& key) const {

@@ -7,7 +7,9 @@ Item {
 
     property int tabId: -1
     property string thisFilePath: ""
-    property var thisModel: isStartPage || thisFilePath === ""
+    // Set once the tab closes: every view lets go of the page model before the registry drops it.
+    property bool released: false
+    property var thisModel: released || isStartPage || thisFilePath === ""
                             ? undefined : modelController.getModel(thisFilePath)
     property bool isActiveView: false
     property bool isStartPage: true
@@ -18,6 +20,11 @@ Item {
     signal contentViewOpened()
     signal startPageOpened()
     signal changeSideBarState(var state)
+
+    function release() {
+        isActiveView = false
+        released = true
+    }
 
     function announce() {
         mainMenu.tabShown(rootLayout)
@@ -70,7 +77,7 @@ Item {
         Loader {
             id: documentLoader
             anchors.fill: parent
-            active: !rootLayout.isStartPage
+            active: !rootLayout.isStartPage && !rootLayout.released
             sourceComponent: ContentView {
                 isActive: rootLayout.isActiveView
             }

@@ -296,6 +296,7 @@ TabView {
         var title = titleAt(index)
         var wasCurrent = index === currentIndex
         var countBefore = count
+        contentAt(index).release()
         removeTab(index)
         if (!wasStartPage)
             modelController.closeModel(title)

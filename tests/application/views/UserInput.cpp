@@ -1,0 +1,50 @@
+#include "UserInput.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "ProgramUnderTest.h"
+
+namespace UserInput {
+
+namespace {
+QPoint Centre(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+}  // namespace
+
+void Click(QQuickItem* item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(item->window(), button, modifiers, Centre(item));
+}
+
+void Key(QQuickItem* item, int key, Qt::KeyboardModifiers modifiers) {
+    QQuickWindow* window = item->window();
+    window->requestActivate();
+    QTest::keyClick(window, static_cast<Qt::Key>(key), modifiers);
+}
+
+void Wheel(QQuickItem* item, int steps, Qt::KeyboardModifiers modifiers) {
+    WheelAt(item, QPointF(item->width() / 2, item->height() / 2), steps, modifiers);
+}
+
+void WheelAt(QQuickItem* item, QPointF local, int steps, Qt::KeyboardModifiers modifiers) {
+    const QPointF scene = item->mapToScene(local);
+    const QPointF global = item->window()->mapToGlobal(scene.toPoint());
+    const int direction = steps > 0 ? 1 : -1;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        QWheelEvent event(scene, global, QPoint(), QPoint(0, 120 * direction), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(item->window(), &event);
+    }
+}
+
+QQuickItem* Visible(const QString& objectName, const QString& text) {
+    for (QQuickItem* item : ProgramUnderTest::ItemsNamed(objectName))
+        if (item->isVisible() && (text.isEmpty() || item->property("text").toString() == text))
+            return item;
+    return nullptr;
+}
+
+}  // namespace UserInput
