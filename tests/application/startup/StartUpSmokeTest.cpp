@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -37,21 +38,41 @@ protected:
         painter.drawRect(100, 100, 2000, 1000);
     }
 
-    ProgramRun Start(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
-        QProcess process;
+    // A run of the program still going; its log so far is in `log`.
+    struct Running {
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QString log;
+        bool WaitForLog(const QString& text) {
+            while (!log.contains(text)) {
+                if (!process->waitForReadyRead(30000)) return false;
+                log += QString::fromUtf8(process->readAllStandardError());
+            }
+            return true;
+        }
+    };
+
+    Running Launch(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
+        Running running;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("GLOG_logtostderr", "1");
         env.insert("GLOG_v", "30");
         env.insert("FOLVEX_QUIT_AFTER_START_MS", "50");
         for (const QString& entry : extraEnvironment)
             env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(FOLVEX_EXECUTABLE, arguments);
+        running.process->setProcessEnvironment(env);
+        running.process->setProcessChannelMode(QProcess::SeparateChannels);
+        running.process->setReadChannel(QProcess::StandardError);
+        running.process->start(FOLVEX_EXECUTABLE, arguments);
+        return running;
+    }
+
+    static ProgramRun Finish(Running& running) {
+        QProcess& process = *running.process;
         ProgramRun run;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -60,8 +81,24 @@ protected:
         }
         run.crashed = process.exitStatus() != QProcess::NormalExit;
         run.exitCode = process.exitCode();
-        run.log = QString::fromUtf8(process.readAllStandardError());
+        run.log = running.log + QString::fromUtf8(process.readAllStandardError());
         return run;
+    }
+
+    ProgramRun Start(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
+        Running running = Launch(arguments, extraEnvironment);
+        return Finish(running);
+    }
+
+    // Names of the usage events recorded in the file, in order.
+    static QStringList EventNames(const QString& events) {
+        QFile file(events);
+        QStringList names;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    names << QString::fromUtf8(line).section("\"event\":\"", 1).section('"', 0, 0);
+        return names;
     }
 
     QVariant Stored(const QString& store, const QString& key) {
@@ -219,15 +256,7 @@ TEST_F(StartUpSmokeTest, AFailedStartIsLoggedOnceAndReportedAsFailure) {
 
 TEST_F(StartUpSmokeTest, UsageEventsAreKeptLocallyOnlyWhileTheUserConsents) {
     const QString events = m_home.filePath("usage.jsonl");
-    const auto eventNames = [&events] {
-        QFile file(events);
-        QStringList names;
-        if (file.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : file.readAll().split('\n'))
-                if (!line.isEmpty())
-                    names << QString::fromUtf8(line).section("\"event\":\"", 1).section('"', 0, 0);
-        return names;
-    };
+    const auto eventNames = [&events] { return EventNames(events); };
     ASSERT_EQ(Start({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
     const QStringList first = eventNames();
     ASSERT_FALSE(first.isEmpty());
@@ -247,4 +276,46 @@ TEST_F(StartUpSmokeTest, UsageEventsAreKeptLocallyOnlyWhileTheUserConsents) {
     }
     ASSERT_EQ(Start({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
     EXPECT_EQ(eventNames(), first) << "nothing recorded without consent";
+}
+
+// Every "Open with" on a desktop starts another instance on the same settings; a logout ends
+// the program with SIGTERM.
+TEST_F(StartUpSmokeTest, TwoInstancesKeepBothFilesAndTerminationIsNoCrash) {
+    const QString firstEvents = m_home.filePath("first.jsonl");
+    const QString secondEvents = m_home.filePath("second.jsonl");
+    const QString laterEvents = m_home.filePath("later.jsonl");
+    Running first =
+        Launch({m_pdf}, {"FOLVEX_QUIT_AFTER_START_MS=", "FOLVEX_USAGE_EVENTS_FILE=" + firstEvents});
+    ASSERT_TRUE(first.WaitForLog("Document open by context menu")) << first.log.toStdString();
+
+    const ProgramRun second = Start({m_secondPdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + secondEvents});
+    ASSERT_EQ(second.exitCode, 0) << second.log.toStdString();
+    EXPECT_FALSE(EventNames(secondEvents).contains("APP_FAILED")) << "the first one still runs";
+
+    first.process->terminate();
+    const ProgramRun firstRun = Finish(first);
+    ASSERT_FALSE(firstRun.crashed) << firstRun.log.toStdString();
+    EXPECT_EQ(firstRun.exitCode, 0) << firstRun.log.toStdString();
+    EXPECT_TRUE(firstRun.lines().last().endsWith("Terminating...")) << firstRun.log.toStdString();
+    EXPECT_EQ(EventNames(firstEvents).last(), "APP_EXIT");
+    EXPECT_TRUE(RecentListNames("first.pdf"));
+    EXPECT_TRUE(RecentListNames("second.pdf"));
+    const QByteArray pages = Stored("Folvex", "LastOpenedPages").toByteArray();
+    EXPECT_TRUE(pages.contains("first.pdf") && pages.contains("second.pdf"));
+
+    ASSERT_EQ(Start({}, {"FOLVEX_USAGE_EVENTS_FILE=" + laterEvents}).exitCode, 0);
+    EXPECT_FALSE(EventNames(laterEvents).contains("APP_FAILED"));
+}
+
+TEST_F(StartUpSmokeTest, AKilledRunIsReportedAsCrashedOnce) {
+    Running killed = Launch({m_pdf}, {"FOLVEX_QUIT_AFTER_START_MS="});
+    ASSERT_TRUE(killed.WaitForLog("Document open by context menu")) << killed.log.toStdString();
+    killed.process->kill();
+    EXPECT_TRUE(Finish(killed).crashed);
+
+    const QString events = m_home.filePath("usage.jsonl");
+    ASSERT_EQ(Start({}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
+    EXPECT_EQ(EventNames(events).count("APP_FAILED"), 1);
+    ASSERT_EQ(Start({}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
+    EXPECT_EQ(EventNames(events).count("APP_FAILED"), 1);
 }
