@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -318,4 +320,35 @@ TEST_F(StartUpSmokeTest, AKilledRunIsReportedAsCrashedOnce) {
     EXPECT_EQ(EventNames(events).count("APP_FAILED"), 1);
     ASSERT_EQ(Start({}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
     EXPECT_EQ(EventNames(events).count("APP_FAILED"), 1);
+}
+
+static unsigned ModeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+TEST_F(StartUpSmokeTest, LogFilesArePrivateAndTheOldestAreRemoved) {
+    const QString logs = m_home.filePath("cache/Kestrix/Folvex/logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-30);
+    for (int i = 0; i < 40; ++i) {
+        QFile old(logs + QString("/folvex.old-%1.log").arg(i));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.setFileTime(longAgo.addSecs(i), QFileDevice::FileModificationTime);
+    }
+    const ProgramRun run = Start({m_pdf}, {"GLOG_logtostderr=0", "GLOG_stderrthreshold=3"});
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+
+    EXPECT_EQ(ModeOf(logs), 0700);
+    const QFileInfoList files = QDir(logs).entryInfoList(QDir::Files | QDir::NoSymLinks);
+    EXPECT_LE(files.size(), 24);
+    EXPECT_FALSE(QFile::exists(logs + "/folvex.old-0.log")) << "the oldest go first";
+    QString thisRun;
+    for (const QFileInfo& file : files) {
+        if (file.fileName().startsWith("folvex.old-")) continue;
+        EXPECT_EQ(ModeOf(file.absoluteFilePath()), 0600) << file.fileName().toStdString();
+        QFile log(file.absoluteFilePath());
+        if (log.open(QIODevice::ReadOnly)) thisRun += QString::fromUtf8(log.readAll());
+    }
+    EXPECT_TRUE(thisRun.contains("Starting up...")) << "this run's log is in the folder";
 }
