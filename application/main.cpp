@@ -8,11 +8,17 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <cstdlib>
 
+#include "LogFiles.h"
 #include "StartUp.h"
+
+namespace {
+constexpr int KEPT_LOG_FILES = 20;
+}
 
 int main(int argc, char* argv[]) {
     google::InitGoogleLogging(argv[0]);
     if (Kestrix::App::Application::CheckRunnedInstaller()) return 0;
+    Kestrix::PDF::SetUpLogFiles(KEPT_LOG_FILES);
     Kestrix::Core::StackDebugInfo::Descr scope(__FILE__, "main");
     Kestrix::App::HighDpiFix();
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);

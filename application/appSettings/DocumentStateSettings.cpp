@@ -16,21 +16,24 @@ const std::string LAST_OPENED_PAGES_KEY = "LastOpenedPages";
 QUrl keyOf(const ioPath& path) {
     return QUrl::fromLocalFile(QString::fromUtf8(path.c_str()));
 }
+
+QMap<QUrl, int> decodePositions(const App::Bytes& stored) {
+    const QByteArray bytes = App::ByteArrayConverter<QByteArray>()(stored);
+    return App::DecodePrefsValue<QMap<QUrl, int>>(bytes, LAST_OPENED_PAGES_KEY)
+        .value_or(QMap<QUrl, int>());
+}
 }  // namespace
 
 struct DocumentStateSettings::Impl {
     std::shared_ptr<App::ISettingsManager> store;
     QMap<QUrl, int> positions;
+    QMap<QUrl, int> shownThisRun;  // laid over what other instances stored meanwhile
 };
 
 DocumentStateSettings::DocumentStateSettings(const std::shared_ptr<App::ISettingsManager>& store)
     : m_impl(std::make_unique<Impl>()) {
     m_impl->store = store;
-    if (!store) return;
-    const QByteArray bytes =
-        App::ByteArrayConverter<QByteArray>()(store->GetBytes(LAST_OPENED_PAGES_KEY, {}));
-    m_impl->positions = App::DecodePrefsValue<QMap<QUrl, int>>(bytes, LAST_OPENED_PAGES_KEY)
-                            .value_or(QMap<QUrl, int>());
+    if (store) m_impl->positions = decodePositions(store->GetBytes(LAST_OPENED_PAGES_KEY, {}));
 }
 
 DocumentStateSettings::~DocumentStateSettings() {
@@ -39,12 +42,18 @@ DocumentStateSettings::~DocumentStateSettings() {
                    << " documents are not saved";
         return;
     }
-    m_impl->store->SetBytes(LAST_OPENED_PAGES_KEY, App::ByteArrayConverter<QByteArray>()(
-                                                       App::EncodePrefsValue(m_impl->positions)));
+    m_impl->store->UpdateBytes(LAST_OPENED_PAGES_KEY, [this](const App::Bytes& stored) {
+        QMap<QUrl, int> positions = decodePositions(stored);
+        for (auto shown = m_impl->shownThisRun.cbegin(); shown != m_impl->shownThisRun.cend();
+             ++shown)
+            positions.insert(shown.key(), shown.value());
+        return App::ByteArrayConverter<QByteArray>()(App::EncodePrefsValue(positions));
+    });
 }
 
 void DocumentStateSettings::SaveDocumentPosition(const ioPath& path, std::int32_t page) {
     m_impl->positions.insert(keyOf(path), page);
+    m_impl->shownThisRun.insert(keyOf(path), page);
 }
 
 int DocumentStateSettings::GetPositionForDocument(const ioPath& path) const {

@@ -9,7 +9,9 @@
 namespace Kestrix::PDF::Settings {
 
 // The page last shown of every document ever shown, by path. Loaded once from "LastOpenedPages"
-// and written back whole when the last holder releases it (at shutdown), never pruned.
+// and written back whole when the last holder releases it (at shutdown), never pruned. Pages
+// that other instances of the program stored meanwhile are kept unless this one showed the same
+// document.
 class DocumentStateSettings {
 public:
     explicit DocumentStateSettings(const std::shared_ptr<App::ISettingsManager>& store);

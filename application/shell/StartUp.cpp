@@ -21,6 +21,7 @@
 #include "ProxyCrashTracker.h"
 #include "QmlResources.h"
 #include "QmlTypeRegistrar.h"
+#include "TerminationSignals.h"
 #include "recentdocstore/SimpleFileManager.h"
 #include "statistics/StatisticsController.h"
 
@@ -62,6 +63,13 @@ void installEnglishTexts(FolvexApplication& app) {
 
 int RunApplication(int& argc, char** argv) {
     FolvexApplication app(argc, argv);
+    // A logout or Ctrl+C ends the program as a quit does: settings, recent files and pages are
+    // written, and the session is not a crashed one.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::Received, &app, [&app](int signalNumber) {
+        LOG(INFO) << "Signal " << signalNumber << " received; quitting";
+        app.TryToQuit();
+    });
     Logging::SetLogBufLevel(-1);
     auto statistics = std::make_shared<Statistics::StatisticsController>(
         &app, app.GetProductSettingsManager(), app.GetCustomizationManager(),

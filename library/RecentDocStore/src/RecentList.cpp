@@ -50,4 +50,12 @@ void SaveRecentList(App::ISettingsManager& settings, const RecentEntries& entrie
     settings.SetBytes(kRecentFilesKey, convert(EncodeRecentList(entries)));
 }
 
+void UpdateRecentList(App::ISettingsManager& settings,
+                      const std::function<RecentEntries(const RecentEntries&)>& update) {
+    const App::ByteArrayConverter<QByteArray> convert;
+    settings.UpdateBytes(kRecentFilesKey, [&](const App::Bytes& stored) {
+        return convert(EncodeRecentList(update(DecodeRecentList(convert(stored)))));
+    });
+}
+
 }  // namespace Kestrix::PDF

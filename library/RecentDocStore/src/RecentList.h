@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "kestrix/ISettingsManager.h"
@@ -20,5 +21,8 @@ RecentEntries DecodeRecentList(const QByteArray& bytes);
 
 RecentEntries LoadRecentList(const App::ISettingsManager& settings);
 void SaveRecentList(App::ISettingsManager& settings, const RecentEntries& entries);
+// Stores update(the list stored now), reading and writing as one step of the store.
+void UpdateRecentList(App::ISettingsManager& settings,
+                      const std::function<RecentEntries(const RecentEntries&)>& update);
 
 }  // namespace Kestrix::PDF

@@ -1,11 +1,11 @@
 #include "recentdocstore/SimpleFileManager.h"
 
 #include <QSignalBlocker>
-#include <algorithm>
 #include <stdexcept>
 
 #include "IndexError.h"
 #include "RecentList.h"
+#include "recentdocstore/RecentListEdits.h"
 
 namespace Kestrix::PDF {
 
@@ -17,9 +17,14 @@ SimpleFileManager::SimpleFileManager(const std::shared_ptr<App::ISettingsManager
 }
 
 SimpleFileManager::~SimpleFileManager() {
-    RecentEntries entries;
-    for (const QString& path : m_entries) entries.push_back({path, QString()});
-    SaveRecentList(*m_settings, entries);
+    UpdateRecentList(*m_settings, [this](const RecentEntries& stored) {
+        std::deque<QString> paths;
+        for (const auto& entry : stored) paths.push_back(entry.first);
+        m_edits.ApplyTo(paths, m_limit);
+        RecentEntries entries;
+        for (const QString& path : paths) entries.push_back({path, QString()});
+        return entries;
+    });
 }
 
 void SimpleFileManager::SetImageGetCallback(const std::function<QImage(const QString&)>&) {}
@@ -29,18 +34,20 @@ void SimpleFileManager::Add(const QString& path) {
         const QSignalBlocker blocker(this);
         Remove(path);
     }
-    m_entries.push_front(path);
-    if (m_entries.size() > m_limit) m_entries.pop_back();
+    PutFirst(m_entries, path, m_limit);
+    m_edits.Added(path);
     emit FileAdded();
 }
 
 void SimpleFileManager::Remove(const QString& path) {
-    m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), path), m_entries.end());
+    EraseAll(m_entries, path);
+    m_edits.Removed(path);
     emit FileRemoved();
 }
 
 void SimpleFileManager::Clear() {
     m_entries.clear();
+    m_edits.Cleared();
     emit FileRemoved();
 }
 

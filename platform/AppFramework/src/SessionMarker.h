@@ -6,11 +6,14 @@
 
 namespace Kestrix::App {
 
-// Marks this run as under way with a file "<id>.running" in the user's data folder; the file
-// is removed at a normal end, so markers left from earlier runs name the sessions that crashed.
+// Marks this run as under way with a file "<id>.running" that the process keeps locked (flock)
+// while it lives; a normal end removes it. A marker nobody holds locked belongs to a run that
+// died: the first instance to see it reports it once and removes it. Markers of instances still
+// running stay locked and are left alone.
 class SessionMarker {
 public:
-    SessionMarker();
+    SessionMarker();  // in the user's data folder
+    explicit SessionMarker(const QString& folder);
     ~SessionMarker();
     SessionMarker(const SessionMarker&) = delete;
     SessionMarker& operator=(const SessionMarker&) = delete;
@@ -19,8 +22,12 @@ public:
     std::deque<std::string> CrashedSessions() const { return m_crashed; }
 
 private:
+    void markRunning();
+    void collectDeadSessions();
+
     std::string m_id;
     QString m_folder;
+    int m_lock = -1;  // open, locked descriptor of this run's marker
     std::deque<std::string> m_crashed;
 };
 

@@ -2,6 +2,10 @@
 
 #include <glog/logging.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
 namespace Kestrix::App {
 
 namespace {
@@ -91,6 +95,19 @@ Bytes SettingsManager::GetBytes(const std::string& key, const Bytes& defaultValu
     }
     const QByteArray bytes = stored.toByteArray();
     return Bytes(bytes.begin(), bytes.end());
+}
+
+void SettingsManager::UpdateBytes(const std::string& key, const BytesUpdate& update) {
+    // Not QSettings' own lock name: sync() takes that one itself.
+    const QString fileName = m_settings.fileName();
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QLockFile lock(fileName + QStringLiteral(".update.lock"));
+    if (!lock.lock())
+        LOG(WARNING) << "Settings " << fileName.toStdString() << ": no lock for updating \"" << key
+                     << "\"; changes made meanwhile by another instance may be lost";
+    m_settings.sync();
+    SetBytes(key, update(GetBytes(key, {})));
+    m_settings.sync();
 }
 
 }  // namespace Kestrix::App

@@ -70,3 +70,20 @@ TEST_F(DocumentStateSettingsTest, UnreadableStoredPagesStartEmptyAndAreReplaced)
 }
 
 }  // namespace
+
+namespace {
+TEST_F(DocumentStateSettingsTest, TwoInstancesKeepEachOthersPages) {
+    { DocumentStateSettings(General()).SaveDocumentPosition(ioPath("/old.pdf"), 1); }
+    auto first = std::make_unique<DocumentStateSettings>(General());
+    auto second = std::make_unique<DocumentStateSettings>(General());
+    first->SaveDocumentPosition(ioPath("/one.pdf"), 3);
+    second->SaveDocumentPosition(ioPath("/ten.pdf"), 9);
+    second->SaveDocumentPosition(ioPath("/old.pdf"), 2);
+    second.reset();
+    first.reset();
+    const DocumentStateSettings next(General());
+    EXPECT_EQ(next.GetPositionForDocument(ioPath("/one.pdf")), 3);
+    EXPECT_EQ(next.GetPositionForDocument(ioPath("/ten.pdf")), 9);
+    EXPECT_EQ(next.GetPositionForDocument(ioPath("/old.pdf")), 2) << "the first never showed it";
+}
+}  // namespace

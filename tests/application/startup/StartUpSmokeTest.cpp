@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -37,21 +40,41 @@ protected:
         painter.drawRect(100, 100, 2000, 1000);
     }
 
-    ProgramRun Start(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
-        QProcess process;
+    // A run of the program still going; its log so far is in `log`.
+    struct Running {
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QString log;
+        bool WaitForLog(const QString& text) {
+            while (!log.contains(text)) {
+                if (!process->waitForReadyRead(30000)) return false;
+                log += QString::fromUtf8(process->readAllStandardError());
+            }
+            return true;
+        }
+    };
+
+    Running Launch(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
+        Running running;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("GLOG_logtostderr", "1");
         env.insert("GLOG_v", "30");
         env.insert("FOLVEX_QUIT_AFTER_START_MS", "50");
         for (const QString& entry : extraEnvironment)
             env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(FOLVEX_EXECUTABLE, arguments);
+        running.process->setProcessEnvironment(env);
+        running.process->setProcessChannelMode(QProcess::SeparateChannels);
+        running.process->setReadChannel(QProcess::StandardError);
+        running.process->start(FOLVEX_EXECUTABLE, arguments);
+        return running;
+    }
+
+    static ProgramRun Finish(Running& running) {
+        QProcess& process = *running.process;
         ProgramRun run;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -60,8 +83,24 @@ protected:
         }
         run.crashed = process.exitStatus() != QProcess::NormalExit;
         run.exitCode = process.exitCode();
-        run.log = QString::fromUtf8(process.readAllStandardError());
+        run.log = running.log + QString::fromUtf8(process.readAllStandardError());
         return run;
+    }
+
+    ProgramRun Start(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
+        Running running = Launch(arguments, extraEnvironment);
+        return Finish(running);
+    }
+
+    // Names of the usage events recorded in the file, in order.
+    static QStringList EventNames(const QString& events) {
+        QFile file(events);
+        QStringList names;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    names << QString::fromUtf8(line).section("\"event\":\"", 1).section('"', 0, 0);
+        return names;
     }
 
     QVariant Stored(const QString& store, const QString& key) {
@@ -219,15 +258,7 @@ TEST_F(StartUpSmokeTest, AFailedStartIsLoggedOnceAndReportedAsFailure) {
 
 TEST_F(StartUpSmokeTest, UsageEventsAreKeptLocallyOnlyWhileTheUserConsents) {
     const QString events = m_home.filePath("usage.jsonl");
-    const auto eventNames = [&events] {
-        QFile file(events);
-        QStringList names;
-        if (file.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : file.readAll().split('\n'))
-                if (!line.isEmpty())
-                    names << QString::fromUtf8(line).section("\"event\":\"", 1).section('"', 0, 0);
-        return names;
-    };
+    const auto eventNames = [&events] { return EventNames(events); };
     ASSERT_EQ(Start({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
     const QStringList first = eventNames();
     ASSERT_FALSE(first.isEmpty());
@@ -247,4 +278,77 @@ TEST_F(StartUpSmokeTest, UsageEventsAreKeptLocallyOnlyWhileTheUserConsents) {
     }
     ASSERT_EQ(Start({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
     EXPECT_EQ(eventNames(), first) << "nothing recorded without consent";
+}
+
+// Every "Open with" on a desktop starts another instance on the same settings; a logout ends
+// the program with SIGTERM.
+TEST_F(StartUpSmokeTest, TwoInstancesKeepBothFilesAndTerminationIsNoCrash) {
+    const QString firstEvents = m_home.filePath("first.jsonl");
+    const QString secondEvents = m_home.filePath("second.jsonl");
+    const QString laterEvents = m_home.filePath("later.jsonl");
+    Running first =
+        Launch({m_pdf}, {"FOLVEX_QUIT_AFTER_START_MS=", "FOLVEX_USAGE_EVENTS_FILE=" + firstEvents});
+    ASSERT_TRUE(first.WaitForLog("Document open by context menu")) << first.log.toStdString();
+
+    const ProgramRun second = Start({m_secondPdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + secondEvents});
+    ASSERT_EQ(second.exitCode, 0) << second.log.toStdString();
+    EXPECT_FALSE(EventNames(secondEvents).contains("APP_FAILED")) << "the first one still runs";
+
+    first.process->terminate();
+    const ProgramRun firstRun = Finish(first);
+    ASSERT_FALSE(firstRun.crashed) << firstRun.log.toStdString();
+    EXPECT_EQ(firstRun.exitCode, 0) << firstRun.log.toStdString();
+    EXPECT_TRUE(firstRun.lines().last().endsWith("Terminating...")) << firstRun.log.toStdString();
+    EXPECT_EQ(EventNames(firstEvents).last(), "APP_EXIT");
+    EXPECT_TRUE(RecentListNames("first.pdf"));
+    EXPECT_TRUE(RecentListNames("second.pdf"));
+    const QByteArray pages = Stored("Folvex", "LastOpenedPages").toByteArray();
+    EXPECT_TRUE(pages.contains("first.pdf") && pages.contains("second.pdf"));
+
+    ASSERT_EQ(Start({}, {"FOLVEX_USAGE_EVENTS_FILE=" + laterEvents}).exitCode, 0);
+    EXPECT_FALSE(EventNames(laterEvents).contains("APP_FAILED"));
+}
+
+TEST_F(StartUpSmokeTest, AKilledRunIsReportedAsCrashedOnce) {
+    Running killed = Launch({m_pdf}, {"FOLVEX_QUIT_AFTER_START_MS="});
+    ASSERT_TRUE(killed.WaitForLog("Document open by context menu")) << killed.log.toStdString();
+    killed.process->kill();
+    EXPECT_TRUE(Finish(killed).crashed);
+
+    const QString events = m_home.filePath("usage.jsonl");
+    ASSERT_EQ(Start({}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
+    EXPECT_EQ(EventNames(events).count("APP_FAILED"), 1);
+    ASSERT_EQ(Start({}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
+    EXPECT_EQ(EventNames(events).count("APP_FAILED"), 1);
+}
+
+static unsigned ModeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+TEST_F(StartUpSmokeTest, LogFilesArePrivateAndTheOldestAreRemoved) {
+    const QString logs = m_home.filePath("cache/Kestrix/Folvex/logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-30);
+    for (int i = 0; i < 40; ++i) {
+        QFile old(logs + QString("/folvex.old-%1.log").arg(i));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.setFileTime(longAgo.addSecs(i), QFileDevice::FileModificationTime);
+    }
+    const ProgramRun run = Start({m_pdf}, {"GLOG_logtostderr=0", "GLOG_stderrthreshold=3"});
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+
+    EXPECT_EQ(ModeOf(logs), 0700);
+    const QFileInfoList files = QDir(logs).entryInfoList(QDir::Files | QDir::NoSymLinks);
+    EXPECT_LE(files.size(), 24);
+    EXPECT_FALSE(QFile::exists(logs + "/folvex.old-0.log")) << "the oldest go first";
+    QString thisRun;
+    for (const QFileInfo& file : files) {
+        if (file.fileName().startsWith("folvex.old-")) continue;
+        EXPECT_EQ(ModeOf(file.absoluteFilePath()), 0600) << file.fileName().toStdString();
+        QFile log(file.absoluteFilePath());
+        if (log.open(QIODevice::ReadOnly)) thisRun += QString::fromUtf8(log.readAll());
+    }
+    EXPECT_TRUE(thisRun.contains("Starting up...")) << "this run's log is in the folder";
 }

@@ -144,3 +144,26 @@ TEST(SimpleFileManager, BadIndexesGiveNullStrings) {
 TEST(SimpleFileManager, RefusesANullStore) {
     EXPECT_THROW(SimpleFileManager(nullptr, 12), std::logic_error);
 }
+
+// Every "Open with" starts another instance; each writes the list when it ends.
+TEST(SimpleFileManager, InstancesEndingInAnyOrderKeepEachOthersChanges) {
+    auto settings = std::make_shared<MemorySettings>();
+    settings->bytes["recentFiles"] = Stored(2, {"/old.pdf", "/gone.pdf"});
+    auto first = std::make_unique<SimpleFileManager>(settings, 12);
+    auto second = std::make_unique<SimpleFileManager>(settings, 12);
+    first->Add("/one.pdf");
+    first->Remove("/gone.pdf");
+    second->Add("/ten.pdf");
+    first.reset();
+    second.reset();
+    EXPECT_EQ(PathsOf(SimpleFileManager(settings, 12)),
+              (QStringList{"/ten.pdf", "/one.pdf", "/old.pdf"}));
+
+    auto clearing = std::make_unique<SimpleFileManager>(settings, 12);
+    auto adding = std::make_unique<SimpleFileManager>(settings, 12);
+    adding->Add("/new.pdf");
+    adding.reset();
+    clearing->Clear();
+    clearing.reset();
+    EXPECT_EQ(PathsOf(SimpleFileManager(settings, 12)), QStringList{});
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <kestrix/SettingsManager.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QSettings>
@@ -73,3 +75,34 @@ TEST_F(SettingsManagerTest, HandEditedValuesOfTheWrongTypeGiveTheDefault) {
 }
 
 }  // namespace
+
+// Another process rewrites the file after this store has read it.
+TEST_F(SettingsManagerTest, AnUpdateStartsFromWhatAnotherProcessStored) {
+    { SettingsManager("Folvex", "Kestrix").SetBytes("list", {1}); }
+    SettingsManager store("Folvex", "Kestrix");
+    ASSERT_EQ(store.GetBytes("list", {}), Bytes{1});
+    store.SetInt("mine", 5);
+
+    const pid_t other = fork();
+    if (other == 0) {
+        QSettings file(m_dir.path() + "/Kestrix/Folvex.ini", QSettings::IniFormat);
+        file.setValue("list", QByteArray("\x01\x02\x03", 3));
+        file.setValue("theirs", 7);
+        file.sync();
+        _exit(file.status() == QSettings::NoError ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_EQ(status, 0);
+
+    store.UpdateBytes("list", [](const Bytes& stored) {
+        Bytes next = stored;
+        next.push_back(4);
+        return next;
+    });
+    EXPECT_EQ(store.GetBytes("list", {}), (Bytes{1, 2, 3, 4}));
+    QSettings file(m_dir.path() + "/Kestrix/Folvex.ini", QSettings::IniFormat);
+    EXPECT_EQ(file.value("list").toByteArray(), QByteArray("\x01\x02\x03\x04", 4));
+    EXPECT_EQ(file.value("theirs").toInt(), 7);
+    EXPECT_EQ(file.value("mine").toInt(), 5);
+}

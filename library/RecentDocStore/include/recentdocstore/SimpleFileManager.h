@@ -5,11 +5,13 @@
 
 #include "kestrix/AbstractRecentDocStore.h"
 #include "kestrix/ISettingsManager.h"
+#include "recentdocstore/RecentListEdits.h"
 
 namespace Kestrix::PDF {
 
 // The recent list as plain paths. Loaded from the settings store when constructed and written
-// back when destroyed.
+// back when destroyed; what other instances of the program stored meanwhile is kept, with this
+// instance's own changes done again on top.
 class SimpleFileManager : public AbstractRecentDocStore {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ public:
 
 private:
     std::deque<QString> m_entries;
+    RecentListEdits m_edits;
     std::shared_ptr<App::ISettingsManager> m_settings;
     size_t m_limit;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ public:
     virtual std::string GetString(const std::string& key,
                                   const std::string& defaultValue) const = 0;
     virtual Bytes GetBytes(const std::string& key, const Bytes& defaultValue) const = 0;
+
+    // Replaces the value with update(value), where value is the one stored now, also when
+    // another process changed it since this store read it. Stores shared between processes
+    // make the read and the write one step; a store of one process just reads and writes.
+    using BytesUpdate = std::function<Bytes(const Bytes& stored)>;
+    virtual void UpdateBytes(const std::string& key, const BytesUpdate& update) {
+        SetBytes(key, update(GetBytes(key, {})));
+    }
 };
 
 }  // namespace Kestrix::App

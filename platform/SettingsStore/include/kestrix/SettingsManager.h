@@ -24,6 +24,9 @@ public:
     std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override;
     std::string GetString(const std::string& key, const std::string& defaultValue) const override;
     Bytes GetBytes(const std::string& key, const Bytes& defaultValue) const override;
+    // Other instances of the program write the same file: under a lock file, the file is read
+    // again, updated and written before the lock is released.
+    void UpdateBytes(const std::string& key, const BytesUpdate& update) override;
 
     QString FileName() const { return m_settings.fileName(); }
 
