@@ -13,10 +13,24 @@ fz_colorspace* ColorspaceOf(fz_context* ctx, IBitmap::DibFormat format) {
     return format == IBitmap::Gray ? fz_device_gray(ctx) : fz_device_bgr(ctx);
 }
 
+// Where the bitmap lies in the picture of the whole page at its rendered size.
+struct Region {
+    int pageWidth;
+    int pageHeight;
+    int left;
+    int top;
+};
+
 class PageRenderer : public IPageRenderer {
 public:
     Status Render(IPage& page, IBitmap& bitmap, bool print) override {
-        m_status = Draw(dynamic_cast<Page*>(&page), bitmap, print) ? Done : Failed;
+        return RenderRegion(page, bitmap, bitmap.GetWidth(), bitmap.GetHeight(), 0, 0, print);
+    }
+
+    Status RenderRegion(IPage& page, IBitmap& bitmap, int pageWidth, int pageHeight, int left,
+                        int top, bool print) override {
+        const Region region{pageWidth, pageHeight, left, top};
+        m_status = Draw(dynamic_cast<Page*>(&page), bitmap, region, print) ? Done : Failed;
         return m_status;
     }
 
@@ -34,11 +48,12 @@ private:
         }
     }
 
-    // Scales the page's rotated bounds onto the whole bitmap.
-    static bool Draw(Page* page, IBitmap& bitmap, bool print) {
+    // Scales the page's rotated bounds onto the region's whole-page size, shifted so that the
+    // region's corner lands on the bitmap's.
+    static bool Draw(Page* page, IBitmap& bitmap, const Region& region, bool print) {
         const int bpp = BytesPerPixel(bitmap.GetFormat());
         if (!page || bpp == 0 || bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0 ||
-            !bitmap.GetBuffer())
+            !bitmap.GetBuffer() || region.pageWidth <= 0 || region.pageHeight <= 0)
             return false;
         const int alpha = bpp == 4 ? 1 : 0;
         fz_context* ctx = page->ctx();
@@ -55,9 +70,10 @@ private:
             const float width = bounds.x1 - bounds.x0;
             const float height = bounds.y1 - bounds.y0;
             if (width <= 0 || height <= 0) fz_throw(ctx, FZ_ERROR_GENERIC, "empty page");
-            const fz_matrix ctm =
+            const fz_matrix ctm = fz_concat(
                 fz_concat(fz_translate(-bounds.x0, -bounds.y0),
-                          fz_scale(bitmap.GetWidth() / width, bitmap.GetHeight() / height));
+                          fz_scale(region.pageWidth / width, region.pageHeight / height)),
+                fz_translate(-static_cast<float>(region.left), -static_cast<float>(region.top)));
             pixmap = fz_new_pixmap_with_data(ctx, ColorspaceOf(ctx, bitmap.GetFormat()),
                                              bitmap.GetWidth(), bitmap.GetHeight(), nullptr, alpha,
                                              bitmap.GetStride(), bitmap.GetBuffer());

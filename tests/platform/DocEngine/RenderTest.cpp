@@ -62,6 +62,47 @@ TEST_F(RenderTest, ScalesThePageOntoTheWholeBitmap) {
     EXPECT_EQ(image.pixel(100, 50), qRgb(255, 255, 255));
 }
 
+TEST_F(RenderTest, ARegionIsThatPartOfTheWholePageAtItsSize) {
+    // A 50,000-point page at 8 pixels per point is 400,000 pixels wide: only the region exists.
+    PageSpec spec{"0 0 50000 50000"};
+    spec.content = "0 g 0 0 25000 25000 re f";  // the bottom-left quarter
+    PdfDocument document{ioPath(WritePdf("huge.pdf", {spec})), ""};
+    auto page = document.GetPage(0);
+    struct Case {
+        const char* name;
+        int pageSide, left, top;
+        QRgb topLeft, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"at the middle of a huge picture", 400000, 199950, 199950, qRgb(255, 255, 255),
+         qRgb(0, 0, 0), qRgb(255, 255, 255)},
+        {"the top-right corner", 400000, 399900, 0, qRgb(255, 255, 255), qRgb(255, 255, 255),
+         qRgb(255, 255, 255)},
+        {"the bottom-left corner", 400000, 0, 399900, qRgb(0, 0, 0), qRgb(0, 0, 0),
+         qRgb(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(100, 100, QImage::Format_RGB32);
+        auto bitmap = CreateBitmap(100, 100, IBitmap::Bgrx, image.bits(), image.bytesPerLine());
+        bitmap->FillRect(0, 0, 100, 100, 0xFFFFFFFF);
+        EXPECT_EQ(CreatePageRenderer()->RenderRegion(*page, *bitmap, c.pageSide, c.pageSide,
+                                                     c.left, c.top, false),
+                  IPageRenderer::Done);
+        EXPECT_EQ(image.pixel(25, 25), c.topLeft);
+        EXPECT_EQ(image.pixel(25, 75), c.bottomLeft);
+        EXPECT_EQ(image.pixel(75, 75), c.bottomRight);
+    }
+
+    // The same region of a small page matches the crop of the whole picture.
+    const QImage whole = Render(*page, 400, 400);
+    QImage part(120, 80, QImage::Format_RGB32);
+    auto bitmap = CreateBitmap(120, 80, IBitmap::Bgrx, part.bits(), part.bytesPerLine());
+    bitmap->FillRect(0, 0, 120, 80, 0xFFFFFFFF);
+    CreatePageRenderer()->RenderRegion(*page, *bitmap, 400, 400, 130, 170, false);
+    EXPECT_EQ(DifferentPixels(part, whole.copy(130, 170, 120, 80)), 0);
+}
+
 TEST_F(RenderTest, PrintFlagDrawsWhatIsMeantForPrint) {
     // A square annotation shown only in print (Print 4 + NoView 32) and one shown only on screen.
     PageSpec spec{"0 0 100 100"};

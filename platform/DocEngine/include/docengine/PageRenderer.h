@@ -16,6 +16,11 @@ public:
     // `print` draws what is meant for print (optional content, annotation flags) instead of the
     // screen. Unsupported bitmap formats and empty pages leave the bitmap unchanged (Failed).
     virtual Status Render(IPage& page, IBitmap& bitmap, bool print) = 0;
+    // Draws only part of the page as it would look scaled to `pageWidth` x `pageHeight` pixels:
+    // the bitmap's top-left pixel is pixel (`left`, `top`) of that whole-page picture. Lets a
+    // view show any zoom sharply while allocating no more than the part it shows.
+    virtual Status RenderRegion(IPage& page, IBitmap& bitmap, int pageWidth, int pageHeight,
+                                int left, int top, bool print) = 0;
     virtual Status GetStatus() const = 0;
 };
 
