@@ -1,8 +1,41 @@
 #include "DocumentState.h"
 
+#include <glog/logging.h>
+
+#include <algorithm>
+
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
+
+namespace {
+bool PageReachable(fz_context* ctx, pdf_document* doc, int index) {
+    bool found = false;
+    fz_try(ctx) {
+        found = pdf_lookup_page_obj(ctx, doc, index) != nullptr;
+    }
+    fz_catch(ctx) {
+        found = false;
+    }
+    return found;
+}
+
+// The tree's /Count is only a claim: a file may state far more pages than its tree holds.
+// Lookups succeed for a prefix of the indexes, so the real count is found by bisection.
+int CountReachablePages(fz_context* ctx, pdf_document* doc, int claimed) {
+    if (claimed <= 0 || PageReachable(ctx, doc, claimed - 1)) return std::max(claimed, 0);
+    int reachable = 0;          // pages [0, reachable) are known to load
+    int missing = claimed - 1;  // the first index known not to
+    while (reachable < missing) {
+        const int middle = reachable + (missing - reachable) / 2;
+        if (PageReachable(ctx, doc, middle))
+            reachable = middle + 1;
+        else
+            missing = middle;
+    }
+    return reachable;
+}
+}  // namespace
 
 DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_document* document)
     : m_context(std::move(context)), m_document(document) {
@@ -30,7 +63,10 @@ void DocumentState::RefreshPageCount() {
     int count = 0;
     RunGuarded(ctx(), "Counting pages", ErrorCode::Format,
                [&] { count = pdf_count_pages(ctx(), m_document); });
-    m_pageCount = count;
+    const int reachable = CountReachablePages(ctx(), m_document, count);
+    if (reachable != count)
+        LOG(WARNING) << "The page tree claims " << count << " pages but holds " << reachable;
+    m_pageCount = reachable;
 }
 
 void DocumentState::CheckPageIndex(std::uint32_t index) const {

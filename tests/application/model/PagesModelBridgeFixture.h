@@ -3,9 +3,11 @@
 #include <appSettings/DocumentStateSettings.h>
 #include <documenthub/DocumentHub.h>
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <string>
 #include <vector>
 
 #include "PagesModelFixture.h"
@@ -29,6 +31,30 @@ inline void writeDocument(const QString& path, const std::vector<QSizeF>& sizes 
         }
         painter.fillRect(QRectF(0, 0, 100, 100), Qt::blue);
     }
+}
+
+// A file of `pages` Letter pages whose page tree claims `claimedCount` pages.
+inline void writeClaimingDocument(const QString& path, int pages, long long claimedCount) {
+    std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids;
+    for (int i = 0; i < pages; ++i) {
+        kids += std::to_string(objects.size() + 1) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    }
+    objects[1] =
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(claimedCount) + " >>";
+    std::string pdf = "%PDF-1.7\n";
+    std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        xref += QString::asprintf("%010zu 00000 n \n", pdf.size()).toStdString();
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t start = pdf.size();
+    pdf += xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(pdf.data(), static_cast<qint64>(pdf.size()));
 }
 
 // A page model over the real bridge and a document written by the test.

@@ -44,6 +44,24 @@ TEST_F(PagesModelBridge, ShownPagesAndThumbnailsGetTheirOwnSizesAndImages) {
     }
 }
 
+// The page tree's /Count is a claim; only pages the engine reaches become rows.
+TEST_F(PagesModelBridge, PageCountIsWhatThePageTreeHolds) {
+    struct Case {
+        int pages;
+        long long claimed;
+    };
+    for (const Case& c : {Case{1, 2147483647LL}, Case{3, 4}, Case{2, 2}}) {
+        SCOPED_TRACE(c.claimed);
+        const QString file = dir.filePath(QString("claims-%1.pdf").arg(c.claimed));
+        writeClaimingDocument(file, c.pages, c.claimed);
+        const std::int64_t id = open(file);
+        ASSERT_GE(id, 0);
+        auto model = makeModel(id);
+        ASSERT_EQ(model->rowCount(), c.pages);
+        EXPECT_EQ(model->GetPageSize(static_cast<unsigned>(c.pages - 1)).height, 792);
+    }
+}
+
 TEST_F(PagesModelBridge, AnswersForOneDocumentNeverReachAnother) {
     const QString secondPath = dir.filePath("second.pdf");
     writeDocument(secondPath);
