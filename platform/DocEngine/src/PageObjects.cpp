@@ -71,7 +71,9 @@ private:
 class TextObject : public RecordedObject, public IStyledTextObject {
 public:
     using RecordedObject::RecordedObject;
-    std::u16string GetText(const IPage&) const override { return Record().text; }
+    std::u16string GetText(const IPage&) const override {
+        return (Record().spaceBefore ? u" " : u"") + Record().text;
+    }
     std::shared_ptr<IFont> GetFont() const override {
         return std::make_shared<Font>(Record().fontName, Record().bold, Record().italic);
     }
