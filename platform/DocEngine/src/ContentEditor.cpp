@@ -218,7 +218,16 @@ void HideRecordedObject(DocumentState& document, int pageObject, const PageObjec
     hiding.kind = ContentEdit::Hide;
     hiding.pageObject = pageObject;
     hiding.hiddenId = hiddenId;
-    hiding.font = record.font;
+    if (record.type == IPageObject::Text) {
+        const double length = std::hypot(record.matrix.a, record.matrix.b);
+        hiding.lifted = {record.font, (record.spaceBefore ? u" " : u"") + record.text,
+                         record.glyphs, record.fontSize * length};
+        std::copy(record.rgb, record.rgb + 3, hiding.lifted.rgb);
+        if (length > 0) {
+            hiding.lifted.direction[0] = record.matrix.a / length;
+            hiding.lifted.direction[1] = record.matrix.b / length;
+        }
+    }
     try {
         RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page, [&] {
             hiding.contentsBefore = pdf_keep_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)));
@@ -273,6 +282,32 @@ void UndoLastHiding(DocumentState& document, int pageObject) {
             document.DropEdit(edits[i]);
             edits.erase(edits.begin() + std::ptrdiff_t(i));
         }
+}
+
+LiftedFont LiftedFontOf(DocumentState& document, int pageObject, int hiddenId) {
+    LiftedFont lifted;
+    if (hiddenId == -1) return lifted;
+    for (const ContentEdit& edit : document.Edits())
+        if (edit.kind == ContentEdit::Hide && edit.pageObject == pageObject &&
+            edit.hiddenId == hiddenId && edit.lifted.font.desc)
+            lifted.parts.push_back(&edit.lifted);
+    if (lifted.parts.empty()) return lifted;
+    fz_context* ctx = document.ctx();
+    RunGuarded(ctx, "Cannot read the page's fonts", ErrorCode::Page, [&] {
+        pdf_obj* page = pdf_new_indirect(ctx, document.doc(), pageObject, 0);
+        fz_try(ctx) {
+            pdf_obj* fonts = pdf_dict_getp(ctx, page, "Resources/Font");
+            lifted.resource =
+                pdf_dict_gets(ctx, fonts, lifted.parts.front()->font.resourceName.c_str());
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, page);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    });
+    return lifted;
 }
 
 void InsertContent(DocumentState& document, int pageObject, ContentEdit insert) {

@@ -1,5 +1,6 @@
 #include "ContentRewriter.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -199,6 +200,15 @@ bool IsShow(const std::string& keyword) {
 }
 
 }  // namespace
+
+std::string PdfNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    std::string out = text;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out == "-0" ? "0" : out;
+}
 
 std::optional<std::string> RewriteContent(const std::string& content, const OperatorEdit& edit,
                                           const OperatorCounts& expected,

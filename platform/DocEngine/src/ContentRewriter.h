@@ -16,6 +16,9 @@ struct OperatorEdit {
     std::string replacement;  // operators put in its place
 };
 
+// A number as content operators write it: no exponent, no trailing zeros.
+std::string PdfNumber(double value);
+
 // How many operators of each kind the content is known to hold.
 struct OperatorCounts {
     int shows = 0;

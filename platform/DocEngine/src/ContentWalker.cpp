@@ -6,6 +6,9 @@
 #include <new>
 #include <set>
 
+#include "ContentRewriter.h"
+#include "FontReuse.h"
+#include "RecordedFont.h"
 #include "Unicode.h"
 #include "docengine/EngineError.h"
 
@@ -69,16 +72,6 @@ std::string WithoutSubsetTag(const char* name) {
     std::string font = name ? name : "";
     if (font.size() > 7 && font[6] == '+') font.erase(0, 7);
     return font;
-}
-
-// A number as content operators write it: no exponent, no trailing zeros.
-std::string Number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    std::string out = text;
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-    return out == "-0" ? "0" : out;
 }
 
 bool IsSpace(std::int64_t code) {
@@ -223,7 +216,7 @@ private:
     bool Hidden() const { return m_proc && m_proc->hidden; }
 
     void ShowBytes(TextRun& run, const unsigned char* s, std::size_t length);
-    void ShowGlyph(TextRun& run, int cid);
+    void ShowGlyph(TextRun& run, int cid, std::string code);
     void Shift(TextRun& run, float shift);
     void Adjust(TextRun& run, float number);
     void Move(TextRun& run, float tx, float ty);
@@ -257,7 +250,7 @@ void Walker::ShowBytes(TextRun& run, const unsigned char* s, std::size_t length)
         if (width <= 0) break;
         at += width;
         const int cid = pdf_lookup_cmap(font->encoding, code);
-        if (cid >= 0) ShowGlyph(run, cid);
+        if (cid >= 0) ShowGlyph(run, cid, std::string(reinterpret_cast<char*>(at - width), width));
         if (code == 32 && width == 1) Shift(run, State().wordSpace);
     }
 }
@@ -307,7 +300,7 @@ void Walker::CloseCell(TextRun& run) {
         fz_transform_quad(fz_quad_from_rect(cell), fz_concat(run.cellStart, state.ctm)));
 }
 
-void Walker::ShowGlyph(TextRun& run, int cid) {
+void Walker::ShowGlyph(TextRun& run, int cid, std::string code) {
     CloseCell(run);
     GraphicsState& state = State();
     pdf_font_desc* font = state.font.get();
@@ -329,20 +322,12 @@ void Walker::ShowGlyph(TextRun& run, int cid) {
 
     PageObjectRecord& record = run.record;
     int ucs[8] = {};
-    int count = font->to_unicode ? pdf_lookup_cmap_full(font->to_unicode, cid, ucs) : 0;
-    if (count == 0 && std::size_t(cid) < font->cid_to_ucs_len) {
-        ucs[0] = font->cid_to_ucs[cid];
-        count = 1;
-    }
-    if (count == 0 || (count == 1 && ucs[0] == 0)) {
-        ucs[0] = 0xFFFD;
-        count = 1;
-    }
+    const int count = UnicodeOf(*font, cid, ucs);
     if (run.spacePending && !IsSpace(ucs[0]) && !record.text.empty() &&
         !IsSpace(record.text.back()))
         record.text += u' ';
     run.spacePending = false;
-    for (int i = 0; i < count && i < 8; ++i) AppendUtf16(record.text, ucs[i]);
+    for (int i = 0; i < count; ++i) AppendUtf16(record.text, ucs[i]);
 
     const fz_point origin = fz_transform_point_xy(trm.e, trm.f, state.ctm);
     if (record.glyphOrigins.empty()) {
@@ -355,6 +340,7 @@ void Walker::ShowGlyph(TextRun& run, int cid) {
         record.matrix = ToMatrix(fz_concat(placement, state.ctm));
     }
     record.glyphOrigins.emplace_back(origin.x, origin.y);
+    record.glyphs.push_back({std::move(code), cid, origin.x, origin.y});
     if (run.visible) {
         if (!fz_is_empty_rect(ink))
             run.ink = fz_union_rect(run.ink, fz_transform_rect(ink, state.ctm));
@@ -376,13 +362,13 @@ std::string Walker::Replacement(const TextRun& run) const {
     if (std::fabs(moved) < 1e-6f)
         shift = "[] TJ";
     else if (unit != 0)
-        shift = "[" + Number(-double(moved) * 1000 / unit) + "] TJ";
+        shift = "[" + PdfNumber(-double(moved) * 1000 / unit) + "] TJ";
     else
         return {};
     const std::string& keyword = run.record.show.keyword;
     if (keyword == "'") return "T* " + shift;
     if (keyword == "\"")
-        return Number(state.wordSpace) + " Tw " + Number(state.charSpace) + " Tc T* " + shift;
+        return PdfNumber(state.wordSpace) + " Tw " + PdfNumber(state.charSpace) + " Tc T* " + shift;
     return shift;
 }
 
@@ -401,8 +387,12 @@ void Walker::EndRun(TextRun& run) {
         record.italic = fz_font_is_italic(ctx(), font);
         record.font.resourceName = state.fontResource;
         record.font.desc = state.font;
+        const RecordedFont named(record.fontName, record.bold, record.italic);
+        record.font.family = named.GetFamilyName();
+        record.font.style = named.GetStyleName();
     }
     auto channel = [](float v) { return std::int32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    std::copy(state.rgb, state.rgb + 3, record.rgb);
     record.color = {channel(state.rgb[0]), channel(state.rgb[1]), channel(state.rgb[2]),
                     channel(state.alpha)};
     const bool type3 = state.font && state.font->font && fz_font_t3_procs(ctx(), state.font->font);

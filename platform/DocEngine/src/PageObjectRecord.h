@@ -31,12 +31,14 @@ struct PageObjectRecord {
     // Text: one show operator in one font, size and colour; the matrix excludes the size.
     std::u16string text;
     std::vector<std::pair<double, double>> glyphOrigins;
+    std::vector<ShownGlyph> glyphs;
     std::vector<fz_quad> cells;  // where a click reaches the text, one per glyph
     std::string fontName;        // as the file names it, subset tag removed
     bool bold = false;
     bool italic = false;
     float fontSize = 0;
     RGBAColor color;
+    float rgb[3] = {0, 0, 0};  // the colour before rounding
     ShowOperation show;
     ShownFont font;
     // Show operators that continue one another on a line read as one run: a click lifts them

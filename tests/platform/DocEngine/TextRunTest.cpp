@@ -178,6 +178,52 @@ protected:
         return starts;
     }
 
+    // Lifts the run at the point and writes it back unchanged, as the page model does.
+    void LiftAndWriteBack(PdfDocument& document, int pageIndex, double x, double y, int id) {
+        auto page = document.GetPage(std::uint32_t(pageIndex));
+        const std::vector<int> run = page->GetObjectIndexesAt(x, y, IPageObject::Text);
+        ASSERT_FALSE(run.empty());
+        auto first = page->GetObject(run.front());
+        const auto& styled = dynamic_cast<IStyledTextObject&>(*first);
+        std::u16string text;
+        for (int index : run) {
+            auto part = page->GetObject(index);
+            text += dynamic_cast<IStyledTextObject&>(*part).GetText(*page);
+            dynamic_cast<IRedoableObject&>(*part).Hide(id);
+        }
+        TransformMatrix m = first->GetMatrix();
+        const double length = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+        m = {m.a / length, m.b / length, m.c / length, m.d / length, m.e, m.f};
+        const auto font = styled.GetFont();
+        auto written = document.CreateStyledTextObject(
+            text, font->GetFamilyName(), font->GetStyleName(), float(styled.GetFontSize() * length),
+            styled.GetColor());
+        dynamic_cast<IRedoableObject&>(*written).SetId(id);
+        page->InsertStyledTextObject(std::move(written), m);
+    }
+
+    void ExpectUnchangedWriteBackKeepsTheRendering(PdfDocument& document, int pageIndex,
+                                                   std::size_t limit) {
+        const std::string original = Path("original.pdf");
+        document.Save(ioPath(original), 0);
+        const auto starts = RunStarts(*document.GetPage(std::uint32_t(pageIndex)));
+        for (std::size_t i = 0; i < starts.size() && i < limit; ++i)
+            LiftAndWriteBack(document, pageIndex, starts[i].first, starts[i].second, int(i));
+        const std::string written = Path("written.pdf");
+        document.Save(ioPath(written), 0);
+        const QImage before = RenderWithMutool(original, pageIndex + 1, Path(""));
+        const QImage after = RenderWithMutool(written, pageIndex + 1, Path(""));
+        ASSERT_EQ(before.size(), after.size());
+        int differing = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                differing += before.pixel(x, y) != after.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(Letters(Missing(GlyphsWithMutool(original, pageIndex + 1),
+                                  GlyphsWithMutool(written, pageIndex + 1))),
+                  "");
+    }
+
     // Hides the run at each point in turn (as lifting does), saves, and checks with mutool that
     // exactly that run's glyphs left the page and every other glyph stayed as it was.
     void ExpectHidingMovesNothingElse(PdfDocument& document, int pageIndex, std::size_t limit) {
@@ -237,6 +283,15 @@ TEST_F(TextRunTest, HidingAnyRunOfATypesetPageMovesNoOtherGlyph) {
     if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
     auto manual = Open(kTypesetManual);
     ExpectHidingMovesNothingElse(*manual, 1, 25);
+}
+
+TEST_F(TextRunTest, EveryRunWrittenBackUnchangedKeepsThePageAsItWas) {
+    auto producer = Open(ProducerFile());
+    ExpectUnchangedWriteBackKeepsTheRendering(*producer, 0, 100);
+
+    if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
+    auto manual = Open(kTypesetManual);
+    ExpectUnchangedWriteBackKeepsTheRendering(*manual, 1, 1000);
 }
 
 TEST_F(TextRunTest, HiddenTextLeavesTheContentAndTheExtractedText) {
