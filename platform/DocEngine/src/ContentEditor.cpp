@@ -3,63 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 
+#include "ContentRewriter.h"
+#include "ContentWalker.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
 
 namespace {
-
-struct HideFilter {
-    const PageObjectRecord* record;
-    int removed;
-};
-
-bool Near(double a, double b) {
-    return std::fabs(a - b) < 0.01;
-}
-
-int RemoveRecordedCharacter(fz_context*, void* opaque, int*, int, fz_matrix trm, fz_matrix ctm,
-                            fz_rect) {
-    auto* filter = static_cast<HideFilter*>(opaque);
-    const fz_point origin = fz_transform_point(fz_make_point(trm.e, trm.f), ctm);
-    for (const auto& [x, y] : filter->record->glyphOrigins)
-        if (Near(origin.x, x) && Near(origin.y, y)) {
-            ++filter->removed;
-            return 1;
-        }
-    return 0;
-}
-
-// Inline images must be kept with a reference of their own; drawn images as they are.
-fz_image* RemoveRecordedImage(fz_context* ctx, void* opaque, fz_matrix ctm, const char* name,
-                              fz_image* image) {
-    auto* filter = static_cast<HideFilter*>(opaque);
-    const TransformMatrix& m = filter->record->matrix;
-    if (Near(ctm.a, m.a) && Near(ctm.b, m.b) && Near(ctm.c, m.c) && Near(ctm.d, m.d) &&
-        Near(ctm.e, m.e) && Near(ctm.f, m.f)) {
-        ++filter->removed;
-        return nullptr;
-    }
-    const bool inlined = !name || std::strcmp(name, "<inline>") == 0;
-    return inlined ? fz_keep_image(ctx, image) : image;
-}
-
-pdf_page* LoadPageByObject(fz_context* ctx, pdf_document* doc, int pageObject) {
-    pdf_obj* reference = pdf_new_indirect(ctx, doc, pageObject, 0);
-    int number = -1;
-    fz_try(ctx) {
-        number = pdf_lookup_page_number(ctx, doc, reference);
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, reference);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    if (number < 0) fz_throw(ctx, FZ_ERROR_GENERIC, "the page is no longer in the document");
-    return pdf_load_page(ctx, doc, number);
-}
 
 // A name not yet used in `category`, written into `name`.
 void FreshName(fz_context* ctx, pdf_obj* category, const char* prefix, char (&name)[32]) {
@@ -163,36 +116,66 @@ void ApplyInsert(DocumentState& document, int pageObject, const ContentEdit& ins
     });
 }
 
-// A new stream holding the page's current content, since the filter rewrites the page's own
-// content stream in place.
-pdf_obj* SnapshotContents(fz_context* ctx, pdf_document* doc, pdf_obj* page) {
+// The page's content as one run of bytes, its streams joined as a reader joins them.
+std::string ContentBytes(fz_context* ctx, pdf_obj* page) {
     pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
-    fz_buffer* all = fz_new_buffer(ctx, 1024);
-    fz_buffer* part = nullptr;
-    pdf_obj* snapshot = nullptr;
-    fz_var(part);
-    fz_try(ctx) {
-        const int count = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
-        for (int i = 0; i < count; ++i) {
-            pdf_obj* stream =
-                pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
-            if (!pdf_is_stream(ctx, stream)) continue;
-            part = pdf_load_stream(ctx, stream);
-            fz_append_buffer(ctx, all, part);
-            fz_append_byte(ctx, all, '\n');
-            fz_drop_buffer(ctx, part);
-            part = nullptr;
-        }
-        snapshot = pdf_add_stream(ctx, doc, all, nullptr, 0);
-    }
-    fz_always(ctx) {
+    std::string all;
+    const int count = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
+    for (int i = 0; i < count; ++i) {
+        pdf_obj* stream = pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
+        if (!pdf_is_stream(ctx, stream)) continue;
+        fz_buffer* part = nullptr;
+        RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page,
+                   [&] { part = pdf_load_stream(ctx, stream); });
+        unsigned char* data = nullptr;
+        const std::size_t length = fz_buffer_storage(ctx, part, &data);
+        all.append(reinterpret_cast<const char*>(data), length);
+        all += '\n';
         fz_drop_buffer(ctx, part);
-        fz_drop_buffer(ctx, all);
     }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
+    return all;
+}
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) < 0.01;
+}
+
+bool SameObject(const PageObjectRecord& a, const PageObjectRecord& b) {
+    if (a.type != b.type || a.ordinal != b.ordinal) return false;
+    if (a.type == IPageObject::Text)
+        return a.text == b.text && !a.glyphOrigins.empty() && !b.glyphOrigins.empty() &&
+               Near(a.glyphOrigins[0].first, b.glyphOrigins[0].first) &&
+               Near(a.glyphOrigins[0].second, b.glyphOrigins[0].second);
+    const TransformMatrix& m = a.matrix;
+    const TransformMatrix& n = b.matrix;
+    return Near(m.a, n.a) && Near(m.b, n.b) && Near(m.c, n.c) && Near(m.d, n.d) && Near(m.e, n.e) &&
+           Near(m.f, n.f);
+}
+
+// The edit that takes the object out of the page's content, checked against what the content
+// draws now; nothing when the content changed since the object was read.
+std::optional<OperatorEdit> EditRemoving(const std::vector<PageObjectRecord>& drawn,
+                                         const PageObjectRecord& record, OperatorCounts& counts) {
+    const PageObjectRecord* current = nullptr;
+    for (const PageObjectRecord& object : drawn) {
+        if (object.ordinal < 0) continue;
+        if (object.type == IPageObject::Text) ++counts.shows;
+        if (object.type == IPageObject::Image) ++counts.images;
+        if (SameObject(object, record)) current = &object;
     }
-    return snapshot;
+    if (!current || !current->liftable) return std::nullopt;
+    OperatorEdit edit;
+    edit.ordinal = current->ordinal;
+    if (current->type == IPageObject::Text) {
+        edit.kind = OperatorEdit::Show;
+        edit.keyword = current->show.keyword;
+        edit.bytes = current->show.bytes;
+        edit.replacement = current->show.replacement;
+    } else {
+        edit.kind = OperatorEdit::Image;
+        edit.keyword = current->imageName.empty() ? "BI" : "Do";
+    }
+    return edit;
 }
 
 }  // namespace
@@ -201,52 +184,64 @@ void HideRecordedObject(DocumentState& document, int pageObject, const PageObjec
                         int hiddenId) {
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
-    HideFilter filter{&record, 0};
-    pdf_filter_options options = {};
-    options.opaque = &filter;
-    options.sanitize = 1;
-    options.recurse = 1;
-    options.instance_forms = 1;
-    if (record.type == IPageObject::Text) options.text_filter = RemoveRecordedCharacter;
-    if (record.type == IPageObject::Image) options.image_filter = RemoveRecordedImage;
-
-    ContentEdit edit;
-    edit.kind = ContentEdit::Hide;
-    edit.pageObject = pageObject;
-    edit.hiddenId = hiddenId;
-    pdf_page* page = nullptr;
-    try {
-        RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page, [&] {
-            fz_try(ctx) {
-                page = LoadPageByObject(ctx, doc, pageObject);
-                pdf_flatten_inheritable_page_items(ctx, page->obj);
-                edit.contentsBefore = SnapshotContents(ctx, doc, page->obj);
-                edit.resourcesBefore =
-                    pdf_deep_copy_obj(ctx, pdf_dict_get(ctx, page->obj, PDF_NAME(Resources)));
-                pdf_filter_page_contents(ctx, doc, page, &options);
-                if (filter.removed == 0) {
-                    pdf_dict_put(ctx, page->obj, PDF_NAME(Contents), edit.contentsBefore);
-                    pdf_dict_put(ctx, page->obj, PDF_NAME(Resources), edit.resourcesBefore);
-                }
-            }
-            fz_always(ctx) {
-                fz_drop_page(ctx, &page->super);
-            }
-            fz_catch(ctx) {
-                fz_rethrow(ctx);
-            }
-        });
-    } catch (...) {
-        document.DropEdit(edit);
-        throw;
-    }
-    document.ContentChanged();
-    if (filter.removed == 0) {
-        document.DropEdit(edit);
+    if (!record.liftable)
         ThrowEngineError("The object is not drawn by the page's own content",
                          ErrorCode::Unsupported);
+    pdf_obj* page = nullptr;
+    RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page, [&] {
+        page = pdf_new_indirect(ctx, doc, pageObject, 0);
+        fz_try(ctx) {
+            pdf_flatten_inheritable_page_items(ctx, page);
+        }
+        fz_catch(ctx) {
+            pdf_drop_obj(ctx, page);
+            fz_rethrow(ctx);
+        }
+    });
+    std::unique_ptr<pdf_obj, std::function<void(pdf_obj*)>> pageHolder(
+        page, [ctx](pdf_obj* o) { pdf_drop_obj(ctx, o); });
+
+    OperatorCounts counts;
+    const std::optional<OperatorEdit> edit =
+        EditRemoving(WalkPageContent(document.context(), doc, page), record, counts);
+    pdf_obj* xobjects = pdf_dict_getp(ctx, page, "Resources/XObject");
+    const auto isImage = [&](const std::string& name) {
+        pdf_obj* object = pdf_dict_gets(ctx, xobjects, name.c_str());
+        return pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Subtype)), PDF_NAME(Image)) != 0;
+    };
+    const std::optional<std::string> rewritten =
+        edit ? RewriteContent(ContentBytes(ctx, page), *edit, counts, isImage) : std::nullopt;
+    if (!rewritten)
+        ThrowEngineError("The object is not found in the page's content", ErrorCode::Unsupported);
+
+    ContentEdit hiding;
+    hiding.kind = ContentEdit::Hide;
+    hiding.pageObject = pageObject;
+    hiding.hiddenId = hiddenId;
+    if (record.type == IPageObject::Text) {
+        const double length = std::hypot(record.matrix.a, record.matrix.b);
+        hiding.lifted = {record.font, (record.spaceBefore ? u" " : u"") + record.text,
+                         record.glyphs, record.fontSize * length};
+        std::copy(record.rgb, record.rgb + 3, hiding.lifted.rgb);
+        if (length > 0) {
+            hiding.lifted.direction[0] = record.matrix.a / length;
+            hiding.lifted.direction[1] = record.matrix.b / length;
+        }
     }
-    document.Edits().push_back(edit);
+    try {
+        RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page, [&] {
+            hiding.contentsBefore = pdf_keep_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)));
+            hiding.resourcesBefore =
+                pdf_deep_copy_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)));
+            pdf_obj* contents = NewStream(ctx, doc, rewritten->data(), rewritten->size());
+            pdf_dict_put_drop(ctx, page, PDF_NAME(Contents), contents);
+        });
+    } catch (...) {
+        document.DropEdit(hiding);
+        throw;
+    }
+    document.Edits().push_back(hiding);
+    document.ContentChanged();
 }
 
 void UndoLastHiding(DocumentState& document, int pageObject) {
@@ -287,6 +282,32 @@ void UndoLastHiding(DocumentState& document, int pageObject) {
             document.DropEdit(edits[i]);
             edits.erase(edits.begin() + std::ptrdiff_t(i));
         }
+}
+
+LiftedFont LiftedFontOf(DocumentState& document, int pageObject, int hiddenId) {
+    LiftedFont lifted;
+    if (hiddenId == -1) return lifted;
+    for (const ContentEdit& edit : document.Edits())
+        if (edit.kind == ContentEdit::Hide && edit.pageObject == pageObject &&
+            edit.hiddenId == hiddenId && edit.lifted.font.desc)
+            lifted.parts.push_back(&edit.lifted);
+    if (lifted.parts.empty()) return lifted;
+    fz_context* ctx = document.ctx();
+    RunGuarded(ctx, "Cannot read the page's fonts", ErrorCode::Page, [&] {
+        pdf_obj* page = pdf_new_indirect(ctx, document.doc(), pageObject, 0);
+        fz_try(ctx) {
+            pdf_obj* fonts = pdf_dict_getp(ctx, page, "Resources/Font");
+            lifted.resource =
+                pdf_dict_gets(ctx, fonts, lifted.parts.front()->font.resourceName.c_str());
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, page);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    });
+    return lifted;
 }
 
 void InsertContent(DocumentState& document, int pageObject, ContentEdit insert) {

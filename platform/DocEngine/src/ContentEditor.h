@@ -16,6 +16,10 @@ void HideRecordedObject(DocumentState& document, int pageObject, const PageObjec
 // happens when the page has no hiding to undo.
 void UndoLastHiding(DocumentState& document, int pageObject);
 
+// What the page hid under `hiddenId` in its text parts, with the font resource they used;
+// empty when nothing text was hidden under the id.
+LiftedFont LiftedFontOf(DocumentState& document, int pageObject, int hiddenId);
+
 // Draws a new object on top of the page. In `insert.snippet` the byte '\x01' stands for the
 // resource's name and '\x02' for the graphics state's name.
 void InsertContent(DocumentState& document, int pageObject, ContentEdit insert);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngineContext.h"
+#include "ShownFont.h"
 #include "kestrix/ioPath.h"
 
 extern "C" {
@@ -25,6 +26,7 @@ struct ContentEdit {
     // Hide: the page's /Contents and /Resources before the hiding (owned references).
     pdf_obj* contentsBefore = nullptr;
     pdf_obj* resourcesBefore = nullptr;
+    LiftedText lifted;  // Hide of a text: what it showed
     // Insert: the appended operators and the resource they use (owned reference).
     std::string snippet;
     pdf_obj* resourceKind = nullptr;  // PDF_NAME(XObject), PDF_NAME(Font), ...

@@ -139,9 +139,11 @@ void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
     const std::u16string text = object->GetText(*this);
     const std::shared_ptr<IFont> font = object->GetFont();
     if (!font) ThrowEngineError("The text has no font", ErrorCode::Argument);
+    const auto* styled = dynamic_cast<const StyledText*>(object.get());
+    const LiftedFont lifted = LiftedFontOf(*m_document, ObjectNumber(), styled ? styled->Id() : -1);
     InsertContent(*m_document, ObjectNumber(),
                   MakeTextInsert(*m_document, text, *font, object->GetFontSize(),
-                                 object->GetColor(), matrix));
+                                 object->GetColor(), matrix, lifted));
 }
 
 void Page::CommitChanges() {

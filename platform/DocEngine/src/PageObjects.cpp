@@ -4,6 +4,7 @@
 
 #include "Bitmap.h"
 #include "ContentEditor.h"
+#include "RecordedFont.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -12,33 +13,6 @@ namespace {
 
 // Larger pictures are refused before decoding.
 constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 26;
-
-class Font : public IFont {
-public:
-    // `name` as the file gives it: "Times-BoldItalic", "Arial,Bold", "Helvetica".
-    Font(const std::string& name, bool bold, bool italic) : m_valid(!name.empty()) {
-        const std::size_t cut = name.find_first_of("-,");
-        m_family = name.substr(0, cut);
-        m_family.erase(std::remove(m_family.begin(), m_family.end(), ' '), m_family.end());
-        const std::string style = cut == std::string::npos ? "" : name.substr(cut + 1);
-        m_bold = bold || style.find("Bold") != std::string::npos;
-        m_italic = italic || style.find("Italic") != std::string::npos ||
-                   style.find("Oblique") != std::string::npos;
-    }
-    std::string GetFamilyName() const override { return m_family; }
-    std::string GetStyleName() const override {
-        return std::string(m_bold ? "Bold" : "") + (m_italic ? "Italic" : "");
-    }
-    bool IsBold() const override { return m_bold; }
-    bool IsItalic() const override { return m_italic; }
-    bool IsValid() const override { return m_valid; }
-
-private:
-    std::string m_family;
-    bool m_bold = false;
-    bool m_italic = false;
-    bool m_valid;
-};
 
 // Objects read from a page; hiding one rewrites the page's content without it.
 class RecordedObject : public virtual IPageObject, public IRedoableObject {
@@ -71,9 +45,11 @@ private:
 class TextObject : public RecordedObject, public IStyledTextObject {
 public:
     using RecordedObject::RecordedObject;
-    std::u16string GetText(const IPage&) const override { return Record().text; }
+    std::u16string GetText(const IPage&) const override {
+        return (Record().spaceBefore ? u" " : u"") + Record().text;
+    }
     std::shared_ptr<IFont> GetFont() const override {
-        return std::make_shared<Font>(Record().fontName, Record().bold, Record().italic);
+        return std::make_shared<RecordedFont>(Record().fontName, Record().bold, Record().italic);
     }
     float GetFontSize() const override { return Record().fontSize; }
     RGBAColor GetColor() const override { return Record().color; }

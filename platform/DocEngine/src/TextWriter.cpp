@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
+#include "ContentRewriter.h"
+#include "FontReuse.h"
 #include "Unicode.h"
 #include "docengine/EngineError.h"
 
@@ -141,32 +144,72 @@ void StyledText::Hide(int) {
     ThrowEngineError("A text that is not on a page cannot be hidden", ErrorCode::Argument);
 }
 
-ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,
-                           float size, const RGBAColor& color, const TransformMatrix& matrix) {
+namespace {
+
+// The show operators and the font resource for text in one of the standard PDF fonts, or in
+// DejaVu when they cannot show it.
+std::string ShowInStandardFont(DocumentState& document, const std::u16string& text,
+                               const IFont& font, ContentEdit& insert) {
     fz_context* ctx = document.ctx();
-    pdf_document* doc = document.doc();
     const EmbeddedFont* fallback = FitsWindows1252(text) ? nullptr : FallbackFont(document, font);
     const std::string fontName = StandardFontFor(font);
+    RunGuarded(ctx, "Cannot prepare the text's font", ErrorCode::Unknown, [&] {
+        if (fallback) {
+            insert.resource = pdf_keep_obj(ctx, fallback->resource);
+        } else {
+            fz_font* standard = fz_new_base14_font(ctx, fontName.c_str());
+            fz_try(ctx) {
+                insert.resource =
+                    pdf_add_simple_font(ctx, document.doc(), standard, PDF_SIMPLE_ENCODING_LATIN);
+            }
+            fz_always(ctx) {
+                fz_drop_font(ctx, standard);
+            }
+            fz_catch(ctx) {
+                fz_rethrow(ctx);
+            }
+        }
+    });
+    std::string ops;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(u'\n', start);
+        std::u16string line = text.substr(start, end == std::u16string::npos ? end : end - start);
+        if (!line.empty() && line.back() == u'\r') line.pop_back();
+        ops += (fallback ? GlyphString(ctx, fallback->font, line) : PdfString(line)) + " Tj";
+        if (end == std::u16string::npos) break;
+        ops += " T* ";
+        start = end + 1;
+    }
+    return ops;
+}
+
+}  // namespace
+
+ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,
+                           float size, const RGBAColor& color, const TransformMatrix& matrix,
+                           const LiftedFont& lifted) {
+    fz_context* ctx = document.ctx();
+    pdf_document* doc = document.doc();
     ContentEdit insert;
     insert.resourceKind = PDF_NAME(Font);
     const float alpha = std::clamp(color.alpha, 0, 255) / 255.f;
+    std::string body;
     try {
-        RunGuarded(ctx, "Cannot prepare the text's font", ErrorCode::Unknown, [&] {
-            if (fallback) {
-                insert.resource = pdf_keep_obj(ctx, fallback->resource);
-            } else {
-                fz_font* standard = fz_new_base14_font(ctx, fontName.c_str());
-                fz_try(ctx) {
-                    insert.resource =
-                        pdf_add_simple_font(ctx, doc, standard, PDF_SIMPLE_ENCODING_LATIN);
-                }
-                fz_always(ctx) {
-                    fz_drop_font(ctx, standard);
-                }
-                fz_catch(ctx) {
-                    fz_rethrow(ctx);
-                }
-            }
+        // Text that keeps the family and style it was lifted with keeps its font, when the font
+        // has every character.
+        const bool sameFont = !lifted.parts.empty() && lifted.resource &&
+                              font.GetFamilyName() == lifted.parts.front()->font.family &&
+                              font.GetStyleName() == lifted.parts.front()->font.style;
+        const std::optional<std::string> original =
+            sameFont ? ShowInLiftedFont(ctx, lifted.parts, text, size, matrix) : std::nullopt;
+        if (original) {
+            body = *original;
+            insert.resource = pdf_keep_obj(ctx, lifted.resource);
+        } else {
+            body = ShowInStandardFont(document, text, font, insert);
+        }
+        RunGuarded(ctx, "Cannot prepare the text's colour", ErrorCode::Unknown, [&] {
             if (alpha < 1) {
                 insert.state = pdf_add_new_dict(ctx, doc, 2);
                 pdf_dict_put(ctx, insert.state, PDF_NAME(Type), PDF_NAME(ExtGState));
@@ -178,26 +221,23 @@ ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, 
         throw;
     }
 
-    char head[512];
+    // A colour that was not changed keeps the precision it was lifted with.
     const auto channel = [](std::int32_t v) { return std::clamp(v, 0, 255) / 255.0; };
-    std::snprintf(head, sizeof head, "%.4f %.4f %.4f rg ", channel(color.red), channel(color.green),
-                  channel(color.blue));
-    std::string ops = head;
+    double rgb[3] = {channel(color.red), channel(color.green), channel(color.blue)};
+    if (!lifted.parts.empty()) {
+        const float* exact = lifted.parts.front()->rgb;
+        bool same = true;
+        for (int i = 0; i < 3; ++i)
+            same = same && std::lround(exact[i] * 255) == std::lround(rgb[i] * 255);
+        if (same) std::copy(exact, exact + 3, rgb);
+    }
+    std::string ops =
+        PdfNumber(rgb[0]) + " " + PdfNumber(rgb[1]) + " " + PdfNumber(rgb[2]) + " rg ";
     if (insert.state) ops += "\x02 gs ";
+    char head[512];
     std::snprintf(head, sizeof head, "BT \x01 %.4f Tf %.4f TL %.6f %.6f %.6f %.6f %.6f %.6f Tm ",
                   size, size * 1.2, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
-    ops += head;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(u'\n', start);
-        std::u16string line = text.substr(start, end == std::u16string::npos ? end : end - start);
-        if (!line.empty() && line.back() == u'\r') line.pop_back();
-        ops += (fallback ? GlyphString(ctx, fallback->font, line) : PdfString(line)) + " Tj";
-        if (end == std::u16string::npos) break;
-        ops += " T* ";
-        start = end + 1;
-    }
-    insert.snippet = ops + " ET";
+    insert.snippet = ops + head + body + " ET";
     return insert;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocumentState.h"
 #include "docengine/IRedoableObject.h"
@@ -24,6 +25,7 @@ public:
     RGBAColor GetColor() const override { return m_color; }
     void Hide(int) override;
     void SetId(int metadataId) override { m_id = metadataId; }
+    int Id() const { return m_id; }
     int GetHiddenId() const override { return -1; }
 
 private:
@@ -36,10 +38,12 @@ private:
 };
 
 // The insertion that draws `text` with its font, size and colour at `matrix` (page space, the
-// font size excluded); lines break at line feeds. Fonts are the standard PDF fonts closest to
-// the family: serif families become Times, monospaced ones Courier, all others Helvetica.
-// Characters outside Windows-1252 are written as '?'.
+// font size excluded); lines break at line feeds. Text keeps the font it was lifted in while
+// its family and style stay and the font has every character. Other fonts are the standard PDF
+// fonts closest to the family (serif families become Times, monospaced ones Courier, all others
+// Helvetica), or DejaVu for characters outside Windows-1252.
 ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,
-                           float size, const RGBAColor& color, const TransformMatrix& matrix);
+                           float size, const RGBAColor& color, const TransformMatrix& matrix,
+                           const LiftedFont& lifted = {});
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "PagesModelBridgeFixture.h"
@@ -42,6 +43,27 @@ int differingPixels(const QImage& a, const QImage& b) {
                 ++differing;
         }
     return differing;
+}
+
+// The text mutool reads in each font of the first page: font name and size, then the
+// characters shown in it without spaces, in page order.
+QStringList textByFont(const QString& file) {
+    const QString xml = runTool("mutool", {"draw", "-F", "stext", "-o", "-", file, "1"});
+    QStringList runs;
+    QString current;
+    for (const QString& line : xml.split('\n')) {
+        if (line.startsWith("<font ")) {
+            if (!current.isEmpty()) runs << current;
+            const QRegularExpressionMatch m =
+                QRegularExpression("name=\"([^\"]*)\" size=\"([^\"]*)\"").match(line);
+            current = m.captured(1) + " " + m.captured(2) + ": ";
+        } else if (line.startsWith("<char ")) {
+            const QString c = QRegularExpression(" c=\"([^\"]*)\"").match(line).captured(1);
+            if (c != " ") current += c;
+        }
+    }
+    if (!current.isEmpty()) runs << current;
+    return runs;
 }
 
 bool isRed(QRgb colour) {
@@ -351,3 +373,34 @@ TEST_F(PageObjectsBridge, PastedObjectsLandWhereTheirSourceOrThePointerSays) {
 }
 
 }  // namespace
+
+TEST_F(PageObjectsBridge, LiftedTextWrittenBackUnchangedRendersAsBefore) {
+    const QString original = saveAs("original.pdf");
+    const QPointF onText = view(120, 448);
+    ASSERT_GE(model->parseTextObject(0, onText.x(), onText.y()), 2);
+    ASSERT_TRUE(model->applyChangesToPdf());
+    const QString written = saveAs("written.pdf");
+    EXPECT_EQ(differingPixels(savedRendering(original, dir.filePath("original.png")),
+                              savedRendering(written, dir.filePath("written.png"))),
+              0);
+    EXPECT_EQ(textByFont(written), textByFont(original));
+}
+
+TEST_F(PageObjectsBridge, EditedTextKeepsItsFontAndSizeAndItsWordSpaces) {
+    const QStringList before = textByFont(saveAs("original.pdf"));
+    ASSERT_EQ(before, QStringList{"DejaVuSans 20: Lifted"});
+    const QPointF onText = view(120, 448);
+    const int id = model->parseTextObject(0, onText.x(), onText.y());
+    ASSERT_GE(id, 2);
+    // Letters the embedded subset has; the subset has no space, which becomes a gap.
+    qobject_cast<TextPageObject*>(object(id).get())->SetText("fit Lifted");
+    const QString written = saveAs("edited.pdf");
+    EXPECT_EQ(textByFont(written), QStringList{"DejaVuSans 20: fitLifted"});
+    EXPECT_EQ(savedText(written), "fit Lifted");
+
+    // A letter the subset lacks needs another font.
+    const int again = model->parseTextObject(0, onText.x(), onText.y());
+    ASSERT_GE(again, 2);
+    qobject_cast<TextPageObject*>(object(again).get())->SetText("fit Lifted X");
+    EXPECT_EQ(savedText(saveAs("other-font.pdf")), "fit Lifted X");
+}

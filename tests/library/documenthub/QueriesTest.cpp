@@ -137,8 +137,8 @@ TEST_F(QueriesTest, PageTextObject) {
     EXPECT_FALSE(Get(m_hub->GetPageTextObject(-1, 0)));
 }
 
-// At a point covered by two text objects the box spans both.
-TEST_F(QueriesTest, TextBoundsAreTheUnionOfTheTextObjectsAtThePoint) {
+// At a point covered by two text runs the box frames the one a click lifts: the topmost.
+TEST_F(QueriesTest, TextBoundsFrameTheRunAClickLifts) {
     std::vector<FixturePage> pages(1);
     pages[0].content =
         "BT /F1 24 Tf 72 700 Td (Hello) Tj ET\nBT /F1 24 Tf 100 706 Td (World) Tj ET\n";
@@ -149,10 +149,10 @@ TEST_F(QueriesTest, TextBoundsAreTheUnionOfTheTextObjectsAtThePoint) {
     ASSERT_FALSE(hello.IsEmpty());
     ASSERT_FALSE(world.IsEmpty());
     EXPECT_LT(hello.right, world.right);
-    EXPECT_DOUBLE_EQ(both.left, std::min(hello.left, world.left));
-    EXPECT_DOUBLE_EQ(both.right, std::max(hello.right, world.right));
-    EXPECT_DOUBLE_EQ(both.top, std::max(hello.top, world.top));
-    EXPECT_DOUBLE_EQ(both.bottom, std::min(hello.bottom, world.bottom));
+    EXPECT_DOUBLE_EQ(both.left, world.left);
+    EXPECT_DOUBLE_EQ(both.right, world.right);
+    EXPECT_DOUBLE_EQ(both.top, world.top);
+    EXPECT_DOUBLE_EQ(both.bottom, world.bottom);
 }
 
 // "No object" is an empty rectangle: all -1 for text, all 0 for other kinds.

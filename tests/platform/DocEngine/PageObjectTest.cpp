@@ -30,12 +30,13 @@ protected:
     std::unique_ptr<PdfDocument> m_document;
 };
 
-TEST_F(PageObjectTest, TextRunsAtAPointInContentOrder) {
+TEST_F(PageObjectTest, AClickReachesTheTopmostTextRun) {
     for (int rotate : {0, 90}) {
         auto page = PageWithObjects(rotate);
         EXPECT_EQ(page->GetObjectIndexesAt(80, 705, IPageObject::Text), std::vector<int>{0});
-        const std::vector<int> overlap = page->GetObjectIndexesAt(110, 700, IPageObject::Text);
-        ASSERT_EQ(overlap, (std::vector<int>{0, 1})) << rotate;
+        // Where the runs overlap, the one drawn last is reached, never two lines at once.
+        EXPECT_EQ(page->GetObjectIndexesAt(110, 700, IPageObject::Text), std::vector<int>{1})
+            << rotate;
         EXPECT_TRUE(page->GetObjectIndexesAt(300, 300, IPageObject::Text).empty());
 
         auto hello = page->GetObject(0);

@@ -1,0 +1,691 @@
+#include "ContentWalker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <set>
+
+#include "ContentRewriter.h"
+#include "FontReuse.h"
+#include "RecordedFont.h"
+#include "Unicode.h"
+#include "docengine/EngineError.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+namespace {
+
+// Shares of the font size below and above the baseline where a click still reaches a glyph:
+// less than a line's height, so that a click never reaches two lines.
+constexpr float kCellBelow = 0.2f;
+constexpr float kCellAbove = 0.75f;
+// A TJ gap of at least this many thousandths of the font size reads as a word space.
+constexpr float kSpaceGap = 200;
+constexpr int kMaxFormDepth = 12;
+
+using FontPtr = std::shared_ptr<pdf_font_desc>;
+using ColorspacePtr = std::shared_ptr<fz_colorspace>;
+
+struct GraphicsState {
+    fz_matrix ctm = fz_identity;
+    ColorspacePtr fillSpace;  // null: the colour was given by g, rg or k
+    float rgb[3] = {0, 0, 0};
+    float alpha = 1;
+    FontPtr font;
+    std::string fontResource;
+    float size = 0;
+    float charSpace = 0;
+    float wordSpace = 0;
+    float scale = 1;
+    float leading = 0;
+    float rise = 0;
+    int render = 0;
+};
+
+// One show operator while it is being walked.
+struct TextRun {
+    PageObjectRecord record;
+    float dx = 0;  // how far the operator moved the text position, in text space
+    float dy = 0;
+    fz_rect ink = fz_empty_rect;
+    bool spacePending = false;
+    bool visible = false;
+    // The cell of the glyph shown last stays open until the next glyph shows how far it reaches.
+    bool cellOpen = false;
+    fz_matrix cellStart = fz_identity;
+    float cellOwn = 0;
+    float cellDx = 0;
+    float cellDy = 0;
+};
+
+Rect ToRect(const fz_rect& r) {
+    return {r.x0, r.y1, r.x1, r.y0};
+}
+
+TransformMatrix ToMatrix(const fz_matrix& m) {
+    return {m.a, m.b, m.c, m.d, m.e, m.f};
+}
+
+// "ABCDEF+Times-BoldItalic" -> "Times-BoldItalic".
+std::string WithoutSubsetTag(const char* name) {
+    std::string font = name ? name : "";
+    if (font.size() > 7 && font[6] == '+') font.erase(0, 7);
+    return font;
+}
+
+bool IsSpace(std::int64_t code) {
+    return code == ' ' || code == 0xA0;
+}
+
+class Walker;
+
+struct WalkProcessor {
+    pdf_processor super;
+    Walker* walker;
+};
+
+class Walker {
+public:
+    Walker(std::shared_ptr<EngineContext> context, pdf_document* doc)
+        : m_context(std::move(context)), m_doc(doc) {
+        m_states.emplace_back();
+        m_tos.tm = m_tos.tlm = fz_identity;
+    }
+
+    std::vector<PageObjectRecord>& Objects() { return m_objects; }
+    GraphicsState& State() { return m_states.back(); }
+    const GraphicsState& State() const { return m_states.back(); }
+    fz_context* ctx() const { return m_context->get(); }
+
+    void Save() { m_states.push_back(m_states.back()); }
+    void Restore() {
+        if (m_states.size() > m_floor) m_states.pop_back();
+    }
+    void Concat(const fz_matrix& m) { State().ctm = fz_concat(m, State().ctm); }
+
+    void SetFont(const char* name, pdf_font_desc* font, float size) {
+        State().font = font ? FontPtr(pdf_keep_font(ctx(), font),
+                                      [context = m_context](pdf_font_desc* f) {
+                                          pdf_drop_font(context->get(), f);
+                                      })
+                            : nullptr;
+        State().fontResource = name ? name : "";
+        State().size = size;
+    }
+
+    void SetFillSpace(fz_colorspace* space) {
+        State().fillSpace = space ? ColorspacePtr(fz_keep_colorspace(ctx(), space),
+                                                  [context = m_context](fz_colorspace* s) {
+                                                      fz_drop_colorspace(context->get(), s);
+                                                  })
+                                  : nullptr;
+        float initial[FZ_MAX_COLORS] = {};
+        if (space && fz_colorspace_type(ctx(), space) == FZ_COLORSPACE_CMYK) initial[3] = 1;
+        SetFill(space, initial);
+    }
+    // Converts to RGB; a colour MuPDF cannot convert keeps the previous one.
+    void SetFill(fz_colorspace* space, const float* values) {
+        if (!space) return;
+        float rgb[3] = {0, 0, 0};
+        bool converted = true;
+        fz_context* const c = ctx();
+        fz_try(c) {
+            fz_convert_color(c, space, values, fz_device_rgb(c), rgb, nullptr,
+                             fz_default_color_params);
+        }
+        fz_catch(c) {
+            converted = false;
+        }
+        if (converted) std::copy(rgb, rgb + 3, State().rgb);
+    }
+    void SetFillValues(int n, const float* values) {
+        if (State().fillSpace) return SetFill(State().fillSpace.get(), values);
+        if (n == 1) return SetFill(fz_device_gray(ctx()), values);
+        if (n == 3) return SetFill(fz_device_rgb(ctx()), values);
+        if (n == 4) SetFill(fz_device_cmyk(ctx()), values);
+    }
+
+    // Text positioning.
+    pdf_text_object_state& Tos() { return m_tos; }
+
+    void Show(const char* keyword, const unsigned char* bytes, std::size_t length, pdf_obj* array) {
+        TextRun run;
+        run.record.type = IPageObject::Text;
+        run.record.show.keyword = keyword;
+        run.record.block = m_block;
+        run.record.penStart = fz_transform_point_xy(m_tos.tm.e, m_tos.tm.f, State().ctm);
+        if (!array) run.record.show.bytes.assign(reinterpret_cast<const char*>(bytes), length);
+        const GraphicsState& state = State();
+        run.visible = state.render != 3 && state.render != 7 && !Hidden();
+        if (array) {
+            for (int i = 0, n = pdf_array_len(ctx(), array); i < n; ++i) {
+                pdf_obj* item = pdf_array_get(ctx(), array, i);
+                if (pdf_is_string(ctx(), item))
+                    ShowBytes(run,
+                              reinterpret_cast<const unsigned char*>(pdf_to_str_buf(ctx(), item)),
+                              pdf_to_str_len(ctx(), item));
+                else if (pdf_is_number(ctx(), item))
+                    Adjust(run, pdf_to_real(ctx(), item));
+            }
+        } else {
+            ShowBytes(run, bytes, length);
+        }
+        EndRun(run);
+    }
+
+    void AddImage(fz_image* image, const char* name) {
+        PageObjectRecord record;
+        record.type = IPageObject::Image;
+        record.ordinal = m_depth == 0 ? m_imageCount++ : -1;
+        record.drawn = !Hidden();
+        record.liftable = record.ordinal >= 0 && record.drawn;
+        record.imageName = name ? name : "";
+        record.box = ToRect(fz_transform_rect(fz_unit_rect, State().ctm));
+        record.matrix = ToMatrix(State().ctm);
+        record.image = std::shared_ptr<fz_image>(
+            fz_keep_image(ctx(), image),
+            [context = m_context](fz_image* i) { fz_drop_image(context->get(), i); });
+        m_objects.push_back(std::move(record));
+    }
+
+    void AddPathPoint(float x, float y) {
+        m_pathBox = fz_include_point_in_rect(m_pathBox, fz_transform_point_xy(x, y, State().ctm));
+    }
+    void EndPath(bool painted) {
+        if (painted && !fz_is_empty_rect(m_pathBox) && !Hidden())
+            AddShape(IPageObject::Path, m_pathBox);
+        m_pathBox = fz_empty_rect;
+    }
+    void AddShape(IPageObject::Type type, const fz_rect& box) {
+        PageObjectRecord record;
+        record.type = type;
+        record.box = ToRect(box);
+        record.matrix = ToMatrix(State().ctm);
+        m_objects.push_back(std::move(record));
+    }
+
+    void EnterForm(pdf_processor* proc, pdf_obj* form, pdf_obj* pageResources);
+    void SetProcessor(pdf_processor* proc) { m_proc = proc; }
+    void BeginTextBlock() {
+        ++m_block;
+        pdf_tos_set_matrix(&m_tos, 1, 0, 0, 1, 0, 0);
+    }
+
+private:
+    bool Hidden() const { return m_proc && m_proc->hidden; }
+
+    void ShowBytes(TextRun& run, const unsigned char* s, std::size_t length);
+    void ShowGlyph(TextRun& run, int cid, std::string code);
+    void Shift(TextRun& run, float shift);
+    void Adjust(TextRun& run, float number);
+    void Move(TextRun& run, float tx, float ty);
+    void CloseCell(TextRun& run);
+    void EndRun(TextRun& run);
+    std::string Replacement(const TextRun& run) const;
+
+    std::shared_ptr<EngineContext> m_context;
+    pdf_document* m_doc;
+    pdf_processor* m_proc = nullptr;
+    std::vector<GraphicsState> m_states;
+    std::size_t m_floor = 1;  // a Q never pops below the state a form was entered with
+    pdf_text_object_state m_tos = {};
+    fz_rect m_pathBox = fz_empty_rect;
+    int m_depth = 0;
+    int m_block = 0;
+    std::set<int> m_openForms;
+    int m_showCount = 0;
+    int m_imageCount = 0;
+    std::vector<PageObjectRecord> m_objects;
+};
+
+void Walker::ShowBytes(TextRun& run, const unsigned char* s, std::size_t length) {
+    pdf_font_desc* font = State().font.get();
+    if (!font || !font->encoding) return;
+    unsigned char* at = const_cast<unsigned char*>(s);
+    unsigned char* const end = at + length;
+    while (at < end) {
+        unsigned int code = 0;
+        const int width = pdf_decode_cmap(font->encoding, at, end, &code);
+        if (width <= 0) break;
+        at += width;
+        const int cid = pdf_lookup_cmap(font->encoding, code);
+        if (cid >= 0) ShowGlyph(run, cid, std::string(reinterpret_cast<char*>(at - width), width));
+        if (code == 32 && width == 1) Shift(run, State().wordSpace);
+    }
+}
+
+void Walker::Move(TextRun& run, float tx, float ty) {
+    m_tos.tm = fz_pre_translate(m_tos.tm, tx, ty);
+    run.dx += tx;
+    run.dy += ty;
+    run.cellDx += tx;
+    run.cellDy += ty;
+}
+
+// Moves the text position along the writing direction by `shift` in unscaled text space.
+void Walker::Shift(TextRun& run, float shift) {
+    const GraphicsState& state = State();
+    if (state.font && state.font->wmode == 1) return Move(run, 0, shift);
+    Move(run, shift * state.scale, 0);
+}
+
+// A TJ number: moves the text position by number / 1000 of the font size, against the
+// writing direction.
+void Walker::Adjust(TextRun& run, float number) {
+    Shift(run, -number * State().size * 0.001f);
+    const bool vertical = State().font && State().font->wmode == 1;
+    if (!vertical && number <= -kSpaceGap && !run.record.text.empty()) {
+        run.spacePending = true;
+        if (run.record.font.spaceAdjust == 0) run.record.font.spaceAdjust = number;
+    }
+}
+
+void Walker::CloseCell(TextRun& run) {
+    if (!run.cellOpen) return;
+    run.cellOpen = false;
+    const GraphicsState& state = State();
+    const bool vertical = state.font && state.font->wmode == 1;
+    fz_rect cell;
+    if (vertical) {
+        cell = {-0.5f * state.size, std::min(0.f, run.cellDy), 0.5f * state.size,
+                std::max(0.f, run.cellDy)};
+    } else {
+        // A gap wider than a word space belongs to no glyph.
+        const float reach = std::min(run.cellDx, run.cellOwn + std::fabs(state.size * state.scale));
+        cell = {std::min(0.f, reach), state.rise - kCellBelow * std::fabs(state.size),
+                std::max(0.f, reach), state.rise + kCellAbove * std::fabs(state.size)};
+    }
+    run.record.cells.push_back(
+        fz_transform_quad(fz_quad_from_rect(cell), fz_concat(run.cellStart, state.ctm)));
+}
+
+void Walker::ShowGlyph(TextRun& run, int cid, std::string code) {
+    CloseCell(run);
+    GraphicsState& state = State();
+    pdf_font_desc* font = state.font.get();
+    pdf_text_state text = {state.charSpace, state.wordSpace, state.scale, state.leading, font,
+                           state.size,      state.render,    state.rise};
+    fz_matrix trm = fz_identity;
+    fz_rect ink = fz_empty_rect;
+    fz_context* const c = ctx();
+    m_tos.char_tx = m_tos.char_ty = 0;
+    fz_try(c) {
+        pdf_tos_make_trm(c, &m_tos, &text, font, cid, &trm);
+        ink = m_tos.char_bbox;
+    }
+    fz_catch(c) {
+        ink = fz_empty_rect;
+    }
+    const float tx = m_tos.char_tx;
+    const float ty = m_tos.char_ty;
+
+    PageObjectRecord& record = run.record;
+    int ucs[8] = {};
+    const int count = UnicodeOf(*font, cid, ucs);
+    if (run.spacePending && !IsSpace(ucs[0]) && !record.text.empty() &&
+        !IsSpace(record.text.back()))
+        record.text += u' ';
+    run.spacePending = false;
+    for (int i = 0; i < count; ++i) AppendUtf16(record.text, ucs[i]);
+
+    const fz_point origin = fz_transform_point_xy(trm.e, trm.f, state.ctm);
+    if (record.glyphOrigins.empty()) {
+        const float size = std::hypot(trm.c, trm.d);
+        record.fontSize = size;
+        fz_matrix placement = trm;
+        if (size > 0) placement = fz_pre_scale(placement, 1 / size, 1 / size);
+        placement.e = trm.e;
+        placement.f = trm.f;
+        record.matrix = ToMatrix(fz_concat(placement, state.ctm));
+    }
+    record.glyphOrigins.emplace_back(origin.x, origin.y);
+    record.glyphs.push_back({std::move(code), cid, origin.x, origin.y});
+    if (run.visible) {
+        if (!fz_is_empty_rect(ink))
+            run.ink = fz_union_rect(run.ink, fz_transform_rect(ink, state.ctm));
+        run.cellOpen = true;
+        run.cellStart = m_tos.tm;
+        run.cellOwn = tx;
+        run.cellDx = 0;
+        run.cellDy = 0;
+    }
+    Move(run, tx, ty);
+}
+
+std::string Walker::Replacement(const TextRun& run) const {
+    const GraphicsState& state = State();
+    const bool vertical = state.font && state.font->wmode == 1;
+    const float moved = vertical ? run.dy : run.dx;
+    const float unit = vertical ? state.size : state.size * state.scale;
+    std::string shift;
+    if (std::fabs(moved) < 1e-6f)
+        shift = "[] TJ";
+    else if (unit != 0)
+        shift = "[" + PdfNumber(-double(moved) * 1000 / unit) + "] TJ";
+    else
+        return {};
+    const std::string& keyword = run.record.show.keyword;
+    if (keyword == "'") return "T* " + shift;
+    if (keyword == "\"")
+        return PdfNumber(state.wordSpace) + " Tw " + PdfNumber(state.charSpace) + " Tc T* " + shift;
+    return shift;
+}
+
+void Walker::EndRun(TextRun& run) {
+    CloseCell(run);
+    PageObjectRecord& record = run.record;
+    const GraphicsState& state = State();
+    record.penEnd = fz_transform_point_xy(m_tos.tm.e, m_tos.tm.f, state.ctm);
+    if (!fz_is_empty_rect(run.ink)) record.box = ToRect(run.ink);
+    record.ordinal = m_depth == 0 ? m_showCount++ : -1;
+    record.show.replacement = Replacement(run);
+    if (state.font && state.font->font) {
+        fz_font* font = state.font->font;
+        record.fontName = WithoutSubsetTag(fz_font_name(ctx(), font));
+        record.bold = fz_font_is_bold(ctx(), font);
+        record.italic = fz_font_is_italic(ctx(), font);
+        record.font.resourceName = state.fontResource;
+        record.font.desc = state.font;
+        const RecordedFont named(record.fontName, record.bold, record.italic);
+        record.font.family = named.GetFamilyName();
+        record.font.style = named.GetStyleName();
+    }
+    auto channel = [](float v) { return std::int32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    std::copy(state.rgb, state.rgb + 3, record.rgb);
+    record.color = {channel(state.rgb[0]), channel(state.rgb[1]), channel(state.rgb[2]),
+                    channel(state.alpha)};
+    const bool type3 = state.font && state.font->font && fz_font_t3_procs(ctx(), state.font->font);
+    record.liftable = record.ordinal >= 0 && run.visible && state.render < 3 && !type3 &&
+                      !record.show.replacement.empty() && !record.glyphOrigins.empty();
+    if (!run.visible) record.cells.clear();
+    m_objects.push_back(std::move(record));
+}
+
+void Walker::EnterForm(pdf_processor* proc, pdf_obj* form, pdf_obj* pageResources) {
+    fz_context* const c = ctx();
+    const int number = pdf_to_num(c, form);
+    if (m_depth >= kMaxFormDepth || (number && m_openForms.count(number))) return;
+    Save();
+    Concat(pdf_dict_get_matrix(c, form, PDF_NAME(Matrix)));
+    const std::size_t floor = m_floor;
+    m_floor = m_states.size();
+    const pdf_text_object_state tos = m_tos;
+    m_openForms.insert(number);
+    ++m_depth;
+    pdf_obj* resources = pdf_dict_get(c, form, PDF_NAME(Resources));
+    if (!resources) resources = pageResources;
+    fz_try(c) {
+        pdf_process_contents(c, proc, m_doc, resources, form, nullptr);
+    }
+    fz_catch(c) {
+        fz_warn(c, "cannot read a form XObject: %s", fz_caught_message(c));
+    }
+    --m_depth;
+    m_openForms.erase(number);
+    m_tos = tos;
+    m_states.resize(m_floor);
+    m_floor = floor;
+    Restore();
+}
+
+// Callbacks run inside MuPDF: C++ failures become MuPDF errors.
+template <class Work>
+void Guarded(fz_context* ctx, pdf_processor* proc, Work&& work) {
+    Walker& walker = *reinterpret_cast<WalkProcessor*>(proc)->walker;
+    bool outOfMemory = false;
+    try {
+        work(walker);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (outOfMemory) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while reading page content");
+}
+
+#define WALK(body) Guarded(ctx, proc, [&](Walker& w) { body; })
+
+void OnQ(fz_context* ctx, pdf_processor* proc) {
+    WALK(w.Save());
+}
+void OnRestore(fz_context* ctx, pdf_processor* proc) {
+    WALK(w.Restore());
+}
+void OnCm(fz_context* ctx, pdf_processor* proc, float a, float b, float c, float d, float e,
+          float f) {
+    WALK(w.Concat(fz_make_matrix(a, b, c, d, e, f)));
+}
+
+void OnMoveTo(fz_context* ctx, pdf_processor* proc, float x, float y) {
+    WALK(w.AddPathPoint(x, y));
+}
+void OnCurve(fz_context* ctx, pdf_processor* proc, float x1, float y1, float x2, float y2, float x3,
+             float y3) {
+    WALK(w.AddPathPoint(x1, y1); w.AddPathPoint(x2, y2); w.AddPathPoint(x3, y3));
+}
+void OnCurve2(fz_context* ctx, pdf_processor* proc, float x1, float y1, float x2, float y2) {
+    WALK(w.AddPathPoint(x1, y1); w.AddPathPoint(x2, y2));
+}
+void OnRect(fz_context* ctx, pdf_processor* proc, float x, float y, float width, float height) {
+    WALK(w.AddPathPoint(x, y); w.AddPathPoint(x + width, y + height));
+}
+void OnPaint(fz_context* ctx, pdf_processor* proc) {
+    WALK(w.EndPath(true));
+}
+void OnEndPath(fz_context* ctx, pdf_processor* proc) {
+    WALK(w.EndPath(false));
+}
+
+void OnBT(fz_context* ctx, pdf_processor* proc) {
+    WALK(w.BeginTextBlock());
+}
+void OnTc(fz_context* ctx, pdf_processor* proc, float v) {
+    WALK(w.State().charSpace = v);
+}
+void OnTw(fz_context* ctx, pdf_processor* proc, float v) {
+    WALK(w.State().wordSpace = v);
+}
+void OnTz(fz_context* ctx, pdf_processor* proc, float v) {
+    WALK(w.State().scale = v / 100);
+}
+void OnTL(fz_context* ctx, pdf_processor* proc, float v) {
+    WALK(w.State().leading = v);
+}
+void OnTr(fz_context* ctx, pdf_processor* proc, int v) {
+    WALK(w.State().render = v);
+}
+void OnTs(fz_context* ctx, pdf_processor* proc, float v) {
+    WALK(w.State().rise = v);
+}
+void OnTf(fz_context* ctx, pdf_processor* proc, const char* name, pdf_font_desc* font, float size) {
+    WALK(w.SetFont(name, font, size));
+}
+void OnTd(fz_context* ctx, pdf_processor* proc, float tx, float ty) {
+    WALK(pdf_tos_translate(&w.Tos(), tx, ty));
+}
+void OnTD(fz_context* ctx, pdf_processor* proc, float tx, float ty) {
+    WALK(w.State().leading = -ty; pdf_tos_translate(&w.Tos(), tx, ty));
+}
+void OnTm(fz_context* ctx, pdf_processor* proc, float a, float b, float c, float d, float e,
+          float f) {
+    WALK(pdf_tos_set_matrix(&w.Tos(), a, b, c, d, e, f));
+}
+void OnTstar(fz_context* ctx, pdf_processor* proc) {
+    WALK(pdf_tos_newline(&w.Tos(), w.State().leading));
+}
+void OnTJ(fz_context* ctx, pdf_processor* proc, pdf_obj* array) {
+    WALK(w.Show("TJ", nullptr, 0, array ? array : nullptr));
+}
+void OnTj(fz_context* ctx, pdf_processor* proc, char* s, size_t n) {
+    WALK(w.Show("Tj", reinterpret_cast<unsigned char*>(s), n, nullptr));
+}
+void OnSquote(fz_context* ctx, pdf_processor* proc, char* s, size_t n) {
+    WALK(pdf_tos_newline(&w.Tos(), w.State().leading);
+         w.Show("'", reinterpret_cast<unsigned char*>(s), n, nullptr));
+}
+void OnDquote(fz_context* ctx, pdf_processor* proc, float aw, float ac, char* s, size_t n) {
+    WALK(w.State().wordSpace = aw; w.State().charSpace = ac;
+         pdf_tos_newline(&w.Tos(), w.State().leading);
+         w.Show("\"", reinterpret_cast<unsigned char*>(s), n, nullptr));
+}
+
+void OnCs(fz_context* ctx, pdf_processor* proc, const char*, fz_colorspace* space) {
+    WALK(w.SetFillSpace(space));
+}
+void OnSc(fz_context* ctx, pdf_processor* proc, int n, float* color) {
+    WALK(w.SetFillValues(n, color));
+}
+void OnG(fz_context* ctx, pdf_processor* proc, float g) {
+    WALK(w.SetFillSpace(nullptr); w.SetFill(fz_device_gray(ctx), &g));
+}
+void OnRg(fz_context* ctx, pdf_processor* proc, float r, float g, float b) {
+    const float rgb[3] = {r, g, b};
+    WALK(w.SetFillSpace(nullptr); w.SetFill(fz_device_rgb(ctx), rgb));
+}
+void OnK(fz_context* ctx, pdf_processor* proc, float c, float m, float y, float k) {
+    const float cmyk[4] = {c, m, y, k};
+    WALK(w.SetFillSpace(nullptr); w.SetFill(fz_device_cmyk(ctx), cmyk));
+}
+void OnFillAlpha(fz_context* ctx, pdf_processor* proc, float alpha) {
+    WALK(w.State().alpha = alpha);
+}
+
+void OnInlineImage(fz_context* ctx, pdf_processor* proc, fz_image* image, const char*) {
+    WALK(w.AddImage(image, nullptr));
+}
+void OnImage(fz_context* ctx, pdf_processor* proc, const char* name, fz_image* image) {
+    WALK(w.AddImage(image, name));
+}
+void OnShading(fz_context* ctx, pdf_processor* proc, const char*, fz_shade* shade) {
+    fz_rect box = fz_empty_rect;
+    fz_try(ctx) {
+        box =
+            fz_bound_shade(ctx, shade, reinterpret_cast<WalkProcessor*>(proc)->walker->State().ctm);
+    }
+    fz_catch(ctx) {
+        box = fz_empty_rect;
+    }
+    WALK(w.AddShape(IPageObject::Shading, box));
+}
+void OnForm(fz_context* ctx, pdf_processor* proc, const char*, pdf_obj* form, pdf_obj* resources) {
+    reinterpret_cast<WalkProcessor*>(proc)->walker->EnterForm(proc, form, resources);
+}
+
+#undef WALK
+
+// Page-space font size of a text object.
+double PageSize(const PageObjectRecord& record) {
+    return record.fontSize * std::hypot(record.matrix.c, record.matrix.d);
+}
+
+bool SameStyle(const PageObjectRecord& a, const PageObjectRecord& b) {
+    auto near = [](double x, double y) { return std::fabs(x - y) < 1e-3; };
+    return a.font.desc == b.font.desc && a.font.resourceName == b.font.resourceName &&
+           near(a.fontSize, b.fontSize) && a.color.red == b.color.red &&
+           a.color.green == b.color.green && a.color.blue == b.color.blue &&
+           a.color.alpha == b.color.alpha && near(a.matrix.a, b.matrix.a) &&
+           near(a.matrix.b, b.matrix.b) && near(a.matrix.c, b.matrix.c) &&
+           near(a.matrix.d, b.matrix.d);
+}
+
+// Marks show operators that a reader sees as the continuation of the one before: same text
+// block, same style, starting on its baseline where it stopped or one word space on.
+void LinkRuns(std::vector<PageObjectRecord>& objects) {
+    for (std::size_t i = 1; i < objects.size(); ++i) {
+        const PageObjectRecord& before = objects[i - 1];
+        PageObjectRecord& after = objects[i];
+        if (before.type != IPageObject::Text || after.type != IPageObject::Text ||
+            !before.liftable || !after.liftable || before.block != after.block ||
+            !SameStyle(before, after))
+            continue;
+        const double size = PageSize(before);
+        const double length = std::hypot(before.matrix.a, before.matrix.b);
+        if (!(size > 0) || !(length > 0)) continue;
+        const double ux = before.matrix.a / length;
+        const double uy = before.matrix.b / length;
+        const double dx = after.penStart.x - before.penEnd.x;
+        const double dy = after.penStart.y - before.penEnd.y;
+        const double along = dx * ux + dy * uy;
+        const double across = -dx * uy + dy * ux;
+        if (std::fabs(across) > 0.05 * size || along < -0.2 * size || along > 1.0 * size) continue;
+        after.joinsPrevious = true;
+        after.spaceBefore = along >= kSpaceGap / 1000 * size && !before.text.empty() &&
+                            !after.text.empty() && !IsSpace(before.text.back()) &&
+                            !IsSpace(after.text.front());
+    }
+}
+
+pdf_processor* NewWalkProcessor(fz_context* ctx, Walker* walker) {
+    auto* proc = static_cast<WalkProcessor*>(pdf_new_processor(ctx, sizeof(WalkProcessor)));
+    proc->walker = walker;
+    pdf_processor& p = proc->super;
+    p.usage = "View";
+    p.op_q = OnQ;
+    p.op_Q = OnRestore;
+    p.op_cm = OnCm;
+    p.op_m = OnMoveTo;
+    p.op_l = OnMoveTo;
+    p.op_c = OnCurve;
+    p.op_v = OnCurve2;
+    p.op_y = OnCurve2;
+    p.op_re = OnRect;
+    p.op_S = p.op_s = p.op_F = p.op_f = p.op_fstar = OnPaint;
+    p.op_B = p.op_Bstar = p.op_b = p.op_bstar = OnPaint;
+    p.op_n = OnEndPath;
+    p.op_BT = OnBT;
+    p.op_Tc = OnTc;
+    p.op_Tw = OnTw;
+    p.op_Tz = OnTz;
+    p.op_TL = OnTL;
+    p.op_Tf = OnTf;
+    p.op_Tr = OnTr;
+    p.op_Ts = OnTs;
+    p.op_Td = OnTd;
+    p.op_TD = OnTD;
+    p.op_Tm = OnTm;
+    p.op_Tstar = OnTstar;
+    p.op_TJ = OnTJ;
+    p.op_Tj = OnTj;
+    p.op_squote = OnSquote;
+    p.op_dquote = OnDquote;
+    p.op_cs = OnCs;
+    p.op_sc_color = OnSc;
+    p.op_g = OnG;
+    p.op_rg = OnRg;
+    p.op_k = OnK;
+    p.op_gs_ca = OnFillAlpha;
+    p.op_BI = OnInlineImage;
+    p.op_Do_image = OnImage;
+    p.op_sh = OnShading;
+    p.op_Do_form = OnForm;
+    return &proc->super;
+}
+
+}  // namespace
+
+std::vector<PageObjectRecord> WalkPageContent(const std::shared_ptr<EngineContext>& context,
+                                              pdf_document* doc, pdf_obj* page) {
+    fz_context* ctx = context->get();
+    Walker walker(context, doc);
+    pdf_processor* proc = nullptr;
+    RunGuarded(ctx, "Cannot list the page's objects", ErrorCode::Page, [&] {
+        fz_var(proc);
+        fz_try(ctx) {
+            proc = NewWalkProcessor(ctx, &walker);
+            walker.SetProcessor(proc);
+            pdf_obj* resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
+            pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+            pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
+            pdf_close_processor(ctx, proc);
+        }
+        fz_always(ctx) {
+            pdf_drop_processor(ctx, proc);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    });
+    LinkRuns(walker.Objects());
+    return std::move(walker.Objects());
+}
+
+}  // namespace Kestrix::PDF::Pdfium

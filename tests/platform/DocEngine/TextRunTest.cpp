@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cmath>
+#include <map>
+
+#include "PdfFixtures.h"
+#include "docengine/IRedoableObject.h"
+#include "docengine/PdfDocument.h"
+
+namespace Kestrix::PDF::Pdfium::Test {
+namespace {
+
+// A page written the way typesetters write them: one BT block of many lines placed with
+// relative operators, TJ kerning without space characters, ' and ", nested q/Q, marked content,
+// colour changes and a scaled second block.
+const char kProducerPage[] =
+    "q 0 0 1 rg\n"
+    "BT /F1 12 Tf 14 TL 72 700 Td\n"
+    "[(W)80(ord)-333(one)] TJ\n"
+    "0 -14 Td (Second line) Tj\n"
+    "T* (Third) Tj ( line) Tj\n"
+    "(Fourth via quote) '\n"
+    "2 1 (Fifth via dquote) \"\n"
+    "/Span << /MCID 0 >> BDC 0 -14 TD 1 0 0 rg [(Sixth)-250(red)] TJ EMC\n"
+    "q 0 0.5 0 rg (Seventh) ' Q\n"
+    "(Eighth) '\n"
+    "T* (Ninth ) Tj /F1 9 Tf (small) Tj /F1 12 Tf 0 1 0 rg [( and)-250(green)] TJ\n"
+    "ET Q\n"
+    "q 2 0 0 2 0 0 cm BT /F1 10 Tf 36 150 Td [(Scaled)-300(block)] TJ 0 -12 Td (after) Tj ET Q\n";
+
+// The real typeset manual the test set-up installs (pdfTeX with subset Type 1 fonts).
+const char kTypesetManual[] = "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf";
+
+struct Glyph {
+    std::string c;
+    std::string font;
+    double size = 0;
+    double x = 0;
+    double y = 0;
+    std::string color;
+};
+
+// An attribute of mutool's XML, its character references resolved.
+std::string Attribute(const std::string& line, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + key.size();
+    const QString raw = QString::fromStdString(line.substr(start, line.find('"', start) - start));
+    QString value;
+    for (int i = 0; i < raw.size(); ++i) {
+        const int end = raw.indexOf(';', i);
+        if (raw[i] != '&' || end < 0) {
+            value += raw[i];
+            continue;
+        }
+        const QString entity = raw.mid(i + 1, end - i - 1);
+        const std::map<QString, QString> named = {
+            {"quot", "\""}, {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"apos", "'"}};
+        if (entity.startsWith("#x"))
+            value += QString::fromUcs4(
+                std::vector<char32_t>{char32_t(entity.mid(2).toUInt(nullptr, 16))}.data(), 1);
+        else if (named.count(entity))
+            value += named.at(entity);
+        i = end;
+    }
+    return value.toStdString();
+}
+
+// Every glyph of a page as mutool reads it; word spaces, which mutool makes up from gaps, are
+// left out.
+std::vector<Glyph> GlyphsWithMutool(const std::string& pdf, int page) {
+    const std::string xml =
+        RunTool("mutool draw -q -F stext -o - '" + pdf + "' " + std::to_string(page), false).output;
+    std::vector<Glyph> glyphs;
+    std::string font;
+    double size = 0;
+    std::size_t start = 0;
+    for (std::size_t end = xml.find('\n'); end != std::string::npos;
+         start = end + 1, end = xml.find('\n', start)) {
+        const std::string line = xml.substr(start, end - start);
+        if (line.rfind("<font ", 0) == 0) {
+            font = Attribute(line, "name");
+            size = std::atof(Attribute(line, "size").c_str());
+        } else if (line.rfind("<char ", 0) == 0) {
+            Glyph glyph{Attribute(line, "c"),
+                        font,
+                        size,
+                        std::atof(Attribute(line, "x").c_str()),
+                        std::atof(Attribute(line, "y").c_str()),
+                        Attribute(line, "color")};
+            if (glyph.c != " ") glyphs.push_back(glyph);
+        }
+    }
+    return glyphs;
+}
+
+bool SameGlyph(const Glyph& a, const Glyph& b) {
+    return a.c == b.c && a.font == b.font && std::fabs(a.size - b.size) < 0.01 &&
+           a.color == b.color && std::fabs(a.x - b.x) < 0.02 && std::fabs(a.y - b.y) < 0.02;
+}
+
+// Glyphs of `from` that `in` does not hold, each glyph of `in` used once.
+std::vector<Glyph> Missing(const std::vector<Glyph>& from, std::vector<Glyph> in) {
+    std::vector<Glyph> missing;
+    for (const Glyph& glyph : from) {
+        auto found = std::find_if(in.begin(), in.end(),
+                                  [&](const Glyph& other) { return SameGlyph(glyph, other); });
+        if (found == in.end())
+            missing.push_back(glyph);
+        else
+            in.erase(found);
+    }
+    return missing;
+}
+
+std::string Letters(const std::vector<Glyph>& glyphs) {
+    std::string text;
+    for (const Glyph& glyph : glyphs) text += glyph.c;
+    return text;
+}
+
+std::string WithoutSpaces(std::u16string text) {
+    text.erase(std::remove(text.begin(), text.end(), u' '), text.end());
+    return QString::fromStdU16String(text).toStdString();
+}
+
+std::string Utf8(const std::u16string& text) {
+    return QString::fromStdU16String(text).toStdString();
+}
+
+class TextRunTest : public EngineTest {
+protected:
+    std::unique_ptr<PdfDocument> Open(const std::string& path) {
+        return std::make_unique<PdfDocument>(ioPath(path), "");
+    }
+
+    std::string ProducerFile() {
+        PageSpec spec;
+        spec.content = kProducerPage;
+        return WritePdf("producer.pdf", {spec});
+    }
+
+    // The run a click at the point lifts, its parts' texts joined as the page model joins them.
+    std::u16string RunAt(IPage& page, double x, double y) {
+        std::u16string text;
+        for (int index : page.GetObjectIndexesAt(x, y, IPageObject::Text)) {
+            auto object = page.GetObject(index);
+            text += dynamic_cast<IStyledTextObject&>(*object).GetText(page);
+        }
+        return text;
+    }
+
+    // A point just inside the first glyph of every run of the page, one per run.
+    std::vector<std::pair<double, double>> RunStarts(IPage& page) {
+        std::vector<std::pair<double, double>> starts;
+        std::vector<int> seen;
+        for (int index = 0;; ++index) {
+            std::unique_ptr<IPageObject> object;
+            try {
+                object = page.GetObject(index);
+            } catch (const std::exception&) {
+                break;
+            }
+            auto* text = dynamic_cast<IStyledTextObject*>(object.get());
+            if (!text || text->GetText(page).empty()) continue;
+            const TransformMatrix m = object->GetMatrix();
+            const double size = text->GetFontSize();
+            const double x = m.e + 0.2 * size * m.a + 0.25 * size * m.c;
+            const double y = m.f + 0.2 * size * m.b + 0.25 * size * m.d;
+            const std::vector<int> run = page.GetObjectIndexesAt(x, y, IPageObject::Text);
+            if (run.empty() || std::find(seen.begin(), seen.end(), run.front()) != seen.end())
+                continue;
+            seen.push_back(run.front());
+            starts.emplace_back(x, y);
+        }
+        return starts;
+    }
+
+    // Lifts the run at the point and writes it back unchanged, as the page model does.
+    void LiftAndWriteBack(PdfDocument& document, int pageIndex, double x, double y, int id) {
+        auto page = document.GetPage(std::uint32_t(pageIndex));
+        const std::vector<int> run = page->GetObjectIndexesAt(x, y, IPageObject::Text);
+        ASSERT_FALSE(run.empty());
+        auto first = page->GetObject(run.front());
+        const auto& styled = dynamic_cast<IStyledTextObject&>(*first);
+        std::u16string text;
+        for (int index : run) {
+            auto part = page->GetObject(index);
+            text += dynamic_cast<IStyledTextObject&>(*part).GetText(*page);
+            dynamic_cast<IRedoableObject&>(*part).Hide(id);
+        }
+        TransformMatrix m = first->GetMatrix();
+        const double length = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+        m = {m.a / length, m.b / length, m.c / length, m.d / length, m.e, m.f};
+        const auto font = styled.GetFont();
+        auto written = document.CreateStyledTextObject(
+            text, font->GetFamilyName(), font->GetStyleName(), float(styled.GetFontSize() * length),
+            styled.GetColor());
+        dynamic_cast<IRedoableObject&>(*written).SetId(id);
+        page->InsertStyledTextObject(std::move(written), m);
+    }
+
+    void ExpectUnchangedWriteBackKeepsTheRendering(PdfDocument& document, int pageIndex,
+                                                   std::size_t limit) {
+        const std::string original = Path("original.pdf");
+        document.Save(ioPath(original), 0);
+        const auto starts = RunStarts(*document.GetPage(std::uint32_t(pageIndex)));
+        for (std::size_t i = 0; i < starts.size() && i < limit; ++i)
+            LiftAndWriteBack(document, pageIndex, starts[i].first, starts[i].second, int(i));
+        const std::string written = Path("written.pdf");
+        document.Save(ioPath(written), 0);
+        const QImage before = RenderWithMutool(original, pageIndex + 1, Path(""));
+        const QImage after = RenderWithMutool(written, pageIndex + 1, Path(""));
+        ASSERT_EQ(before.size(), after.size());
+        int differing = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                differing += before.pixel(x, y) != after.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(Letters(Missing(GlyphsWithMutool(original, pageIndex + 1),
+                                  GlyphsWithMutool(written, pageIndex + 1))),
+                  "");
+    }
+
+    // Hides the run at each point in turn (as lifting does), saves, and checks with mutool that
+    // exactly that run's glyphs left the page and every other glyph stayed as it was.
+    void ExpectHidingMovesNothingElse(PdfDocument& document, int pageIndex, std::size_t limit) {
+        const std::string original = Path("original.pdf");
+        document.Save(ioPath(original), 0);
+        const std::vector<Glyph> before = GlyphsWithMutool(original, pageIndex + 1);
+        auto page = document.GetPage(std::uint32_t(pageIndex));
+        const auto starts = RunStarts(*page);
+        ASSERT_FALSE(starts.empty());
+        int id = 100;
+        for (std::size_t i = 0; i < starts.size() && i < limit; ++i) {
+            const auto [x, y] = starts[i];
+            page = document.GetPage(std::uint32_t(pageIndex));
+            const std::u16string text = RunAt(*page, x, y);
+            for (int index : page->GetObjectIndexesAt(x, y, IPageObject::Text))
+                dynamic_cast<IRedoableObject&>(*page->GetObject(index)).Hide(id);
+            const std::string hidden = Path("hidden.pdf");
+            document.Save(ioPath(hidden), 0);
+            const std::vector<Glyph> after = GlyphsWithMutool(hidden, pageIndex + 1);
+            EXPECT_EQ(Letters(Missing(after, before)), "") << "moved or changed: " << Utf8(text);
+            EXPECT_EQ(Letters(Missing(before, after)), WithoutSpaces(text)) << Utf8(text);
+            page->UndoLastHiding();
+            ++id;
+        }
+    }
+};
+
+TEST_F(TextRunTest, AClickLiftsOneRunOfOneLine) {
+    auto document = Open(ProducerFile());
+    auto page = document->GetPage(0);
+    const std::pair<std::pair<double, double>, std::u16string> cases[] = {
+        {{80, 703}, u"Word one"},
+        {{120, 703}, u"Word one"},
+        {{80, 689}, u"Second line"},
+        {{110, 675}, u"Third line"},
+        {{80, 661}, u"Fourth via quote"},
+        {{80, 647}, u"Fifth via dquote"},
+        {{80, 633}, u"Sixth red"},
+        {{80, 619}, u"Seventh"},
+        {{80, 605}, u"Eighth"},
+        {{80, 591}, u"Ninth "},
+        {{115, 591}, u"small"},
+        {{150, 591}, u" and green"},
+        {{90, 302}, u"Scaled block"},
+        {{90, 278}, u"after"},
+        {{300, 703}, u""},
+    };
+    for (const auto& [point, text] : cases)
+        EXPECT_EQ(RunAt(*page, point.first, point.second), text)
+            << point.first << "," << point.second;
+}
+
+TEST_F(TextRunTest, HidingAnyRunOfATypesetPageMovesNoOtherGlyph) {
+    auto producer = Open(ProducerFile());
+    ExpectHidingMovesNothingElse(*producer, 0, 100);
+
+    if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
+    auto manual = Open(kTypesetManual);
+    ExpectHidingMovesNothingElse(*manual, 1, 25);
+}
+
+TEST_F(TextRunTest, EveryRunWrittenBackUnchangedKeepsThePageAsItWas) {
+    auto producer = Open(ProducerFile());
+    ExpectUnchangedWriteBackKeepsTheRendering(*producer, 0, 100);
+
+    if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
+    auto manual = Open(kTypesetManual);
+    ExpectUnchangedWriteBackKeepsTheRendering(*manual, 1, 1000);
+}
+
+TEST_F(TextRunTest, HiddenTextLeavesTheContentAndTheExtractedText) {
+    auto document = Open(ProducerFile());
+    auto page = document->GetPage(0);
+    for (int index : page->GetObjectIndexesAt(80, 689, IPageObject::Text))
+        dynamic_cast<IRedoableObject&>(*page->GetObject(index)).Hide(1);
+    const std::string saved = Path("hidden.pdf");
+    document->Save(ioPath(saved), 0);
+    const std::string content =
+        RunTool("mutool show -b '" + saved + "' pages/1/Contents", false).output;
+    EXPECT_EQ(content.find("Second line"), std::string::npos);
+    EXPECT_NE(content.find("Third"), std::string::npos);
+    const std::string text = PageTextsWithMutool(saved).at(0);
+    EXPECT_EQ(text.find("Second"), std::string::npos) << text;
+    EXPECT_NE(text.find("Third line"), std::string::npos) << text;
+    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+}
+
+}  // namespace
+}  // namespace Kestrix::PDF::Pdfium::Test
