@@ -6,6 +6,7 @@ import "../styles"
 import "../js/CommonConstants.js" as CommonConstants
 import "../js/ContentHelper.js" as ContentHelper
 import "../js/FormHelper.js" as FormHelper
+import "../js/KeyHandler.js" as KeyHandler
 import "../js/ObjectControlHelper.js" as ObjectControlHelper
 import "../js/ZoomHelper.js" as ZoomHelper
 import "../js/StatisticsHelper.js" as StatisticsHelper
@@ -31,6 +32,10 @@ FocusScope {
     property int zoomPercent: 100
 
     readonly property var pageModel: rootLayout.thisModel !== undefined ? rootLayout.thisModel : null
+
+    // Pages follow each other in one column; a single-page state is known to the keys only.
+    states: [State { name: "Continuous" }, State { name: "SingleView" }]
+    state: "Continuous"
 
     signal requestZoomIn()
     signal requestZoomOut()
@@ -396,6 +401,9 @@ FocusScope {
     onRequestZoomIn: if (!contentView.mainToolbar) zoomTo(ZoomHelper.zoomIn(zoomPercent))
     onRequestZoomOut: if (!contentView.mainToolbar) zoomTo(ZoomHelper.zoomOut(zoomPercent))
     onCurrentIndexChanged: modelCall("setCurrentPageIndex", currentIndex)
+    Keys.onPressed: event.accepted = KeyHandler.handleKeyEvent(event, pagesView, pageModel,
+                                                               rootLayout.isEdit,
+                                                               contentView.fileProtectedError)
 
     Connections {
         target: pagesView.pageModel
