@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/components/js/Dialogs.js" as Dialogs
+import "qrc:/components/js/ModelHelper.js" as ModelHelper
 
 // The menu bar in the window against the fake registry, and the context menus with fakes.
 TestCase {
@@ -372,8 +373,12 @@ TestCase {
         }
         return map
     }
+    // The thumbnail panel runs the menu's page actions; this one copies as the real one does.
     function fakePanel(selected, count, isFsp) {
-        return { selectedItems: selected, count: count, isFsp: isFsp, pageModel: tabs.currentModel }
+        var model = tabs.currentModel
+        return { selectedItems: selected, count: count, isFsp: isFsp, pageModel: model,
+                 canActOnSelection: selected.length > 0 && !model.isExtractingPagesProtected(),
+                 copyPages: function(source) { ModelHelper.copyPages(selected, source) } }
     }
 
     function test_thumbnailMenu_data() {

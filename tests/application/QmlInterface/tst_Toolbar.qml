@@ -69,6 +69,7 @@ TestCase {
         function getCurrentPageItemInstance() { return page }
         function getFlickable() { return null }
         function deselectObjects() {}
+        function zoomKeepingAnchor(applyZoom) { applyZoom() }
         function createImageControlComponent(pageItem, id) {
             return { id: id, select: function() { fakePagesView.selectedControl = this } }
         }

@@ -43,6 +43,7 @@ void WriteFixture(const QString& path) {
 
 struct Seen {
     double widthBefore = 0;
+    int zoomBefore = 0;
     double widthAfter = 0;
     QString zoomText;
     QString matchText;
@@ -112,9 +113,10 @@ void UseToolbar() {
     const int patience = 30000;
     if (!QTest::qWaitFor([] { return Named("zoomInput") && FirstPage(); }, patience)) return;
     g_seen.widthBefore = SettledFirstPageWidth();
+    g_seen.zoomBefore = Named("zoomInput")->property("text").toString().remove('%').toInt();
     TypeInto(Named("zoomInput"), "150");
-    QTest::qWaitFor([] { return FirstPage()->width() > g_seen.widthBefore * 1.4; }, patience);
-    g_seen.widthAfter = FirstPage()->width();
+    QTest::qWaitFor([] { return Named("zoomInput")->property("text") == "150%"; }, patience);
+    g_seen.widthAfter = SettledFirstPageWidth();
     g_seen.zoomText = Named("zoomInput")->property("text").toString();
 
     ClickOn(Named("searchButtonToolbar"));
@@ -166,7 +168,9 @@ TEST(ToolbarEndToEnd, ZoomFieldResizesPagesAndSearchFieldCountsMatches) {
 
     ASSERT_GT(g_seen.widthBefore, 0) << "no page shown";
     EXPECT_EQ(g_seen.zoomText, "150%");
-    EXPECT_NEAR(g_seen.widthAfter / g_seen.widthBefore, 1.5, 0.02);
+    // The document opens fitted to the width.
+    ASSERT_GT(g_seen.zoomBefore, 0);
+    EXPECT_NEAR(g_seen.widthAfter / g_seen.widthBefore, 150.0 / g_seen.zoomBefore, 0.02);
     EXPECT_EQ(g_seen.matchText, QString("Find: %1").arg(kPageCount - 1));
 }
 

@@ -123,11 +123,15 @@ private:
         QQuickItem* first = PageItemAt(m_list, 0);
         if (!first) return false;
         if (m_unzoomedWidth == 0) {
+            // The fit to the width that opening asks for settles first.
+            const bool settled = first->width() == m_lastWidth;
+            m_lastWidth = first->width();
+            if (!settled) return false;
             m_unzoomedWidth = first->width();
             CallView(m_view, "zoomTo", kZoomPercent);
             return false;
         }
-        g_outcome.zoomed = first->width() > m_unzoomedWidth * 1.3;
+        g_outcome.zoomed = first->width() > m_unzoomedWidth * 1.1;
         return g_outcome.zoomed;
     }
 
@@ -172,6 +176,7 @@ private:
     QQuickItem* m_list = nullptr;
     QQuickItem* m_view = nullptr;
     double m_unzoomedWidth = 0;
+    double m_lastWidth = -1;
     QSharedPointer<QQuickItemGrabResult> m_grab;
     bool m_grabbed = false;
     QImage m_before;

@@ -19,6 +19,12 @@ void Click(QQuickItem* item, Qt::MouseButton button, Qt::KeyboardModifiers modif
     QTest::mouseClick(item->window(), button, modifiers, Centre(item));
 }
 
+void ClickAt(QQuickItem* item, double xFraction, double yFraction) {
+    const QPointF local(item->width() * xFraction, item->height() * yFraction);
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(local).toPoint());
+}
+
 void Key(QQuickItem* item, int key, Qt::KeyboardModifiers modifiers) {
     QQuickWindow* window = item->window();
     window->requestActivate();
@@ -40,10 +46,9 @@ void WheelAt(QQuickItem* item, QPointF local, int steps, Qt::KeyboardModifiers m
     }
 }
 
-QQuickItem* Visible(const QString& objectName, const QString& text) {
+QQuickItem* Visible(const QString& objectName) {
     for (QQuickItem* item : ProgramUnderTest::ItemsNamed(objectName))
-        if (item->isVisible() && (text.isEmpty() || item->property("text").toString() == text))
-            return item;
+        if (item->isVisible()) return item;
     return nullptr;
 }
 

@@ -9,13 +9,14 @@ namespace UserInput {
 
 void Click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A left click at a point of item given as fractions of its width and height.
+void ClickAt(QQuickItem* item, double xFraction, double yFraction);
 // A key pressed into the window of item (focus decides who takes it).
 void Key(QQuickItem* item, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // One wheel notch (120) per step over the centre of item, away from the user when steps > 0.
 void Wheel(QQuickItem* item, int steps, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void WheelAt(QQuickItem* item, QPointF local, int steps, Qt::KeyboardModifiers modifiers);
-// The visible item with that object name whose text, tab title or similar reads text; the
-// first visible one when text is empty.
-QQuickItem* Visible(const QString& objectName, const QString& text = {});
+// The first visible item with that object name, or null.
+QQuickItem* Visible(const QString& objectName);
 
 }  // namespace UserInput

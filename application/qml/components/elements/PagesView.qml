@@ -6,6 +6,7 @@ import "../styles"
 import "../js/CommonConstants.js" as CommonConstants
 import "../js/ContentHelper.js" as ContentHelper
 import "../js/FormHelper.js" as FormHelper
+import "../js/KeyHandler.js" as KeyHandler
 import "../js/ObjectControlHelper.js" as ObjectControlHelper
 import "../js/ZoomHelper.js" as ZoomHelper
 import "../js/StatisticsHelper.js" as StatisticsHelper
@@ -32,11 +33,17 @@ FocusScope {
 
     readonly property var pageModel: rootLayout.thisModel !== undefined ? rootLayout.thisModel : null
 
+    // Pages follow each other in one column; a single-page state is known to the keys only.
+    states: [State { name: "Continuous" }, State { name: "SingleView" }]
+    state: "Continuous"
+
     signal requestZoomIn()
     signal requestZoomOut()
     signal deselectPreviews()
     signal hideTextMenu()
     signal highlightEditButton()
+    // The view or its current page got a size: a fit asked for before can now be computed.
+    signal measured()
 
     // Calls a page-model function that may not exist on every model build; undefined when absent.
     function modelCall(name) {
@@ -370,6 +377,33 @@ FocusScope {
         modelController.ChangeContentZoomRequested(zoomPercent)
     }
 
+    // A zoom keeps the page point under the pointer (wheel) or under the view's centre in place;
+    // a view at the top of the document stays at the top.
+    property var zoomAnchor: null
+    function zoomKeepingAnchor(applyZoom) {
+        var point = zoomAnchor || Qt.point(width / 2, height / 2)
+        zoomAnchor = null
+        var index = pagesList.indexAt(point.x + pagesList.contentX, point.y + pagesList.contentY)
+        var item = index >= 0 ? pagesList.itemAtIndex(index) : null
+        if (!item || pagesList.atYBeginning) {
+            applyZoom()
+            return
+        }
+        var fractionY = (point.y + pagesList.contentY - item.y) / item.height
+        var fractionX = (point.x + pagesList.contentX) / Math.max(1, pagesList.contentWidth)
+        applyZoom()
+        pagesList.forceLayout()
+        blockYHandler = true
+        pagesList.positionViewAtIndex(index, ListView.Beginning)
+        blockYHandler = false
+        item = pagesList.itemAtIndex(index)
+        if (!item)
+            return
+        var flickable = getFlickable()
+        flickable.contentY = ContentHelper.clampY(flickable, item.y + fractionY * item.height - point.y)
+        flickable.contentX = ContentHelper.clampX(flickable, fractionX * pagesList.contentWidth - point.x)
+    }
+
     function delegateAt(index) { return pagesList.itemAtIndex(index) }
     // Whether the selected text object is being typed into.
     function hasTextEditing() {
@@ -396,6 +430,11 @@ FocusScope {
     onRequestZoomIn: if (!contentView.mainToolbar) zoomTo(ZoomHelper.zoomIn(zoomPercent))
     onRequestZoomOut: if (!contentView.mainToolbar) zoomTo(ZoomHelper.zoomOut(zoomPercent))
     onCurrentIndexChanged: modelCall("setCurrentPageIndex", currentIndex)
+    onWidthChanged: measured()
+    onHeightChanged: measured()
+    Keys.onPressed: event.accepted = KeyHandler.handleKeyEvent(event, pagesView, pageModel,
+                                                               rootLayout.isEdit,
+                                                               contentView.fileProtectedError)
 
     Connections {
         target: pagesView.pageModel
@@ -492,11 +531,18 @@ FocusScope {
                     onWheel: {
                         if (!rootLayout.isAddTextModeEnabled)
                             pagesView.forceActiveFocus()
+                        if (wheel.modifiers & Qt.ControlModifier) {
+                            pagesView.zoomAnchor = mapToItem(pagesView, wheel.x, wheel.y)
+                            Qt.callLater(function() { pagesView.zoomAnchor = null })
+                        }
                         ContentHelper.handleWheelEvent(wheel, pagesView)
                     }
                 }
 
-                Component.onCompleted: pagesView.createPageObjectControls(pageItem, index)
+                Component.onCompleted: {
+                    pagesView.createPageObjectControls(pageItem, index)
+                    pageItem.reportMeasured()
+                }
 
                 PageItem {
                     id: pageItem
@@ -509,6 +555,11 @@ FocusScope {
                     height: 842
                     page: model.pageData
                     onCreateControls: pagesView.createPageObjectControls(pageItem, index)
+                    onImageOriginalWidthChanged: reportMeasured()
+                    function reportMeasured() {
+                        if (imageOriginalWidth > 0 && index === pagesList.currentIndex)
+                            pagesView.measured()
+                    }
                     Component.onDestruction: {
                         if (pagesView.selectedPageObject
                                 && pagesView.selectedPageObjectIndex.pageIndex === index)

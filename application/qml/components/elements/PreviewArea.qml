@@ -8,6 +8,7 @@ import "../js/ModelHelper.js" as ModelHelper
 import "../js/SaveHelper.js" as SaveHelper
 import "../js/StringUtils.js" as StringUtils
 import "../js/ContextMenus.js" as ContextMenus
+import "../js/KeyHandler.js" as KeyHandler
 
 // The thumbnail previewArea of a document tab: a grid of page thumbnails with a multiple selection,
 // page moves by drag, dropped files inserted as pages and a button hiding the previewArea.
@@ -86,6 +87,16 @@ FocusScope {
         forceActiveFocus()
     }
 
+    // Page actions of the keys and the page menu run here rather than in the menu: the dialogs
+    // they open answer after the menu is gone, while the panel still lives.
+    readonly property bool canActOnSelection: selectedItems.length > 0 && !!pageModel
+                                              && !pageModel.isExtractingPagesProtected()
+    function copyPages(source) { ModelHelper.copyPages(selectedItems, source) }
+    function pastePages(source) { ModelHelper.pastePages(lastSelected(), source) }
+    function deletePages(source) { ModelHelper.deletePages(source) }
+    function extractPages(source) { SaveHelper.onExtractPages(selectedItems, source) }
+    function savePagesAsImages(source) { ModelHelper.savePagesToImages(selectedItems, source) }
+
     function emptyAreaClicked() {
         MultiselectHelper.deselectAll(previewArea)
         deselectObjects()
@@ -111,6 +122,8 @@ FocusScope {
     }
 
     onItemClicked: MultiselectHelper.onNewIndex(previewArea, index, mouse)
+    Keys.onPressed: event.accepted = KeyHandler.handleThumbnailKeyEvent(event, previewArea, pageModel,
+                                                                        contentView.fileProtectedError)
     onSelectedItemsChanged: updateMenuBarFlags()
 
     Connections {
@@ -127,11 +140,11 @@ FocusScope {
         function onRotateLeft() { ModelHelper.rotatePagesLeft(previewArea.selectedItems, "MENU") }
         function onRotateRight() { ModelHelper.rotatePagesRight(previewArea.selectedItems, "MENU") }
         function onRotate180() { ModelHelper.rotatePages180(previewArea.selectedItems, "MENU") }
-        function onCopyPage() { ModelHelper.copyPages(previewArea.selectedItems, "MENU") }
-        function onPastePage() { ModelHelper.pastePages(previewArea.lastSelected(), "MENU") }
-        function onDeletePages() { ModelHelper.deletePages("MENU") }
-        function onExtractPage() { SaveHelper.onExtractPages(previewArea.selectedItems, "MENU") }
-        function onSavePageAsImage() { ModelHelper.savePagesToImages(previewArea.selectedItems, "MENU") }
+        function onCopyPage() { previewArea.copyPages("MENU") }
+        function onPastePage() { previewArea.pastePages("MENU") }
+        function onDeletePages() { previewArea.deletePages("MENU") }
+        function onExtractPage() { previewArea.extractPages("MENU") }
+        function onSavePageAsImage() { previewArea.savePagesAsImages("MENU") }
     }
 
     Connections {

@@ -33,8 +33,15 @@ Item {
         contentView.focusPages()
         applyZoom(zoomIn ? ZoomHelper.zoomIn(zoomValue) : ZoomHelper.zoomOut(zoomValue))
     }
-    function fitWidth() { applyZoom(fitWidthValue()) }
-    function fitHeight() { applyZoom(fitHeightValue()) }
+    // A fit asked for before the view and its page were measured (a document just opening) runs
+    // once they are.
+    property string pendingFit: ""
+    function fitOrWait(fit, value) {
+        pendingFit = value < ZoomRules.minValue ? fit : ""
+        applyZoom(value)
+    }
+    function fitWidth() { fitOrWait("width", fitWidthValue()) }
+    function fitHeight() { fitOrWait("height", fitHeightValue()) }
     function refit() {
         if (fitWidthButton.checked)
             fitWidth()
@@ -63,7 +70,10 @@ Item {
         fitHeightButton.checked = state.fitHeight
         contentView.setZoomMode(state.mode)
         console.log("Zoom value: " + zoomValue)
-        sendZoom()
+        if (contentView.pagesView)
+            contentView.pagesView.zoomKeepingAnchor(sendZoom)
+        else
+            sendZoom()
     }
 
     Connections {
@@ -95,6 +105,12 @@ Item {
     Connections {
         target: contentView.pagesView
         ignoreUnknownSignals: true
+        function onMeasured() {
+            if (zoomItem.pendingFit === "width")
+                zoomItem.fitWidth()
+            else if (zoomItem.pendingFit === "height")
+                zoomItem.fitHeight()
+        }
         function onRequestZoomIn() { zoomItem.stepZoom(true) }
         function onRequestZoomOut() { zoomItem.stepZoom(false) }
     }

@@ -1,6 +1,15 @@
 .pragma library
 .import QtQuick 2.15 as Quick
 
+// Ctrl+E on an edit-protected document tells the user why nothing happens.
+function isRefusedEdit(event, model, onProtected) {
+    if (event.key !== Qt.Key_E || !(event.modifiers & Qt.ControlModifier) || !model
+            || !model.isEditContentProtected())
+        return false
+    onProtected("EDIT")
+    return true
+}
+
 // Keys of the page view. Returns true when the key was taken; the document view handles the
 // rest. view: the page view; model: its page model; isEdit: the tab's edit mode;
 // onProtected(source): shows the protected-file message.
@@ -36,13 +45,9 @@ function handleKeyEvent(event, view, model, isEdit, onProtected) {
         else if (view.state === "SingleView")
             view.gotoPage(current + (down ? 1 : -1))
         return true
-    case Qt.Key_E:
-        if ((event.modifiers & Qt.ControlModifier) && model && model.isEditContentProtected()) {
-            onProtected("EDIT")
-            return true
-        }
-        return false
     }
+    if (isRefusedEdit(event, model, onProtected))
+        return true
     if (event.matches(Quick.StandardKey.SelectAll)) {
         view.selectAllTextInPage()
         return true
@@ -65,4 +70,23 @@ function handleKeyEvent(event, view, model, isEdit, onProtected) {
         return true
     }
     return false
+}
+
+// Keys of the thumbnail panel, acting on its page selection like the page menu does. panel: the
+// thumbnail panel; model: its page model; onProtected(source) as above.
+function handleThumbnailKeyEvent(event, panel, model, onProtected) {
+    if (isRefusedEdit(event, model, onProtected))
+        return true
+    if (event.matches(Quick.StandardKey.SelectAll)) {
+        panel.selectAllPages()
+        return true
+    }
+    var action = event.matches(Quick.StandardKey.Copy) ? panel.copyPages
+            : event.matches(Quick.StandardKey.Paste) ? panel.pastePages
+            : event.matches(Quick.StandardKey.Delete) ? panel.deletePages : null
+    if (!action)
+        return false
+    if (panel.canActOnSelection)
+        action(panel.actionSource)
+    return true
 }

@@ -3,10 +3,10 @@ import QtQuick.Controls 1.4
 import "../styles"
 import "../js/CommonConstants.js" as CommonConstants
 import "../js/ModelHelper.js" as ModelHelper
-import "../js/SaveHelper.js" as SaveHelper
 
 // Right click on a thumbnail: page actions on the panel's selection. Made from the panel, it
-// finds the panel and its tab by their ids.
+// finds the panel and its tab by their ids; the panel runs the actions, since their dialogs
+// answer after this menu is gone.
 Menu {
     id: menu
 
@@ -19,7 +19,7 @@ Menu {
     readonly property var selected: panel ? panel.selectedItems : []
     readonly property bool allowsExtracting: !!panel && !!panel.pageModel
                                              && !panel.pageModel.isExtractingPagesProtected()
-    readonly property bool canActOnSelection: allowsExtracting && selected.length > 0 && isActiveTab
+    readonly property bool canActOnSelection: !!panel && panel.canActOnSelection && isActiveTab
 
     function tr(text) {
         return qsTr(text) + localizationController.localeChanged
@@ -29,9 +29,6 @@ Menu {
     }
     function isEnabled(objectName) {
         return customizationManager.getAvailable(objectName, CommonConstants.controlAvailableTypes.enabled)
-    }
-    function lastSelected() {
-        return selected[selected.length - 1]
     }
 
     style: ContextMenuStyleCustom {}
@@ -43,7 +40,7 @@ Menu {
         shortcut: StandardKey.Copy
         visible: menu.isShown(objectName)
         enabled: menu.isEnabled(objectName) && menu.canActOnSelection
-        onTriggered: ModelHelper.copyPages(menu.selected, menu.actionMode)
+        onTriggered: menu.panel.copyPages(menu.actionMode)
     }
     MenuItem {
         id: pasteItem
@@ -52,7 +49,7 @@ Menu {
         shortcut: StandardKey.Paste
         visible: menu.isShown(objectName)
         enabled: menu.isEnabled(objectName) && !mainMenu.isClipboardEmpty && menu.canActOnSelection
-        onTriggered: ModelHelper.pastePages(menu.lastSelected(), menu.actionMode)
+        onTriggered: menu.panel.pastePages(menu.actionMode)
     }
     MenuItem {
         id: deleteItem
@@ -61,7 +58,7 @@ Menu {
         shortcut: StandardKey.Delete
         visible: menu.isShown(objectName) && !!menu.panel && menu.selected.length < menu.panel.count
         enabled: menu.isEnabled(objectName) && menu.canActOnSelection
-        onTriggered: ModelHelper.deletePages(menu.actionMode)
+        onTriggered: menu.panel.deletePages(menu.actionMode)
     }
     MenuSeparator {
         visible: copyItem.visible || pasteItem.visible || deleteItem.visible
@@ -90,7 +87,7 @@ Menu {
         text: menu.tr(QT_TR_NOOP("Extract"))
         visible: menu.isShown(objectName)
         enabled: menu.allowsExtracting
-        onTriggered: SaveHelper.onExtractPages(menu.selected, menu.actionMode)
+        onTriggered: menu.panel.extractPages(menu.actionMode)
     }
     MenuItem {
         id: saveItem
@@ -98,6 +95,6 @@ Menu {
         text: menu.tr(QT_TR_NOOP("Save page as image..."))
         visible: menu.isShown(objectName)
         enabled: menu.allowsExtracting
-        onTriggered: ModelHelper.savePagesToImages(menu.selected, menu.actionMode)
+        onTriggered: menu.panel.savePagesAsImages(menu.actionMode)
     }
 }

@@ -1,0 +1,240 @@
+// Presses every key of the page view's and the thumbnail panel's key tables into the real
+// program on a 12-page document and checks what a user sees: the page shown, the scroll
+// position, the clipboard, the pages and the page objects.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "ProgramUnderTest.h"
+#include "UserInput.h"
+
+namespace {
+
+using namespace ProgramUnderTest;
+using namespace UserInput;
+
+constexpr int kPages = 12;
+constexpr int kPatience = 20000;
+// Where the picture of the first page lies, as fractions of the page.
+constexpr double kPictureX = 0.45;
+constexpr double kPictureY = 0.3;
+
+// Pages reading "Page 1", "Page 2", ...; the first also holds a picture.
+void WriteFixture(const QString& path) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "fixture";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    const QRect page = painter.viewport();
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    painter.drawImage(
+        QRectF(page.width() * 0.3, page.height() * 0.2, page.width() * 0.3, page.height() * 0.2),
+        picture);
+    for (int i = 0; i < kPages; ++i) {
+        if (i > 0) writer.newPage();
+        painter.drawText(500, 500, QString("Page %1").arg(i + 1));
+    }
+}
+
+struct KeyRow {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int page;         // the page shown afterwards (1-based), 0 when not checked
+    double scrolled;  // the scroll change in pixels, NAN when not checked
+    int views = 0;    // ... plus this many heights of the page view
+};
+
+struct KeySeen {
+    std::string name;
+    int page = 0;
+    double scrolled = NAN;
+};
+
+struct Outcome {
+    std::vector<KeySeen> pageKeys;
+    QString copiedText;
+    int selectedByKey = 0;
+    int pagesAfterPaste = 0;
+    int pagesAfterDelete = 0;
+    std::vector<int> objectsShown;  // after lifting, undo, lifting again, paste, delete
+    bool finished = false;
+};
+Outcome g_outcome;
+
+const KeyRow kPageViewKeys[] = {
+    {"End", Qt::Key_End, Qt::NoModifier, kPages, NAN},
+    {"Home", Qt::Key_Home, Qt::NoModifier, 1, NAN},
+    {"Right", Qt::Key_Right, Qt::NoModifier, 2, NAN},
+    {"Left", Qt::Key_Left, Qt::NoModifier, 1, NAN},
+    {"Down", Qt::Key_Down, Qt::NoModifier, 1, 60},
+    {"Up", Qt::Key_Up, Qt::NoModifier, 1, -60},
+    {"PageDown", Qt::Key_PageDown, Qt::NoModifier, 0, 0, 1},
+    {"PageUp", Qt::Key_PageUp, Qt::NoModifier, 1, 0, -1},
+};
+
+QQuickItem* PagesList() {
+    QQuickItem* list = FindPagesList();
+    return list && list->property("count").toInt() > 0 ? list : nullptr;
+}
+QQuickItem* Ancestor(QQuickItem* item, const char* property) {
+    for (; item; item = item->parentItem())
+        if (item->property(property).isValid()) return item;
+    return nullptr;
+}
+int ShownPage() {
+    QQuickItem* field = Visible("pageNumberInput");
+    return field ? field->property("text").toInt() : 0;
+}
+double ContentY() {
+    return PagesList()->property("contentY").toDouble();
+}
+QQuickItem* Thumbnail(int index) {
+    for (QQuickItem* item : ItemsNamed("pageListItem"))
+        if (item->isVisible() && item->parentItem()->property("pageIndex").toInt() == index)
+            return item;
+    return nullptr;
+}
+int VisibleOverlays(QQuickItem* page) {
+    QList<QQuickItem*> overlays;
+    CollectNamed(page, "ImageTransformItem", overlays);
+    return static_cast<int>(std::count_if(overlays.begin(), overlays.end(),
+                                          [](QQuickItem* o) { return o->isVisible(); }));
+}
+QQuickWindow* ShownDialog() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick->isVisible() && quick->property("errorMessage").isValid()) return quick;
+    }
+    return nullptr;
+}
+
+void PressPageViewKeys(QQuickItem* list) {
+    const double viewHeight = EnclosingPageView(list)->height();
+    for (const KeyRow& row : kPageViewKeys) {
+        const double before = ContentY();
+        Key(list, row.key, row.modifiers);
+        QTest::qWait(50);
+        KeySeen seen{row.name};
+        if (row.page) QTest::qWaitFor([&] { return ShownPage() == row.page; }, 2000);
+        seen.page = row.page ? ShownPage() : 0;
+        // 0 when right
+        if (!std::isnan(row.scrolled))
+            seen.scrolled = ContentY() - before - row.scrolled - row.views * viewHeight;
+        g_outcome.pageKeys.push_back(seen);
+    }
+}
+
+void PressThumbnailKeys() {
+    QQuickItem* third = Thumbnail(2);
+    QQuickItem* panel = Ancestor(third, "selectedItems");
+    Click(third);
+    Key(third, Qt::Key_A, Qt::ControlModifier);
+    g_outcome.selectedByKey = panel->property("selectedItems").toList().size();
+    Click(Thumbnail(2));
+    Key(panel, Qt::Key_C, Qt::ControlModifier);
+    Key(panel, Qt::Key_V, Qt::ControlModifier);
+    QTest::qWaitFor([] { return PagesList()->property("count").toInt() == kPages + 1; }, kPatience);
+    g_outcome.pagesAfterPaste = PagesList()->property("count").toInt();
+    Click(Thumbnail(2));
+    Key(panel, Qt::Key_Delete);
+    if (!QTest::qWaitFor([] { return ShownDialog(); }, kPatience)) return;
+    QList<QQuickItem*> ok;
+    CollectNamed(ShownDialog()->contentItem(), "okButton", ok);
+    if (ok.isEmpty()) return;
+    Click(ok.first());
+    QTest::qWaitFor([] { return PagesList()->property("count").toInt() == kPages; }, kPatience);
+    g_outcome.pagesAfterDelete = PagesList()->property("count").toInt();
+}
+
+// In edit mode: a picture lifted by a click, put back by Undo, lifted again, copied and pasted,
+// and the pasted copy deleted.
+void PressEditKeys(QQuickItem* list) {
+    ClickAt(list, 0.95, 0.5);
+    Key(list, Qt::Key_Home);
+    QQuickItem* page = nullptr;
+    if (!QTest::qWaitFor([&] { return (page = PageItemAt(list, 0)); }, kPatience)) return;
+    Key(list, Qt::Key_E, Qt::ControlModifier);
+    const auto record = [page](int expected) {
+        QTest::qWaitFor([&] { return VisibleOverlays(page) == expected; }, 3000);
+        g_outcome.objectsShown.push_back(VisibleOverlays(page));
+    };
+    ClickAt(page, kPictureX, kPictureY);
+    record(1);
+    Key(list, Qt::Key_Z, Qt::ControlModifier);
+    record(0);
+    ClickAt(page, kPictureX, kPictureY);
+    record(1);
+    Key(list, Qt::Key_C, Qt::ControlModifier);
+    Key(list, Qt::Key_V, Qt::ControlModifier);
+    record(2);
+    Key(list, Qt::Key_Delete);
+    record(1);
+}
+
+void UseKeys() {
+    const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
+    if (!QTest::qWaitFor(
+            [] {
+                QQuickItem* list = PagesList();
+                QQuickItem* first = list ? PageItemAt(list, 0) : nullptr;
+                return first && first->property("imageOriginalWidth").toInt() > 0 && Thumbnail(2) &&
+                       ShownPage() == 1;
+            },
+            kPatience))
+        return;
+    QTest::qWait(300);
+    QQuickItem* list = PagesList();
+    // A click on the first page gives the page view the keys.
+    ClickAt(PageItemAt(list, 0), 0.9, 0.1);
+    PressPageViewKeys(list);
+
+    Key(list, Qt::Key_A, Qt::ControlModifier);
+    Key(list, Qt::Key_C, Qt::ControlModifier);
+    g_outcome.copiedText = QGuiApplication::clipboard()->text().trimmed();
+
+    PressThumbnailKeys();
+    PressEditKeys(list);
+    g_outcome.finished = true;
+}
+
+void StartUser() {
+    QTimer::singleShot(0, UseKeys);
+}
+
+TEST(KeysEndToEnd, EveryKeyOfThePageViewAndThumbnailPanelActs) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString pdf = home.filePath("twelve.pdf");
+    WriteFixture(pdf);
+    EXPECT_EQ(RunProgram(home, {pdf}, StartUser), 0);
+
+    ASSERT_EQ(g_outcome.pageKeys.size(), std::size(kPageViewKeys));
+    for (std::size_t i = 0; i < g_outcome.pageKeys.size(); ++i) {
+        const KeyRow& row = kPageViewKeys[i];
+        const KeySeen& seen = g_outcome.pageKeys[i];
+        EXPECT_EQ(seen.page, row.page) << row.name;
+        if (!std::isnan(row.scrolled)) EXPECT_NEAR(seen.scrolled, 0, 1) << row.name;
+    }
+    EXPECT_EQ(g_outcome.copiedText, "Page 1");
+    EXPECT_EQ(g_outcome.selectedByKey, kPages);
+    EXPECT_EQ(g_outcome.pagesAfterPaste, kPages + 1);
+    EXPECT_EQ(g_outcome.pagesAfterDelete, kPages);
+    EXPECT_EQ(g_outcome.objectsShown, (std::vector<int>{1, 0, 1, 2, 1}));
+    EXPECT_TRUE(g_outcome.finished);
+}
+
+}  // namespace

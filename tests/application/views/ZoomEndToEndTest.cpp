@@ -1,0 +1,144 @@
+// Zooms the real program with its toolbar buttons and Control with the wheel: the document
+// opens fitted to the width, and every zoom keeps the page point under the view's centre
+// (buttons) or under the pointer (wheel) where it was.
+#include <gtest/gtest.h>
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "ProgramUnderTest.h"
+#include "UserInput.h"
+
+namespace {
+
+using namespace ProgramUnderTest;
+using namespace UserInput;
+
+constexpr int kPatience = 20000;
+
+// A page and the height fraction of it under a point of the page view.
+struct PagePoint {
+    int index = -1;
+    double fraction = 0;
+};
+
+struct ZoomStep {
+    std::string name;
+    PagePoint before;
+    PagePoint after;
+    double widthBefore = 0;
+    double widthAfter = 0;
+};
+
+struct Outcome {
+    int zoomOnOpen = 0;
+    int fitWidth = -1;
+    std::vector<ZoomStep> steps;
+    bool finished = false;
+};
+Outcome g_outcome;
+
+QQuickItem* List() {
+    return FindPagesList();
+}
+QQuickItem* CurrentPage() {
+    QQuickItem* list = List();
+    return list ? PageItemAt(list, list->property("currentIndex").toInt()) : nullptr;
+}
+int ZoomShown() {
+    QQuickItem* field = Visible("zoomInput");
+    return field ? field->property("text").toString().remove('%').toInt() : 0;
+}
+
+PagePoint PagePointAt(QPointF inView) {
+    QQuickItem* list = List();
+    const double x = inView.x() + list->property("contentX").toDouble();
+    const double y = inView.y() + list->property("contentY").toDouble();
+    int index = -1;
+    QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, x),
+                              Q_ARG(qreal, y));
+    QQuickItem* page = index >= 0 ? PageItemAt(list, index) : nullptr;
+    if (!page) return {};
+    QQuickItem* delegate = page->parentItem();
+    return {index, (y - delegate->y()) / delegate->height()};
+}
+
+// The current page's width once it has stopped changing.
+double SettledWidth() {
+    double last = -1;
+    for (int round = 0; round < 40; ++round) {
+        QTest::qWait(100);
+        QQuickItem* page = CurrentPage();
+        const double width = page ? page->width() : -1;
+        if (width == last && width > 0) return width;
+        last = width;
+    }
+    return last;
+}
+
+void Zoom(const std::string& name, QPointF anchor, const std::function<void()>& zoom) {
+    ZoomStep step{name};
+    step.widthBefore = SettledWidth();
+    step.before = PagePointAt(anchor);
+    zoom();
+    QTest::qWaitFor([&] { return CurrentPage() && CurrentPage()->width() != step.widthBefore; },
+                    kPatience);
+    step.widthAfter = SettledWidth();
+    step.after = PagePointAt(anchor);
+    g_outcome.steps.push_back(step);
+}
+
+void UseZoom() {
+    const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
+    if (!QTest::qWaitFor(
+            [] {
+                QQuickItem* page = CurrentPage();
+                return page && page->property("imageOriginalWidth").toInt() > 0 && ZoomShown();
+            },
+            kPatience))
+        return;
+    SettledWidth();
+    QQuickItem* list = List();
+    QQuickItem* view = EnclosingPageView(list);
+    g_outcome.zoomOnOpen = ZoomShown();
+    g_outcome.fitWidth = static_cast<int>(std::round(
+        (view->width() - 19) / CurrentPage()->property("imageOriginalWidth").toDouble() * 100));
+
+    Wheel(list, -100);
+    const QPointF centre(view->width() / 2, view->height() / 2);
+    Zoom("zoom in button", centre, [] { Click(Visible("zoomInButton")); });
+    const QPointF pointer(view->width() / 2, view->height() / 4);
+    Zoom("Ctrl+wheel in", pointer,
+         [&] { WheelAt(list, list->mapFromItem(view, pointer), 1, Qt::ControlModifier); });
+    Zoom("zoom out button", centre, [] { Click(Visible("zoomOutButton")); });
+    Zoom("Ctrl+wheel out", pointer,
+         [&] { WheelAt(list, list->mapFromItem(view, pointer), -1, Qt::ControlModifier); });
+    g_outcome.finished = true;
+}
+
+void StartUser() {
+    QTimer::singleShot(0, UseZoom);
+}
+
+TEST(ZoomEndToEnd, OpensFittedToWidthAndZoomKeepsTheAnchoredPoint) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString pdf = home.filePath("twelve.pdf");
+    WriteNumberedPages(pdf, 12);
+    EXPECT_EQ(RunProgram(home, {pdf}, StartUser), 0);
+
+    EXPECT_TRUE(g_outcome.finished);
+    EXPECT_GT(g_outcome.fitWidth, 0);
+    EXPECT_EQ(g_outcome.zoomOnOpen, g_outcome.fitWidth);
+    ASSERT_EQ(g_outcome.steps.size(), 4u);
+    for (const ZoomStep& step : g_outcome.steps) {
+        EXPECT_NE(step.widthAfter, step.widthBefore) << step.name;
+        EXPECT_GT(step.before.index, 0) << step.name;
+        EXPECT_EQ(step.after.index, step.before.index) << step.name;
+        EXPECT_NEAR(step.after.fraction, step.before.fraction, 0.01) << step.name;
+    }
+}
+
+}  // namespace
