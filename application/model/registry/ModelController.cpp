@@ -25,8 +25,7 @@ ModelController::ModelController(
     : QObject(parent),
       m_settings(std::move(settings)),
       m_engine(std::make_shared<DocumentHub>()),
-      m_converter(
-          new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
+      m_converter(new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
       m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
       m_gettingStarted(std::move(gettingStarted)),
       m_application(application),
@@ -161,6 +160,15 @@ const std::string* ModelController::FindOpenKey(const std::string& path) const {
     for (const auto& entry : m_documents)
         if (SameDocumentKey(entry.first, path)) return &entry.first;
     return nullptr;
+}
+
+bool ModelController::IsKeyOfAnotherDocument(const std::string& key,
+                                             const QString& imageLocalPath) const {
+    const std::string* open = FindOpenKey(key);
+    if (!open) return false;
+    const auto source = m_imageSources.find(*open);
+    return source == m_imageSources.end() ||
+           !SameDocumentKey(source->second, imageLocalPath.toStdString());
 }
 
 void ModelController::PublishModel(const std::string& key, PagesModel* model) {
