@@ -32,9 +32,13 @@ QSize PageViewSize(const Pdfium::Size& pageSize, const ScaleValues& scale) {
 }
 
 QSize ThumbnailBox(const Pdfium::Size& pageSize, int biggerSide, int smallerSide) {
-    if (truncated(pageSize.width) >= truncated(pageSize.height))
-        return QSize(biggerSide, smallerSide);
-    return QSize(smallerSide, biggerSide);
+    const double width = truncated(pageSize.width);
+    const double height = truncated(pageSize.height);
+    const QSize box =
+        width >= height ? QSize(biggerSide, smallerSide) : QSize(smallerSide, biggerSide);
+    if (width < 1 || height < 1 || box.isEmpty()) return box;
+    const double fit = std::min(box.width() / width, box.height() / height);
+    return QSize(std::max(1, rounded(width * fit)), std::max(1, rounded(height * fit)));
 }
 
 QSize RequestedImageSize(const QSize& logicalSize, double screenScale) {

@@ -17,7 +17,8 @@ struct ScaleValues {
 // away from zero; the height likewise.
 QSize PageViewSize(const Pdfium::Size& pageSize, const ScaleValues& scale);
 
-// Thumbnail box: bigger x smaller for landscape and square pages (whole points), else turned.
+// Thumbnail box: the page (in whole points) fitted into bigger x smaller for landscape and
+// square pages, into smaller x bigger for portrait ones, keeping its proportions.
 QSize ThumbnailBox(const Pdfium::Size& pageSize, int biggerSide, int smallerSide);
 
 // Device-pixel size of the image to request for a logical size: int(side x screen scale), then

@@ -14,9 +14,14 @@ QString DefaultDocumentsFolderPath() {
            kProductDisplayName + '/';
 }
 
-std::string ImageDocumentKey(const QString& imageLocalPath) {
-    const QString name = QFileInfo(imageLocalPath).completeBaseName() + QStringLiteral(".pdf");
-    return (DefaultDocumentsFolderPath() + name).toStdString();
+std::string ImageDocumentKey(const QString& imageLocalPath,
+                             const std::function<bool(const std::string&)>& taken) {
+    const QString name =
+        DefaultDocumentsFolderPath() + QFileInfo(imageLocalPath).completeBaseName();
+    std::string key = (name + QStringLiteral(".pdf")).toStdString();
+    for (int copy = 2; taken && taken(key); ++copy)
+        key = (name + ' ' + QString::number(copy) + QStringLiteral(".pdf")).toStdString();
+    return key;
 }
 
 bool SameDocumentKey(const std::string& left, const std::string& right) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 namespace Kestrix::PDF {
@@ -9,8 +10,10 @@ namespace Kestrix::PDF {
 QString DefaultDocumentsFolderPath();
 
 // The key of an image opened as a one-page document: its name with the extension "pdf", in the
-// default documents folder ("scan.jpg" -> "<Documents>/Kestrix Folvex/scan.pdf").
-std::string ImageDocumentKey(const QString& imageLocalPath);
+// default documents folder ("scan.jpg" -> "<Documents>/Kestrix Folvex/scan.pdf"). While `taken`
+// says a key belongs to another document, " 2", " 3"... are added to the name.
+std::string ImageDocumentKey(const QString& imageLocalPath,
+                             const std::function<bool(const std::string&)>& taken = nullptr);
 
 // Whether two keys name the same file: equal text, or the same existing file reached by
 // another spelling (a symbolic link, "." or "..").

@@ -165,6 +165,15 @@ const std::string* ModelController::FindOpenKey(const std::string& path) const {
     return nullptr;
 }
 
+bool ModelController::IsKeyOfAnotherDocument(const std::string& key,
+                                             const QString& imageLocalPath) const {
+    const std::string* open = FindOpenKey(key);
+    if (!open) return false;
+    const auto source = m_imageSources.find(*open);
+    return source == m_imageSources.end() ||
+           !SameDocumentKey(source->second, imageLocalPath.toStdString());
+}
+
 void ModelController::PublishModel(const std::string& key, PagesModel* model) {
     if (!m_qmlEngine) return;
     const QVariant value = model ? QVariant::fromValue<QObject*>(model) : QVariant();

@@ -208,6 +208,8 @@ private:
     void RemoveModel(const std::string& key);
     PagesModel* FindModel(const std::string& key) const;
     const std::string* FindOpenKey(const std::string& path) const;
+    // Whether key is open for something else than the picture at imageLocalPath.
+    bool IsKeyOfAnotherDocument(const std::string& key, const QString& imageLocalPath) const;
     void PublishModel(const std::string& key, PagesModel* model);
     void ReportLimitIfReached();
     void TrackOpening(const QVariantMap& result);
@@ -236,6 +238,8 @@ private:
     std::unique_ptr<Presentation::PresentationController> m_presentation;
     std::shared_ptr<IGSHelper> m_gettingStarted;
     DocumentTable m_documents;
+    // The picture each open image document was made from, by key.
+    std::unordered_map<std::string, std::string> m_imageSources;
     std::string m_currentPath;
     QPointer<QQmlApplicationEngine> m_qmlEngine;
     QPointer<FolvexApplication> m_application;

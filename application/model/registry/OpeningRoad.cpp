@@ -80,9 +80,15 @@ QVariantMap ModelController::OpenDocument(QVariantMap infoOpening) {
         return refuseAsBroken();
     }
 
-    // An image opens as a document without a path of its own.
+    // An image opens as a document without a path of its own, under a key of its own: another
+    // picture of the same name gets the next free one.
+    const bool isImage = m_engine->GetDocumentPath(id).empty();
     const std::string key =
-        m_engine->GetDocumentPath(id).empty() ? ImageDocumentKey(local) : local.toStdString();
+        isImage ? ImageDocumentKey(local,
+                                   [&](const std::string& candidate) {
+                                       return IsKeyOfAnotherDocument(candidate, local);
+                                   })
+                : local.toStdString();
     // Tested before the limit, so a full tab bar still brings an open document forward.
     if (const std::string* openKey = FindOpenKey(key)) {
         LOG(INFO) << "Document is already opened: " << *openKey;
@@ -99,6 +105,7 @@ QVariantMap ModelController::OpenDocument(QVariantMap infoOpening) {
 
     PagesModel* model = AddNewModel(id, key);
     if (!model) return infoOpening;
+    if (isImage) m_imageSources[key] = local.toStdString();
     // QML may refuse the tab inside any of these signals and so remove the model again: look
     // it up after each one before going on.
     const auto stillOpen = [&] { return FindModel(key) == model; };
@@ -138,6 +145,7 @@ PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& pat
     PagesModel* model = owned.get();
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     m_documents.emplace(path, std::move(owned));
+    m_imageSources.erase(path);
     PublishModel(path, model);
 
     const double scale = CurrentScreenScale();

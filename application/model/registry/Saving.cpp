@@ -127,6 +127,8 @@ void ModelController::MoveEntry(std::string from, std::string to) {
     PublishModel(from, nullptr);
     PagesModel* moved = model.get();
     m_documents.emplace(to, std::move(model));
+    m_imageSources.erase(from);
+    m_imageSources.erase(to);
     PublishModel(to, moved);
     const bool wasCurrent = m_currentPath == from;
     if (wasCurrent) m_currentPath = to;

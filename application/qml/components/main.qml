@@ -7,6 +7,7 @@ import "elements"
 import "menus"
 import "js/CommonConstants.js" as CommonConstants
 import "js/Dialogs.js" as Dialogs
+import "js/StringUtils.js" as StringUtils
 import "js/SaveHelper.js" as SaveHelper
 import "js/WindowState.js" as WindowState
 
@@ -205,7 +206,7 @@ ApplicationWindow {
         }
         function onAppendError(filePath) {
             applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Could not open the file.")),
-                                        String(filePath))
+                                        StringUtils.localPathOf(filePath))
         }
         function onPrintError() { applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Printer is not set."))) }
         function onCreateNewFileError() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "FormFields.h"
 #include "Unicode.h"
@@ -40,24 +42,60 @@ bool FormFiller::FocusAt(double x, double y) {
     pdf_annot* hit = nullptr;
     int hitPosition = -1;
     Guarded(ctx, [&] { hit = WidgetAt(m_page, x, y, &hitPosition); });
+    m_page.document()->Focus() = FormFocus{};
+    if (!hit) return false;
+    const int type = TakeFocus(hit, hitPosition);
+    if (type == PDF_WIDGET_TYPE_CHECKBOX || type == PDF_WIDGET_TYPE_RADIOBUTTON) Toggle(hit);
+    return true;
+}
+
+int FormFiller::TakeFocus(pdf_annot* widget, int position) {
+    fz_context* ctx = m_page.ctx();
     FormFocus& focus = m_page.document()->Focus();
     focus = FormFocus{};
-    if (!hit) return false;
-
     int type = PDF_WIDGET_TYPE_UNKNOWN;
     const char* value = nullptr;
     Guarded(ctx, [&] {
         focus.pageObject = m_page.ObjectNumber();
-        focus.widget = hitPosition;
-        type = pdf_widget_type(ctx, hit);
-        value = pdf_field_value(ctx, pdf_annot_obj(ctx, hit));
+        focus.widget = position;
+        type = pdf_widget_type(ctx, widget);
+        value = pdf_field_value(ctx, pdf_annot_obj(ctx, widget));
     });
     if (type == PDF_WIDGET_TYPE_TEXT) {
         focus.text = FromUtf8(value ? value : "");
         focus.caret = focus.anchor = int(focus.text.size());
-    } else if (type == PDF_WIDGET_TYPE_CHECKBOX || type == PDF_WIDGET_TYPE_RADIOBUTTON) {
-        Toggle(hit);
     }
+    return type;
+}
+
+// Tab order is the page's widget order; hidden and read-only fields are passed over, and the
+// order wraps around at the ends of the page.
+bool FormFiller::FocusNeighbour(int step) {
+    fz_context* ctx = m_page.ctx();
+    std::vector<std::pair<pdf_annot*, int>> reachable;
+    Guarded(ctx, [&] {
+        int position = 0;
+        for (pdf_annot* w = pdf_first_widget(ctx, m_page.page()); w;
+             w = pdf_next_widget(ctx, w), ++position) {
+            const int hidden = PDF_ANNOT_IS_HIDDEN | PDF_ANNOT_IS_NO_VIEW;
+            if (!(pdf_annot_flags(ctx, w) & hidden) && !pdf_widget_is_readonly(ctx, w))
+                reachable.emplace_back(w, position);
+        }
+    });
+    if (reachable.empty()) return true;
+    const int current = m_page.document()->Focus().widget;
+    const auto count = static_cast<int>(reachable.size());
+    // The first reachable widget after (or before) the current one in page order.
+    int next = step > 0 ? 0 : count - 1;
+    for (int i = 0; i < count; ++i) {
+        const int at = step > 0 ? i : count - 1 - i;
+        if (step > 0 ? reachable[std::size_t(at)].second > current
+                     : reachable[std::size_t(at)].second < current) {
+            next = at;
+            break;
+        }
+    }
+    TakeFocus(reachable[std::size_t(next)].first, reachable[std::size_t(next)].second);
     return true;
 }
 
@@ -90,10 +128,11 @@ bool FormFiller::OnChar(char16_t character, int) {
 bool FormFiller::OnKeyDown(int key, int flags) {
     pdf_annot* widget = FocusedWidget();
     if (!widget) return false;
-    if (key == IPage::KeyEscape || key == IPage::KeyTab) {
+    if (key == IPage::KeyEscape) {
         m_page.document()->Focus() = FormFocus{};
         return true;
     }
+    if (key == IPage::KeyTab) return FocusNeighbour((flags & IPage::Shift) ? -1 : 1);
     int type = PDF_WIDGET_TYPE_UNKNOWN;
     Guarded(m_page.ctx(), [&] { type = pdf_widget_type(m_page.ctx(), widget); });
     switch (type) {

@@ -24,6 +24,10 @@ public:
     pdf_annot* FocusedWidget();
 
 private:
+    // Gives the widget at this place in the page's widget list the focus; returns its type.
+    int TakeFocus(pdf_annot* widget, int position);
+    // Tab (step 1) and Shift+Tab (step -1) from the focused widget.
+    bool FocusNeighbour(int step);
     bool InsertText(pdf_annot* widget, std::u16string text);
     bool EditKey(pdf_annot* widget, int key, bool shift);
     bool ChooseNeighbour(pdf_annot* widget, int step);

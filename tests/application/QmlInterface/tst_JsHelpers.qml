@@ -164,6 +164,26 @@ TestCase {
                 ["file:///a/b.PDF", "file:///a/d.png"])
     }
 
+    function test_fileNamesInMessagesAndSaves_data() {
+        return [
+            { tag: "path of a file URL", result: StringUtils.localPathOf("file:///tmp/a%20b%23c.pdf"),
+              expected: "/tmp/a b#c.pdf" },
+            { tag: "other URL unchanged", result: StringUtils.localPathOf("https://x.org/a.pdf"),
+              expected: "https://x.org/a.pdf" },
+            { tag: "typed without suffix", result: FileDialogPresets.withSuffix("file:///d/photo", "JPG (*.jpg)"),
+              expected: "file:///d/photo.jpg" },
+            { tag: "first of several", result: FileDialogPresets.withSuffix("file:///d/x", "All supported images (*.png;*.bmp)"),
+              expected: "file:///d/x.png" },
+            { tag: "own suffix kept", result: FileDialogPresets.withSuffix("file:///d/photo.bmp", "PNG (*.png)"),
+              expected: "file:///d/photo.bmp" },
+            { tag: "dotted folder", result: FileDialogPresets.withSuffix("file:///d.v2/report", "PDF documents (*.pdf)"),
+              expected: "file:///d.v2/report.pdf" }
+        ]
+    }
+    function test_fileNamesInMessagesAndSaves(data) {
+        compare(data.result, data.expected)
+    }
+
     function test_presetForFormat_data() {
         return [
             { tag: "word", format: "word", preset: "setWordDocumentsSettings" },

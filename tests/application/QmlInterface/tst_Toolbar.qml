@@ -27,6 +27,13 @@ TestCase {
     }
 
     QtObject {
+        id: mainToolTip
+        property string shown: ""
+        function show(text, x, y) { shown = text }
+        function hide() { shown = "" }
+    }
+
+    QtObject {
         id: pageModel
         property bool hasChanges: false
         property bool editProtected: false
@@ -554,7 +561,11 @@ TestCase {
         toolbar.activeSearch = true
         var search = child(toolbar, "searchInput")
         tryVerify(function() { return search.activeFocus })
+        var field = child(toolbar, "searchFieldToolbar")
+        mouseMove(field, field.width / 2, field.height / 2)
+        tryCompare(mainToolTip, "shown", "Input text for search!")
         typeInto(search, "mime")
+        compare(mainToolTip.shown, "", "the hint would cover the results below")
         keyClick(Qt.Key_Return)
         compare(modelController.callsNamed("searchText"), ['searchText(2,"mime")'])
         compare(statisticsController.callsNamed("trackSearchRequest"), ["trackSearchRequest(4)"])

@@ -57,15 +57,17 @@ struct BoxCase {
 
 class Thumbnail : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(Thumbnail, BoxFollowsOrientationInWholePoints) {
+TEST_P(Thumbnail, PageFitsTheBoxOfItsOrientation) {
     EXPECT_EQ(ThumbnailBox({GetParam().width, GetParam().height}, 162, 116), GetParam().box);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Thumbnail,
-                         ::testing::Values(BoxCase{"Portrait", 595, 842, {116, 162}},
-                                           BoxCase{"Landscape", 842, 595, {162, 116}},
-                                           BoxCase{"Square", 600, 600, {162, 116}},
-                                           BoxCase{"AlmostSquare", 595.9, 595.2, {162, 116}}),
+                         ::testing::Values(BoxCase{"Portrait", 595, 842, {114, 162}},
+                                           BoxCase{"Landscape", 842, 595, {162, 114}},
+                                           BoxCase{"Square", 600, 600, {116, 116}},
+                                           BoxCase{"AlmostSquare", 595.9, 595.2, {116, 116}},
+                                           BoxCase{"Strip", 100000, 10, {162, 1}},
+                                           BoxCase{"NotKnownYet", 0, 0, {162, 116}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Thumbnail, ImageIsTheBoxInDevicePixels) {

@@ -67,7 +67,7 @@ TEST_F(PageDataTest, RepeatedPaintsShareOneInformationRequestAndOneImageRequest)
 
     EXPECT_CALL(provider(),
                 GeneratePageImageAsync(kDocumentId, 0u, 793, 1123, IPageInfoObserver::PageView));
-    EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 116, 162,
+    EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 114, 162,
                                                    IPageInfoObserver::ThumbnailView));
     DeliverInfo(0, a4Info());
     DeliverInfo(0, a4Info());  // a second answer finds nothing pending
@@ -129,10 +129,10 @@ TEST_P(ThumbnailRequest, BoxAndImageFollowTheSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ThumbnailRequest,
-    ::testing::Values(ThumbnailCase{"Portrait", {595, 842}, 1.0, {116, 162}, {116, 162}},
-                      ThumbnailCase{"PortraitRetina", {595, 842}, 2.0, {116, 162}, {232, 324}},
-                      ThumbnailCase{"Landscape", {842, 595}, 1.0, {162, 116}, {162, 116}},
-                      ThumbnailCase{"AlmostSquare", {595.9, 595.2}, 1.0, {162, 116}, {162, 116}}),
+    ::testing::Values(ThumbnailCase{"Portrait", {595, 842}, 1.0, {114, 162}, {114, 162}},
+                      ThumbnailCase{"PortraitRetina", {595, 842}, 2.0, {114, 162}, {228, 324}},
+                      ThumbnailCase{"Landscape", {842, 595}, 1.0, {162, 114}, {162, 114}},
+                      ThumbnailCase{"AlmostSquare", {595.9, 595.2}, 1.0, {116, 116}, {116, 116}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PageDataTest, ForeignStrayAndPrintAnswersChangeNothing) {

@@ -37,7 +37,7 @@ TEST_F(PagesModelBridge, ShownPagesAndThumbnailsGetTheirOwnSizesAndImages) {
         EXPECT_EQ(page.GetPageSize(), view);
         EXPECT_TRUE(page.IsImageValid());
         EXPECT_EQ(page.GetStaticsImage().size(), view);
-        const QSize box = points.width() >= points.height() ? QSize(162, 116) : QSize(116, 162);
+        const QSize box = ThumbnailBox({points.width(), points.height()}, 162, 116);
         EXPECT_EQ(thumbnail.GetSize(), box);
         EXPECT_EQ(thumbnail.GetImage().size(), box);
         EXPECT_EQ(model->GetPageCurrentWidth(i), RoleSize(points.width(), 4.0 / 3.0));

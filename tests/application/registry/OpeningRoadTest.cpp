@@ -112,6 +112,31 @@ TEST_F(RegistryTest, APictureOpensAsAPdfNamedAfterItInTheDocumentsFolder) {
     EXPECT_EQ(log, QStringList({"tabSwitchRequested " + key, "allDocumentsOpened"}));
 }
 
+TEST_F(RegistryTest, AnotherPictureOfTheSameNameOpensUnderTheNextFreeName) {
+    const QString first = Path("scan.png");
+    const QString second = Path("other/scan.jpg");
+    QDir().mkpath(Path("other"));
+    WritePicture(first);
+    WritePicture(second);
+    const QString key = QString::fromStdString(Kestrix::PDF::ImageDocumentKey(first));
+    const QString secondKey = key.chopped(4) + " 2.pdf";
+
+    Open(first);
+    log.clear();
+    Open(second);
+    EXPECT_EQ(log, QStringList({"documentOpened " + secondKey, "fitToWidth",
+                                "addToRecent " + second, "allDocumentsOpened"}));
+    EXPECT_EQ(PageCount(key), 1);
+    EXPECT_EQ(PageCount(secondKey), 1);
+
+    for (const QString& again : {first, second}) {
+        log.clear();
+        Open(again);
+        EXPECT_EQ(log.value(0), "tabSwitchRequested " + (again == first ? key : secondKey));
+        EXPECT_EQ(log.size(), 2);
+    }
+}
+
 TEST_F(RegistryTest, BadFilesAreRefusedWithTheirNameAndNothingIsRegistered) {
     const QString broken = Path("broken.pdf");
     WriteBrokenPdf(broken, BrokenKind::Garbage);

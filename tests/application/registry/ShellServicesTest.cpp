@@ -99,6 +99,6 @@ TEST_F(RegistryTest, ThumbnailSidesApplyToDocumentsOpenedAfterwards) {
     registry->setPreviewRenderSides(200, 150);
     Open(later);
 
-    EXPECT_EQ(ThumbnailOfFirstPage(*registry, Url(early)), QSize(162, 116));
-    EXPECT_EQ(ThumbnailOfFirstPage(*registry, Url(later)), QSize(200, 150));
+    EXPECT_EQ(ThumbnailOfFirstPage(*registry, Url(early)), QSize(162, 114));
+    EXPECT_EQ(ThumbnailOfFirstPage(*registry, Url(later)), QSize(200, 141));
 }

@@ -139,21 +139,14 @@ private:
 
     bool save() {
         QMetaObject::invokeMethod(m_model, "applyChangesToPdf");
-        QMetaObject::invokeMethod(registry(), "saveCurrentDocument", Q_ARG(bool, false),
+        QMetaObject::invokeMethod(RegistryOf(m_view), "saveCurrentDocument", Q_ARG(bool, false),
                                   Q_ARG(bool, false));
         return true;
     }
 
     bool saved() {
-        bool changed = true;
-        QMetaObject::invokeMethod(registry(), "isFileChanged", Q_RETURN_ARG(bool, changed),
-                                  Q_ARG(QUrl, QUrl::fromLocalFile(g_document)));
-        g_outcome.savedClean = !changed;
-        return !changed;
-    }
-
-    QObject* registry() const {
-        return qmlContext(m_view)->contextProperty("modelController").value<QObject*>();
+        g_outcome.savedClean = IsSaved(RegistryOf(m_view), g_document);
+        return g_outcome.savedClean;
     }
 
     StepDriver m_driver;

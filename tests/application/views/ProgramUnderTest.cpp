@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QQmlContext>
 #include <QQuickWindow>
+#include <QUrl>
 
 #include "StartUp.h"
 
@@ -54,6 +56,17 @@ QVariant CallView(QQuickItem* view, const char* function, const QVariant& argume
 
 QObject* ModelOf(QQuickItem* view) {
     return view->property("pageModel").value<QObject*>();
+}
+
+QObject* RegistryOf(QQuickItem* item) {
+    return qmlContext(item)->contextProperty("modelController").value<QObject*>();
+}
+
+bool IsSaved(QObject* registry, const QString& path) {
+    bool changed = true;
+    QMetaObject::invokeMethod(registry, "isFileChanged", Q_RETURN_ARG(bool, changed),
+                              Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    return !changed;
 }
 
 StepDriver::StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, int guardMs)

@@ -24,6 +24,10 @@ QQuickItem* EnclosingPageView(QQuickItem* item);
 QQuickItem* PageItemAt(QQuickItem* list, int index);
 QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument);
 QObject* ModelOf(QQuickItem* view);
+// The document registry the window's QML reaches as "modelController".
+QObject* RegistryOf(QQuickItem* item);
+// Whether the registry counts the document at this path as unchanged (saved).
+bool IsSaved(QObject* registry, const QString& path);
 
 // Runs steps in order, each polled until it reports done, as the window loads asynchronously;
 // quits the program after the last step, or after a guard time with gaveUp set.

@@ -47,6 +47,13 @@ TestCase {
         var empty = { width: 631, height: 396, getCurrentPageItemInstance: function() { return null } }
         compare(ZoomHelper.calcFitWidth(empty), -1)
         compare(ZoomHelper.calcFitHeight(empty), -1)
+        var strip = { imageOriginalWidth: 20, imageOriginalHeight: 200000 }
+        var stripView = { width: 631, height: 396, getCurrentPageItemInstance: function() { return strip } }
+        compare(ZoomHelper.calcFitWidth(stripView), 999, "the zoom field's largest value")
+        compare(ZoomHelper.calcFitHeight(stripView), 1, "the zoom field's smallest value")
+        var notLaidOut = { width: 0, height: 0, getCurrentPageItemInstance: function() { return item } }
+        compare(ZoomHelper.calcFitWidth(notLaidOut), -1)
+        compare(ZoomHelper.calcFitHeight(notLaidOut), -1)
     }
 
     function test_keyMapping_data() {

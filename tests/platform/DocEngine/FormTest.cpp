@@ -114,6 +114,28 @@ TEST_F(FormTest, ClicksToggleCheckBoxesAndFieldsStayOutOfThePageText) {
     EXPECT_EQ(m_page->GetTextObject()->GetSymbolCount(), 0);
 }
 
+TEST_F(FormTest, TabMovesThroughTheFieldsInPageOrder) {
+    ASSERT_TRUE(m_page->FocusFormFieldAt(50, 715));  // "name"
+    const auto tab = [&](int flags) {
+        EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyTab, flags));
+    };
+    tab(0);
+    Type(u"1");  // "code"
+    tab(0);
+    Type(u"n");  // "notes": the read-only field is passed over
+    tab(0);
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeySpace, 0));  // "agree"
+    tab(0);
+    EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeyDown, 0));  // "pick"
+    tab(0);
+    Type(u"c");                                              // round to "name"
+    for (int back = 0; back < 4; ++back) tab(IPage::Shift);  // pick, agree, notes, code
+    Type(u"2");
+    EXPECT_EQ(SavedText(), "abc\n12\nkeep\nn\ngreen");
+    EXPECT_NE(RunTool("mutool show '" + Save() + "' 10", false).output.find("/V /Yes"),
+              std::string::npos);
+}
+
 TEST_F(FormTest, ChoicesAndClicksOutside) {
     ASSERT_TRUE(m_page->FocusFormFieldAt(350, 715));
     EXPECT_FALSE(m_page->FormFieldOnKeyDown(IPage::KeyUp, 0)) << "already the first option";

@@ -42,6 +42,7 @@ Window {
         finish()
     }
 
+    title: customizationManager.getProductNameWithOrgVersioned()
     flags: Qt.Dialog | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
     modality: Qt.ApplicationModal
     visible: true

@@ -9,6 +9,9 @@ FileDialog {
     // Called with the chosen URL, or with the list of URLs when several files may be chosen;
     // URLs are passed as strings.
     property var onAcceptedHandler: null
+    // The widget dialog only takes a folder while it is shown; before that it keeps the
+    // working directory.
+    property url startFolder: shortcuts.documents
 
     function setModeOpenFile() {
         selectExisting = true
@@ -34,11 +37,13 @@ FileDialog {
         var preset = FileDialogPresets.presets[name]
         nameFilters = preset.filters
         selectedNameFilter = preset.filters[0]
+        if (!selectExisting)
+            defaultSuffix = FileDialogPresets.firstExtension(preset.filters[0])
         var folders = settingsController.getFoldersSettings()
         var remembered = preset.folder === "images" ? folders.getImagesFolder()
                                                     : folders.getDocumentsFolder()
         if (String(remembered) !== "")
-            folder = remembered
+            startFolder = remembered
     }
 
     function setPdfDocumentsSettings() { applyPreset("setPdfDocumentsSettings") }
@@ -63,6 +68,11 @@ FileDialog {
         applyPreset(FileDialogPresets.presetForFormat(name))
     }
 
+    function chosenUrl() {
+        var url = String(fileUrl)
+        return selectExisting ? url : FileDialogPresets.withSuffix(url, selectedNameFilter)
+    }
+
     function urlsAsStrings() {
         var result = []
         for (var i = 0; i < fileUrls.length; ++i)
@@ -70,12 +80,15 @@ FileDialog {
         return result
     }
 
-    folder: shortcuts.documents
+    onVisibleChanged: {
+        if (visible)
+            folder = startFolder
+    }
     selectExisting: true
     selectMultiple: false
     onAccepted: {
         if (onAcceptedHandler)
-            onAcceptedHandler(selectMultiple ? urlsAsStrings() : String(fileUrl))
+            onAcceptedHandler(selectMultiple ? urlsAsStrings() : chosenUrl())
         dialog.destroy()
     }
     onRejected: dialog.destroy()

@@ -10,6 +10,8 @@ MouseArea {
     property Item view
     property int currentPageIndex: 0
     property int prevSelectionPageIndex: 0
+    // The page whose form field has the focus: keys go there wherever the pointer rests.
+    property int formPageIndex: 0
     readonly property var model: view ? view.pageModel : null
     property Item hoveredControl: null
 
@@ -66,7 +68,7 @@ MouseArea {
         var key = event.key
         var mapped = FormHelper.mapKeyQtToPdfium(key)
         var mods = event.modifiers
-        var p = area.currentPageIndex
+        var p = area.formPageIndex
         var flags = [(mods & Qt.ShiftModifier) !== 0, (mods & Qt.ControlModifier) !== 0,
                      (mods & Qt.AltModifier) !== 0, (mods & Qt.MetaModifier) !== 0,
                      (mods & Qt.KeypadModifier) !== 0]
@@ -84,7 +86,7 @@ MouseArea {
         if (!area.activeFocus)
             return
         var mods = event.modifiers
-        view.modelCall("formFieldOnKeyUp", area.currentPageIndex,
+        view.modelCall("formFieldOnKeyUp", area.formPageIndex,
                             FormHelper.mapKeyQtToPdfium(event.key), event.isAutoRepeat,
                             (mods & Qt.ShiftModifier) !== 0, (mods & Qt.ControlModifier) !== 0,
                             (mods & Qt.AltModifier) !== 0, (mods & Qt.MetaModifier) !== 0,
@@ -180,8 +182,10 @@ MouseArea {
             popupContextMenu(hit)
             return
         }
-        if (isTrue(view.modelCall("focusFormField", hit.index, hit.x, hit.y)))
+        if (isTrue(view.modelCall("focusFormField", hit.index, hit.x, hit.y))) {
+            area.formPageIndex = hit.index
             area.forceActiveFocus()
+        }
         if (isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y)))
             view.modelCall("handleLink", hit.index, hit.x, hit.y)
     }

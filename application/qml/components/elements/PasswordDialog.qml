@@ -25,6 +25,7 @@ Window {
         dialog.destroy()
     }
 
+    title: customizationManager.getProductNameWithOrgVersioned()
     flags: Qt.Dialog | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
     modality: Qt.ApplicationModal
     visible: true

@@ -247,6 +247,7 @@ Rectangle {
                 onClicked: mainToolbar.openSearchSideBar("TOOLBAR")
             }
             ToolTip {
+                id: searchTip
                 anchors.fill: searchField
                 visible: searchField.visible
                 text: mainToolbar.tr(QT_TR_NOOP("Input text for search!"))
@@ -255,7 +256,13 @@ Rectangle {
                 id: searchField
                 objectName: "searchFieldToolbar"
                 visible: mainToolbar.searchOpen
-                onSearchRequested: mainToolbar.search(text)
+                // Once the user types, the hint would only cover the results below.
+                onTextChanged: searchTip.stop()
+                onVisibleChanged: searchTip.stop()
+                onSearchRequested: {
+                    searchTip.stop()
+                    mainToolbar.search(text)
+                }
                 onCloseRequested: contentView.setSideBarState(CommonConstants.sideBarStates.Disabled)
             }
         }

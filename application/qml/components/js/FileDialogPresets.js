@@ -58,3 +58,19 @@ var presetByFormat = {
 function presetForFormat(name) {
     return presetByFormat[String(name)] || "setAllSupportedFormatsToConvertSettings"
 }
+
+// The first extension a name filter offers: "png" for "PNG (*.png)"; "" when it offers none.
+function firstExtension(filter) {
+    var found = /\*\.(\w+)/.exec(String(filter))
+    return found ? found[1] : ""
+}
+
+// A file name typed without any extension gets the chosen filter's, as the save needs one.
+function withSuffix(url, filter) {
+    var text = String(url)
+    var name = text.substring(text.lastIndexOf("/") + 1)
+    var extension = firstExtension(filter)
+    if (name === "" || name.indexOf(".") >= 0 || extension === "")
+        return text
+    return text + "." + extension
+}

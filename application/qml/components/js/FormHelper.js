@@ -29,6 +29,7 @@ function getFormFieldCursor(type, defaultCursor) {
 var keyMap = {}
 keyMap[Qt.Key_Escape] = 0x1B
 keyMap[Qt.Key_Tab] = 0x09
+keyMap[Qt.Key_Backtab] = 0x09  // Shift+Tab; the shift flag says which way
 keyMap[Qt.Key_Backspace] = 0x08
 keyMap[Qt.Key_Return] = 0x0D
 keyMap[Qt.Key_Enter] = 0x0D

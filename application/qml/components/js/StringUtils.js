@@ -34,6 +34,12 @@ function isLocalFileUrl(url) {
     return String(url).indexOf("file:///") === 0
 }
 
+// The local path of a file URL as a message shows it; other URLs as they are.
+function localPathOf(url) {
+    var text = String(url)
+    return isLocalFileUrl(text) ? decodeURIComponent(text.substring(7)) : text
+}
+
 function localFileUrls(urls) {
     var result = []
     for (var i = 0; i < urls.length; ++i) {

@@ -1,5 +1,6 @@
 .pragma library
 .import "CommonConstants.js" as CommonConstants
+.import "ZoomRules.js" as ZoomRules
 
 // Zoom values are percentages.
 var maxZoom = 800
@@ -15,18 +16,23 @@ function zoomOut(zoom) {
     return Math.max(zoom * 0.9, minZoom)
 }
 
-// -1 when the view shows no page yet.
+// A fit value the zoom field can show: narrow strips and tiny pages would ask for more.
+function fitWithinZoomRange(percent) {
+    return Math.max(ZoomRules.minValue, Math.min(ZoomRules.maxValue, Math.round(percent)))
+}
+
+// -1 when the view shows no page yet or has no room laid out.
 function calcFitWidth(pagesView) {
     var item = pagesView ? pagesView.getCurrentPageItemInstance() : null
-    if (!item || !(item.imageOriginalWidth > 0))
+    var room = pagesView ? pagesView.width - CommonConstants.contentScrollWidth : 0
+    if (!item || !(item.imageOriginalWidth > 0) || room <= 0)
         return -1
-    return Math.round((pagesView.width - CommonConstants.contentScrollWidth)
-                      / item.imageOriginalWidth * 100)
+    return fitWithinZoomRange(room / item.imageOriginalWidth * 100)
 }
 
 function calcFitHeight(pagesView) {
     var item = pagesView ? pagesView.getCurrentPageItemInstance() : null
-    if (!item || !(item.imageOriginalHeight > 0))
+    if (!item || !(item.imageOriginalHeight > 0) || !(pagesView.height > 0))
         return -1
-    return Math.round(pagesView.height / item.imageOriginalHeight * 100)
+    return fitWithinZoomRange(pagesView.height / item.imageOriginalHeight * 100)
 }

@@ -30,6 +30,13 @@ MenuStyle {
             font.family: CommonConstants.platformSpecificFont
         }
     }
+    itemDelegate.shortcut: Text {
+        horizontalAlignment: Text.AlignRight
+        text: styleData.shortcut
+        color: styleData.enabled ? "#ffffff" : "#98A2AD"
+        font.pixelSize: 12
+        font.family: CommonConstants.platformSpecificFont
+    }
     separator: Rectangle {
         implicitHeight: 1
         color: "black"
