@@ -25,24 +25,32 @@ void ConverterController::ConvertFileImpl(QList<QUrl> files, QString toExtention
     if (files.isEmpty()) return;
     qint64 totalBytes = 0;
     for (const QUrl& file : files) totalBytes += QFileInfo(file.toLocalFile()).size();
+    const QString target = *extension;
+    if (merge && target != kPdfExtension) {
+        job.MergeFirst(files, [&job, target, destDir, totalBytes](const QList<QUrl>& merged) {
+            job.PlanJob(merged, target, destDir, totalBytes);
+        });
+        return;
+    }
     if (merge) {
-        if (*extension != kPdfExtension) {
-            if (!job.MergeFirst(files)) return;
-        } else {
-            job.mergeResults = true;
-            job.results.assign(static_cast<size_t>(files.size()), ResultSlot{});
-        }
+        job.mergeResults = true;
+        job.results.assign(static_cast<size_t>(files.size()), ResultSlot{});
     }
-    job.startTime = QDateTime::currentDateTime();
-    job.statistics->SetFilesSize(totalBytes / 1000);
-    job.statistics->SetFilesCount(files.size());
-    job.pendingFiles = files;
+    job.PlanJob(files, target, destDir, totalBytes);
+}
+
+void ConverterController::Impl::PlanJob(const QList<QUrl>& files, const QString& extension,
+                                        const QUrl& destDir, qint64 totalBytes) {
+    startTime = QDateTime::currentDateTime();
+    statistics->SetFilesSize(totalBytes / 1000);
+    statistics->SetFilesCount(files.size());
+    pendingFiles = files;
     int index = 0;
-    while (!job.pendingFiles.isEmpty()) {
-        const QUrl url = job.pendingFiles.takeFirst();
-        if (!job.PlanFile(url, index++, *extension, destDir)) break;
+    while (!pendingFiles.isEmpty()) {
+        const QUrl url = pendingFiles.takeFirst();
+        if (!PlanFile(url, index++, extension, destDir)) break;
     }
-    job.pendingFiles.clear();
+    pendingFiles.clear();
 }
 
 bool ConverterController::Impl::PlanFile(const QUrl& url, int index, const QString& extension,
@@ -151,7 +159,7 @@ void ConverterController::Impl::OnConvertationFinshed(const QString& source,
              << " convertation for: " << source << " finshed. Saved to: " << result;
     const bool merging = mergeResults;
     if (merging && info.index < static_cast<int>(results.size()))
-        results[info.index] = {ResultSlot::State::Converted, ioPath::innerFrom(result)};
+        results[info.index] = {ResultSlot::State::Converted, ioPath::innerFrom(result), info.url};
     EndJobIfDone(true);
     if (!merging) emit owner->convertationFinished(info.url, QUrl::fromLocalFile(result));
 }
@@ -165,11 +173,10 @@ void ConverterController::Impl::FailTask(const QString& source, ErrorType type) 
     tasks.erase(source);
     statistics->SetUnconvertedFilesCount(statistics->GetUnconvertedFilesCount() + 1);
     statistics->SetErrors(type);
-    const bool merging = mergeResults;
-    if (merging && info.index < static_cast<int>(results.size()))
-        results[info.index] = {ResultSlot::State::Failed, {}};
+    if (mergeResults && info.index < static_cast<int>(results.size()))
+        results[info.index] = {ResultSlot::State::Failed, {}, info.url};
     EndJobIfDone(statistics->GetUnconvertedFilesCount() < statistics->GetFilesCount());
-    if (merging) return;
+    // Also in a merging job: the merged document then lacks this file, and the user must know.
     if (type == ErrorType::InvalidOrEncrypted)
         emit owner->fileInvalidOrEncrypted(info.url);
     else

@@ -25,7 +25,24 @@ bool SameFile(const ioPath& a, const ioPath& b) {
 
 }  // namespace
 
-bool ConverterController::Impl::MergeFirst(QList<QUrl>& files) {
+void ConverterController::Impl::RunMerge(Service::IMergeWorker::Task task, MergeDone then) {
+    mergeStop = jobs.Start([this, task, then](const Jobs::StopFlag& stop) mutable {
+        task.stop = stop;
+        const Service::IMergeWorker::Result merged = merger->MegrgeDocs(task);
+        jobs.Post([this, stop, merged, then] {
+            if (mergeStop != stop) {
+                // Cancelled: nothing of the merge may stay.
+                if (!merged.output.empty()) merged.output.remove();
+                return;
+            }
+            mergeStop.reset();
+            then(merged);
+        });
+    });
+}
+
+void ConverterController::Impl::MergeFirst(const QList<QUrl>& files,
+                                           std::function<void(const QList<QUrl>&)> then) {
     Service::IMergeWorker::Task task;
     for (const QUrl& file : files) {
         const QString local = file.toLocalFile();
@@ -34,7 +51,20 @@ bool ConverterController::Impl::MergeFirst(QList<QUrl>& files) {
                                                                   ? std::string()
                                                                   : info->second.password);
     }
-    const Service::IMergeWorker::Result merged = merger->MegrgeDocs(task);
+    RunMerge(task, [this, files, then](const Service::IMergeWorker::Result& merged) {
+        QList<QUrl> mergedFiles;
+        if (!AdoptMergedInputs(files, merged, mergedFiles)) return;
+        MergedSources sources;
+        for (const QUrl& file : files)
+            sources.emplace_back(ioPath::innerFrom(file.toLocalFile()), file);
+        ReportNotMerged(merged.notMerged, sources);
+        then(mergedFiles);
+    });
+}
+
+bool ConverterController::Impl::AdoptMergedInputs(const QList<QUrl>& files,
+                                                  const Service::IMergeWorker::Result& merged,
+                                                  QList<QUrl>& mergedFiles) {
     if (merged.output.empty() || !merged.output.exists()) {
         emit owner->failedToMergeFiles(files);
         return false;
@@ -48,11 +78,23 @@ bool ConverterController::Impl::MergeFirst(QList<QUrl>& files) {
         emit owner->failedToMergeFiles(files);
         return false;
     }
-    files.clear();
     encryptionInfo.clear();
     tempMergedFile.Reset(renamed);
-    files.append(FileUrl(renamed));
+    mergedFiles = {FileUrl(renamed)};
     return true;
+}
+
+void ConverterController::Impl::ReportNotMerged(const std::list<ioPath>& notMerged,
+                                                const MergedSources& sources) {
+    for (const ioPath& path : notMerged) {
+        for (const auto& [merged, url] : sources) {
+            if (!SameFile(merged, path)) continue;
+            LOG(WARNING) << Q_FUNC_INFO << ": "
+                         << "Not merged: " << url.toString();
+            emit owner->failed(url);
+            break;
+        }
+    }
 }
 
 QString ConverterController::Impl::CopyForMerge(const QString& local, const QString& savePath) {
@@ -73,30 +115,42 @@ QString ConverterController::Impl::CopyForMerge(const QString& local, const QStr
 void ConverterController::Impl::MergeResultDocs() {
     VLOG(30) << Q_FUNC_INFO << ": "
              << " Let's do some merging";
-    const Service::IMergeWorker::Result merged = MergeConvertedFiles();
-    QList<QUrl> notMerged;
-    for (const ioPath& path : merged.notMerged) notMerged << FileUrl(path);
-    tempMergedFile.Release();
-    if (!merged.output.empty() && merged.output.exists())
-        emit owner->mergeFinished(FileUrl(merged.output));
-    else
-        emit owner->failedToMergeFiles(notMerged);
-}
-
-Service::IMergeWorker::Result ConverterController::Impl::MergeConvertedFiles() {
     // Only results this job wrote take part: they are merged into the first of them, and all
     // the others are removed afterwards.
     Service::IMergeWorker::Task task;
     for (const ResultSlot& slot : results)
         if (slot.state == ResultSlot::State::Converted) task.documents.emplace_back(slot.path, "");
-    if (task.documents.empty()) return {};
-    task.target = task.documents.front().first;
-    Service::IMergeWorker::Result merged = merger->MegrgeDocs(task);
-    for (const ResultSlot& slot : results) {
-        if (slot.state == ResultSlot::State::Converted && !SameFile(slot.path, merged.output))
-            slot.path.remove();
+    // Even with nothing to merge the outcome comes on a later turn, after every file's report.
+    if (!task.documents.empty()) task.target = task.documents.front().first;
+    RunMerge(task, [this](const Service::IMergeWorker::Result& merged) {
+        for (const ResultSlot& slot : results) {
+            if (slot.state == ResultSlot::State::Converted && !SameFile(slot.path, merged.output))
+                slot.path.remove();
+        }
+        FinishResultsMerge(merged);
+    });
+}
+
+void ConverterController::Impl::FinishResultsMerge(const Service::IMergeWorker::Result& merged) {
+    QList<QUrl> notMerged;
+    for (const ioPath& path : merged.notMerged) notMerged << FileUrl(path);
+    tempMergedFile.Release();
+    if (merged.output.empty() || !merged.output.exists()) {
+        emit owner->failedToMergeFiles(notMerged);
+        return;
     }
-    return merged;
+    MergedSources sources;
+    for (const ResultSlot& slot : results)
+        if (slot.state == ResultSlot::State::Converted) sources.emplace_back(slot.path, slot.url);
+    ReportNotMerged(merged.notMerged, sources);
+    emit owner->mergeFinished(FileUrl(merged.output));
+}
+
+void ConverterController::Impl::RemoveWrittenResults() {
+    for (ResultSlot& slot : results) {
+        if (slot.state == ResultSlot::State::Converted) slot.path.remove();
+        slot = {};
+    }
 }
 
 }  // namespace Kestrix::PDF::Convertation

@@ -28,6 +28,8 @@ ConverterController::Impl::Impl(ConverterController* owner, std::shared_ptr<IPDF
       converters(std::move(services.converters)) {}
 
 ConverterController::Impl::~Impl() {
+    // A merge still running uses the merger and may write the temporary merged document.
+    jobs.StopAndWait();
     // The converters go first, the last stack first, so none reports into a half-gone job.
     while (!converters.empty()) converters.pop_back();
     tempMergedFile.Release();
@@ -85,6 +87,9 @@ void ConverterController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
 }
 
 void ConverterController::clear() {
+    // A merge still running is abandoned: what it writes is removed when it ends.
+    if (m_impl->mergeStop) *m_impl->mergeStop = true;
+    m_impl->mergeStop.reset();
     m_impl->mergeResults = false;
     m_impl->results.clear();
     m_impl->encryptionInfo.clear();
@@ -125,6 +130,14 @@ int ConverterController::checkFile(QUrl filePath) {
                  << "Looks like file: " << local << " invalid.";
         return FileInvalid;
     }
+    // A damaged file that the engine repairs into an empty document has nothing to convert.
+    if (provider.GetPageCount(opened.documentId) <= 0) {
+        VLOG(30) << Q_FUNC_INFO << ": "
+                 << "Looks like file: " << local << " invalid.";
+        provider.CloseDoument(opened.documentId);
+        m_impl->encryptionInfo.erase(local);
+        return FileInvalid;
+    }
     if (provider.IsExtractingPagesProtected(opened.documentId)) {
         VLOG(30) << Q_FUNC_INFO << ": "
                  << "Looks like file: " << local << " required extracting before convertation";
@@ -137,7 +150,7 @@ int ConverterController::checkFile(QUrl filePath) {
 }
 
 bool ConverterController::convertationInProgress() {
-    return !m_impl->tasks.empty() || !m_impl->pendingFiles.isEmpty();
+    return !m_impl->tasks.empty() || !m_impl->pendingFiles.isEmpty() || m_impl->mergeStop;
 }
 
 void ConverterController::cancelConvertation() {
@@ -149,6 +162,8 @@ void ConverterController::cancelConvertation() {
             VLOG(30) << Q_FUNC_INFO << ": "
                      << "Can't abort convertation";
     }
+    // A cancelled job leaves nothing of what it wrote.
+    m_impl->RemoveWrittenResults();
     clear();
     VLOG(30) << Q_FUNC_INFO << ": "
              << "Abort convertation is succeed";

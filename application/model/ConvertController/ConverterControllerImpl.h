@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ConverterController.h"
 #include "OwnedTempFile.h"
 #include "documenthub/IPDFProvider.h"
+#include "jobthreads/JobThreads.h"
 #include "statistics/ConvertationStatisticsController.h"
 
 namespace Kestrix::PDF::Convertation {
@@ -34,6 +36,7 @@ struct ResultSlot {
     enum class State { Empty, Converted, Failed };
     State state = State::Empty;
     ioPath path;
+    QUrl url;  // the file the result came from
 };
 
 // The job state and the services of the controller. Receives the converters' single-result
@@ -47,6 +50,8 @@ public:
     ~Impl() override;
 
     // Job planning.
+    void PlanJob(const QList<QUrl>& files, const QString& extension, const QUrl& destDir,
+                 qint64 totalBytes);
     bool PlanFile(const QUrl& url, int index, const QString& extension, const QUrl& destDir);
     bool PassThroughPdf(const QString& local, const TaskInfo& info);
     Converter::AbstractConverter* ChooseConverter(const QString& suffix,
@@ -62,11 +67,22 @@ public:
     void EndJobIfDone(bool success);
     std::string ElapsedTime() const { return CalcConvertationTime(startTime); }
 
-    // Merging.
-    bool MergeFirst(QList<QUrl>& files);
+    // Merging. Merges run on a job thread; `then` runs on the GUI thread unless the job was
+    // cancelled meanwhile, in which case the merged document is removed.
+    using MergeDone = std::function<void(const Service::IMergeWorker::Result&)>;
+    void RunMerge(Service::IMergeWorker::Task task, MergeDone then);
+    void MergeFirst(const QList<QUrl>& files, std::function<void(const QList<QUrl>&)> then);
+    bool AdoptMergedInputs(const QList<QUrl>& files, const Service::IMergeWorker::Result& merged,
+                           QList<QUrl>& mergedFiles);
     QString CopyForMerge(const QString& local, const QString& savePath);
     void MergeResultDocs();
-    Service::IMergeWorker::Result MergeConvertedFiles();
+    void FinishResultsMerge(const Service::IMergeWorker::Result& merged);
+    // Reports, through `failed`, the file of every merged document whose pages are not all in
+    // the output.
+    using MergedSources = std::vector<std::pair<ioPath, QUrl>>;  // merged document, its file
+    void ReportNotMerged(const std::list<ioPath>& notMerged, const MergedSources& sources);
+    // Removes the results a merging job wrote so far.
+    void RemoveWrittenResults();
 
     ConverterController* owner;
     std::shared_ptr<IPDFProvider> provider;
@@ -86,6 +102,9 @@ public:
     // then waits for the outcome of the file being planned.
     bool awaitingService = false;
     std::optional<bool> deferredEnd;
+    // Set while a merge runs; asks it to stop.
+    Jobs::StopFlag mergeStop;
+    Jobs::JobThreads jobs{this};
 };
 
 }  // namespace Kestrix::PDF::Convertation

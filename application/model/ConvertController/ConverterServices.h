@@ -30,7 +30,8 @@ struct ConverterServices {
 
 // The remote stack (decrypting over temporary-folder decorator over `cloud`) then the local
 // stack (decrypting decorator over the page-image converter), and the document merger; all
-// share one name generator. The password prompt is left empty.
+// share one name generator and this process's job folder. Job folders that earlier runs left
+// behind are removed first. The password prompt is left empty.
 ConverterServices MakeStandardServices(const std::shared_ptr<IPDFProvider>& provider,
                                        std::shared_ptr<Converter::AbstractConverter> cloud);
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "diskaccess/PathText.h"
+#include "jobthreads/JobThreads.h"
 
 namespace Kestrix {
 namespace PDF {
@@ -73,13 +74,14 @@ public:
     std::shared_ptr<IPDFProvider> provider;
     std::shared_ptr<IFileSystem> fs;
     std::map<QString, QString> copies;  // copy path -> caller's source
+    Jobs::JobThreads jobs;              // exports, which wait on the engine
 };
 
 UnencryptDocWrapper::UnencryptDocWrapper(std::shared_ptr<IFileNameGenerator> const& generator,
                                          std::shared_ptr<AbstractConverter> const& wrapped,
                                          std::shared_ptr<IPDFProvider> const& provider,
                                          std::shared_ptr<IFileSystem> const& fileSystem)
-    : m_impl(new Impl{generator, wrapped, provider, fileSystem, {}}) {
+    : m_impl(new Impl{generator, wrapped, provider, fileSystem, {}, Jobs::JobThreads(this)}) {
     Relay(&AbstractConverter::ConvertationStarted, false);
     Relay(&AbstractConverter::ConvertationProgress, false);
     Relay(&AbstractConverter::ConvertationFinished, false);
@@ -92,6 +94,7 @@ UnencryptDocWrapper::UnencryptDocWrapper(std::shared_ptr<IFileNameGenerator> con
 
 // Decrypted copies must not outlive the conversion they were made for.
 UnencryptDocWrapper::~UnencryptDocWrapper() {
+    m_impl->jobs.StopAndWait();
     m_impl->DiscardAll();
 }
 
@@ -119,16 +122,26 @@ bool UnencryptDocWrapper::ConvertFile(Task const& task) {
         return false;
     }
     m_impl->copies[copy] = task.source;
-    if (!m_impl->Export(task.source, PasswordOf(task), copy)) {
-        m_impl->Discard(copy);
-        return false;
-    }
+    // The export waits on the engine: it runs on a job thread and the task goes on from there.
+    Impl* impl = m_impl.get();
+    impl->jobs.Start([this, impl, task, copy](const Jobs::StopFlag&) {
+        const bool exported = impl->Export(task.source, PasswordOf(task), copy);
+        impl->jobs.Post([this, task, copy, exported] { OnExported(task, copy, exported); });
+    });
+    return true;
+}
 
+void UnencryptDocWrapper::OnExported(Task const& task, QString const& copy, bool exported) {
+    if (!m_impl->copies.count(copy)) {
+        // Cancelled while exporting: the copy written since then goes too.
+        m_impl->fs->RemoveDirectory(PathFromText(QFileInfo(copy).path()));
+        return;
+    }
     Task forwarded = task;
     forwarded.source = copy;
-    const bool answer = m_impl->wrapped->ConvertFile(forwarded);
-    if (!answer && m_impl->copies.count(copy)) m_impl->Discard(copy);
-    return answer;
+    if (exported && m_impl->wrapped->ConvertFile(forwarded)) return;
+    if (m_impl->copies.count(copy)) m_impl->Discard(copy);
+    emit Failed(task.source, ReadError);
 }
 
 bool UnencryptDocWrapper::CancelConvertation() {

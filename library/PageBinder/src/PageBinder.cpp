@@ -16,6 +16,11 @@ std::shared_ptr<T> NotNull(std::shared_ptr<T> pointer) {
 }
 
 using Documents = std::list<std::pair<ioPath, std::string>>;
+using Stop = std::shared_ptr<const std::atomic<bool>>;
+
+bool Stopped(const Stop& stop) {
+    return stop && *stop;
+}
 
 }  // namespace
 
@@ -52,9 +57,9 @@ public:
     // Appends the pages of each document to the target; returns those whose pages are not all
     // there, including documents the engine failed to copy completely.
     std::list<ioPath> MergeDocuments(std::int64_t target, Documents::const_iterator begin,
-                                     Documents::const_iterator end) {
+                                     Documents::const_iterator end, const Stop& stop) {
         std::list<ioPath> notMerged;
-        for (auto it = begin; it != end; ++it) {
+        for (auto it = begin; it != end && !Stopped(stop); ++it) {
             const std::int64_t id = Open(*it);
             if (id < 0) {
                 VLOG(30) << __PRETTY_FUNCTION__ << ": Cannot open file: " << it->first.string()
@@ -112,7 +117,14 @@ IMergeWorker::Result PageBinder::MegrgeDocs(Task const& task) {
     }
 
     Result result;
-    result.notMerged = m_impl->MergeDocuments(target, rest, documents.end());
+    result.notMerged = m_impl->MergeDocuments(target, rest, documents.end(), task.stop);
+    if (Stopped(task.stop)) {
+        VLOG(30) << __PRETTY_FUNCTION__ << ": Merging stopped";
+        const ioPath made = m_impl->provider->GetDocumentPath(target);
+        m_impl->provider->CloseDoument(target).get();
+        if (task.target.empty()) made.remove();
+        return {};
+    }
     result.notMerged.splice(result.notMerged.end(), notOpenedBefore);
     VLOG(30) << __PRETTY_FUNCTION__ << ": Total non merged docs: " << result.notMerged.size();
 

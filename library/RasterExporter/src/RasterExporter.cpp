@@ -4,58 +4,25 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 
-#include "PageImageSize.h"
+#include "PageImageWriting.h"
 #include "diskaccess/PathText.h"
-#include "nameindexing/NumberedPath.h"
 
 namespace Kestrix {
 namespace PDF {
 namespace Converter {
 namespace {
 
-QString FreePath(const QString& wanted) {
-    return QFileInfo::exists(wanted) ? TextOfPath(Util::GetNumberedPath(PathFromText(wanted)))
-                                     : wanted;
-}
-
-// The file name without its extension, cut at the extension's last occurrence.
-std::string DocumentName(const ioPath& path) {
-    const std::string name = path.filename();
-    const std::string extension = path.extension();
-    return extension.empty() ? name : name.substr(0, name.rfind(extension));
-}
-
-// Written through a temporary file in the same folder, so no half-written image is left when
-// writing fails. The suffix selects the image format.
-bool WriteImage(const QImage& image, const QString& path, QString* error) {
-    if (image.isNull()) {
-        *error = "the page could not be rendered";
-        return false;
-    }
-    QSaveFile file(path);
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (!writer.write(image)) {
-        *error = writer.errorString();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+void RemoveAll(const QStringList& files) {
+    for (const QString& file : files) QFile::remove(file);
 }
 
 }  // namespace
 
 RasterExporter::RasterExporter(std::shared_ptr<IPDFProvider> const& provider)
     : m_provider(provider) {}
+
+RasterExporter::~RasterExporter() = default;
 
 bool RasterExporter::ConvertFile(Task const& task) {
     if (task.format.startsWith('.')) {
@@ -68,13 +35,22 @@ bool RasterExporter::ConvertFile(Task const& task) {
                    << ": Source file doesn't exist: " << task.source.toStdString();
         return false;
     }
+    if (m_running.count(task.source)) {
+        LOG(ERROR) << __PRETTY_FUNCTION__ << ": Already converting " << task.source.toStdString();
+        return false;
+    }
     // Camera files and many scans carry upper-case suffixes such as "Report.PDF".
-    if (QFileInfo(task.source).suffix().compare("pdf", Qt::CaseInsensitive) == 0)
-        return ConvertToImage(task);
-    return ConvertToPdf(task);
+    const bool toImages = QFileInfo(task.source).suffix().compare("pdf", Qt::CaseInsensitive) == 0;
+    m_running[task.source] = m_jobs.Start([this, task, toImages](const Jobs::StopFlag& stop) {
+        if (toImages)
+            ExportPages(task, stop);
+        else
+            ExportPicture(task, stop);
+    });
+    return true;
 }
 
-bool RasterExporter::ConvertToImage(Task const& task) {
+void RasterExporter::ExportPages(Task const& task, Jobs::StopFlag const& stop) {
     LOG(INFO) << "Save document to images";
     const std::int64_t id =
         m_provider->OpenDocument(PathFromText(task.source), {}).get().documentId;
@@ -83,46 +59,47 @@ bool RasterExporter::ConvertToImage(Task const& task) {
         LOG(ERROR) << __PRETTY_FUNCTION__
                    << ": Failed to convert document: " << task.source.toStdString();
         if (id >= 0) m_provider->CloseDoument(id);
-        emit Failed(task.source, ReadError);
-        return false;
+        Complete(task.source, stop, [this, task] { emit Failed(task.source, ReadError); });
+        return;
     }
 
-    const ioPath folder = PathFromText(task.destination).parent();
-    const std::string name = DocumentName(m_provider->GetDocumentPath(id));
+    const PageImageFiles files(PathFromText(task.destination).parent(),
+                               m_provider->GetDocumentPath(id), task.format);
     QStringList written;
-    for (int page = 0; page < count; ++page) {
-        const QString path =
-            FreePath(TextOfPath(folder / (name + "_page_" + std::to_string(page + 1) + "." +
-                                          task.format.toStdString())));
-        const Size size = m_provider->GetPageInfo(id, page).get().size;
-        const QSize pixels = PageImageSize(size.width, size.height);
-        const QImage image =
-            m_provider->GeneratePageImage(id, page, pixels.width(), pixels.height()).get();
-
+    for (int page = 0; page < count && !*stop; ++page) {
+        const QString path = files.FreePathOf(page);
         QString error;
-        if (!WriteImage(image, path, &error)) {
+        if (!WritePageImage(*m_provider, id, page, path, &error)) {
             LOG(ERROR) << __PRETTY_FUNCTION__ << ": Failed to save page as \"" << path.toStdString()
                        << "\": " << error.toStdString();
             m_provider->CloseDoument(id);
             // The task failed as a whole; its earlier pages would only be debris.
-            for (const QString& done : written) QFile::remove(done);
-            emit Failed(task.source, WriteError);
-            return false;
+            RemoveAll(written);
+            Complete(task.source, stop, [this, task] { emit Failed(task.source, WriteError); });
+            return;
         }
         written << path;
+        const double percent = 100.0 * (page + 1) / count;
+        Report(task.source, stop,
+               [this, task, percent] { emit ConvertationProgress(task.source, percent); });
     }
-    emit Finished(task.source, written);
     m_provider->CloseDoument(id);
-    return true;
+    if (*stop) {
+        RemoveAll(written);
+        return;
+    }
+    Complete(
+        task.source, stop, [this, task, written] { emit Finished(task.source, written); },
+        [written] { RemoveAll(written); });
 }
 
-bool RasterExporter::ConvertToPdf(Task const& task) {
+void RasterExporter::ExportPicture(Task const& task, Jobs::StopFlag const& stop) {
     const std::int64_t id =
         m_provider->OpenDocument(PathFromText(task.source), {}).get().documentId;
     if (id < 0) {
         LOG(ERROR) << __PRETTY_FUNCTION__ << ": Unable to open " << task.source.toStdString();
-        emit Failed(task.source, ReadError);
-        return false;
+        Complete(task.source, stop, [this, task] { emit Failed(task.source, ReadError); });
+        return;
     }
     // Never over an existing file: a taken destination gets the next free number.
     const QString destination = FreePath(task.destination);
@@ -130,15 +107,39 @@ bool RasterExporter::ConvertToPdf(Task const& task) {
     m_provider->CloseDoument(id);
     if (!saved) {
         LOG(ERROR) << __PRETTY_FUNCTION__ << ": Unable to save document ";
-        emit Failed(task.source, WriteError);
-        return false;
+        Complete(task.source, stop, [this, task] { emit Failed(task.source, WriteError); });
+        return;
     }
-    emit Finished(task.source, destination);
-    return true;
+    Complete(
+        task.source, stop, [this, task, destination] { emit Finished(task.source, destination); },
+        [destination] { QFile::remove(destination); });
+}
+
+void RasterExporter::Report(QString const& source, Jobs::StopFlag const& stop,
+                            std::function<void()> report) {
+    m_jobs.Post([this, source, stop, report = std::move(report)] {
+        const auto running = m_running.find(source);
+        if (running != m_running.end() && running->second == stop) report();
+    });
+}
+
+void RasterExporter::Complete(QString const& source, Jobs::StopFlag const& stop,
+                              std::function<void()> report, std::function<void()> discard) {
+    m_jobs.Post([this, source, stop, report = std::move(report), discard = std::move(discard)] {
+        const auto running = m_running.find(source);
+        if (running == m_running.end() || running->second != stop) {
+            if (discard) discard();
+            return;
+        }
+        m_running.erase(running);
+        report();
+    });
 }
 
 bool RasterExporter::CancelConvertation() {
-    return false;
+    m_jobs.StopAll();
+    m_running.clear();
+    return true;
 }
 
 std::map<QString, QStringList> RasterExporter::GetSupportedFormats() const {

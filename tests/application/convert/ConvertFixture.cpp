@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 
 #include "PdfFixture.h"
 #include "Tools.h"
@@ -143,6 +144,14 @@ void ConvertFixture::Convert(const QStringList& names, const QString& format, bo
     controller->convertFiles(files, format, outFolder(), merge);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+void ConvertFixture::ConvertUntil(const QStringList& names, const QString& format, bool merge,
+                                  const std::function<bool()>& until) {
+    Convert(names, format, merge);
+    const bool reached = QTest::qWaitFor(
+        until ? until : [this] { return !controller->convertationInProgress(); }, 20000);
+    EXPECT_TRUE(reached) << "the job did not get there";
 }
 
 std::vector<std::string> ConvertFixture::ConvertedEvents() const {

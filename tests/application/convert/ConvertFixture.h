@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +40,11 @@ public:
     void MakeFile(const QString& name, const QByteArray& bytes) const;
     int PageCount(const QString& file, const std::string& password = {}) const;
 
-    // Runs the job and the event loop until no file of it is left.
+    // Starts the job and runs the event loop once.
     void Convert(const QStringList& names, const QString& format, bool merge = false);
+    // The same, then runs the event loop until the job has ended, or until `until` holds.
+    void ConvertUntil(const QStringList& names, const QString& format, bool merge = false,
+                      const std::function<bool()>& until = {});
     // The CONVERTED events: their SUCCESS, CANCELED and UNCONVERTED_FILES values.
     std::vector<std::string> ConvertedEvents() const;
 

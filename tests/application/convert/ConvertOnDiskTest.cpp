@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "ConvertFixture.h"
 
@@ -26,9 +27,12 @@ QByteArray Bytes(const QString& path) {
 TEST(ConvertOnDisk, APdfBecomesOneImagePerPage) {
     ConvertFixture f(FakeCloud());
     f.MakePdf("book.pdf", 3);
-    f.Convert({"book.pdf"}, "PNG");
-    EXPECT_EQ(f.log, QStringList{"imageConvertationFinished book.pdf -> "
-                                 "book_page_1.png,book_page_2.png,book_page_3.png"});
+    f.ConvertUntil({"book.pdf"}, "PNG");
+    EXPECT_EQ(f.log, QStringList({"fileConvertationProgress book.pdf 33.3333",
+                                  "fileConvertationProgress book.pdf 66.6667",
+                                  "fileConvertationProgress book.pdf 100",
+                                  "imageConvertationFinished book.pdf -> "
+                                  "book_page_1.png,book_page_2.png,book_page_3.png"}));
     EXPECT_EQ(f.outFiles(), QStringList({"book_page_1.png", "book_page_2.png", "book_page_3.png"}));
     EXPECT_EQ(f.ConvertedEvents(),
               std::vector<std::string>{"SUCCESS=YES CANCELED=NO UNCONVERTED=0"});
@@ -39,7 +43,7 @@ TEST(ConvertOnDisk, APasswordProtectedPdfConvertsWithThePasswordTheUserGave) {
     f.MakeProtectedPdf("locked.pdf", 2, "sesame");
     f.passwordAnswers = {std::string("sesame")};
     ASSERT_EQ(f.controller->checkFile(f.url("locked.pdf")), 0);
-    f.Convert({"locked.pdf"}, "JPEG");
+    f.ConvertUntil({"locked.pdf"}, "JPEG");
     EXPECT_EQ(f.outFiles(), QStringList({"locked_page_1.jpg", "locked_page_2.jpg"}));
     EXPECT_FALSE(f.log.join('\n').contains("failed"));
 }
@@ -51,7 +55,7 @@ TEST(ConvertOnDisk, MergingToPdfJoinsEveryResultIntoTheFirstAndLeavesOnlyIt) {
     f.MakeProtectedPdf("locked.pdf", 1, "sesame");
     f.passwordAnswers = {std::string("sesame")};
     ASSERT_EQ(f.controller->checkFile(f.url("locked.pdf")), 0);
-    f.Convert({"a.png", "b.pdf", "locked.pdf"}, "PDF", true);
+    f.ConvertUntil({"a.png", "b.pdf", "locked.pdf"}, "PDF", true);
     EXPECT_EQ(f.log, QStringList{"mergeFinished a.png.pdf"});
     EXPECT_EQ(f.outFiles(), QStringList{"a.png.pdf"});
     EXPECT_EQ(f.PageCount(f.path("out/a.png.pdf")), 4);
@@ -64,7 +68,7 @@ TEST(ConvertOnDisk, MergingToPdfNeverTouchesAFileItDidNotWrite) {
     f.MakePdf("a.pdf", 1);
     f.MakePdf("b.pdf", 2);
     f.MakeFile("out/b.pdf.pdf", "mine");
-    f.Convert({"a.pdf", "b.pdf"}, "PDF", true);
+    f.ConvertUntil({"a.pdf", "b.pdf"}, "PDF", true);
     EXPECT_EQ(f.log, QStringList{"mergeFinished a.pdf.pdf"});
     EXPECT_EQ(f.outFiles(), QStringList({"a.pdf.pdf", "b.pdf.pdf"}));
     EXPECT_EQ(Bytes(f.path("out/b.pdf.pdf")), QByteArray("mine"));
@@ -75,8 +79,12 @@ TEST(ConvertOnDisk, MergingToPdfWhenEveryFileFailsLeavesNothing) {
     ConvertFixture f(FakeCloud());
     f.MakeFile("x.png", "not a picture");
     f.MakeFile("y.jpg", "not a picture");
-    f.Convert({"x.png", "y.jpg"}, "PDF", true);
-    EXPECT_EQ(f.log, QStringList{"failedToMergeFiles "});
+    f.ConvertUntil({"x.png", "y.jpg"}, "PDF", true);
+    // Each file is reported when its own job ends, in either order; the merge comes last.
+    ASSERT_EQ(f.log.size(), 3);
+    EXPECT_EQ(f.log.last(), "failedToMergeFiles ");
+    EXPECT_EQ(QSet<QString>(f.log.begin(), f.log.end() - 1),
+              QSet<QString>({"failed x.png", "failed y.jpg"}));
     EXPECT_TRUE(f.outFiles().isEmpty());
     EXPECT_EQ(f.ConvertedEvents(),
               std::vector<std::string>{"SUCCESS=NO CANCELED=NO UNCONVERTED=2"});
@@ -89,7 +97,8 @@ TEST(ConvertOnDisk, MergingToAnotherFormatConvertsOneMergedDocumentThatGoesAway)
     f.MakeProtectedPdf("locked.pdf", 2, "sesame");
     f.passwordAnswers = {std::string("sesame")};
     ASSERT_EQ(f.controller->checkFile(f.url("locked.pdf")), 0);
-    f.Convert({"a.pdf", "locked.pdf"}, "Word", true);
+    f.ConvertUntil({"a.pdf", "locked.pdf"}, "Word", true,
+                   [&cloud] { return !cloud->tasks.empty(); });
     ASSERT_EQ(cloud->tasks.size(), 1u);
     const Task task = cloud->tasks[0];
     EXPECT_EQ(QFileInfo(task.source).fileName(), "a_merged.pdf");

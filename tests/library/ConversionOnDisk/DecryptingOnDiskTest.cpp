@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "FakeConverter.h"
 #include "Fixtures.h"
@@ -48,7 +49,7 @@ TEST_F(DecryptingOnDisk, ProtectedPdfConvertsThroughAnUnprotectedCopy) {
 
     ASSERT_TRUE(wrapper->ConvertFile(Task("s3cret")));
 
-    ASSERT_EQ(finished.count(), 1);
+    ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(finished.at(0).at(0).toString(), path("Locked.pdf"));
     EXPECT_EQ(finished.at(0).at(1).toStringList(),
               (QStringList{path("out/Locked_page_1.png"), path("out/Locked_page_2.png")}));
@@ -65,16 +66,22 @@ TEST_F(DecryptingOnDisk, CopyOpensWithoutAPassword) {
     };
     auto wrapper = Wrap(inspector);
     ASSERT_TRUE(wrapper->ConvertFile(Task("s3cret")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inspector->tasks.empty(); }, 10000));
     EXPECT_EQ(copyPages, (std::vector<QSizeF>{{612, 792}, {612, 792}}));
     EXPECT_TRUE(PageSizes(path("Locked.pdf")).empty()) << "the original stays protected";
     wrapper.reset();
     EXPECT_TRUE(QDir(path("tmp")).isEmpty());
 }
 
-TEST_F(DecryptingOnDisk, WrongPasswordIsRefusedAndLeavesNothing) {
+TEST_F(DecryptingOnDisk, WrongPasswordFailsAsUnreadableAndLeavesNothing) {
     auto inner = std::make_shared<FakeConverter>();
     auto wrapper = Wrap(inner);
-    EXPECT_FALSE(wrapper->ConvertFile(Task("wrong")));
+    QSignalSpy failed(wrapper.get(), &AbstractConverter::Failed);
+    EXPECT_TRUE(wrapper->ConvertFile(Task("wrong")));
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_EQ(failed.at(0).at(0).toString(), path("Locked.pdf"));
+    EXPECT_EQ(failed.at(0).at(1).value<AbstractConverter::ErrorType>(),
+              AbstractConverter::ReadError);
     EXPECT_TRUE(inner->tasks.empty());
     EXPECT_TRUE(QDir(path("tmp")).isEmpty());
     EXPECT_TRUE(QDir(path("out")).isEmpty());

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "ConverterSpies.h"
 #include "Fixtures.h"
@@ -16,6 +17,16 @@ namespace {
 class RasterExporterOnDisk : public ::testing::Test, public Folvex::Test::OnDiskFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(path("out"))); }
+
+    // Starts the task and waits for its outcome; false when the task was refused.
+    bool Run(const AbstractConverter::Task& task) {
+        const int before = listFinished.count() + finished.count() + failed.count();
+        if (!exporter.ConvertFile(task)) return false;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return listFinished.count() + finished.count() + failed.count() > before; },
+            10000));
+        return true;
+    }
 
     RasterExporter exporter{hub};
     Kestrix::PDF::Testing::ConverterSpies spies{&exporter};
@@ -34,9 +45,8 @@ TEST_F(RasterExporterOnDisk, PicturesBecomeOnePagePdfs) {
     taken.write("not mine to replace");
     taken.close();
 
-    ASSERT_TRUE(
-        exporter.ConvertFile({"pdf", path("IMG_001.JPG"), path("out/IMG_001.JPG.pdf"), {}}));
-    ASSERT_TRUE(exporter.ConvertFile({"pdf", path("scan.png"), path("out/scan.png.pdf"), {}}));
+    ASSERT_TRUE(Run({"pdf", path("IMG_001.JPG"), path("out/IMG_001.JPG.pdf"), {}}));
+    ASSERT_TRUE(Run({"pdf", path("scan.png"), path("out/scan.png.pdf"), {}}));
     ASSERT_EQ(finished.count(), 2);
     EXPECT_EQ(finished.at(0).at(1).toString(), path("out/IMG_001.JPG.pdf"));
     EXPECT_EQ(finished.at(1).at(1).toString(), path("out/scan.png(1).pdf"));
@@ -53,9 +63,9 @@ TEST_F(RasterExporterOnDisk, BadInputFailsWithItsType) {
     broken.close();
     MakeProtectedPdf("locked.pdf", {{612, 792}}, "pw");
 
-    EXPECT_FALSE(exporter.ConvertFile({"png", path("broken.pdf"), path("out/x.png"), {}}));
-    EXPECT_FALSE(exporter.ConvertFile({"png", path("locked.pdf"), path("out/x.png"), {}}));
-    EXPECT_FALSE(exporter.ConvertFile({"png", path("missing.pdf"), path("out/x.png"), {}}));
+    EXPECT_TRUE(Run({"png", path("broken.pdf"), path("out/x.png"), {}}));
+    EXPECT_TRUE(Run({"png", path("locked.pdf"), path("out/x.png"), {}}));
+    EXPECT_FALSE(Run({"png", path("missing.pdf"), path("out/x.png"), {}}));
     ASSERT_EQ(failed.count(), 2);
     EXPECT_EQ(spies.errorAt(0), AbstractConverter::ReadError);
     EXPECT_EQ(spies.errorAt(1), AbstractConverter::ReadError);

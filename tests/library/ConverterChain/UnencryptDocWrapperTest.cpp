@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "FakeConverter.h"
 #include "FakePDFProvider.h"
@@ -46,12 +47,24 @@ protected:
         return task;
     }
 
+    // Starts the task and waits until its export has ended: the wrapped converter has the
+    // task, or the decorator reported the failure.
+    void StartAndSettle(const AbstractConverter::Task& task) {
+        const size_t forwarded = fake->tasks.size();
+        const int failedBefore = failures.count();
+        ASSERT_TRUE(wrapper->ConvertFile(task));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return fake->tasks.size() > forwarded || failures.count() > failedBefore; },
+            5000));
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<FakePDFProvider> provider = std::make_shared<FakePDFProvider>();
     std::shared_ptr<FakeConverter> fake = std::make_shared<FakeConverter>();
     std::unique_ptr<UnencryptDocWrapper> wrapper = std::make_unique<UnencryptDocWrapper>(
         std::make_shared<CountingNames>(), fake, provider,
         std::make_shared<Testing::TestFileSystem>(Kestrix::ioPath(temp().toStdString())));
+    QSignalSpy failures{wrapper.get(), &AbstractConverter::Failed};
 };
 
 mode_t ModeOf(const QString& path) {
@@ -63,7 +76,7 @@ mode_t ModeOf(const QString& path) {
 }  // namespace
 
 TEST_F(UnencryptDocWrapperTest, WrappedConverterGetsAPrivateUnprotectedCopy) {
-    EXPECT_TRUE(wrapper->ConvertFile(protectedTask()));
+    StartAndSettle(protectedTask());
     ASSERT_EQ(fake->tasks.size(), 1u);
     const AbstractConverter::Task& forwarded = fake->tasks.front();
     EXPECT_EQ(forwarded.source, copy(1));
@@ -77,7 +90,7 @@ TEST_F(UnencryptDocWrapperTest, WrappedConverterGetsAPrivateUnprotectedCopy) {
 }
 
 TEST_F(UnencryptDocWrapperTest, SignalsAboutTheCopyNameTheCallersSource) {
-    ASSERT_TRUE(wrapper->ConvertFile(protectedTask()));
+    StartAndSettle(protectedTask());
     const QString copyPath = copy(1);
     const QString caller = source();
 
@@ -144,7 +157,7 @@ TEST_F(UnencryptDocWrapperTest, CompletionRemovesTheCopyAfterReporting) {
                 return true;
             };
 
-            EXPECT_TRUE(wrapper->ConvertFile(protectedTask()));
+            StartAndSettle(protectedTask());
             if (!insideTheCall) finish(*fake, copyPath);
 
             EXPECT_EQ(sourcesSeen, QStringList{source()}) << name << insideTheCall;
@@ -157,21 +170,25 @@ TEST_F(UnencryptDocWrapperTest, CompletionRemovesTheCopyAfterReporting) {
     }
 }
 
-TEST_F(UnencryptDocWrapperTest, RefusalsLeaveNoCopy) {
-    QSignalSpy failed(wrapper.get(), &AbstractConverter::Failed);
-    EXPECT_FALSE(wrapper->ConvertFile(protectedTask("wrong")));
-    EXPECT_FALSE(wrapper->ConvertFile(protectedTask("")));  // opened with the empty password
+TEST_F(UnencryptDocWrapperTest, SourcesThatCannotBeExportedFailAsUnreadableAndLeaveNoCopy) {
+    StartAndSettle(protectedTask("wrong"));
+    StartAndSettle(protectedTask(""));  // opened with the empty password
     provider->unsavable.insert(copy(3).toStdString());
-    EXPECT_FALSE(wrapper->ConvertFile(protectedTask()));
-    fake->answer = false;
-    EXPECT_FALSE(wrapper->ConvertFile(protectedTask()));
+    StartAndSettle(protectedTask());
+    fake->answer = false;  // the wrapped converter refuses the copy
+    StartAndSettle(protectedTask());
+    ASSERT_EQ(failures.count(), 4);
+    for (const QList<QVariant>& failure : failures) {
+        EXPECT_EQ(failure.at(0).toString(), source());
+        EXPECT_EQ(failure.at(1).value<AbstractConverter::ErrorType>(),
+                  AbstractConverter::ReadError);
+    }
 
     UnencryptDocWrapper homeless(std::make_shared<CountingNames>(), fake, provider,
                                  std::make_shared<Testing::TestFileSystem>(Kestrix::ioPath()));
-    EXPECT_FALSE(homeless.ConvertFile(protectedTask()));
+    EXPECT_FALSE(homeless.ConvertFile(protectedTask())) << "no place for a copy: refused";
 
     EXPECT_EQ(fake->tasks.size(), 1u) << "only the last reached the wrapped converter";
-    EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(QDir(temp()).isEmpty());
     EXPECT_EQ(provider->OpenCount(), 0u);
 }
@@ -188,7 +205,7 @@ TEST_F(UnencryptDocWrapperTest, TasksWithoutExportPassThrough) {
 }
 
 TEST_F(UnencryptDocWrapperTest, CancelAndDestructionDeleteCopies) {
-    ASSERT_TRUE(wrapper->ConvertFile(protectedTask()));
+    StartAndSettle(protectedTask());
     EXPECT_TRUE(QFile::exists(copy(1)));
     EXPECT_TRUE(wrapper->CancelConvertation());
     EXPECT_EQ(fake->cancelCalls, 1);
@@ -200,7 +217,7 @@ TEST_F(UnencryptDocWrapperTest, CancelAndDestructionDeleteCopies) {
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).toString(), copy(1));
 
-    ASSERT_TRUE(wrapper->ConvertFile(protectedTask()));
+    StartAndSettle(protectedTask());
     EXPECT_TRUE(QFile::exists(copy(2)));
     wrapper.reset();
     EXPECT_TRUE(QDir(temp()).isEmpty());

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "ConverterSpies.h"
 #include "FakePDFProvider.h"
@@ -31,6 +32,16 @@ protected:
     AbstractConverter::Task task(const QString& source, const QString& format,
                                  const QString& destinationName = "ignored") const {
         return {format, in(source), out() + "/" + destinationName, {}};
+    }
+
+    // Starts the task and waits for its outcome; false when the task was refused.
+    bool Run(const AbstractConverter::Task& task) {
+        const int before = listFinished.count() + finished.count() + failed.count();
+        if (!exporter.ConvertFile(task)) return false;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return listFinished.count() + finished.count() + failed.count() > before; },
+            5000));
+        return true;
     }
 
     QTemporaryDir dir;
@@ -91,7 +102,7 @@ TEST_F(RasterExporterTest, WritesOneImagePerPageAt150Dpi) {
         AddFile(c.source, c.pages);
         listFinished.clear();
 
-        EXPECT_TRUE(exporter.ConvertFile(task(c.source, c.format))) << c.name;
+        EXPECT_TRUE(Run(task(c.source, c.format))) << c.name;
 
         ASSERT_EQ(listFinished.count(), 1) << c.name;
         EXPECT_EQ(listFinished.at(0).at(0).toString(), in(c.source));
@@ -112,7 +123,7 @@ TEST_F(RasterExporterTest, WritesOneImagePerPageAt150Dpi) {
 
 TEST_F(RasterExporterTest, HugePagesRenderAtABoundedSize) {
     AddFile("poster.pdf", {{14400, 14400}});
-    EXPECT_TRUE(exporter.ConvertFile(task("poster.pdf", "png")));
+    EXPECT_TRUE(Run(task("poster.pdf", "png")));
     ASSERT_EQ(provider->renderedSizes.size(), 1u);
     const QSize size = provider->renderedSizes.front();
     EXPECT_EQ(size.width(), size.height());
@@ -136,7 +147,7 @@ TEST_F(RasterExporterTest, FailuresAreTypedAndLeaveNothingBehind) {
           Case{"picture cannot open", "broken.png", AbstractConverter::ReadError}}) {
         if (c.source.endsWith(".png")) QFile(in(c.source)).open(QIODevice::WriteOnly);
         failed.clear();
-        EXPECT_FALSE(exporter.ConvertFile(task(c.source, "png"))) << c.name;
+        EXPECT_TRUE(Run(task(c.source, "png"))) << c.name;
         ASSERT_EQ(failed.count(), 1) << c.name;
         EXPECT_EQ(failed.at(0).at(0).toString(), in(c.source));
         EXPECT_EQ(spies.errorAt(0), c.error) << c.name;
@@ -149,13 +160,13 @@ TEST_F(RasterExporterTest, UnwritableDestinationFailsWithoutPartialImages) {
     AddFile("Report.pdf", {kLetter, kLetter});
     AbstractConverter::Task toMissingFolder = task("Report.pdf", "png");
     toMissingFolder.destination = dir.filePath("gone/x.png");
-    EXPECT_FALSE(exporter.ConvertFile(toMissingFolder));
+    EXPECT_TRUE(Run(toMissingFolder));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(spies.errorAt(0), AbstractConverter::WriteError);
 
     // Page 2 cannot be rendered: page 1, already written, goes again.
     provider->nullImagePages.insert(1);
-    EXPECT_FALSE(exporter.ConvertFile(task("Report.pdf", "png")));
+    EXPECT_TRUE(Run(task("Report.pdf", "png")));
     ASSERT_EQ(failed.count(), 2);
     EXPECT_EQ(spies.errorAt(1), AbstractConverter::WriteError);
     EXPECT_TRUE(QDir(out()).isEmpty());
@@ -170,7 +181,7 @@ TEST_F(RasterExporterTest, PicturesBecomePdfsWithoutReplacingFiles) {
     existing.write("user's file");
     existing.close();
 
-    EXPECT_TRUE(exporter.ConvertFile(task("IMG_001.JPG", "pdf", "IMG_001.JPG.pdf")));
+    EXPECT_TRUE(Run(task("IMG_001.JPG", "pdf", "IMG_001.JPG.pdf")));
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(1).toString(), out() + "/IMG_001.JPG(1).pdf");
     EXPECT_TRUE(QFile::exists(out() + "/IMG_001.JPG(1).pdf"));
@@ -179,7 +190,7 @@ TEST_F(RasterExporterTest, PicturesBecomePdfsWithoutReplacingFiles) {
     EXPECT_EQ(kept.readAll(), "user's file");
 
     provider->unsavable.insert((out() + "/blocked.pdf").toStdString());
-    EXPECT_FALSE(exporter.ConvertFile(task("IMG_001.JPG", "pdf", "blocked.pdf")));
+    EXPECT_TRUE(Run(task("IMG_001.JPG", "pdf", "blocked.pdf")));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(spies.errorAt(0), AbstractConverter::WriteError);
     EXPECT_EQ(provider->OpenCount(), 0u);
@@ -190,7 +201,7 @@ TEST_F(RasterExporterTest, RefusalsSendNoSignal) {
     EXPECT_FALSE(exporter.ConvertFile(task("a.pdf", ".png")));
     EXPECT_FALSE(exporter.ConvertFile(task("missing.pdf", "png")));
     EXPECT_EQ(failed.count() + finished.count() + listFinished.count(), 0);
-    EXPECT_FALSE(exporter.CancelConvertation());
+    EXPECT_TRUE(exporter.CancelConvertation());
     EXPECT_TRUE(exporter.DoesServiceAvailable());
     EXPECT_EQ(exporter.GetSupportedFormats().at("pdf"), (QStringList{"jpg", "jpeg", "png", "bmp"}));
     EXPECT_EQ(exporter.GetSupportedFormats().at("bmp"), QStringList{"pdf"});

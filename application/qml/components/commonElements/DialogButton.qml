@@ -1,7 +1,8 @@
 import QtQuick 2.15
 import "../js/CommonConstants.js" as CommonConstants
 
-// The 100x32 button of the dialogs: filled blue (the default action) or outlined.
+// The button of the dialogs, 32 high and at least 100 wide, wider when its label needs it:
+// filled blue (the default action) or outlined.
 Rectangle {
     id: button
 
@@ -9,7 +10,7 @@ Rectangle {
     property alias text: label.text
     signal clicked()
 
-    width: 100
+    width: Math.max(100, label.implicitWidth + 24)
     height: 32
     radius: 3
     border.width: filled ? 0 : 1

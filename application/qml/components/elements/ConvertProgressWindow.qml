@@ -131,6 +131,16 @@ Window {
         if (convertWindow)
             convertWindow.close()
     }
+    // Closing by the window manager: a running job is cancelled without asking, as the user
+    // closed its window on purpose.
+    function closeByWindowManager() {
+        if (!isConvertationFinished && jobRunning()) {
+            convertationController.cancelConvertation()
+            closeProgress()
+            return
+        }
+        closeByButton()
+    }
     function closeProgress() {
         heavyTimer.stop()
         if (convertWindow)
@@ -149,6 +159,15 @@ Window {
     y: convertWindow ? convertWindow.y + (convertWindow.height - height) / 2 : 0
     color: "white"
     title: qsTr("Convert files") + localizationController.localeChanged
+    onClosing: {
+        close.accepted = false
+        closeByWindowManager()
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        onActivated: progressWindow.closeByButton()
+    }
 
     Timer {
         id: heavyTimer

@@ -122,6 +122,11 @@ Window {
         if (closed)
             return
         closed = true
+        // However the window goes, a job it started goes with it, its progress window too.
+        if (convertationController.convertationInProgress())
+            convertationController.cancelConvertation()
+        if (progressWindow)
+            progressWindow.closeProgress()
         fileList.clear()
         convertationController.clear()
         if (temporaryCopy !== "")
@@ -154,6 +159,12 @@ Window {
     }
 
     WindowDragArea { targetWindow: convertWindow }
+
+    Shortcut {
+        sequence: "Esc"
+        enabled: convertWindow.bright === 0 && !convertWindow.isConvertationRunning
+        onActivated: convertWindow.closeByButton()
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -22,8 +22,8 @@ Window {
     readonly property bool hasOk: visibleButtons.indexOf("Ok") >= 0
     readonly property bool hasNo: visibleButtons.indexOf("No") >= 0
     readonly property bool hasCancel: visibleButtons.indexOf("Cancel") >= 0
-    readonly property int dialogWidth: hasNo || hasCancel ? 460 : 400
-    readonly property int buttonsSideMargin: hasNo ? 64 : hasCancel ? 122 : 150
+    // Wide enough for the buttons with a margin on both sides; long labels widen both.
+    readonly property int dialogWidth: Math.max(hasNo || hasCancel ? 460 : 400, buttons.width + 48)
 
     function labelOf(getter, fallback) {
         return getter ? getter() : fallback
@@ -90,8 +90,9 @@ Window {
     }
 
     Row {
+        id: buttons
         objectName: "dialogButtons"
-        x: dialog.buttonsSideMargin
+        x: (dialog.width - width) / 2
         y: dialog.height - height - 12
         spacing: 16
 

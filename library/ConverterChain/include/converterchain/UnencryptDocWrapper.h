@@ -12,8 +12,9 @@ namespace PDF {
 namespace Converter {
 
 // For tasks marked "need_export", hands the wrapped converter an unprotected copy of the
-// source (opened with the task's password) and reports everything about the copy under the
-// caller's source. Copies live in the private temporary folder and are deleted when their task
+// source (opened with the task's password, exported on a job thread) and reports everything
+// about the copy under the caller's source; a source that cannot be exported fails with
+// ReadError. Copies live in the private temporary folder and are deleted when their task
 // completes, is cancelled, or when the decorator goes.
 class UnencryptDocWrapper : public AbstractConverter {
     Q_OBJECT
@@ -37,6 +38,9 @@ private:
     // also deletes the copy it was about.
     template <class... Args>
     void Relay(void (AbstractConverter::*signal)(QString const&, Args...), bool completes);
+
+    // Back on the converter's thread once the copy is written (or not).
+    void OnExported(Task const& task, QString const& copy, bool exported);
 
     std::unique_ptr<Impl> m_impl;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -10,7 +12,8 @@ namespace Kestrix {
 namespace PDF {
 namespace Service {
 
-// Joins documents (PDFs, or pictures as one-page documents) into one PDF.
+// Joins documents (PDFs, or pictures as one-page documents) into one PDF. Works inside one
+// call on the caller's thread, which may be any thread.
 class IMergeWorker {
 public:
     struct Task {
@@ -18,6 +21,9 @@ public:
         // first listed document that opens, saved in place. Only the emptiness counts.
         ioPath target;
         std::list<std::pair<ioPath, std::string>> documents;  // in order, with password or ""
+        // When set, read before each document: the merge then stops without saving, and a new
+        // document it made is removed.
+        std::shared_ptr<const std::atomic<bool>> stop;
     };
 
     struct Result {
