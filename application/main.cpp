@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
     google::InitGoogleLogging(argv[0]);
     if (Kestrix::App::Application::CheckRunnedInstaller()) return 0;
     Kestrix::PDF::SetUpLogFiles(KEPT_LOG_FILES);
+    QCoreApplication::setApplicationVersion(QStringLiteral(FOLVEX_VERSION));
     Kestrix::Core::StackDebugInfo::Descr scope(__FILE__, "main");
     Kestrix::App::HighDpiFix();
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);

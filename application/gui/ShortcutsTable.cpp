@@ -37,6 +37,15 @@ const char* const kDocumentBegin = "Home";
 const char* const kDocumentEnd = "End";
 #endif
 
+// The standard full-screen key has no binding on X11; the window binds F11 there.
+ShortcutKey FullScreenKey() {
+#ifdef Q_OS_MACOS
+    return Standard(QKeySequence::FullScreen);
+#else
+    return Keys({"F11"});
+#endif
+}
+
 std::vector<ShortcutSection> BuildSections() {
     return {
         {"fileShortcutsTitleLabel",
@@ -104,7 +113,7 @@ std::vector<ShortcutSection> BuildSections() {
              {"zoomOutLabel", QT_TRANSLATE_NOOP("ShortcutsWindow", "Zoom out"),
               "zoomOutCombination", Standard(QKeySequence::ZoomOut), 0, 0},
              {"fullscreenLabel", QT_TRANSLATE_NOOP("ShortcutsWindow", "Fullscreen"),
-              "fullscreenCombination", Standard(QKeySequence::FullScreen), 0, 0},
+              "fullscreenCombination", FullScreenKey(), 0, 0},
              {"stretchByWidthLabel", QT_TRANSLATE_NOOP("ShortcutsWindow", "Stretch by width"),
               "stretchByWidthCombination", Keys({"Ctrl+1"}), 0, 0},
              {"stretchByHeightLabel", QT_TRANSLATE_NOOP("ShortcutsWindow", "Stretch by height"),

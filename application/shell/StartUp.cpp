@@ -8,10 +8,8 @@
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
-#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQuickWindow>
 #include <QTranslator>
 
 #include "ApplicationController.h"
@@ -21,6 +19,7 @@
 #include "ProxyCrashTracker.h"
 #include "QmlResources.h"
 #include "QmlTypeRegistrar.h"
+#include "SceneGraphBackend.h"
 #include "TerminationSignals.h"
 #include "recentdocstore/SimpleFileManager.h"
 #include "statistics/StatisticsController.h"
@@ -37,15 +36,6 @@ QString CommandLineFile(const QStringList& arguments) {
 
 namespace {
 constexpr size_t RECENT_FILES_LIMIT = 12;
-
-// Without OpenGL (virtual displays, remote sessions) Qt Quick aborts; draw in software instead.
-void chooseSceneGraphBackend() {
-    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) return;
-    QOpenGLContext probe;
-    if (probe.create()) return;
-    LOG(INFO) << "No OpenGL available; the interface is drawn in software";
-    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-}
 
 // Many interface texts are translation keys ("EditMenu"); their English texts sit under every
 // locale. The locale's own translators are installed again on top, so they keep the first say.
@@ -95,7 +85,7 @@ int RunApplication(int& argc, char** argv) {
     QObject::connect(&controller, &ApplicationController::setCurrentDocumentTitle, &app,
                      &FolvexApplication::SetCurrentDocumentTitle);
 
-    chooseSceneGraphBackend();
+    ApplySceneGraphBackend();
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty("localizationController", &localization);
     controller.AttachToQmlEngine(&engine);

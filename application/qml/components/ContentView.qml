@@ -81,9 +81,13 @@ Item {
             zoomMode = mode
     }
 
-    function fitTo(mode, signalToEmit, type) {
+    function applyFit(mode, signalToEmit) {
         signalToEmit()
         setZoomMode(mode)
+    }
+    // A fit the user chose from the menu; fits the program makes itself are not reported.
+    function fitTo(mode, signalToEmit, type) {
+        applyFit(mode, signalToEmit)
         StatisticsHelper.trackFitTo("MENU", type)
     }
 
@@ -138,8 +142,8 @@ Item {
         function onSwitchToFSP() { contentView.setPreviewState(CommonConstants.previewStates.FSP) }
         function onFitToWidth() {
             if (contentView.isActive)
-                contentView.fitTo(CommonConstants.previewSizeModes.FitToWidth,
-                                  contentView.fitToWidth, "WIDTH")
+                contentView.applyFit(CommonConstants.previewSizeModes.FitToWidth,
+                                     contentView.fitToWidth)
         }
     }
 

@@ -188,6 +188,15 @@ ApplicationWindow {
         onActivated: mainWindow.closeAllTabs()
     }
 
+    // The desktop's Quit key, Ctrl+Q on Linux whatever the key scheme Qt picked (some leave
+    // the standard Quit key unbound); on macOS the native menu's Quit serves.
+    Shortcut {
+        objectName: "quitShortcut"
+        sequence: Qt.platform.os === "linux" ? "Ctrl+Q" : StandardKey.Quit
+        enabled: Qt.platform.os !== "osx"
+        onActivated: menuController.onQuitClicked()
+    }
+
     Connections {
         target: modelController
         function onDocumentOpenFailed(filePath, description) {

@@ -27,7 +27,7 @@ ViewFrame::ViewFrame(QWidget* parent)
       m_nextKeys(
           Keys({"Down", "Num+Down", "Right", "Num+Right", "Space"}, QKeySequence::MoveToNextPage)),
       m_previousKeys(Keys({"Up", "Num+Up", "Left", "Num+Left"}, QKeySequence::MoveToPreviousPage)),
-      m_closeKeys(Keys({"Esc", "Ctrl+L"}, QKeySequence::FullScreen)),
+      m_closeKeys(Keys({"Esc", "Ctrl+L", "F11"}, QKeySequence::FullScreen)),
       m_firstKeys(Keys({"Home", "Ctrl+Num+Up"}, QKeySequence::MoveToStartOfDocument)),
       m_lastKeys(Keys({"End", "Ctrl+Num+Down"}, QKeySequence::MoveToEndOfDocument)) {
     // Moves without a pressed button must reach the window, which brings its toolbar back.

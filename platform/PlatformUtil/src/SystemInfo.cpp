@@ -36,11 +36,12 @@ std::string OSBits() {
 
 QString ProcessorName() {
     QFile cpuInfo(QStringLiteral("/proc/cpuinfo"));
+    // Files under /proc report the size 0, so atEnd() holds before anything is read: read
+    // until a read gives nothing.
     if (cpuInfo.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!cpuInfo.atEnd()) {
-            const QString line = QString::fromUtf8(cpuInfo.readLine());
-            if (line.startsWith(QLatin1String("model name")))
-                return line.section(QLatin1Char(':'), 1).trimmed();
+        for (QByteArray line = cpuInfo.readLine(); !line.isEmpty(); line = cpuInfo.readLine()) {
+            if (line.startsWith("model name"))
+                return QString::fromUtf8(line).section(QLatin1Char(':'), 1).trimmed();
         }
     }
     return QSysInfo::currentCpuArchitecture();

@@ -122,6 +122,22 @@ const KeyCase kKeyCases[] = {
      "statisticsController",
      "trackFullscreenOpened",
      {"trackFullscreenOpened(\"HOTKEY\")"}},
+    {"FullScreenF11",
+     false,
+     {},
+     QKeySequence::UnknownKey,
+     "F11",
+     "statisticsController",
+     "trackFullscreenOpened",
+     {"trackFullscreenOpened(\"HOTKEY\")"}},
+    {"QuitWithNothingUnsaved",
+     false,
+     {},
+     QKeySequence::UnknownKey,
+     "Ctrl+Q",
+     "applicationController",
+     "handleClosingProgram",
+     {"handleClosingProgram()"}},
     {"CloseTab",
      false,
      {},
@@ -134,5 +150,32 @@ const KeyCase kKeyCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, MenuShortcutsTest, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop's Quit key takes the platform's quit road: unsaved documents are asked about.
+TEST(QuitKey, AsksAboutUnsavedDocumentsFirst) {
+    QQmlApplicationEngine engine;
+    PublishFakeControllers(&engine, FAKES_DIR);
+    engine.load(QUrl("qrc:/components/main.qml"));
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QObject* model = engine.rootContext()->contextProperty("modelController").value<QObject*>();
+    QMetaObject::invokeMethod(model, "open", Q_ARG(QVariant, QStringLiteral("file:///docs/a.pdf")),
+                              Q_ARG(QVariant, true), Q_ARG(QVariant, false));
+
+    QTest::keySequence(window, QKeySequence("Ctrl+Q"));
+
+    QStringList prompts;
+    for (QWindow* shown : QGuiApplication::topLevelWindows())
+        if (shown->isVisible() && shown->property("errorMessage").isValid())
+            prompts << shown->property("errorMessage").toString();
+    EXPECT_EQ(prompts, QStringList{"Do you want to save your changes before exit?"});
+    QObject* application =
+        engine.rootContext()->contextProperty("applicationController").value<QObject*>();
+    EXPECT_FALSE(
+        application->property("calls").toStringList().join(' ').contains("handleClosingProgram"));
+    for (QWindow* shown : QGuiApplication::topLevelWindows()) shown->close();
+}
 
 }  // namespace

@@ -201,8 +201,11 @@ TEST_F(GuiControllerTest, LinkActionsOpenTheirConfiguredLinks) {
     }
 }
 
-TEST_F(GuiControllerTest, AboutShowsTheProductAndItsAboutLink) {
+TEST_F(GuiControllerTest, AboutShowsTheProductVersionLicenceAndLinks) {
+    QCoreApplication::setApplicationVersion("2.3.4");
     links->texts[Kestrix::HOMEPAGE_URL_menuabout] = "https://example.org/about";
+    links->texts[Kestrix::HELP_URL_menu] = "https://example.org/manual";
+    links->texts[Kestrix::PRIVACY_POLICY_URL] = "javascript:alert(1)";
     links->texts[Kestrix::HOMEPAGE_URL] = "https://example.org/wrong";
     QString shown;
     OnNextModal([&](QWidget* modal) {
@@ -211,8 +214,13 @@ TEST_F(GuiControllerTest, AboutShowsTheProductAndItsAboutLink) {
     });
     Published<MenuController>("menuController")->showAboutDialog();
     EXPECT_TRUE(shown.contains("Folvex")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Version 2.3.4")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("GNU Affero General Public License")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("https://example.org/about")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("https://example.org/manual")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("wrong"));
+    EXPECT_FALSE(shown.contains("javascript")) << "only web addresses";
+    QCoreApplication::setApplicationVersion({});
 }
 
 TEST_F(GuiControllerTest, ShortcutsWindowRunsAfterTheRequestReturnsAndIsThenDestroyed) {

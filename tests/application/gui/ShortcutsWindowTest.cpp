@@ -42,6 +42,7 @@ TEST(ShortcutsWindowTest, ListsEveryShortcutInThePlatformsNotation) {
         {"onlineReferenceCombination", "F1"},
         {"deleteCombination", "Del"},
         {"zoomInCombination", "Ctrl++"},
+        {"fullscreenCombination", "F11"},
         {"transitionNextTabCombination", "Ctrl+Tab"},
         {"transitionPreviousTabCombination", "Ctrl+Shift+Tab"},
         {"pageBeginCombination", "Home"},

@@ -264,6 +264,7 @@ TEST_F(StartUpSmokeTest, UsageEventsAreKeptLocallyOnlyWhileTheUserConsents) {
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(first.first(), "APP_FIRST_START");
     EXPECT_TRUE(first.contains("FILE_OPENED")) << first.join(' ').toStdString();
+    EXPECT_FALSE(first.contains("FIT_TO")) << "opening fits the page, but the user chose no fit";
     EXPECT_EQ(first.last(), "APP_EXIT");
     QFile file(events);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

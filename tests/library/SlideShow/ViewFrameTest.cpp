@@ -59,6 +59,7 @@ TEST_F(ViewFrameTest, KeysRequestPages) {
         {Qt::Key_Left, Qt::KeypadModifier, {Previous}},
         {Qt::Key_Escape, Qt::NoModifier, {Close}},
         {Qt::Key_L, Qt::ControlModifier, {Close}},
+        {Qt::Key_F11, Qt::NoModifier, {Close}},
         {Qt::Key_Home, Qt::NoModifier, {First}},
         {Qt::Key_Up, Qt::ControlModifier | Qt::KeypadModifier, {First}},
         {Qt::Key_End, Qt::NoModifier, {Last}},

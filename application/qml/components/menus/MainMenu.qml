@@ -159,7 +159,8 @@ MenuBar {
     property Action fullScreenAction: Action {
         objectName: "fullScreenAction"
         text: mainMenu.tr(QT_TR_NOOP("Full screen"))
-        shortcut: StandardKey.FullScreen
+        // The standard full-screen key has no binding on X11; F11 is the desktops' usual one.
+        shortcut: Qt.platform.os === "osx" ? StandardKey.FullScreen : "F11"
         enabled: mainMenu.showsPages
         onTriggered: mainMenu.enterFullScreen(mainMenu.sourceWord(source, "MENU", "HOTKEY"))
     }

@@ -8,4 +8,8 @@ FakeRecorder {
     function onPrivacyUrlClicked() { record("onPrivacyUrlClicked", arguments) }
     function onContactSupportClicked() { record("onContactSupportClicked", arguments) }
     function onShortcutWindowRequest() { record("onShortcutWindowRequest", arguments) }
+    function onQuitClicked() {
+        record("onQuitClicked", arguments)
+        handleQuitClicked()
+    }
 }
