@@ -12,6 +12,8 @@ struct Page::PageDataHolder {
     IndexCallback renderRequest;
     IndexCallback release;
     bool active = false;
+    Util::StorageWithNotify<PageRegionImage> regionStore;
+    RegionCallback regionRequest;
 };
 
 Page::Page() : m_holder(std::make_shared<PageDataHolder>()) {
@@ -34,6 +36,7 @@ Page& Page::operator=(const Page& other) {
     if (m_holder == other.m_holder) return *this;
     disconnect(&m_holder->imageStore, nullptr, this, nullptr);
     disconnect(&m_holder->sizeStore, nullptr, this, nullptr);
+    disconnect(&m_holder->regionStore, nullptr, this, nullptr);
     m_holder = other.m_holder;
     connectHolder();
     return *this;
@@ -44,6 +47,8 @@ Page::~Page() = default;
 void Page::connectHolder() {
     connect(&m_holder->imageStore, &Util::QtNotifier::DataChanged, this, &Page::ImageChanged);
     connect(&m_holder->sizeStore, &Util::QtNotifier::DataChanged, this, &Page::SizeChanged);
+    connect(&m_holder->regionStore, &Util::QtNotifier::DataChanged, this,
+            &Page::RegionImageChanged);
 }
 
 void Page::requestRender() const {
@@ -113,12 +118,32 @@ QSize Page::GetPageSize() const {
     return m_holder->sizeStore.Get();
 }
 
+void Page::SetRegionRequest(RegionCallback request) {
+    m_holder->regionRequest = std::move(request);
+}
+
+void Page::RequestRegion(const QSize& pageSize, const QRect& region) const {
+    if (m_holder->active && m_holder->regionRequest && m_holder->index >= 0)
+        m_holder->regionRequest(m_holder->index, pageSize, region);
+}
+
+PageRegionImage Page::GetRegionImage() const {
+    return m_holder->regionStore.Get();
+}
+
+void Page::SetRegionImage(const PageRegionImage& image) {
+    if (!m_holder->active && !image.IsNull()) return;
+    m_holder->regionStore.Set(image);
+}
+
 void Page::ResetPage() {
     m_holder->index = -1;
     SetStaticsImage(QImage());
+    SetRegionImage({});
     m_holder->pageObjects.clear();
     m_holder->renderRequest = nullptr;
     m_holder->release = nullptr;
+    m_holder->regionRequest = nullptr;
 }
 
 void Page::Activate() {
@@ -128,6 +153,7 @@ void Page::Activate() {
 void Page::Deactivate() {
     if (m_holder->release) m_holder->release(m_holder->index);
     SetStaticsImage(QImage());
+    SetRegionImage({});
     m_holder->active = false;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/PageObject.h"
+#include "model/PageRegionImage.h"
 #include "model/StorageWithNotify.h"
 #include "view/CoordinatesTransformer.h"
 
@@ -22,6 +23,8 @@ class Page : public QObject {
     Q_OBJECT
 public:
     using IndexCallback = std::function<void(int)>;
+    using RegionCallback =
+        std::function<void(int index, const QSize& pageSize, const QRect& region)>;
     using PageObjects = std::vector<std::shared_ptr<PageObject>>;
 
     Page();
@@ -50,6 +53,14 @@ public:
     void SetPageSize(const QSize& size);
     QSize GetPageSize() const;
 
+    // Sharp parts of the page (see PageRegionImage), asked for only while the page is active.
+    // A new request replaces any older one of the page that is not drawn yet.
+    void SetRegionRequest(RegionCallback request);
+    void RequestRegion(const QSize& pageSize, const QRect& region) const;
+    PageRegionImage GetRegionImage() const;
+    // Dropped, like a page image, when the page is inactive and the image is not null.
+    void SetRegionImage(const PageRegionImage& image);
+
     // Leaves an inert handle: no index, image, objects or callbacks.
     void ResetPage();
     void Activate();
@@ -58,6 +69,7 @@ public:
 signals:
     void ImageChanged();
     void SizeChanged();
+    void RegionImageChanged();
 
 private:
     struct PageDataHolder;

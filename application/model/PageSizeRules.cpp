@@ -51,6 +51,16 @@ QSize RequestedImageSize(const QSize& logicalSize, double screenScale) {
     return QSize(std::max(1, truncated(width * shrink)), std::max(1, truncated(height * shrink)));
 }
 
+QRect BoundedRegion(const QSize& pageSize, const QRect& wanted) {
+    QRect region = wanted.intersected(QRect(QPoint(0, 0), pageSize));
+    if (region.isEmpty()) return {};
+    const QSize bounded = RequestedImageSize(region.size(), 1.0);
+    if (bounded == region.size()) return region;
+    QRect shrunk(QPoint(0, 0), bounded);
+    shrunk.moveCenter(region.center());
+    return shrunk.intersected(region);
+}
+
 int RoleSize(double points, double factor) {
     return truncated(points * factor);
 }

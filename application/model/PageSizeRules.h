@@ -2,6 +2,7 @@
 
 #include <docengine/Records.h>
 
+#include <QRect>
 #include <QSize>
 
 namespace Kestrix::PDF {
@@ -30,7 +31,17 @@ QSize RequestedImageSize(const QSize& logicalSize, double screenScale);
 // Model role sizes: points x factor, truncated.
 int RoleSize(double points, double factor);
 
-constexpr int kMaxImageSide = 16384;
-constexpr long long kMaxImagePixels = 64LL * 1024 * 1024;
+// The page view's memory bound. A page item holds at most two pictures of its page: the whole
+// page, shrunk to these limits when its view size is larger, and, only then and only while the
+// item is in view, a sharp region of the part shown, within the same limits (PageRegionImage).
+// So one page item holds at most 2 x 4 Mi pixels x 4 bytes = 32 MiB of page pixels, plus their
+// scene-graph textures, whatever the page size or zoom. The side limit keeps every texture
+// within what OpenGL drivers accept.
+constexpr int kMaxImageSide = 8192;
+constexpr long long kMaxImagePixels = 4LL * 1024 * 1024;
+
+// The part of `wanted` that lies on a page drawn at `pageSize`, shrunk around its centre to
+// kMaxImageSide per side and kMaxImagePixels in all. Empty when nothing of it is on the page.
+QRect BoundedRegion(const QSize& pageSize, const QRect& wanted);
 
 }  // namespace Kestrix::PDF

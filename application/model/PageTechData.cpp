@@ -13,7 +13,8 @@ PagesModel::PageTechData::PageTechData(std::int64_t documentId, int biggerSide, 
       m_biggerSide(biggerSide),
       m_smallerSide(smallerSide),
       m_provider(std::move(provider)),
-      m_scaleData(scaleData) {
+      m_scaleData(scaleData),
+      m_regionRenders(m_provider, documentId, this) {
     m_provider->RegisterEventHandler(this);
 }
 
@@ -39,6 +40,9 @@ void PagesModel::PageTechData::AddPage(int index) {
                           index, [this](int i) { requestRender(View::Thumbnail, i); },
                           [this](int i) { release(View::Thumbnail, i); }));
     Page& page = m_pages[static_cast<std::size_t>(index)];
+    page.SetRegionRequest([this](int i, const QSize& pageSize, const QRect& region) {
+        requestRegion(i, pageSize, region);
+    });
     page.AddPageObject(
         std::make_shared<HighlightTextPageObject>(PageObject::New, PageObject::SearchLayer));
     page.AddPageObject(
@@ -67,6 +71,19 @@ void PagesModel::PageTechData::release(View view, int index) {
     m_provider->CancelAsyncTasks(m_documentId, static_cast<std::uint32_t>(index),
                                  view == View::Page ? PageView : ThumbnailView);
     pending(view).erase(static_cast<std::uint32_t>(index));
+    if (view == View::Page) m_regionRenders.Cancel(static_cast<std::uint32_t>(index));
+}
+
+void PagesModel::PageTechData::requestRegion(int index, const QSize& pageSize,
+                                             const QRect& region) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_pages.size()) return;
+    const auto page = static_cast<std::uint32_t>(index);
+    m_regionRenders.Request(
+        page, pageSize, region,
+        [this, generation = m_generation.load(), page](const PageRegionImage& image) {
+            if (!acceptAnswer(generation, page, "PageRegionRenders")) return;
+            m_pages[page].SetRegionImage(image);
+        });
 }
 
 // Stores the view size of the page or thumbnail and asks for its image at device pixels.

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "model/PageRegionRenders.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -59,6 +60,7 @@ private:
     void requestRender(View view, int index);
     void release(View view, int index);
     void requestImage(View view, int index);
+    void requestRegion(int index, const QSize& pageSize, const QRect& region);
     void applyPageInfo(std::uint64_t generation, std::uint32_t index, const PageInfo& info);
     void applyImage(std::uint64_t generation, std::uint32_t index, ViewType viewType,
                     const QImage& image);
@@ -75,6 +77,7 @@ private:
     const ScaleData* m_scaleData;
     std::set<std::uint32_t> m_pendingPages;
     std::set<std::uint32_t> m_pendingPreviews;
+    PageRegionRenders m_regionRenders;
     // Odd while a renumbering runs; answers tagged with another value are stale.
     std::atomic<std::uint64_t> m_generation{0};
 };

@@ -1,6 +1,7 @@
 #include "HighlightGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/HighlightTextPageObject.h"
 
@@ -27,6 +28,27 @@ std::vector<HighlightQuad> BuildHighlightQuads(const HighlightTextPageObject& la
         }
     }
     return quads;
+}
+
+std::vector<HighlightRect> JoinHighlightQuads(const std::vector<HighlightQuad>& quads) {
+    constexpr double kTolerance = 0.5;  // view pixels
+    std::vector<HighlightRect> rects;
+    for (const HighlightQuad& quad : quads) {
+        const QRectF rect = quad.transform.mapRect(QRectF(0, 0, 1, 1));
+        if (!rects.empty()) {
+            HighlightRect& last = rects.back();
+            const bool sameLine = last.colour == quad.colour &&
+                                  std::abs(last.rect.top() - rect.top()) <= kTolerance &&
+                                  std::abs(last.rect.bottom() - rect.bottom()) <= kTolerance;
+            if (sameLine && rect.left() <= last.rect.right() + kTolerance &&
+                rect.right() >= last.rect.left() - kTolerance) {
+                last.rect = last.rect.united(rect);
+                continue;
+            }
+        }
+        rects.push_back({rect, quad.colour});
+    }
+    return rects;
 }
 
 }  // namespace Kestrix::PDF::QML

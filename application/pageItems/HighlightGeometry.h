@@ -28,4 +28,14 @@ inline const QColor kCurrentHitColour(255, 150, 50, 153);
 std::vector<HighlightQuad> BuildHighlightQuads(const HighlightTextPageObject& layer,
                                                const QMatrix& pdfToGui, const QColor& colour);
 
+// One filled view rectangle of a highlight layer.
+struct HighlightRect {
+    QRectF rect;
+    QColor colour;
+};
+
+// The quads as view rectangles, neighbours on one line joined into one, so that a selected line
+// is one rectangle and touching glyph boxes do not darken where translucent fills overlap.
+std::vector<HighlightRect> JoinHighlightQuads(const std::vector<HighlightQuad>& quads);
+
 }  // namespace Kestrix::PDF::QML

@@ -2,12 +2,13 @@
 
 #include <glog/logging.h>
 
-#include <QPainter>
+#include <QQuickWindow>
 
 #include "ImageTransformItem.h"
 #include "ObjectState.h"
+#include "PageNode.h"
 #include "QmlTypeRegistrar.h"
-#include "RenderTargetName.h"
+#include "SharpRegion.h"
 #include "TextHighlightItem.h"
 #include "TextTransformItem.h"
 
@@ -20,10 +21,9 @@ const bool registered =
 
 }  // namespace
 
-PageItem::PageItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setRenderTarget(QQuickPaintedItem::Image);
-    LOG(INFO) << "PageItem::PageItem(QQuickItem*): Rendering into "
-              << RenderTargetName(renderTarget());
+PageItem::PageItem(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+    LOG(INFO) << "PageItem::PageItem(QQuickItem*): Rendering into Texture";
 }
 
 PageItem::~PageItem() {
@@ -37,6 +37,7 @@ QVariant PageItem::page() const {
 void PageItem::setPage(const QVariant& value) {
     disconnect(m_imageConnection);
     disconnect(m_sizeConnection);
+    disconnect(m_regionConnection);
     const Page page = value.value<Page>();
     if (page.GetPageIndex() == -1) return;
 
@@ -47,12 +48,15 @@ void PageItem::setPage(const QVariant& value) {
         // Activation is not counted per item: the page this item let go is no longer shown here,
         // and keeping it active would keep its image and re-render it on every zoom.
         m_page.Deactivate();
+        dropRegion();
     }
     m_page = page;
     m_imageConnection =
         connect(&m_page, &Page::ImageChanged, this, &PageItem::takeImage, Qt::QueuedConnection);
     m_sizeConnection =
         connect(&m_page, &Page::SizeChanged, this, &PageItem::updateSize, Qt::QueuedConnection);
+    m_regionConnection = connect(&m_page, &Page::RegionImageChanged, this,
+                                 &PageItem::takeRegionImage, Qt::QueuedConnection);
     m_page.Activate();
     createOverlays();
     updateOverlayVisibility();
@@ -134,6 +138,22 @@ QQuickItem* PageItem::overlayForId(int id) const {
 void PageItem::takeImage() {
     // Also asks for a render when the image is missing and the page is active.
     m_image = m_page.GetStaticsImage();
+    m_imageChanged = true;
+    // A new page image may show new content: the sharp region is asked for again.
+    m_askedRegion = QRect();
+    update();
+    updateRegion();
+}
+
+void PageItem::takeRegionImage() {
+    const PageRegionImage region = m_page.GetRegionImage();
+    // An answer that comes after the item stopped wanting it is let go at once.
+    if (!region.IsNull() && m_askedRegion.isEmpty()) {
+        m_page.SetRegionImage({});
+        return;
+    }
+    m_region = region;
+    m_regionChanged = true;
     update();
 }
 
@@ -148,12 +168,83 @@ void PageItem::updateSize() {
     emit sizeChanged();
 }
 
-void PageItem::paint(QPainter* painter) {
-    const QRectF bounds = boundingRect();
-    if (m_image.isNull())
-        painter->fillRect(bounds, Qt::white);
-    else
-        painter->drawImage(bounds, m_image);
+void PageItem::updateRegion() {
+    const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pageSize(static_cast<int>(width() * scale), static_cast<int>(height() * scale));
+    const QRect visible = visibleDevicePart(pageSize);
+    if (m_image.isNull() || visible.isEmpty() || !NeedsSharpRegion(pageSize)) {
+        dropRegion();
+        return;
+    }
+    if (m_askedPageSize == pageSize && m_askedRegion.contains(visible)) return;
+    m_askedPageSize = pageSize;
+    m_askedRegion = SharpRegionFor(pageSize, visible);
+    m_page.RequestRegion(m_askedPageSize, m_askedRegion);
+}
+
+void PageItem::dropRegion() {
+    m_askedRegion = QRect();
+    m_askedPageSize = QSize();
+    if (m_region.IsNull() && m_page.GetRegionImage().IsNull()) return;
+    m_region = PageRegionImage();
+    m_regionChanged = true;
+    m_page.SetRegionImage({});
+    update();
+}
+
+// The part of the item inside the window and inside every clipping ancestor (the page view's
+// viewport), in device pixels of the page.
+QRect PageItem::visibleDevicePart(const QSize& pageSize) const {
+    if (!window() || !isVisible() || width() <= 0 || height() <= 0) return {};
+    QRectF part = boundingRect();
+    for (QQuickItem* item = parentItem(); item; item = item->parentItem())
+        if (item->clip()) part &= mapRectFromItem(item, item->boundingRect());
+    part &= mapRectFromScene(QRectF(QPointF(0, 0), window()->size()));
+    if (part.isEmpty()) return {};
+    const double sx = pageSize.width() / width();
+    const double sy = pageSize.height() / height();
+    const QRectF device(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy);
+    return device.toAlignedRect().intersected(QRect(QPoint(0, 0), pageSize));
+}
+
+// Where the sharp region lies on the item now; scaled along while a zoom waits for a new one.
+QRectF PageItem::regionRect() const {
+    if (m_region.IsNull() || m_region.pageSize.isEmpty()) return {};
+    const double sx = width() / m_region.pageSize.width();
+    const double sy = height() / m_region.pageSize.height();
+    const QRect& r = m_region.region;
+    return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+}
+
+QSGNode* PageItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<PageNode*>(old);
+    if (!node) {
+        node = new PageNode(window());
+        m_imageChanged = m_regionChanged = true;
+    }
+    node->SetPageRect(boundingRect());
+    node->SetRegionRect(regionRect());
+    if (m_imageChanged) node->SetPageImage(m_image);
+    if (m_regionChanged) node->SetRegionImage(m_region.image);
+    m_imageChanged = m_regionChanged = false;
+    return node;
+}
+
+void PageItem::geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChanged(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+    updateRegion();
+}
+
+// Scrolling moves an ancestor, not the item: the part in view is checked once per frame.
+void PageItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    if (change == ItemSceneChange) {
+        disconnect(m_frameConnection);
+        if (value.window)
+            m_frameConnection =
+                connect(value.window, &QQuickWindow::afterAnimating, this, &PageItem::updateRegion);
+    }
+    QQuickItem::itemChange(change, value);
 }
 
 }  // namespace Kestrix::PDF::QML

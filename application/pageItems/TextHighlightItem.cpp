@@ -2,12 +2,12 @@
 
 #include <glog/logging.h>
 
-#include <QPainter>
+#include <QQuickWindow>
+#include <QSGRectangleNode>
 #include <cfloat>
 #include <cmath>
 
 #include "QmlTypeRegistrar.h"
-#include "RenderTargetName.h"
 
 namespace Kestrix::PDF::QML {
 
@@ -18,16 +18,16 @@ const bool registered = (QmlTypeRegistrar::GetInstance()
                          true);
 }  // namespace
 
-TextHighlightItem::TextHighlightItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    LOG(INFO) << "TextHighlightItem::TextHighlightItem(QQuickItem*): Rendering into "
-              << RenderTargetName(renderTarget());
+TextHighlightItem::TextHighlightItem(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+    LOG(INFO) << "TextHighlightItem::TextHighlightItem(QQuickItem*): Rendering into Rectangles";
     connectParent();
 }
 
-TextHighlightItem::TextHighlightItem(const Page& page, QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+TextHighlightItem::TextHighlightItem(const Page& page, QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
     LOG(INFO) << "TextHighlightItem::TextHighlightItem(Page, QQuickItem*): Rendering into "
-              << RenderTargetName(renderTarget());
+                 "Rectangles";
     setPage(page);
     connectParent();
 }
@@ -93,21 +93,31 @@ void TextHighlightItem::followParentSize() {
 void TextHighlightItem::refresh() {
     followParentSize();
     if (m_page.GetPageIndex() == -1 || !m_layer || !m_typeSet)
-        m_quads.clear();
+        m_rects.clear();
     else
-        m_quads =
-            BuildHighlightQuads(*m_layer, m_page.GetTransformer().getPdfToGuiMatrix(), m_colour);
+        m_rects = JoinHighlightQuads(
+            BuildHighlightQuads(*m_layer, m_page.GetTransformer().getPdfToGuiMatrix(), m_colour));
     update();
 }
 
-void TextHighlightItem::paint(QPainter* painter) {
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    for (const HighlightQuad& quad : m_quads) {
-        painter->save();
-        painter->setWorldTransform(quad.transform, true);
-        painter->fillRect(QRectF(0, 0, 1, 1), quad.colour);
-        painter->restore();
+// One rectangle node per rectangle, reused as long as their number allows.
+QSGNode* TextHighlightItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    QSGNode* node = old ? old : new QSGNode;
+    while (node->childCount() > static_cast<int>(m_rects.size())) {
+        QSGNode* last = node->lastChild();
+        node->removeChildNode(last);
+        delete last;
     }
+    while (node->childCount() < static_cast<int>(m_rects.size()))
+        node->appendChildNode(window()->createRectangleNode());
+    QSGNode* child = node->firstChild();
+    for (const HighlightRect& rect : m_rects) {
+        auto* rectangle = static_cast<QSGRectangleNode*>(child);
+        rectangle->setRect(rect.rect);
+        rectangle->setColor(rect.colour);
+        child = child->nextSibling();
+    }
+    return node;
 }
 
 }  // namespace Kestrix::PDF::QML

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QVariant>
 #include <vector>
 
@@ -12,9 +12,9 @@
 namespace Kestrix::PDF::QML {
 
 // Paints one highlight layer of a page (the selection or the search hits) over its parent page
-// item. The quads are built on the GUI thread whenever the layer, the page or the size changes;
-// paint() only fills them, as it may run on the scene graph's render thread.
-class TextHighlightItem : public QQuickPaintedItem {
+// item. The rectangles are built on the GUI thread whenever the layer, the page or the size
+// changes, and drawn as scene-graph rectangles: no picture of the page's size is ever made.
+class TextHighlightItem : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QVariant page READ page WRITE setPage)
 public:
@@ -28,10 +28,14 @@ public:
     PageObject::Type type() const { return m_type; }
     bool isTypeSet() const { return m_typeSet; }
 
-    void paint(QPainter* painter) override;
+    // The rectangles drawn now, in item coordinates.
+    const std::vector<HighlightRect>& rects() const { return m_rects; }
 
 public slots:
     void refresh();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
     void connectParent();
@@ -44,7 +48,7 @@ private:
     QPointer<HighlightTextPageObject> m_layer;
     QMetaObject::Connection m_layerConnection;
     QColor m_colour;
-    std::vector<HighlightQuad> m_quads;
+    std::vector<HighlightRect> m_rects;
 };
 
 }  // namespace Kestrix::PDF::QML

@@ -90,7 +90,27 @@ TEST(RequestedImageSize, HostilePageSizesAreCapped) {
     }
     // Shrinking keeps the aspect ratio.
     const QSize wide = RequestedImageSize(QSize(40000, 10000), 1.0);
-    EXPECT_EQ(wide, QSize(16384, 4096));
+    EXPECT_EQ(wide, QSize(4096, 1024));
+}
+
+TEST(BoundedRegion, KeepsToThePageAndTheBoundAroundItsCentre) {
+    const QSize page(500000, 500000);
+    struct Case {
+        const char* name;
+        QRect wanted, expected;
+    };
+    const Case cases[] = {
+        {"inside and small", {1000, 2000, 1600, 1000}, {1000, 2000, 1600, 1000}},
+        {"over the edge", {-100, 499900, 300, 300}, {0, 499900, 200, 100}},
+        {"outside", {600000, 0, 10, 10}, {}},
+        {"too large", {0, 0, 4096, 4096}, {1024, 1024, 2048, 2048}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect region = BoundedRegion(page, c.wanted);
+        EXPECT_EQ(region, c.expected);
+        EXPECT_LE(qint64(region.width()) * region.height(), kMaxImagePixels);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QQuickRenderControl>
 #include <QQuickWindow>
 #include <QSignalSpy>
 
@@ -10,6 +11,7 @@
 #include "PageListItem.h"
 #include "TextHighlightItem.h"
 #include "model/HighlightTextPageObject.h"
+#include "model/PageSizeRules.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::QML;
@@ -196,35 +198,114 @@ TEST(HighlightGeometry, RangesPaintTheirSymbolBoxesClampedToTheList) {
         BuildHighlightQuads(empty, transformer.getPdfToGuiMatrix(), kSearchHitColour).empty());
 }
 
+// A black window of 400 x 300 with a page item at its top-left corner, drawn by the software
+// scene graph on request (the offscreen platform cannot grab a shown window).
+struct ShownPage {
+    QQuickRenderControl control;
+    QQuickWindow window{&control};
+    PageItem* item = new PageItem(window.contentItem());
+
+    ShownPage(const Page& page, const QSizeF& size) {
+        window.resize(400, 300);
+        window.contentItem()->setSize(QSizeF(400, 300));
+        window.setColor(Qt::black);
+        control.initialize(nullptr);
+        item->setSize(size);
+        item->setPage(QVariant::fromValue(page));
+        processQueued();
+    }
+    QImage shot() {
+        control.polishItems();
+        control.sync();
+        return control.grab();
+    }
+};
+
+QImage filled(const QSize& size, const QColor& colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
 TEST(PagePainting, HighlightsAreDrawnOverTheWhitePage) {
     PageFixture fixture;
     Page page = fixture.makePage(0);
     layer(page, 1).AddHighlight(0, 1);
-    PageItem item;
-    item.setSize(QSizeF(612, 792));
-    item.setPage(QVariant::fromValue(page));
+    layer(page, 0).AddHighlight(5, 5);
+    ShownPage shown(page, QSizeF(612, 792));
+    const QImage shot = shown.shot();
 
-    // The page, then its selection layer over it, as the scene graph composes them.
-    QImage shot(612, 792, QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::black);
-    QPainter painter(&shot);
-    item.paint(&painter);
-    QImage layerImage(612, 792, QImage::Format_ARGB32_Premultiplied);
-    layerImage.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layerImage);
-        qobject_cast<QQuickPaintedItem*>(item.overlayForId(1))->paint(&layerPainter);
-    }
-    painter.drawImage(0, 0, layerImage);
-    painter.end();
-
-    EXPECT_EQ(shot.pixelColor(300, 400), QColor(Qt::white)) << "no image yet paints white";
+    EXPECT_EQ(shot.pixelColor(300, 200), QColor(Qt::white)) << "no image yet paints white";
     // Inside the first two glyphs (x 100..120, view y 82..92): the selection colour over white.
     const QColor inside = shot.pixelColor(110, 87);
     EXPECT_LT(inside.red(), 200);
     EXPECT_GT(inside.blue(), 240);
+    // Glyph boxes that touch are one fill: no darker seam where they meet.
+    EXPECT_EQ(shot.pixelColor(110, 87), shot.pixelColor(100, 87));
     EXPECT_EQ(shot.pixelColor(125, 87), QColor(Qt::white));
     EXPECT_EQ(shot.pixelColor(110, 95), QColor(Qt::white));
+    EXPECT_GT(shot.pixelColor(155, 87).red(), 250) << "the search hit in yellow";
+    EXPECT_LT(shot.pixelColor(155, 87).blue(), 200);
+}
+
+TEST(PagePainting, TheImageIsScaledOntoThePage) {
+    PageFixture fixture;
+    Page page = fixture.makePage(0);
+    ShownPage shown(page, QSizeF(300, 200));
+    QImage image = filled(QSize(30, 20), Qt::blue);
+    image.setPixelColor(29, 19, Qt::red);  // the bottom-right cell
+    page.SetStaticsImage(image);
+    processQueued();
+    const QImage shot = shown.shot();
+    EXPECT_EQ(shot.pixelColor(150, 100), QColor(Qt::blue));
+    EXPECT_EQ(shot.pixelColor(295, 195), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(350, 100), QColor(Qt::black)) << "nothing beyond the page";
+}
+
+// A page far larger than one image may be is drawn from a coarse image plus a sharp region of
+// the part in view, which goes again when the page leaves the view.
+TEST(PagePainting, AHugePageShowsASharpRegionOfThePartInView) {
+    PageFixture fixture;
+    std::vector<std::pair<QSize, QRect>> asked;
+    Page page = fixture.makePage(0);
+    page.SetRegionRequest([&asked](int, const QSize& pageSize, const QRect& region) {
+        asked.emplace_back(pageSize, region);
+    });
+    ShownPage shown(page, QSizeF(100000, 100000));
+    page.SetStaticsImage(filled(QSize(2048, 2048), Qt::gray));
+    processQueued();
+
+    ASSERT_EQ(asked.size(), 1u);
+    const auto [pageSize, region] = asked.front();
+    EXPECT_EQ(pageSize, QSize(100000, 100000));
+    EXPECT_TRUE(region.contains(QRect(0, 0, 400, 300)));
+    EXPECT_LE(qint64(region.width()) * region.height(), kMaxImagePixels);
+
+    page.SetRegionImage({filled(region.size(), Qt::red), pageSize, region});
+    processQueued();
+    QImage shot = shown.shot();
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(390, 290), QColor(Qt::red));
+
+    // Scrolled a little, the region still covers the view: nothing new is asked for.
+    shown.item->setPosition(QPointF(-100, -100));
+    EXPECT_EQ(asked.size(), 1u);
+
+    // Out of view the region is let go; back in view it is asked for again.
+    shown.item->setPosition(QPointF(500, 0));
+    processQueued();
+    EXPECT_TRUE(page.GetRegionImage().IsNull());
+    shot = shown.shot();
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::black));
+    shown.item->setPosition(QPointF(-50000, -50000));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked.back().second.contains(QRect(50000, 50000, 400, 300)));
+
+    // A page small enough for one image asks for no region.
+    shown.item->setSize(QSizeF(400, 300));
+    shown.item->setPosition(QPointF(0, 0));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(page.GetRegionImage().IsNull());
 }
 
 TEST(PageListItem, HoldsItsThumbnailActiveWhileItShowsIt) {
