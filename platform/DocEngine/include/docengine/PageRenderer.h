@@ -17,6 +17,8 @@ public:
     // screen. Unsupported bitmap formats and empty pages leave the bitmap unchanged (Failed).
     virtual Status Render(IPage& page, IBitmap& bitmap, bool print) = 0;
     virtual Status GetStatus() const = 0;
+    // Any thread: a Render under way stops soon and, like every later one, returns Failed.
+    virtual void Abort() = 0;
 };
 
 std::unique_ptr<IPageRenderer> CreatePageRenderer();
