@@ -2,9 +2,32 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+
+#include "model/GuiRelay.h"
 #include "model/HighlightTextPageObject.h"
 
 namespace Kestrix::PDF {
+
+namespace {
+// Pages whose information one worker task reads: small enough not to hold up renders.
+constexpr int kPageInfoBatch = 256;
+
+// A page the engine cannot read keeps all-zero information.
+std::vector<IPDFProvider::PageInfo> ReadInfos(Pdfium::IDocument* document, int first, int last) {
+    std::vector<IPDFProvider::PageInfo> infos(static_cast<std::size_t>(last - first));
+    for (int i = first; document && i < last; ++i) {
+        try {
+            const auto page = document->GetPage(static_cast<std::uint32_t>(i));
+            infos[static_cast<std::size_t>(i - first)] = {page->GetRotation(), page->GetBox(),
+                                                          page->GetSize()};
+        } catch (const std::exception& error) {
+            LOG(WARNING) << "Cannot read page " << i << ": " << error.what();
+        }
+    }
+    return infos;
+}
+}  // namespace
 
 PagesModel::PageTechData::PageTechData(std::int64_t documentId, int biggerSide, int smallerSide,
                                        std::shared_ptr<IPDFProvider> provider,
@@ -14,13 +37,15 @@ PagesModel::PageTechData::PageTechData(std::int64_t documentId, int biggerSide, 
       m_smallerSide(smallerSide),
       m_provider(std::move(provider)),
       m_scaleData(scaleData),
-      m_regionRenders(m_provider, documentId, this) {
+      m_regionRenders(m_provider, documentId, this),
+      m_relay(std::make_shared<GuiRelay>(this)) {
     m_provider->RegisterEventHandler(this);
 }
 
 PagesModel::PageTechData::~PageTechData() {
     // No answer reaches this object once this returns; answers already posted die with it.
     m_provider->UnregisterEventHandler(this);
+    m_relay->Detach();
     for (Page& page : m_pages) page.ResetPage();
     for (UI::Preview& preview : m_previews) preview.ResetData();
 }
@@ -49,6 +74,49 @@ void PagesModel::PageTechData::AddPage(int index) {
         std::make_shared<HighlightTextPageObject>(PageObject::New, PageObject::SelectionLayer));
 }
 
+void PagesModel::PageTechData::ReadMissingPageInfos() {
+    if (!m_readingInfos) readPageInfos(0);
+}
+
+void PagesModel::PageTechData::readPageInfos(int first) {
+    const int count = static_cast<int>(m_pagesInfo.size());
+    while (first >= 0 && first < count && IsKnown(m_pagesInfo[static_cast<std::size_t>(first)]))
+        ++first;
+    m_readingInfos = first >= 0 && first < count;
+    if (!m_readingInfos) return;
+    const int last = std::min(count, first + kPageInfoBatch);
+    IPDFProvider::DocumentTask task([this, relay = m_relay, generation = m_generation.load(), first,
+                                     last](std::shared_ptr<Pdfium::IDocument>& document) {
+        std::vector<PageInfo> infos = ReadInfos(document.get(), first, last);
+        relay->Post([this, generation, first, infos = std::move(infos)] {
+            applyPageInfos(generation, first, infos);
+        });
+    });
+    m_provider->ExecuteWithDocument(m_documentId, std::move(task));
+}
+
+// Fills only what is still unknown: a page operation may have stored newer information.
+void PagesModel::PageTechData::applyPageInfos(std::uint64_t generation, int first,
+                                              const std::vector<PageInfo>& infos) {
+    if (generation != m_generation.load()) {
+        readPageInfos(0);  // pages were renumbered meanwhile: read again what is missing
+        return;
+    }
+    const int last =
+        std::min(static_cast<int>(m_pagesInfo.size()), first + static_cast<int>(infos.size())) - 1;
+    for (int i = first; i <= last; ++i) {
+        PageInfo& stored = m_pagesInfo[static_cast<std::size_t>(i)];
+        const PageInfo& read = infos[static_cast<std::size_t>(i - first)];
+        if (IsKnown(stored) || !IsKnown(read)) continue;
+        stored = read;
+    }
+    if (last >= first && m_infosArrived) m_infosArrived(first, last);
+    for (int i = first; i <= last; ++i)
+        if (IsKnown(m_pagesInfo[static_cast<std::size_t>(i)]))
+            requestPendingImages(static_cast<std::uint32_t>(i));
+    readPageInfos(last + 1);
+}
+
 std::set<std::uint32_t>& PagesModel::PageTechData::pending(View view) {
     return view == View::Page ? m_pendingPages : m_pendingPreviews;
 }
@@ -57,6 +125,7 @@ void PagesModel::PageTechData::requestRender(View view, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_pagesInfo.size()) return;
     const Size& size = m_pagesInfo[static_cast<std::size_t>(index)].size;
     if (size.width != 0 && size.height != 0) {
+        pending(view).erase(static_cast<std::uint32_t>(index));
         requestImage(view, index);
         return;
     }
@@ -153,6 +222,11 @@ void PagesModel::PageTechData::applyPageInfo(std::uint64_t generation, std::uint
                       "uint32_t, const Size&, const IPage::Rotation&, const Rect&)"))
         return;
     m_pagesInfo[index] = info;
+    if (m_infosArrived) m_infosArrived(static_cast<int>(index), static_cast<int>(index));
+    requestPendingImages(index);
+}
+
+void PagesModel::PageTechData::requestPendingImages(std::uint32_t index) {
     for (View view : {View::Page, View::Thumbnail}) {
         if (pending(view).erase(index) > 0) requestImage(view, static_cast<int>(index));
     }
@@ -181,6 +255,7 @@ PagesModel::PageTechData::RenumberingScope::~RenumberingScope() {
     m_data.m_pendingPreviews.clear();
     for (Page& page : m_data.m_pages) page.MarkImageAsInvalid();
     for (UI::Preview& preview : m_data.m_previews) preview.MarkImageAsInvalid();
+    m_data.ReadMissingPageInfos();
 }
 
 }  // namespace Kestrix::PDF

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
+
+class GuiRelay;
 
 // Per-document page store behind a page model: one page handle, one thumbnail handle and one
 // page information entry per page. Turns the handles' render requests into asynchronous bridge
@@ -30,6 +34,17 @@ public:
     // Inserts page `index` with all-zero information and its two highlight layers; the caller
     // renumbers the later pages.
     void AddPage(int index);
+
+    // Reads the information of every page not known yet on the worker, a batch at a time, so
+    // that sizes are known before pages are shown; the GUI thread never waits for them.
+    void ReadMissingPageInfos();
+    // Called on the GUI thread after the information of pages first..last arrived.
+    void SetPageInfosArrived(std::function<void(int first, int last)> arrived) {
+        m_infosArrived = std::move(arrived);
+    }
+    static bool IsKnown(const PageInfo& info) {
+        return info.size.width > 0 && info.size.height > 0;
+    }
 
     std::vector<Page>& GetPages() { return m_pages; }
     std::vector<PageInfo>& GetPagesInfo() { return m_pagesInfo; }
@@ -62,6 +77,10 @@ private:
     void requestImage(View view, int index);
     void requestRegion(int index, const QSize& pageSize, const QRect& region);
     void applyPageInfo(std::uint64_t generation, std::uint32_t index, const PageInfo& info);
+    void readPageInfos(int first);
+    void applyPageInfos(std::uint64_t generation, int first, const std::vector<PageInfo>& infos);
+    // Sends the render requests that waited for the page's information.
+    void requestPendingImages(std::uint32_t index);
     void applyImage(std::uint64_t generation, std::uint32_t index, ViewType viewType,
                     const QImage& image);
     bool acceptAnswer(std::uint64_t generation, std::uint32_t index, const char* signature) const;
@@ -78,6 +97,9 @@ private:
     std::set<std::uint32_t> m_pendingPages;
     std::set<std::uint32_t> m_pendingPreviews;
     PageRegionRenders m_regionRenders;
+    std::function<void(int first, int last)> m_infosArrived;
+    bool m_readingInfos = false;  // a batch is on its way
+    std::shared_ptr<GuiRelay> m_relay;
     // Odd while a renumbering runs; answers tagged with another value are stale.
     std::atomic<std::uint64_t> m_generation{0};
 };

@@ -50,6 +50,9 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
                                                 m_scaleData.get());
     const int count = m_provider->GetPageCount(m_documentId);
     for (int i = 0; i < count; ++i) m_pageData->AddPage(i);
+    m_pageData->SetPageInfosArrived(
+        [this](int first, int last) { onPageInfosArrived(first, last); });
+    m_pageData->ReadMissingPageInfos();
 
     startSearchForwarding();
     m_formChangeRelay->model = this;
@@ -121,49 +124,68 @@ IPDFProvider::PageInfo PagesModel::fetchPageInfo(int row) const {
     }
 }
 
+// The roles never wait for the worker: until a page's information has arrived they answer
+// the size of the first page, or a placeholder, and dataChanged corrects them.
+const Size* PagesModel::sizeForRole(int row) const {
+    if (row < 0 || row >= pageCount()) return nullptr;
+    const auto& infos = m_pageData->GetPagesInfo();
+    const IPDFProvider::PageInfo& info = infos[static_cast<std::size_t>(row)];
+    if (PageTechData::IsKnown(info)) return &info.size;
+    return PageTechData::IsKnown(infos.front()) ? &infos.front().size : nullptr;
+}
+
 int PagesModel::GetPageWidth(int row) const {
-    if (row < 0 || row >= pageCount()) return 0;
-    double width = m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)].size.width;
-    if (!(width > 0)) width = fetchPageInfo(row).size.width;
-    return RoleSize(width, m_scaleData->dotsPerInchMultiplier);
+    const Size* size = sizeForRole(row);
+    return size ? RoleSize(size->width, m_scaleData->dotsPerInchMultiplier) : 0;
 }
 
 int PagesModel::GetPageHeight(int row) const {
-    if (row < 0 || row >= pageCount()) return 0;
-    double height = m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)].size.height;
-    if (!(height > 0)) height = fetchPageInfo(row).size.height;
-    return RoleSize(height, m_scaleData->dotsPerInchMultiplier);
+    const Size* size = sizeForRole(row);
+    return size ? RoleSize(size->height, m_scaleData->dotsPerInchMultiplier) : 0;
 }
 
-// Never blocks: a placeholder until the page information has arrived.
 int PagesModel::GetPageCurrentWidth(int row) const {
     if (row < 0 || row >= pageCount()) return 0;
-    const double width = m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)].size.width;
-    if (width < 1) return 1024;
-    return RoleSize(width, m_scaleData->contentScale * m_scaleData->dotsPerInchMultiplier);
+    const Size* size = sizeForRole(row);
+    if (!size) return kPlaceholderSide;
+    return RoleSize(size->width, m_scaleData->contentScale * m_scaleData->dotsPerInchMultiplier);
 }
 
 int PagesModel::GetPageCurrentHeight(int row) const {
     if (row < 0 || row >= pageCount()) return 0;
-    const double height = m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)].size.height;
-    if (height < 1) return 1024;
-    return RoleSize(height, m_scaleData->contentScale * m_scaleData->dotsPerInchMultiplier);
+    const Size* size = sizeForRole(row);
+    if (!size) return kPlaceholderSide;
+    return RoleSize(size->height, m_scaleData->contentScale * m_scaleData->dotsPerInchMultiplier);
+}
+
+CoordinatesTransformer PagesModel::transformerOf(const IPDFProvider::PageInfo& info) const {
+    const Rect& r = info.rect;
+    return CoordinatesTransformer(info.rotation,
+                                  QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
+                                  m_scaleData->contentScale, m_scaleData->dotsPerInchMultiplier);
 }
 
 Page PagesModel::GetPageData(int row) const {
     if (row < 0 || row >= pageCount()) return Page();
     const auto position = static_cast<std::size_t>(row);
     Page& page = m_pageData->GetPages()[position];
-    // A page showing a valid image keeps its transformer until something invalidates it.
-    if (!page.IsImageValid()) {
-        PageTechData::PageInfo& info = m_pageData->GetPagesInfo()[position];
-        if (info.size.width == 0 || info.size.height == 0) info = fetchPageInfo(row);
-        const Rect& r = info.rect;
-        page.SetTransformer(CoordinatesTransformer(
-            info.rotation, QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
-            m_scaleData->contentScale, m_scaleData->dotsPerInchMultiplier));
-    }
+    // A page showing a valid image keeps its transformer until something invalidates it; one
+    // whose information has not arrived gets it when it arrives.
+    const IPDFProvider::PageInfo& info = m_pageData->GetPagesInfo()[position];
+    if (!page.IsImageValid() && PageTechData::IsKnown(info))
+        page.SetTransformer(transformerOf(info));
     return page;
+}
+
+void PagesModel::onPageInfosArrived(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        const auto position = static_cast<std::size_t>(row);
+        const IPDFProvider::PageInfo& info = m_pageData->GetPagesInfo()[position];
+        if (PageTechData::IsKnown(info))
+            m_pageData->GetPages()[position].SetTransformer(transformerOf(info));
+    }
+    emit dataChanged(index(first), index(last),
+                     {PageWidthRole, PageHeightRole, PageCurrentWidthRole, PageCurrentHeightRole});
 }
 
 bool PagesModel::containsTempDoc() const {

@@ -239,6 +239,13 @@ private:
 
     int pageCount() const;
     IPDFProvider::PageInfo fetchPageInfo(int row) const;
+    // The size the roles answer for the row; null for a row outside the pages or while no
+    // page's size is known.
+    const Size* sizeForRole(int row) const;
+    CoordinatesTransformer transformerOf(const IPDFProvider::PageInfo& info) const;
+    void onPageInfosArrived(int first, int last);
+    // Width and height of a page whose size nobody knows yet.
+    static constexpr int kPlaceholderSide = 1024;
     void reportAllRowsChanged();
 
     const std::int64_t m_documentId;

@@ -39,7 +39,7 @@ void PagesModel::handleLink(int index, double x, double y) {
             // The target point belongs to the target page, whose size and turn may differ.
             const int mapper = isPageIndexValid(link.page) ? link.page : index;
             const QPointF target =
-                GetPageData(mapper).GetTransformer().PdfToGui(QPointF(link.x, link.y));
+                transformerOf(knownPageInfo(mapper)).PdfToGui(QPointF(link.x, link.y));
             emit showDestination(link.page, target.x(), target.y());
             return;
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TaskQueue.h"
+#include "docengine/PageRenderer.h"
 #include "documenthub/DocumentHub.h"
 
 namespace Kestrix::PDF {
@@ -175,6 +176,14 @@ private:
         DocumentId documentId = -1;
     };
 
+    // The asynchronous render the worker runs right now, so that a newer request for the same
+    // page at another size, a cancellation or a close can stop it.
+    struct RunningRender {
+        PageImageTask task{};
+        std::shared_ptr<Pdfium::IPageRenderer> renderer;
+        bool aborted = false;
+    };
+
     // Worker (Worker.cpp)
     void ThreadFunction();
     bool HasWork() const;
@@ -208,7 +217,16 @@ private:
     void AsyncPageInfoStep();
     void RenderStep(RenderSet& set);
     QImage RenderPageImage(const std::shared_ptr<Pdfium::IDocument>& document,
-                           const PageImageTask& task);
+                           const PageImageTask& task,
+                           std::shared_ptr<Pdfium::IPageRenderer> renderer = nullptr);
+    // Stops the running render when `matches(task)` holds for it. Called with the queue lock.
+    template <class Match>
+    void AbortRunningRender(Match matches) {
+        if (!m_runningRender.renderer || m_runningRender.aborted || !matches(m_runningRender.task))
+            return;
+        m_runningRender.aborted = true;
+        m_runningRender.renderer->Abort();
+    }
     void RotatePage(const RotationPageTask& task);
     void ImportPages(const ImportPageTask& task);
     void MovePages(const MovePagesTask& task);
@@ -261,6 +279,7 @@ private:
     DocumentId m_nextDocumentId = 0;
     std::int64_t m_nextSearchId = 0;
     RunningSearch m_runningSearch;
+    RunningRender m_runningRender;
     std::atomic<bool> m_stop{false};
     std::atomic<std::thread::id> m_workerId{};
     mutable std::mutex m_lock;

@@ -10,7 +10,9 @@
 namespace Kestrix::PDF {
 
 namespace {
-bool SameRequest(const DocumentHub::Impl::PageTask& a, const DocumentHub::Impl::PageTask& b) {
+// Requests for the same page of the same document in the same view, of any size.
+template <class A, class B>
+bool SameRequest(const A& a, const B& b) {
     return a.documentId == b.documentId && a.page == b.page && a.viewType == b.viewType;
 }
 
@@ -56,6 +58,11 @@ void DocumentHub::Impl::SubmitRenderAsync(const PageImageTask& task) {
             task.viewType == IPageInfoObserver::PageView ? m_pageViewRenders : m_otherViewRenders;
         set.erase(task);  // a queued twin of another size is replaced
         set.insert(task);
+        // So is a running one: its image would be thrown away.
+        AbortRunningRender([&](const PageImageTask& running) {
+            return SameRequest(running, task) &&
+                   (running.width != task.width || running.height != task.height);
+        });
     }
     Wake();
 }
@@ -65,6 +72,7 @@ void DocumentHub::Impl::CancelAsync(const PageTask& task) {
     RenderSet& set =
         task.viewType == IPageInfoObserver::PageView ? m_pageViewRenders : m_otherViewRenders;
     set.erase(PageImageTask{task.documentId, task.page, task.viewType, 0, 0});
+    AbortRunningRender([&](const PageImageTask& running) { return SameRequest(running, task); });
     m_asyncPageInfos.erase(
         std::remove_if(m_asyncPageInfos.begin(), m_asyncPageInfos.end(),
                        [&](const PageTask& queued) { return SameRequest(queued, task); }),
@@ -91,44 +99,61 @@ IPDFProvider::PageInfo DocumentHub::Impl::GetPageInfo(const PageTask& task) {
     }
 }
 
+// Every queued request: they are cheap, and the pages they are for wait to be laid out.
 void DocumentHub::Impl::AsyncPageInfoStep() {
-    PageTask task{};
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_asyncPageInfos.empty()) return;
-        task = m_asyncPageInfos.front();
-        m_asyncPageInfos.pop_front();
+    for (;;) {
+        PageTask task{};
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_asyncPageInfos.empty()) return;
+            task = m_asyncPageInfos.front();
+            m_asyncPageInfos.pop_front();
+        }
+        const PageInfo info = GetPageInfo(task);
+        NotifyObservers("OnPageInfoExtracted", [&](IPageInfoObserver* observer) {
+            observer->OnPageInfoExtracted(task.documentId, task.page, info.size, info.rotation,
+                                          info.rect);
+        });
     }
-    const PageInfo info = GetPageInfo(task);
-    NotifyObservers("OnPageInfoExtracted", [&](IPageInfoObserver* observer) {
-        observer->OnPageInfoExtracted(task.documentId, task.page, info.size, info.rotation,
-                                      info.rect);
-    });
 }
 
 void DocumentHub::Impl::RenderStep(RenderSet& set) {
     PageImageTask task{};
+    std::shared_ptr<Pdfium::IPageRenderer> renderer = Pdfium::CreatePageRenderer();
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (set.empty()) return;
         task = *set.begin();  // lowest page first
         set.erase(set.begin());
+        m_runningRender = {task, renderer, false};
     }
-    const QImage image = RenderPageImage(FindDocument(task.documentId), task);
+    const QImage image = RenderPageImage(FindDocument(task.documentId), task, renderer);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const bool aborted = m_runningRender.aborted;
+        m_runningRender = {};
+        if (aborted) {
+            VLOG(10) << "Render of page " << task.page << " of document " << task.documentId
+                     << " stopped";
+            return;
+        }
+    }
     NotifyObservers("OnPageImageRendered", [&](IPageInfoObserver* observer) {
         observer->OnPageImageRendered(task.documentId, task.page, task.viewType, image);
     });
 }
 
 QImage DocumentHub::Impl::RenderPageImage(const std::shared_ptr<Pdfium::IDocument>& document,
-                                          const PageImageTask& task) {
+                                          const PageImageTask& task,
+                                          std::shared_ptr<Pdfium::IPageRenderer> renderer) {
     if (!document) return {};
     try {
         if (!PageExists(*document, task.page)) return {};
         std::shared_ptr<Pdfium::IPage> page = document->GetPage(task.page);
         const Size size = page->GetSize();
         const QSize pixels(PixelsFor(task.width, size.width), PixelsFor(task.height, size.height));
-        RenderTask render(std::move(page), pixels, task.viewType == IPageInfoObserver::PrintView);
+        RenderTask render(std::move(page), pixels, task.viewType == IPageInfoObserver::PrintView,
+                          std::move(renderer));
         return render.Image();
     } catch (const std::exception& error) {
         LOG(WARNING) << "Cannot render page " << task.page << " of document " << task.documentId

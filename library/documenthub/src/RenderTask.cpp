@@ -24,15 +24,19 @@ QImage AllocateImage(const QSize& size) {
 }
 }  // namespace
 
-RenderTask::RenderTask(std::shared_ptr<Pdfium::IPage> page, const QSize& size, bool print)
-    : m_page(std::move(page)), m_image(AllocateImage(size)), m_print(print) {
+RenderTask::RenderTask(std::shared_ptr<Pdfium::IPage> page, const QSize& size, bool print,
+                       std::shared_ptr<Pdfium::IPageRenderer> renderer)
+    : m_page(std::move(page)),
+      m_image(AllocateImage(size)),
+      m_renderer(std::move(renderer)),
+      m_print(print) {
     if (m_image.isNull() || !m_page) {
         m_image = QImage();
         return;
     }
     m_bitmap = Pdfium::CreateBitmap(m_image.width(), m_image.height(), Pdfium::IBitmap::Bgrx,
                                     m_image.bits(), m_image.bytesPerLine());
-    m_renderer = Pdfium::CreatePageRenderer();
+    if (!m_renderer) m_renderer = Pdfium::CreatePageRenderer();
     if (!m_bitmap || !m_renderer) {
         m_image = QImage();
         return;

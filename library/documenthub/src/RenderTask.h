@@ -14,7 +14,9 @@ namespace Kestrix::PDF {
 // A size that is not positive, or too large to allocate, gives a null image and no render.
 class RenderTask {
 public:
-    RenderTask(std::shared_ptr<Pdfium::IPage> page, const QSize& size, bool print);
+    // `renderer` lets the caller abort the render from another thread; null makes one.
+    RenderTask(std::shared_ptr<Pdfium::IPage> page, const QSize& size, bool print,
+               std::shared_ptr<Pdfium::IPageRenderer> renderer = nullptr);
 
     // Fills the image white again and renders the page again.
     void Start();
@@ -28,7 +30,7 @@ private:
     std::shared_ptr<Pdfium::IPage> m_page;
     QImage m_image;
     std::shared_ptr<Pdfium::IBitmap> m_bitmap;
-    std::unique_ptr<Pdfium::IPageRenderer> m_renderer;
+    std::shared_ptr<Pdfium::IPageRenderer> m_renderer;
     bool m_print;
 };
 

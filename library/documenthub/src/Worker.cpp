@@ -109,6 +109,7 @@ std::future<void> DocumentHub::Impl::SubmitClose(DocumentId id) {
                                         [id](const SearchTask& s) { return s.documentId == id; }),
                          m_searches.end());
         m_closes.push_back({id, std::move(task)});
+        AbortRunningRender([id](const PageImageTask& running) { return running.documentId == id; });
         CancelRunningSearch(guard, [id](const RunningSearch& s) { return s.documentId == id; });
     }
     Wake();

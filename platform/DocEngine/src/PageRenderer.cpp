@@ -1,5 +1,7 @@
 #include "docengine/PageRenderer.h"
 
+#include <atomic>
+
 #include <glog/logging.h>
 
 #include "FocusOverlay.h"
@@ -30,11 +32,20 @@ public:
     Status RenderRegion(IPage& page, IBitmap& bitmap, int pageWidth, int pageHeight, int left,
                         int top, bool print) override {
         const Region region{pageWidth, pageHeight, left, top};
-        m_status = Draw(dynamic_cast<Page*>(&page), bitmap, region, print) ? Done : Failed;
+        m_cookie = fz_cookie{};
+        if (m_aborted) m_cookie.abort = 1;
+        const bool drawn = Draw(dynamic_cast<Page*>(&page), bitmap, region, print, &m_cookie);
+        m_status = drawn && !m_aborted ? Done : Failed;
         return m_status;
     }
 
     Status GetStatus() const override { return m_status; }
+
+    // MuPDF polls the cookie's abort field while it draws; that is its way to stop a render.
+    void Abort() override {
+        m_aborted = true;
+        m_cookie.abort = 1;
+    }
 
 private:
     // A field that cannot be laid out still shows its page, without the marks.
@@ -50,7 +61,8 @@ private:
 
     // Scales the page's rotated bounds onto the region's whole-page size, shifted so that the
     // region's corner lands on the bitmap's.
-    static bool Draw(Page* page, IBitmap& bitmap, const Region& region, bool print) {
+    static bool Draw(Page* page, IBitmap& bitmap, const Region& region, bool print,
+                     fz_cookie* cookie) {
         const int bpp = BytesPerPixel(bitmap.GetFormat());
         if (!page || bpp == 0 || bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0 ||
             !bitmap.GetBuffer() || region.pageWidth <= 0 || region.pageHeight <= 0)
@@ -61,7 +73,6 @@ private:
         const FocusMarks marks = print ? FocusMarks{} : FocusMarksOf(*page);
         fz_pixmap* pixmap = nullptr;
         fz_device* device = nullptr;
-        fz_cookie cookie = {};
         bool failed = false;
         fz_var(pixmap);
         fz_var(device);
@@ -79,7 +90,7 @@ private:
                                              bitmap.GetStride(), bitmap.GetBuffer());
             device = fz_new_draw_device(ctx, fz_identity, pixmap);
             pdf_run_page_with_usage(ctx, page->page(), device, ctm, print ? "Print" : "View",
-                                    &cookie);
+                                    cookie);
             DrawFocusMarks(ctx, device, marks, ctm);
             fz_close_device(ctx, device);
         }
@@ -95,11 +106,13 @@ private:
                          << " could not be drawn: " << fz_caught_message(ctx);
             return false;
         }
-        if (cookie.errors) VLOG(10) << "Page " << page->index() << " drawn with errors";
+        if (cookie->errors) VLOG(10) << "Page " << page->index() << " drawn with errors";
         return true;
     }
 
     Status m_status = NotStarted;
+    fz_cookie m_cookie{};
+    std::atomic<bool> m_aborted{false};
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PageInfosArrived.h"
 #include "PagesModelFixture.h"
 #include "model/PagesModel.h"
 
@@ -72,10 +73,12 @@ protected:
         return hub->OpenDocument(ioPath(file.toStdString()), "").get().documentId;
     }
 
+    // The model once the worker has read every page's information.
     std::unique_ptr<PagesModel> makeModel(std::int64_t id) {
         auto model = std::make_unique<PagesModel>(162, 116, id, hub, settings, nullptr);
         model->SetDotsPerInchMultiplier(4.0 / 3.0);
         model->SetScreenScale(1.0);
+        EXPECT_TRUE(pageInfosArrived(*model));
         return model;
     }
 

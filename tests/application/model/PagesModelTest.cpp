@@ -41,13 +41,23 @@ TEST_F(PagesModelTest, RoleNamesAndOutOfRangeRows) {
     EXPECT_EQ(model->GetPageData(-1).GetPageIndex(), -1);
 }
 
+// The roles never wait for the worker: a placeholder, then the first page's size for pages
+// still unknown, each change announced.
 TEST_F(PagesModelTest, SizesBeforeTheInformationArrived) {
+    EXPECT_CALL(provider(), GetPageInfo(_, _)).Times(0);
+    EXPECT_CALL(provider(), ExecuteWithDocument(kDocumentId, _));  // reads all pages' sizes
     MakeModel();
-    EXPECT_CALL(provider(), GetPageInfo(kDocumentId, 0u));
-    EXPECT_EQ(role(*model, 0, PagesModel::PageCurrentWidthRole).toInt(), 1024);
-    EXPECT_EQ(role(*model, 0, PagesModel::PageCurrentHeightRole).toInt(), 1024);
-    EXPECT_EQ(role(*model, 0, PagesModel::PageWidthRole).toInt(), 793);          // fetched at once
-    EXPECT_EQ(role(*model, 0, PagesModel::PageCurrentWidthRole).toInt(), 1024);  // not stored
+    EXPECT_EQ(role(*model, 1, PagesModel::PageCurrentWidthRole).toInt(), 1024);
+    EXPECT_EQ(role(*model, 1, PagesModel::PageCurrentHeightRole).toInt(), 1024);
+    EXPECT_EQ(role(*model, 1, PagesModel::PageWidthRole).toInt(), 0);
+
+    QSignalSpy changed(model.get(), &PagesModel::dataChanged);
+    DeliverInfo(0, a4Info());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(role(*model, 1, PagesModel::PageWidthRole).toInt(), 793);
+    EXPECT_EQ(role(*model, 1, PagesModel::PageCurrentHeightRole).toInt(), 1122);
+    EXPECT_EQ(model->GetPageData(1).GetTransformer(), Page().GetTransformer());  // not known yet
 }
 
 TEST_F(PagesModelTest, RoleSizesAndTheDeliberatelyDifferentViewSize) {
@@ -73,7 +83,7 @@ TEST_F(PagesModelTest, RoleSizesAndTheDeliberatelyDifferentViewSize) {
 TEST_F(PagesModelTest, PageDataRoleSharesTheHandleAndBuildsItsTransformer) {
     MakeModel();
     model->SetContentScale(200);
-    EXPECT_CALL(provider(), GetPageInfo(kDocumentId, 1u));  // stored for the row this time
+    DeliverInfo(1, a4Info());
     const QVariant value = role(*model, 1, PagesModel::PageDataRole);
     ASSERT_TRUE(value.canConvert<Page>());
     Page fromRole = value.value<Page>();

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "PageInfosArrived.h"
+
 namespace Kestrix::PDF::Testing {
 
 std::string TextAt(double x, double y, const std::string& text) {
@@ -23,6 +25,7 @@ void TextModelTest::Open(const std::vector<PageSpec>& pages, const std::string& 
     m_model = std::make_unique<PagesModel>(162, 116, m_id, m_hub, m_settings, nullptr);
     m_model->SetDotsPerInchMultiplier(1.0);
     m_model->SetContentScale(100);
+    EXPECT_TRUE(pageInfosArrived(*m_model));
 }
 
 QPointF TextModelTest::ToView(int page, double x, double y) const {

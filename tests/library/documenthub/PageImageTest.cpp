@@ -1,6 +1,10 @@
 #include <QColor>
+#include <QElapsedTimer>
+#include <functional>
 #include <set>
+#include <thread>
 
+#include "HeavyPdf.h"
 #include "HubFixture.h"
 #include "RecordingObserver.h"
 #include "Tools.h"
@@ -212,6 +216,41 @@ TEST_F(PageImageTest, ClosedDocumentIsAnsweredWithEmptyResults) {
     const IPDFProvider::PageInfo info = Get(m_hub->GetPageInfo(id, 0));
     EXPECT_EQ(info.size.height, 0);
     EXPECT_EQ(info.rect.top, 0);
+}
+
+// A slow render is stopped by a request for the same page at another size (only the newer
+// image is delivered), by a cancellation and by closing, so the worker is soon free again.
+TEST_F(PageImageTest, SlowRendersStopForNewerSizesCancellationsAndCloses) {
+    const std::string path = PathOf("heavy.pdf");
+    ASSERT_TRUE(WriteFile(path, BuildHeavyPdf(1, 26, 4)));
+    const std::int64_t id = Open(path);
+    const auto renderStarted = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+
+    QElapsedTimer clock;
+    clock.start();
+    m_hub->GeneratePageImageAsync(id, 0, 612, 792, ViewType::PageView);
+    renderStarted();
+    m_hub->GeneratePageImageAsync(id, 0, 306, 396, ViewType::PageView);
+    const auto delivered = m_observer.WaitForImages(1);
+    const qint64 oneRender = clock.elapsed();
+    Get(m_hub->GetPageInfo(id, 0));  // the worker has moved on
+    ASSERT_EQ(m_observer.WaitForImages(1).size(), 1u);
+    EXPECT_EQ(delivered.at(0).image.size(), QSize(306, 396));
+
+    // Each returns once the worker has answered a request queued after the stop.
+    const std::function<void()> stops[] = {[&] {
+                                               m_hub->CancelAsyncTasks(id, 0, ViewType::PageView);
+                                               Get(m_hub->GetPageInfo(id, 0));
+                                           },
+                                           [&] { Get(m_hub->CloseDoument(id)); }};
+    for (const auto& stop : stops) {
+        m_hub->GeneratePageImageAsync(id, 0, 612, 792, ViewType::PageView);
+        renderStarted();
+        clock.restart();
+        stop();
+        EXPECT_LT(clock.elapsed(), oneRender / 2) << "one render took " << oneRender << " ms";
+    }
+    EXPECT_EQ(m_observer.WaitForImages(1).size(), 1u);
 }
 
 }  // namespace

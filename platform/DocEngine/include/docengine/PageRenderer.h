@@ -22,6 +22,8 @@ public:
     virtual Status RenderRegion(IPage& page, IBitmap& bitmap, int pageWidth, int pageHeight,
                                 int left, int top, bool print) = 0;
     virtual Status GetStatus() const = 0;
+    // Any thread: a Render under way stops soon and, like every later one, returns Failed.
+    virtual void Abort() = 0;
 };
 
 std::unique_ptr<IPageRenderer> CreatePageRenderer();
