@@ -57,23 +57,6 @@ QQuickItem* Thumbnail(int index) {
     return nullptr;
 }
 
-QQuickWindow* MenuWindow() {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->isVisible() &&
-            QByteArray(window->metaObject()->className()).startsWith("QQuickMenuPopupWindow"))
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
-}
-
-// The row of the popup menu that shows the menu item with that text.
-QQuickItem* MenuRow(QQuickItem* item, const QString& text) {
-    const QObject* entry = item->property("__menuItem").value<QObject*>();
-    if (entry && entry->property("text").toString() == text) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = MenuRow(child, text)) return found;
-    return nullptr;
-}
-
 QQuickWindow* ShownMessage() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
@@ -100,13 +83,7 @@ bool RunCase(const MenuCase& menuCase) {
         Click(Thumbnail(menuCase.clicked[i]), Qt::LeftButton,
               i == 0 ? Qt::NoModifier : Qt::ControlModifier);
     Click(Thumbnail(menuCase.clicked.back()), Qt::RightButton);
-    QQuickWindow* menu = nullptr;
-    if (!QTest::qWaitFor([&] { return (menu = MenuWindow()); }, kPatience)) return false;
-    QQuickItem* row = MenuRow(menu->contentItem(), menuCase.entry);
-    if (!row) return false;
-    const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
-    QTest::mouseMove(menu, at);
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+    if (!ChooseFromMenu(menuCase.entry)) return false;
     QTest::qWait(100);  // the menu goes before the dialog answers
 
     if (!menuCase.chosen) {
