@@ -79,6 +79,11 @@ void ClickMessageButton(const QString& button) {
 }
 
 bool RunCase(const MenuCase& menuCase) {
+    // Under a window manager the main window takes clicks again only once the dialog has gone.
+    QWindow* window = Thumbnail(0)->window();
+    window->requestActivate();
+    if (!QTest::qWaitFor([window] { return !ShownFileDialog() && window->isActive(); }, kPatience))
+        return false;
     for (std::size_t i = 0; i < menuCase.clicked.size(); ++i)
         Click(Thumbnail(menuCase.clicked[i]), Qt::LeftButton,
               i == 0 ? Qt::NoModifier : Qt::ControlModifier);
