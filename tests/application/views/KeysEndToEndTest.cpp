@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -24,29 +23,17 @@ using namespace UserInput;
 
 constexpr int kPages = 12;
 constexpr int kPatience = 20000;
-// Where the picture of the first page lies, as fractions of the page.
+// A point inside the picture drawn on the first page, as fractions of the page.
 constexpr double kPictureX = 0.45;
 constexpr double kPictureY = 0.3;
 
-// Pages reading "Page 1", "Page 2", ...; the first also holds a picture.
-void WriteFixture(const QString& path) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "fixture";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    QPdfWriter writer(path);
-    QPainter painter(&writer);
-    const QRect page = painter.viewport();
+// Pages read "Page 1", "Page 2", ...; the first also holds a green picture.
+void DrawPicture(QPainter& painter, QRect page) {
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     painter.drawImage(
         QRectF(page.width() * 0.3, page.height() * 0.2, page.width() * 0.3, page.height() * 0.2),
         picture);
-    for (int i = 0; i < kPages; ++i) {
-        if (i > 0) writer.newPage();
-        painter.drawText(500, 500, QString("Page %1").arg(i + 1));
-    }
 }
 
 struct KeyRow {
@@ -219,7 +206,7 @@ TEST(KeysEndToEnd, EveryKeyOfThePageViewAndThumbnailPanelActs) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString pdf = home.filePath("twelve.pdf");
-    WriteFixture(pdf);
+    WriteNumberedPages(pdf, kPages, DrawPicture);
     EXPECT_EQ(RunProgram(home, {pdf}, StartUser), 0);
 
     ASSERT_EQ(g_outcome.pageKeys.size(), std::size(kPageViewKeys));

@@ -117,19 +117,13 @@ void Use() {
     // The deletion reaches the file through Save.
     QQuickItem* list = FindPagesList();
     QObject* registry = qmlContext(list)->contextProperty("modelController").value<QObject*>();
-    const auto changed = [registry] {
-        bool changed = true;
-        QMetaObject::invokeMethod(registry, "isFileChanged", Q_RETURN_ARG(bool, changed),
-                                  Q_ARG(QUrl, QUrl::fromLocalFile(g_document)));
-        return changed;
-    };
     if (!QTest::qWaitFor([&] { return list->property("count").toInt() == kPages - 1; }, kPatience))
         return;
     Key(list, Qt::Key_S, Qt::ControlModifier);
     g_outcome.savedAfterDelete = QTest::qWaitFor(
         [&] {
             if (ShownMessage()) ClickMessageButton("okButton");
-            return !changed();
+            return !IsFileChanged(registry, g_document);
         },
         kPatience);
 }

@@ -54,12 +54,7 @@ private:
             titles << CallView(m_tabs, "titleAt", i).toString();
         return titles;
     }
-    bool isChanged(const QString& path) const {
-        bool changed = false;
-        QMetaObject::invokeMethod(m_registry, "isFileChanged", Q_RETURN_ARG(bool, changed),
-                                  Q_ARG(QUrl, QUrl::fromLocalFile(path)));
-        return changed;
-    }
+    bool isChanged(const QString& path) const { return IsFileChanged(m_registry, path); }
     int currentTab() const { return m_tabs->property("currentIndex").toInt(); }
     static bool listShows(int pages) {
         QQuickItem* list = FindPagesList();
