@@ -25,7 +25,8 @@ ModelController::ModelController(
     : QObject(parent),
       m_settings(std::move(settings)),
       m_engine(std::make_shared<DocumentHub>()),
-      m_converter(new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
+      m_converter(
+          new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
       m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
       m_gettingStarted(std::move(gettingStarted)),
       m_application(application),

@@ -69,7 +69,7 @@ private:
     }
 
     bool saved() {
-        g_saved = IsSaved(RegistryOf(m_view), g_document);
+        g_saved = !IsFileChanged(RegistryOf(m_view), g_document);
         return g_saved;
     }
 

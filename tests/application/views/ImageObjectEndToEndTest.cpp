@@ -145,7 +145,7 @@ private:
     }
 
     bool saved() {
-        g_outcome.savedClean = IsSaved(RegistryOf(m_view), g_document);
+        g_outcome.savedClean = !IsFileChanged(RegistryOf(m_view), g_document);
         return g_outcome.savedClean;
     }
 

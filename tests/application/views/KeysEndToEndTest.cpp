@@ -7,7 +7,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QProcess>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -24,29 +25,17 @@ using namespace UserInput;
 
 constexpr int kPages = 12;
 constexpr int kPatience = 20000;
-// Where the picture of the first page lies, as fractions of the page.
+// A point inside the picture drawn on the first page, as fractions of the page.
 constexpr double kPictureX = 0.45;
 constexpr double kPictureY = 0.3;
 
-// Pages reading "Page 1", "Page 2", ...; the first also holds a picture.
-void WriteFixture(const QString& path) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "fixture";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    QPdfWriter writer(path);
-    QPainter painter(&writer);
-    const QRect page = painter.viewport();
+// Pages read "Page 1", "Page 2", ...; the first also holds a green picture.
+void DrawPicture(QPainter& painter, QRect page) {
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     painter.drawImage(
         QRectF(page.width() * 0.3, page.height() * 0.2, page.width() * 0.3, page.height() * 0.2),
         picture);
-    for (int i = 0; i < kPages; ++i) {
-        if (i > 0) writer.newPage();
-        painter.drawText(500, 500, QString("Page %1").arg(i + 1));
-    }
 }
 
 struct KeyRow {
@@ -71,9 +60,12 @@ struct Outcome {
     int pagesAfterPaste = 0;
     int pagesAfterDelete = 0;
     std::vector<int> objectsShown;  // after lifting, undo, lifting again, paste, delete
+    QStringList lockedMessages;
     bool finished = false;
 };
 Outcome g_outcome;
+QString g_locked;
+QQuickItem* g_firstList = nullptr;
 
 const KeyRow kPageViewKeys[] = {
     {"End", Qt::Key_End, Qt::NoModifier, kPages, NAN},
@@ -122,6 +114,18 @@ QQuickWindow* ShownDialog() {
     return nullptr;
 }
 
+// Clicks OK in the message shown, and gives its text; empty when none shows.
+QString AnswerDialog() {
+    if (!QTest::qWaitFor([] { return ShownDialog(); }, kPatience)) return {};
+    const QString text = ShownDialog()->property("errorMessage").toString();
+    QList<QQuickItem*> ok;
+    CollectNamed(ShownDialog()->contentItem(), "okButton", ok);
+    if (ok.isEmpty()) return {};
+    Click(ok.first());
+    QTest::qWaitFor([] { return !ShownDialog(); }, kPatience);
+    return text;
+}
+
 void PressPageViewKeys(QQuickItem* list) {
     const double viewHeight = EnclosingPageView(list)->height();
     for (const KeyRow& row : kPageViewKeys) {
@@ -151,11 +155,7 @@ void PressThumbnailKeys() {
     g_outcome.pagesAfterPaste = PagesList()->property("count").toInt();
     Click(Thumbnail(2));
     Key(panel, Qt::Key_Delete);
-    if (!QTest::qWaitFor([] { return ShownDialog(); }, kPatience)) return;
-    QList<QQuickItem*> ok;
-    CollectNamed(ShownDialog()->contentItem(), "okButton", ok);
-    if (ok.isEmpty()) return;
-    Click(ok.first());
+    if (AnswerDialog().isEmpty()) return;
     QTest::qWaitFor([] { return PagesList()->property("count").toInt() == kPages; }, kPatience);
     g_outcome.pagesAfterDelete = PagesList()->property("count").toInt();
 }
@@ -185,6 +185,29 @@ void PressEditKeys(QQuickItem* list) {
     record(1);
 }
 
+// Ctrl+E on a document that forbids editing its content, in the page view and then in the
+// thumbnail panel, tells why nothing happens.
+void PressEditKeyOnLockedDocument(QObject* registry) {
+    const QVariantMap opening{{"urls", QVariantList{QUrl::fromLocalFile(g_locked)}},
+                              {"method", "DROP"}};
+    QMetaObject::invokeMethod(registry, "openDocuments", Q_ARG(QVariantMap, opening));
+    QQuickItem* page = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                QQuickItem* list = PagesList();
+                page = list && list != g_firstList ? PageItemAt(list, 0) : nullptr;
+                return page && Thumbnail(0);
+            },
+            kPatience))
+        return;
+    ClickAt(page, 0.9, 0.1);
+    Key(page, Qt::Key_E, Qt::ControlModifier);
+    g_outcome.lockedMessages << AnswerDialog();
+    Click(Thumbnail(0));
+    Key(page, Qt::Key_E, Qt::ControlModifier);
+    g_outcome.lockedMessages << AnswerDialog();
+}
+
 void UseKeys() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
     if (!QTest::qWaitFor(
@@ -198,6 +221,7 @@ void UseKeys() {
         return;
     QTest::qWait(300);
     QQuickItem* list = PagesList();
+    g_firstList = list;
     // A click on the first page gives the page view the keys.
     ClickAt(PageItemAt(list, 0), 0.9, 0.1);
     PressPageViewKeys(list);
@@ -208,6 +232,8 @@ void UseKeys() {
 
     PressThumbnailKeys();
     PressEditKeys(list);
+    PressEditKeyOnLockedDocument(
+        qmlContext(list)->contextProperty("modelController").value<QObject*>());
     g_outcome.finished = true;
 }
 
@@ -219,7 +245,11 @@ TEST(KeysEndToEnd, EveryKeyOfThePageViewAndThumbnailPanelActs) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString pdf = home.filePath("twelve.pdf");
-    WriteFixture(pdf);
+    WriteNumberedPages(pdf, kPages, DrawPicture);
+    g_locked = home.filePath("locked.pdf");
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--encrypt", "", "owner", "256", "--modify=none", "--", pdf, g_locked});
+    ASSERT_TRUE(qpdf.waitForFinished() && qpdf.exitCode() == 0);
     EXPECT_EQ(RunProgram(home, {pdf}, StartUser), 0);
 
     ASSERT_EQ(g_outcome.pageKeys.size(), std::size(kPageViewKeys));
@@ -234,6 +264,7 @@ TEST(KeysEndToEnd, EveryKeyOfThePageViewAndThumbnailPanelActs) {
     EXPECT_EQ(g_outcome.pagesAfterPaste, kPages + 1);
     EXPECT_EQ(g_outcome.pagesAfterDelete, kPages);
     EXPECT_EQ(g_outcome.objectsShown, (std::vector<int>{1, 0, 1, 2, 1}));
+    EXPECT_EQ(g_outcome.lockedMessages, QStringList({"File is protected", "File is protected"}));
     EXPECT_TRUE(g_outcome.finished);
 }
 

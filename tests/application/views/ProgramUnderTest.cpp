@@ -62,13 +62,6 @@ QObject* RegistryOf(QQuickItem* item) {
     return qmlContext(item)->contextProperty("modelController").value<QObject*>();
 }
 
-bool IsSaved(QObject* registry, const QString& path) {
-    bool changed = true;
-    QMetaObject::invokeMethod(registry, "isFileChanged", Q_RETURN_ARG(bool, changed),
-                              Q_ARG(QUrl, QUrl::fromLocalFile(path)));
-    return !changed;
-}
-
 StepDriver::StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, int guardMs)
     : m_steps(std::move(steps)) {
     connect(&m_poll, &QTimer::timeout, this, &StepDriver::poll);
@@ -88,7 +81,15 @@ void StepDriver::poll() {
     }
 }
 
-void WriteNumberedPages(const QString& path, int pages) {
+bool IsFileChanged(QObject* registry, const QString& path) {
+    bool changed = false;
+    QMetaObject::invokeMethod(registry, "isFileChanged", Q_RETURN_ARG(bool, changed),
+                              Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    return changed;
+}
+
+void WriteNumberedPages(const QString& path, int pages,
+                        const std::function<void(QPainter&, QRect)>& drawFirst) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "fixture";
@@ -96,6 +97,7 @@ void WriteNumberedPages(const QString& path, int pages) {
     QGuiApplication app(argc, argv);
     QPdfWriter writer(path);
     QPainter painter(&writer);
+    if (drawFirst) drawFirst(painter, painter.viewport());
     for (int i = 0; i < pages; ++i) {
         if (i > 0) writer.newPage();
         painter.drawText(500, 500, QString("Page %1").arg(i + 1));

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPainter>
 #include <QQuickItem>
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,8 @@ QVariant CallView(QQuickItem* view, const char* function, const QVariant& argume
 QObject* ModelOf(QQuickItem* view);
 // The document registry the window's QML reaches as "modelController".
 QObject* RegistryOf(QQuickItem* item);
-// Whether the registry counts the document at this path as unchanged (saved).
-bool IsSaved(QObject* registry, const QString& path);
+// Whether the registry holds unsaved changes of the document at path.
+bool IsFileChanged(QObject* registry, const QString& path);
 
 // Runs steps in order, each polled until it reports done, as the window loads asynchronously;
 // quits the program after the last step, or after a guard time with gaveUp set.
@@ -50,8 +51,10 @@ void StartDriverOf() {
 }
 
 // Writes an A4 document whose pages read "Page 1", "Page 2", ... (text needs an application
-// object, so one lives while writing, before the program makes its own).
-void WriteNumberedPages(const QString& path, int pages);
+// object, so one lives while writing, before the program makes its own); drawFirst may add to
+// the first page, given the page's rectangle.
+void WriteNumberedPages(const QString& path, int pages,
+                        const std::function<void(QPainter&, QRect)>& drawFirst = {});
 
 // Runs the program (offscreen unless the caller chose a platform) on files with home as its home
 // folder; startDriver runs once the application object exists. Returns the program's exit code.

@@ -1,5 +1,6 @@
 // Closes document tabs of the real program the way a user does, the current one and background
-// ones that were paged or scrolled, while another tab holds an unsaved change that must survive.
+// ones that were paged or scrolled, by key, close button and tab menu, while another tab holds an
+// unsaved change that must survive.
 #include <gtest/gtest.h>
 
 #include <QQmlContext>
@@ -28,6 +29,7 @@ Outcome g_outcome;
 QString g_paged;
 QString g_scrolled;
 QString g_edited;
+QString g_menued;
 
 QString Url(const QString& path) {
     return QUrl::fromLocalFile(path).toString();
@@ -36,11 +38,12 @@ QString Url(const QString& path) {
 class Driver : public QObject {
 public:
     Driver()
-        : m_driver({[this] { return findTabs(); }, [this] { return editThird(); },
-                    [this] { return showTab(0, 12); }, [this] { return pageTwice(); },
-                    [this] { return showTab(1, 12); }, [this] { return scroll(); },
-                    [this] { return showTab(0, 12); }, [this] { return closeCurrent(); },
-                    [this] { return showTab(1, 3); }, [this] { return closeBackground(); },
+        : m_driver({[this] { return findTabs(); }, [this] { return showTab(2, 3); },
+                    [this] { return editThird(); }, [this] { return showTab(0, 12); },
+                    [this] { return pageTwice(); }, [this] { return showTab(1, 12); },
+                    [this] { return scroll(); }, [this] { return showTab(0, 12); },
+                    [this] { return closeCurrent(); }, [this] { return showTab(1, 3); },
+                    [this] { return closeBackground(); }, [this] { return closeThroughTabMenu(); },
                     [this] { return settle(); }},
                    &g_outcome.gaveUp, 30000) {}
 
@@ -51,12 +54,7 @@ private:
             titles << CallView(m_tabs, "titleAt", i).toString();
         return titles;
     }
-    bool isChanged(const QString& path) const {
-        bool changed = false;
-        QMetaObject::invokeMethod(m_registry, "isFileChanged", Q_RETURN_ARG(bool, changed),
-                                  Q_ARG(QUrl, QUrl::fromLocalFile(path)));
-        return changed;
-    }
+    bool isChanged(const QString& path) const { return IsFileChanged(m_registry, path); }
     int currentTab() const { return m_tabs->property("currentIndex").toInt(); }
     static bool listShows(int pages) {
         QQuickItem* list = FindPagesList();
@@ -73,12 +71,14 @@ private:
         // The command line opens one document; the others come as a drop brings them.
         if (titles() == QStringList{Url(g_paged)}) {
             const QVariantMap opening{{"urls", QVariantList{QUrl::fromLocalFile(g_scrolled),
-                                                            QUrl::fromLocalFile(g_edited)}},
+                                                            QUrl::fromLocalFile(g_edited),
+                                                            QUrl::fromLocalFile(g_menued)}},
                                       {"method", "DROP"}};
             QMetaObject::invokeMethod(m_registry, "openDocuments", Q_ARG(QVariantMap, opening));
         }
-        return titles() == QStringList{Url(g_paged), Url(g_scrolled), Url(g_edited)} &&
-               currentTab() == 2 && listShows(3) && Visible("turnRightButtonToolbar");
+        return titles() ==
+                   QStringList{Url(g_paged), Url(g_scrolled), Url(g_edited), Url(g_menued)} &&
+               currentTab() == 3 && listShows(2) && Visible("turnRightButtonToolbar");
     }
     bool editThird() {
         if (!m_clicked) Click(Visible("turnRightButtonToolbar"));
@@ -107,11 +107,20 @@ private:
         Key(m_tabs, Qt::Key_W, Qt::ControlModifier);
         return true;
     }
-    bool closeBackground() {
+    static QQuickItem* TabOf(const QString& path) {
         for (QQuickItem* button : ItemsNamed("closeTabButton"))
-            if (button->isVisible() && button->parentItem()->property("title") == Url(g_scrolled))
-                Click(button);
+            if (button->parentItem()->property("title") == Url(path)) return button->parentItem();
+        return nullptr;
+    }
+    bool closeBackground() {
+        QList<QQuickItem*> button;
+        CollectNamed(TabOf(g_scrolled), "closeTabButton", button);
+        Click(button.first());
         return true;
+    }
+    bool closeThroughTabMenu() {
+        Click(TabOf(g_menued), Qt::RightButton);
+        return ChooseFromMenu("Close tab");
     }
     // A few rounds of the event loop, so deferred deletions and repaints run.
     bool settle() {
@@ -136,9 +145,11 @@ TEST(TabCloseEndToEnd, ClosingPagedAndScrolledTabsKeepsTheOtherTabsEdit) {
     g_paged = home.filePath("paged.pdf");
     g_scrolled = home.filePath("scrolled.pdf");
     g_edited = home.filePath("edited.pdf");
+    g_menued = home.filePath("menued.pdf");
     WriteNumberedPages(g_paged, 12);
     WriteNumberedPages(g_scrolled, 12);
     WriteNumberedPages(g_edited, 3);
+    WriteNumberedPages(g_menued, 2);
 
     EXPECT_EQ(RunProgram(home, {g_paged}, StartDriverOf<Driver>), 0);
 

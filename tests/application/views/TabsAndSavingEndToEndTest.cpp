@@ -104,12 +104,7 @@ private:
                            : call(m_tabs, "titleAt", i).toString());
         return titles;
     }
-    bool isChanged(const QString& path) const {
-        bool changed = false;
-        QMetaObject::invokeMethod(m_registry, "isFileChanged", Q_RETURN_ARG(bool, changed),
-                                  Q_ARG(QUrl, QUrl::fromLocalFile(path)));
-        return changed;
-    }
+    bool isChanged(const QString& path) const { return IsFileChanged(m_registry, path); }
     void key(Qt::Key key) {
         QQuickWindow* window = MainWindowOf(m_tabs);
         window->requestActivate();

@@ -1,6 +1,7 @@
 #include "UserInput.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
 #include <QWheelEvent>
@@ -12,6 +13,23 @@ namespace UserInput {
 namespace {
 QPoint Centre(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+QQuickWindow* MenuWindow() {
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() &&
+            QByteArray(window->metaObject()->className()).startsWith("QQuickMenuPopupWindow"))
+            return qobject_cast<QQuickWindow*>(window);
+    return nullptr;
+}
+
+// The row of the popup menu that shows the menu item with that text.
+QQuickItem* MenuRow(QQuickItem* item, const QString& text) {
+    const QObject* entry = item->property("__menuItem").value<QObject*>();
+    if (entry && entry->property("text").toString() == text) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = MenuRow(child, text)) return found;
+    return nullptr;
 }
 }  // namespace
 
@@ -44,6 +62,17 @@ void WheelAt(QQuickItem* item, QPointF local, int steps, Qt::KeyboardModifiers m
                           modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(item->window(), &event);
     }
+}
+
+bool ChooseFromMenu(const QString& text, int patienceMs) {
+    QQuickWindow* menu = nullptr;
+    if (!QTest::qWaitFor([&] { return (menu = MenuWindow()); }, patienceMs)) return false;
+    QQuickItem* row = MenuRow(menu->contentItem(), text);
+    if (!row) return false;
+    // The menu takes the row under the pointer as its current one.
+    QTest::mouseMove(menu, Centre(row));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, Centre(row));
+    return true;
 }
 
 QQuickItem* Visible(const QString& objectName) {

@@ -16,6 +16,8 @@ void Key(QQuickItem* item, int key, Qt::KeyboardModifiers modifiers = Qt::NoModi
 // One wheel notch (120) per step over the centre of item, away from the user when steps > 0.
 void Wheel(QQuickItem* item, int steps, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void WheelAt(QQuickItem* item, QPointF local, int steps, Qt::KeyboardModifiers modifiers);
+// Clicks the entry with that text in the popup menu once it shows; false when none shows.
+bool ChooseFromMenu(const QString& text, int patienceMs = 20000);
 // The first visible item with that object name, or null.
 QQuickItem* Visible(const QString& objectName);
 
