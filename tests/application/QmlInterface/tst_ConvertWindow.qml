@@ -143,6 +143,16 @@ TestCase {
         verify(!lastMessage().iconVisible)
     }
 
+    function test_sizesUnderAKilobyteAreNotShownAsNone() {
+        fileUtils.sizesInKb = { "file:///docs/tiny.pdf": 0 }
+        window.addFiles([file("tiny.pdf"), file("b.pdf")])
+        var view = item("convertFilesListView")
+        tryVerify(function() { return view.itemAtIndex(1) !== null })
+        compare(findChild(view.itemAtIndex(0), "fileSizeText").text, "< 1 kB")
+        compare(findChild(view.itemAtIndex(1), "fileSizeText").text, "12 kB")
+        fileUtils.sizesInKb = {}
+    }
+
     function test_removingFilesRenumbersAndEmptiesToStartState() {
         window.addFiles([file("a.pdf"), file("b.pdf"), file("c.pdf")])
         window.isMergeFiles = true

@@ -38,6 +38,7 @@ TestCase {
         compare(dialog.width, data.width)
         compare(dialog.maximumWidth, data.width)
         compare(dialog.height, 112)
+        compare(dialog.title, "Kestrix Folvex 1.0", "the product, not the program's settings name")
         compare(visibleButtonNames(dialog), data.shown)
         compare(findChild(dialog.contentItem, "dialogButtons").x, data.margin)
         dialog.destroy()
@@ -136,6 +137,7 @@ TestCase {
         compare(dialog.nameFilters[0], data.first)
         compare(dialog.selectedNameFilter, data.first)
         verify(!dialog.selectExisting)
+        compare(dialog.title, "Save File As...")
         dialog.destroy()
     }
 }

@@ -135,6 +135,7 @@ Rectangle {
                 font.family: "Verdana"
                 font.pixelSize: 11
                 color: "#1377ff"
+                objectName: "fileSizeText"
                 // Whole kilobytes: a small file is less than one, not none.
                 text: (model.fileSize > 0 ? qsTr("%1 kB").arg(model.fileSize) : qsTr("< 1 kB"))
                       + localizationController.localeChanged

@@ -80,6 +80,9 @@ FileDialog {
         return result
     }
 
+    // Without a title of its own the window would carry the program's internal name.
+    title: (selectExisting ? qsTr("Open File") : qsTr("Save File As..."))
+           + localizationController.localeChanged
     onVisibleChanged: {
         if (visible)
             folder = startFolder

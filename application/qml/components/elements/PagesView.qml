@@ -68,7 +68,12 @@ FocusScope {
             return
         gotoPage(pageIndex)
         var flickable = getFlickable()
-        flickable.contentY = ContentHelper.clampY(flickable, flickable.contentY + posY)
+        var target = pagesList.itemAtIndex(pageIndex)
+        // The page stays current: the list lays out the pages above it anew while it scrolls.
+        blockYHandler = true
+        var top = target ? target.y : flickable.contentY
+        flickable.contentY = ContentHelper.clampY(flickable, top + posY)
+        blockYHandler = false
     }
 
     function contentWidthExceeded() { return ContentHelper.widthExceeded(pagesView, pagesList.currentItem) }

@@ -3,12 +3,16 @@
 var lineStep = 60
 var columnStep = 20
 
+// A list view's content starts at its origin, which moves while it estimates the sizes of
+// delegates it has not made yet.
 function clampY(flickable, y) {
-    return Math.max(0, Math.min(y, flickable.contentHeight - flickable.height))
+    var top = flickable.originY || 0
+    return Math.max(top, Math.min(y, top + flickable.contentHeight - flickable.height))
 }
 
 function clampX(flickable, x) {
-    return Math.max(0, Math.min(x, flickable.contentWidth - flickable.width))
+    var left = flickable.originX || 0
+    return Math.max(left, Math.min(x, left + flickable.contentWidth - flickable.width))
 }
 
 function scrollPageUp(flickable) {

@@ -10,7 +10,12 @@ FakeRecorder {
         var dot = name.lastIndexOf(".")
         return dot < 0 ? "" : name.substring(dot + 1)
     }
-    function getFileSizeInKb(url) { return 12 }
+    // Kilobytes by URL; 12 for any other file.
+    property var sizesInKb: ({})
+    function getFileSizeInKb(url) {
+        var size = sizesInKb[String(url)]
+        return size === undefined ? 12 : size
+    }
     function getDirectoryByFilePath(url) {
         var text = String(url)
         return text.substring(0, text.lastIndexOf("/"))
