@@ -28,12 +28,16 @@ void MainWindow::UpdateProductName() {
     setWindowTitle(m_documentTitle.isEmpty() ? product : m_documentTitle + " - " + product);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::ReportGeometry() {
     // This window is never shown, so it is never maximized itself: the state is the QML
     // window's, or the geometry of a maximized window would be stored as the windowed one.
     const bool maximized =
         m_tiedWindow ? m_tiedWindow->visibility() == QWindow::Maximized : isMaximized();
     emit SaveCurrentSettings(x(), y(), width(), height(), maximized);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    ReportGeometry();
     emit AboutToClose();
     event->ignore();
 }

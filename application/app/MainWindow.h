@@ -21,6 +21,8 @@ public:
     // The QML window whose state closing reports.
     void SetTiedWindow(QWindow* window) { m_tiedWindow = window; }
     void UpdateProductName();
+    // Reports the geometry through SaveCurrentSettings, as closing does.
+    void ReportGeometry();
 
 public slots:
     void SetCurrentDocumentTitle(QString title);

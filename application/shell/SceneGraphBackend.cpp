@@ -2,6 +2,8 @@
 
 #include <glog/logging.h>
 
+#include <QDir>
+#include <QFile>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -14,6 +16,15 @@ bool isSoftwareRasterizer(const QString& renderer) {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
         if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive)) return true;
     return false;
+}
+
+// Loading an OpenGL driver to ask its name costs a few hundred milliseconds with llvmpipe; a
+// machine without GPU device nodes can only have a software rasterizer anyway.
+bool hasGpuDevices() {
+    const QStringList nodes = QDir(QStringLiteral("/dev/dri"))
+                                  .entryList({QStringLiteral("renderD*"), QStringLiteral("card*")},
+                                             QDir::System | QDir::Files);
+    return !nodes.isEmpty() || QFile::exists(QStringLiteral("/dev/nvidiactl"));
 }
 
 // The renderer string of the default OpenGL driver; none when no context can be made current.
@@ -44,11 +55,12 @@ SceneGraphBackend ChooseSceneGraphBackend(const QString& setting,
 void ApplySceneGraphBackend() {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) return;
     const QString setting = qEnvironmentVariable("FOLVEX_RENDERING");
-    // A forced software backend needs no probe of the driver.
     const bool softwareForced =
         setting.compare(QLatin1String("software"), Qt::CaseInsensitive) == 0;
+    const bool openGLForced = setting.compare(QLatin1String("opengl"), Qt::CaseInsensitive) == 0;
+    const bool probe = !softwareForced && (openGLForced || hasGpuDevices());
     const std::optional<QString> renderer =
-        softwareForced ? std::optional<QString>() : probeOpenGLRenderer();
+        probe ? probeOpenGLRenderer() : std::optional<QString>();
     if (ChooseSceneGraphBackend(setting, renderer) == SceneGraphBackend::OpenGL) {
         LOG(INFO) << "The interface is drawn with OpenGL on " << renderer->toStdString();
         return;

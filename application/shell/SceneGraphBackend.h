@@ -15,9 +15,9 @@ enum class SceneGraphBackend { OpenGL, Software };
 SceneGraphBackend ChooseSceneGraphBackend(const QString& setting,
                                           const std::optional<QString>& renderer);
 
-// Chooses the backend for this run from FOLVEX_RENDERING and the OpenGL driver, unless Qt's own
-// QT_QUICK_BACKEND already names one. Call after the application object exists and before the
-// first window.
+// Chooses the backend for this run from FOLVEX_RENDERING and the OpenGL driver (not asked on a
+// machine without GPU devices), unless Qt's own QT_QUICK_BACKEND already names one. Call after the
+// application object exists and before the first window.
 void ApplySceneGraphBackend();
 
 }  // namespace Kestrix::PDF

@@ -16,6 +16,7 @@
 #include "FolvexApplication.h"
 #include "GettingStartedWorker.h"
 #include "LogStream.h"
+#include "MainWindow.h"
 #include "ProxyCrashTracker.h"
 #include "QmlResources.h"
 #include "QmlTypeRegistrar.h"
@@ -53,11 +54,12 @@ void installEnglishTexts(FolvexApplication& app) {
 
 int RunApplication(int& argc, char** argv) {
     FolvexApplication app(argc, argv);
-    // A logout or Ctrl+C ends the program as a quit does: settings, recent files and pages are
-    // written, and the session is not a crashed one.
+    // A logout or Ctrl+C ends the program as a quit does, without prompts: the window geometry,
+    // recent files and pages are written, and the session is not a crashed one.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::Received, &app, [&app](int signalNumber) {
         LOG(INFO) << "Signal " << signalNumber << " received; quitting";
+        app.GetHiddenMainWindow()->ReportGeometry();
         app.TryToQuit();
     });
     Logging::SetLogBufLevel(-1);

@@ -305,6 +305,7 @@ TEST_F(StartUpSmokeTest, TwoInstancesKeepBothFilesAndTerminationIsNoCrash) {
     EXPECT_TRUE(RecentListNames("second.pdf"));
     const QByteArray pages = Stored("Folvex", "LastOpenedPages").toByteArray();
     EXPECT_TRUE(pages.contains("first.pdf") && pages.contains("second.pdf"));
+    EXPECT_TRUE(Stored("Folvex", "mainWindowSizeType").isValid()) << "the window geometry too";
 
     ASSERT_EQ(Start({}, {"FOLVEX_USAGE_EVENTS_FILE=" + laterEvents}).exitCode, 0);
     EXPECT_FALSE(EventNames(laterEvents).contains("APP_FAILED"));
