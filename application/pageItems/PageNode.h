@@ -13,7 +13,9 @@ namespace Kestrix::PDF::QML {
 // The scene-graph picture of a page: white, the page image scaled onto the whole page, and a
 // sharp region image over the part it covers. Each image becomes one texture, made only when
 // the image itself changes; moving or scaling the page only moves the nodes. Render thread.
-class PageNode : public QSGNode {
+// A transform node, not a plain one: Qt Quick's software renderer places children added after
+// the first frame by their parent's recorded transform, which it keeps for transform nodes only.
+class PageNode : public QSGTransformNode {
 public:
     explicit PageNode(QQuickWindow* window);
 

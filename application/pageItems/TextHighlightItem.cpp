@@ -100,9 +100,10 @@ void TextHighlightItem::refresh() {
     update();
 }
 
-// One rectangle node per rectangle, reused as long as their number allows.
+// One rectangle node per rectangle, reused as long as their number allows. The parent is a
+// transform node so that the software renderer places rectangles added later (see PageNode).
 QSGNode* TextHighlightItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    QSGNode* node = old ? old : new QSGNode;
+    QSGNode* node = old ? old : new QSGTransformNode;
     while (node->childCount() > static_cast<int>(m_rects.size())) {
         QSGNode* last = node->lastChild();
         node->removeChildNode(last);

@@ -262,6 +262,30 @@ TEST(PagePainting, TheImageIsScaledOntoThePage) {
     EXPECT_EQ(shot.pixelColor(350, 100), QColor(Qt::black)) << "nothing beyond the page";
 }
 
+// Nodes made after the first frame follow the page wherever its ancestors put it: the software
+// renderer drew them at the window's origin while their parent node was a plain one.
+TEST(PagePainting, ImageAndHighlightsArrivingLaterStayOnTheMovedPage) {
+    PageFixture fixture;
+    Page page = fixture.makePage(0);
+    ShownPage shown(page, QSizeF(612, 792));
+    auto* holder = new QQuickItem(shown.window.contentItem());
+    holder->setPosition(QPointF(150, 100));
+    shown.item->setParentItem(holder);
+    shown.shot();
+
+    page.SetStaticsImage(filled(QSize(61, 79), Qt::white));
+    layer(page, 1).AddHighlight(0, 1);
+    processQueued();
+    const QImage shot = shown.shot();
+    EXPECT_EQ(shot.pixelColor(50, 50), QColor(Qt::black)) << "nothing left of the moved page";
+    EXPECT_EQ(shot.pixelColor(390, 290), QColor(Qt::white));
+    // The first two glyphs (page x 100..120, y 82..92) tinted where the page now is.
+    const QColor tinted = shot.pixelColor(110 + 150, 87 + 100);
+    EXPECT_LT(tinted.red(), 200);
+    EXPECT_GT(tinted.blue(), 240);
+    EXPECT_EQ(shot.pixelColor(110, 87), QColor(Qt::black));
+}
+
 // A page far larger than one image may be is drawn from a coarse image plus a sharp region of
 // the part in view, which goes again when the page leaves the view.
 TEST(PagePainting, AHugePageShowsASharpRegionOfThePartInView) {
