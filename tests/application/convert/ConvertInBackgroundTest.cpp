@@ -137,6 +137,11 @@ TEST(ConvertInBackground, DamagedPdfsAreRefusedWhenAdded) {
 
     const std::vector<std::pair<QString, QByteArray>> damaged = {
         {"truncated.pdf", bytes.left(40)},
+        {"cut-in-half.pdf", bytes.left(bytes.size() / 2)},
+        {"no-pages.pdf",
+         "%PDF-1.7\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
+         "2 0 obj <</Type /Pages /Kids [] /Count 0>> endobj\n"
+         "trailer <</Root 1 0 R>>\n%%EOF\n"},
         {"flipped.pdf", flipped},
         {"no-body.pdf", "%PDF-1.7\n%%EOF\n"},
         {"not-a-pdf.pdf", "just text"},
