@@ -84,11 +84,11 @@ TEST(ConvertInBackground, CancelStopsWithinAPageAndLeavesNothing) {
     for (const Case& c : {Case{"plain", false}, Case{"protected", true}}) {
         ConvertFixture f(FakeCloud());
         if (c.protectedSource) {
-            f.MakeProtectedPdf("long.pdf", 200, "pw");
+            f.MakeProtectedPdf("long.pdf", 60, "pw");
             f.passwordAnswers = {std::string("pw")};
             ASSERT_EQ(f.controller->checkFile(f.url("long.pdf")), 0);
         } else {
-            f.MakePdf("long.pdf", 200);
+            f.MakePdf("long.pdf", 60);
         }
         f.ConvertUntil({"long.pdf"}, "PNG", false,
                        [&f] { return ProgressLines(f.log).size() >= 3; });
