@@ -1,5 +1,6 @@
 #include <glog/logging.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "ConverterControllerImpl.h"
@@ -111,13 +112,33 @@ bool ConverterController::Impl::PlanFile(const QUrl& url, int index, const QStri
 }
 
 bool ConverterController::Impl::PassThroughPdf(const QString& local, const TaskInfo& info) {
-    // Nothing to convert; a job that merges its results works on a copy of its own.
-    const QString result = mergeResults ? CopyForMerge(local, info.savePath) : local;
-    tasks[local] = TaskInfo{info.index, info.url, result};
-    if (result.isEmpty())
-        FailTask(local, ErrorType::WriteError);
-    else
-        OnConvertationFinshed(local, result);
+    if (!mergeResults) {
+        // Nothing to convert: the file is its own result.
+        tasks[local] = info;
+        OnConvertationFinshed(local, local);
+        return true;
+    }
+    // A job that merges its results works on a copy of its own, made (and, for a protected
+    // file, decrypted) on a job thread.
+    tasks[local] = info;
+    const auto found = encryptionInfo.find(local);
+    const std::optional<std::string> password =
+        found == encryptionInfo.end() ? std::nullopt : std::optional(found->second.password);
+    const QString savePath = info.savePath;
+    jobs.Start([this, local, savePath, password](const Jobs::StopFlag&) {
+        const QString copy = CopyForMerge(*provider, local, savePath, password);
+        jobs.Post([this, local, copy] {
+            if (!tasks.count(local)) {
+                // Cancelled meanwhile: the copy must not stay in the user's folder.
+                if (!copy.isEmpty()) QFile::remove(copy);
+                return;
+            }
+            if (copy.isEmpty())
+                FailTask(local, ErrorType::WriteError);
+            else
+                OnConvertationFinshed(local, copy);
+        });
+    });
     return true;
 }
 

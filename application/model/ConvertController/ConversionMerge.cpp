@@ -97,18 +97,17 @@ void ConverterController::Impl::ReportNotMerged(const std::list<ioPath>& notMerg
     }
 }
 
-QString ConverterController::Impl::CopyForMerge(const QString& local, const QString& savePath) {
+QString CopyForMerge(IPDFProvider& provider, const QString& local, const QString& savePath,
+                     const std::optional<std::string>& password) {
     ioPath target = ioPath::innerFrom(savePath);
     if (target.exists()) target = Util::GetNumberedPath(target);
-    const auto info = encryptionInfo.find(local);
-    if (info == encryptionInfo.end())
-        return QFile::copy(local, Text(target)) ? Text(target) : QString();
+    if (!password) return QFile::copy(local, Text(target)) ? Text(target) : QString();
     // A protected input is merged from an unprotected copy, opened with its password.
     const IPDFProvider::OpenDocInfo opened =
-        provider->OpenDocument(ioPath::innerFrom(local), info->second.password).get();
+        provider.OpenDocument(ioPath::innerFrom(local), *password).get();
     if (opened.documentId < 0) return {};
-    const bool saved = provider->SaveDocumentAs(opened.documentId, target).get();
-    provider->CloseDoument(opened.documentId);
+    const bool saved = provider.SaveDocumentAs(opened.documentId, target).get();
+    provider.CloseDoument(opened.documentId);
     return saved ? Text(target) : QString();
 }
 

@@ -39,6 +39,11 @@ struct ResultSlot {
     QUrl url;  // the file the result came from
 };
 
+// A copy of the PDF `local` at `savePath` (or its next free numbered name), decrypted with
+// `password` when one is given; empty when it cannot be made. Usable from any thread.
+QString CopyForMerge(IPDFProvider& provider, const QString& local, const QString& savePath,
+                     const std::optional<std::string>& password);
+
 // The job state and the services of the controller. Receives the converters' single-result
 // signal; the controller relays everything else.
 class ConverterController::Impl : public QObject {
@@ -74,7 +79,6 @@ public:
     void MergeFirst(const QList<QUrl>& files, std::function<void(const QList<QUrl>&)> then);
     bool AdoptMergedInputs(const QList<QUrl>& files, const Service::IMergeWorker::Result& merged,
                            QList<QUrl>& mergedFiles);
-    QString CopyForMerge(const QString& local, const QString& savePath);
     void MergeResultDocs();
     void FinishResultsMerge(const Service::IMergeWorker::Result& merged);
     // Reports, through `failed`, the file of every merged document whose pages are not all in

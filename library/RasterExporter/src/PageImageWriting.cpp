@@ -20,6 +20,8 @@ std::string DocumentName(const ioPath& path) {
     return extension.empty() ? name : name.substr(0, name.rfind(extension));
 }
 
+}  // namespace
+
 bool WriteImage(const QImage& image, const QString& path, QString* error) {
     if (image.isNull()) {
         *error = "the page could not be rendered";
@@ -42,8 +44,6 @@ bool WriteImage(const QImage& image, const QString& path, QString* error) {
     return true;
 }
 
-}  // namespace
-
 QString FreePath(const QString& wanted) {
     return QFileInfo::exists(wanted) ? TextOfPath(Util::GetNumberedPath(PathFromText(wanted)))
                                      : wanted;
@@ -57,13 +57,10 @@ QString PageImageFiles::FreePathOf(int page) const {
         m_folder / (m_documentName + "_page_" + std::to_string(page + 1) + "." + m_format)));
 }
 
-bool WritePageImage(IPDFProvider& provider, std::int64_t document, int page, const QString& path,
-                    QString* error) {
+std::future<QImage> RenderPage(IPDFProvider& provider, std::int64_t document, int page) {
     const Size size = provider.GetPageInfo(document, page).get().size;
     const QSize pixels = PageImageSize(size.width, size.height);
-    return WriteImage(
-        provider.GeneratePageImage(document, page, pixels.width(), pixels.height()).get(), path,
-        error);
+    return provider.GeneratePageImage(document, page, pixels.width(), pixels.height());
 }
 
 }  // namespace Converter

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
+#include <future>
 
 #include "documenthub/IPDFProvider.h"
 
@@ -25,11 +27,13 @@ private:
     std::string m_format;
 };
 
-// Renders the page at 150 dpi through the bridge and writes it to `path` through a temporary
-// file in the same folder, so that no half-written image is left when writing fails. The
-// suffix selects the image format. False with `error` set on failure.
-bool WritePageImage(IPDFProvider& provider, std::int64_t document, int page, const QString& path,
-                    QString* error);
+// Asks the bridge for the page's image at 150 dpi.
+std::future<QImage> RenderPage(IPDFProvider& provider, std::int64_t document, int page);
+
+// Writes the image to `path` through a temporary file in the same folder, so that no
+// half-written image is left when writing fails. The suffix selects the image format. False
+// with `error` set on failure.
+bool WriteImage(const QImage& image, const QString& path, QString* error);
 
 }  // namespace Converter
 }  // namespace PDF

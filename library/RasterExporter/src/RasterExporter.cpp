@@ -66,10 +66,14 @@ void RasterExporter::ExportPages(Task const& task, Jobs::StopFlag const& stop) {
     const PageImageFiles files(PathFromText(task.destination).parent(),
                                m_provider->GetDocumentPath(id), task.format);
     QStringList written;
+    // The engine renders the next page while this thread encodes the current one.
+    std::future<QImage> next = count > 0 ? RenderPage(*m_provider, id, 0) : std::future<QImage>();
     for (int page = 0; page < count && !*stop; ++page) {
+        const QImage image = next.get();
+        if (page + 1 < count) next = RenderPage(*m_provider, id, page + 1);
         const QString path = files.FreePathOf(page);
         QString error;
-        if (!WritePageImage(*m_provider, id, page, path, &error)) {
+        if (!WriteImage(image, path, &error)) {
             LOG(ERROR) << __PRETTY_FUNCTION__ << ": Failed to save page as \"" << path.toStdString()
                        << "\": " << error.toStdString();
             m_provider->CloseDoument(id);

@@ -84,11 +84,11 @@ TEST(ConvertInBackground, CancelStopsWithinAPageAndLeavesNothing) {
     for (const Case& c : {Case{"plain", false}, Case{"protected", true}}) {
         ConvertFixture f(FakeCloud());
         if (c.protectedSource) {
-            f.MakeProtectedPdf("long.pdf", 200, "pw");
+            f.MakeProtectedPdf("long.pdf", 60, "pw");
             f.passwordAnswers = {std::string("pw")};
             ASSERT_EQ(f.controller->checkFile(f.url("long.pdf")), 0);
         } else {
-            f.MakePdf("long.pdf", 200);
+            f.MakePdf("long.pdf", 60);
         }
         f.ConvertUntil({"long.pdf"}, "PNG", false,
                        [&f] { return ProgressLines(f.log).size() >= 3; });
@@ -137,6 +137,11 @@ TEST(ConvertInBackground, DamagedPdfsAreRefusedWhenAdded) {
 
     const std::vector<std::pair<QString, QByteArray>> damaged = {
         {"truncated.pdf", bytes.left(40)},
+        {"cut-in-half.pdf", bytes.left(bytes.size() / 2)},
+        {"no-pages.pdf",
+         "%PDF-1.7\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
+         "2 0 obj <</Type /Pages /Kids [] /Count 0>> endobj\n"
+         "trailer <</Root 1 0 R>>\n%%EOF\n"},
         {"flipped.pdf", flipped},
         {"no-body.pdf", "%PDF-1.7\n%%EOF\n"},
         {"not-a-pdf.pdf", "just text"},

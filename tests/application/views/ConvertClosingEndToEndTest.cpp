@@ -20,8 +20,11 @@
 #include "FakeConversionService.h"
 #include "ProgramUnderTest.h"
 #include "TestPki.h"
+#include "WindowDriving.h"
 
 namespace {
+
+using namespace ProgramUnderTest;
 
 using Kestrix::Testing::FakeConversionService;
 using Step = FakeConversionService::Step;
@@ -59,36 +62,6 @@ std::vector<Outcome> g_outcomes;
 bool g_convertWindowClosed = false;
 QString g_home;
 std::unique_ptr<FakeConversionService> g_service;
-
-QQuickWindow* WindowNamed(const QString& name) {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == name && window->isVisible())
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
-}
-
-QQuickItem* ItemIn(QQuickWindow* window, const QString& name) {
-    if (!window) return nullptr;
-    QList<QQuickItem*> found;
-    ProgramUnderTest::CollectNamed(window->contentItem(), name, found);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-QVariant Call(QObject* object, const char* function, const QVariant& argument = {}) {
-    QVariant result;
-    if (argument.isValid())
-        QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result),
-                                  Q_ARG(QVariant, argument));
-    else
-        QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result));
-    return result;
-}
-
-void ClickOn(QQuickItem* item) {
-    const QPoint centre =
-        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre);
-}
 
 // The visible message box that has an OK button, or null.
 QQuickItem* MessageOkButton() {
@@ -174,16 +147,8 @@ Outcome RunRound(QQuickItem* tabs, const Round& round, int index) {
 
 void CloseDuringJobs() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
-    QQuickItem* tabs = nullptr;
-    if (!QTest::qWaitFor(
-            [&tabs] {
-                tabs = WindowNamed("FolvexMainWindow")
-                           ? ItemIn(WindowNamed("FolvexMainWindow"), "mainWindow")
-                           : nullptr;
-                return tabs && Call(tabs, "doesCurrentModelExist").toBool();
-            },
-            kPatience))
-        return;
+    QQuickItem* tabs = WaitForDocumentTabs(kPatience);
+    if (!tabs) return;
     for (size_t i = 0; i < kRounds.size(); ++i) g_outcomes.push_back(RunRound(tabs, kRounds[i], i));
     if (QQuickWindow* convertWindow = WindowNamed("convertWindow")) convertWindow->close();
     g_convertWindowClosed =

@@ -16,8 +16,11 @@
 #include <QTimer>
 
 #include "ProgramUnderTest.h"
+#include "WindowDriving.h"
 
 namespace {
+
+using namespace ProgramUnderTest;
 
 constexpr int kPageCount = 2;
 
@@ -31,36 +34,6 @@ struct Seen {
 Seen g_seen;
 QString g_input;
 QString g_outputDir;
-
-QQuickWindow* WindowNamed(const QString& name) {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == name && window->isVisible())
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
-}
-
-QQuickItem* ItemIn(QQuickWindow* window, const QString& name) {
-    if (!window) return nullptr;
-    QList<QQuickItem*> found;
-    ProgramUnderTest::CollectNamed(window->contentItem(), name, found);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-QVariant Call(QObject* object, const char* function, const QVariant& argument = {}) {
-    QVariant result;
-    if (argument.isValid())
-        QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result),
-                                  Q_ARG(QVariant, argument));
-    else
-        QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result));
-    return result;
-}
-
-void ClickOn(QQuickItem* item) {
-    const QPoint centre =
-        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre);
-}
 
 // Answers the destination folder dialog once it shows; it runs its own event loop inside the
 // Convert button's click.
@@ -83,16 +56,8 @@ void AnswerFolderDialog() {
 void ConvertThroughTheWindow() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
     const int patience = 30000;
-    QQuickItem* tabs = nullptr;
-    if (!QTest::qWaitFor(
-            [&tabs] {
-                tabs = WindowNamed("FolvexMainWindow")
-                           ? ItemIn(WindowNamed("FolvexMainWindow"), "mainWindow")
-                           : nullptr;
-                return tabs && Call(tabs, "doesCurrentModelExist").toBool();
-            },
-            patience))
-        return;
+    QQuickItem* tabs = WaitForDocumentTabs(patience);
+    if (!tabs) return;
     Call(tabs, "requestConvertWindow", "MENU");
     QQuickWindow* convertWindow = nullptr;
     if (!QTest::qWaitFor([&convertWindow] { return convertWindow = WindowNamed("convertWindow"); },

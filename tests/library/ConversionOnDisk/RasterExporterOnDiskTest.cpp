@@ -18,15 +18,7 @@ class RasterExporterOnDisk : public ::testing::Test, public Folvex::Test::OnDisk
 protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(path("out"))); }
 
-    // Starts the task and waits for its outcome; false when the task was refused.
-    bool Run(const AbstractConverter::Task& task) {
-        const int before = listFinished.count() + finished.count() + failed.count();
-        if (!exporter.ConvertFile(task)) return false;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return listFinished.count() + finished.count() + failed.count() > before; },
-            10000));
-        return true;
-    }
+    bool Run(const AbstractConverter::Task& task) { return spies.Run(exporter, task); }
 
     RasterExporter exporter{hub};
     Kestrix::PDF::Testing::ConverterSpies spies{&exporter};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include "kestrix/AbstractConverter.h"
 
@@ -15,6 +16,15 @@ struct ConverterSpies {
           listFinished(converter,
                        qOverload<QString const&, QStringList>(&AbstractConverter::Finished)),
           failed(converter, &AbstractConverter::Failed) {}
+
+    // Starts the task on `converter` (the one spied on) and waits for its outcome; false when
+    // the task was refused.
+    bool Run(AbstractConverter& converter, const AbstractConverter::Task& task) {
+        const int before = outcomes();
+        if (!converter.ConvertFile(task)) return false;
+        return QTest::qWaitFor([&] { return outcomes() > before; }, 10000);
+    }
+    int outcomes() const { return listFinished.count() + finished.count() + failed.count(); }
 
     AbstractConverter::ErrorType errorAt(int i) const {
         return failed.at(i).at(1).value<AbstractConverter::ErrorType>();

@@ -34,15 +34,7 @@ protected:
         return {format, in(source), out() + "/" + destinationName, {}};
     }
 
-    // Starts the task and waits for its outcome; false when the task was refused.
-    bool Run(const AbstractConverter::Task& task) {
-        const int before = listFinished.count() + finished.count() + failed.count();
-        if (!exporter.ConvertFile(task)) return false;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return listFinished.count() + finished.count() + failed.count() > before; },
-            5000));
-        return true;
-    }
+    bool Run(const AbstractConverter::Task& task) { return spies.Run(exporter, task); }
 
     QTemporaryDir dir;
     std::shared_ptr<FakePDFProvider> provider = std::make_shared<FakePDFProvider>();
