@@ -163,7 +163,8 @@ public:
     Size GetPageSize(unsigned page);
     QImage GetPageCustomImage(int page, const QSize& size);
 
-    // The saves clear hasChanges only on success; a failure emits fileSaveError.
+    // The saves clear hasChanges only on success; a failure emits fileSaveError, or
+    // fileChangedOnDiskError when another program changed the file since it was read.
     bool SaveDocument();
     bool SaveDocumentAs(const QString& path);
     // Writes a copy of the whole document; the document keeps its own path and changed flag.
@@ -175,6 +176,7 @@ signals:
     void pagesInserted(int index, int count);
     void appendError(QString filePath);
     void fileSaveError();
+    void fileChangedOnDiskError();
     void fileExistsError(QString filePath, QUrl url, int idx);
 
 private:

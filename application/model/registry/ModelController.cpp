@@ -25,8 +25,7 @@ ModelController::ModelController(
     : QObject(parent),
       m_settings(std::move(settings)),
       m_engine(std::make_shared<DocumentHub>()),
-      m_converter(
-          new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
+      m_converter(new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
       m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
       m_gettingStarted(std::move(gettingStarted)),
       m_application(application),
@@ -108,6 +107,7 @@ void ModelController::ConnectRelays(PagesModel* model) {
         {SIGNAL(unsupportedFormatError(QString, QString)),
          SLOT(onUnsupportedFormatError(QString, QString))},
         {SIGNAL(fileSaveError()), SLOT(onFileSaveError())},
+        {SIGNAL(fileChangedOnDiskError()), SLOT(onFileChangedOnDiskError())},
     };
     for (const auto& relay : relays) {
         // SIGNAL() prefixes the signature with a code digit.
@@ -141,6 +141,12 @@ void ModelController::onUnsupportedFormatError(QString filePath, QString descrip
 void ModelController::onFileSaveError() {
     emit errorDialogRequested(
         tr("Can't save changes to this file.\nTry to save to another\nfile or folder."));
+}
+
+void ModelController::onFileChangedOnDiskError() {
+    emit errorDialogRequested(
+        tr("Another program changed this file after it was opened.\nYour changes were not "
+           "saved over it.\nUse Save As to keep them in another file."));
 }
 
 void ModelController::RemoveModel(const std::string& key) {
