@@ -27,13 +27,13 @@ WriteOutcome waitForWrite(std::future<bool> result, const char* operation) {
 
 }  // namespace
 
-bool PagesModel::finishSave(std::future<bool> result, const char* operation) {
+bool PagesModel::finishSave(std::future<bool> result, const char* operation, bool savingOver) {
     switch (waitForWrite(std::move(result), operation)) {
         case WriteOutcome::Written:
             SetHasChanges(false);
             return true;
         case WriteOutcome::FileChangedOnDisk:
-            emit fileChangedOnDiskError();
+            emit fileChangedOnDiskError(savingOver);
             return false;
         case WriteOutcome::Failed:
             break;
@@ -51,13 +51,13 @@ bool PagesModel::applyChangesBeforeWrite() {
 
 bool PagesModel::SaveDocument() {
     if (!applyChangesBeforeWrite()) return false;
-    return finishSave(m_provider->SaveDocument(m_documentId), "SaveDocument");
+    return finishSave(m_provider->SaveDocument(m_documentId), "SaveDocument", true);
 }
 
 bool PagesModel::SaveDocumentAs(const QString& path) {
     if (!applyChangesBeforeWrite()) return false;
     return finishSave(m_provider->SaveDocumentAs(m_documentId, ioPath(path.toStdString())),
-                      "SaveDocumentAs");
+                      "SaveDocumentAs", false);
 }
 
 // The copy serves merging and conversion: the document must stay bound to the user's file and

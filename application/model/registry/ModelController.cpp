@@ -107,7 +107,7 @@ void ModelController::ConnectRelays(PagesModel* model) {
         {SIGNAL(unsupportedFormatError(QString, QString)),
          SLOT(onUnsupportedFormatError(QString, QString))},
         {SIGNAL(fileSaveError()), SLOT(onFileSaveError())},
-        {SIGNAL(fileChangedOnDiskError()), SLOT(onFileChangedOnDiskError())},
+        {SIGNAL(fileChangedOnDiskError(bool)), SLOT(onFileChangedOnDiskError(bool))},
     };
     for (const auto& relay : relays) {
         // SIGNAL() prefixes the signature with a code digit.
@@ -143,10 +143,13 @@ void ModelController::onFileSaveError() {
         tr("Can't save changes to this file.\nTry to save to another\nfile or folder."));
 }
 
-void ModelController::onFileChangedOnDiskError() {
-    emit errorDialogRequested(
-        tr("Another program changed this file after it was opened.\nYour changes were not "
-           "saved over it.\nUse Save As to keep them in another file."));
+// Saved over: a copy elsewhere still holds the user's changes. Saved as a copy: the file the
+// document reads from was rewritten, so no copy can be made of it any more.
+void ModelController::onFileChangedOnDiskError(bool savingOver) {
+    emit errorDialogRequested(savingOver ? tr("Another program changed this file.\nYour changes "
+                                              "were not saved over it.\nUse Save As to keep them.")
+                                         : tr("Another program rewrote this file\nwhile it was "
+                                              "open, so no copy was saved.\nOpen it again."));
 }
 
 void ModelController::RemoveModel(const std::string& key) {

@@ -109,7 +109,8 @@ TEST_F(SavingBridge, SaveOverAFileRewrittenElsewhereIsRefusedWithItsOwnError) {
     QSignalSpy changed(model.get(), &PagesModel::fileChangedOnDiskError);
     QSignalSpy failed(model.get(), &PagesModel::fileSaveError);
     EXPECT_FALSE(model->SaveDocument());
-    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_TRUE(changed.at(0).at(0).toBool());
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(model->HasChanges());
     QFile file(fivePages);
