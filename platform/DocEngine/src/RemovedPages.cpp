@@ -211,13 +211,19 @@ void ClearAllReferences(fz_context* ctx, pdf_document* doc, const RemovedPageSet
     }
 }
 
+// Best effort: a damaged outline or name tree must not keep the user from saving or following
+// links, so a failure here is only logged.
 template <class Work>
 void WithRemovedPages(DocumentState& document, const char* operation, Work work) {
     fz_context* ctx = document.ctx();
-    RunGuarded(ctx, operation, ErrorCode::Unknown, [&] {
-        const RemovedPageSet removed(ctx, document.doc(), document.RemovedPages());
-        if (!removed.empty()) work(ctx, document.doc(), removed);
-    });
+    try {
+        RunGuarded(ctx, operation, ErrorCode::Unknown, [&] {
+            const RemovedPageSet removed(ctx, document.doc(), document.RemovedPages());
+            if (!removed.empty()) work(ctx, document.doc(), removed);
+        });
+    } catch (const std::exception& error) {
+        LOG(WARNING) << error.what();
+    }
 }
 
 }  // namespace

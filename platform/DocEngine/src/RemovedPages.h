@@ -4,6 +4,8 @@
 
 namespace Kestrix::PDF::Pdfium {
 
+// The functions below never throw: what they cannot clean up is logged and left.
+
 // Records that the page object `objectNumber` is about to leave the page tree.
 void NoteRemovedPage(DocumentState& document, int objectNumber);
 
