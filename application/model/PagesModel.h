@@ -163,7 +163,9 @@ public:
     Size GetPageSize(unsigned page);
     QImage GetPageCustomImage(int page, const QSize& size);
 
-    // The saves clear hasChanges only on success; a failure emits fileSaveError.
+    // The saves clear hasChanges only on success; a failure emits fileSaveError, or
+    // fileChangedOnDiskError when another program changed the file since it was read (with
+    // `savingOver` false when a copy was refused because the document's own bytes changed).
     bool SaveDocument();
     bool SaveDocumentAs(const QString& path);
     // Writes a copy of the whole document; the document keeps its own path and changed flag.
@@ -175,6 +177,7 @@ signals:
     void pagesInserted(int index, int count);
     void appendError(QString filePath);
     void fileSaveError();
+    void fileChangedOnDiskError(bool savingOver);
     void fileExistsError(QString filePath, QUrl url, int idx);
 
 private:
@@ -185,7 +188,7 @@ private:
         QVariantList rest;
     };
 
-    bool finishSave(std::future<bool> result, const char* operation);
+    bool finishSave(std::future<bool> result, const char* operation, bool savingOver);
     bool applyChangesBeforeWrite();
     void rotatePages(const QVariantList& pages, IPDFProvider::PageRotation rotation);
     // The listed pages in list order; entries that name no page are logged and left out.

@@ -1,30 +1,45 @@
 #include <glog/logging.h>
 
+#include "docengine/EngineError.h"
+#include "kestrix/Exception.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
 
 namespace {
 
+enum class WriteOutcome { Written, Failed, FileChangedOnDisk };
+
 // A write that throws counts as failed, like one the bridge refused.
-bool waitForWrite(std::future<bool> result, const char* operation) {
+WriteOutcome waitForWrite(std::future<bool> result, const char* operation) {
     try {
-        return result.get();
+        return result.get() ? WriteOutcome::Written : WriteOutcome::Failed;
+    } catch (const Kestrix::Exception& e) {
+        LOG(ERROR) << operation << " failed: " << e.what();
+        return Pdfium::GetErrorCode(e) == Pdfium::ErrorCode::FileChanged
+                   ? WriteOutcome::FileChangedOnDisk
+                   : WriteOutcome::Failed;
     } catch (const std::exception& e) {
         LOG(ERROR) << operation << " failed: " << e.what();
-        return false;
+        return WriteOutcome::Failed;
     }
 }
 
 }  // namespace
 
-bool PagesModel::finishSave(std::future<bool> result, const char* operation) {
-    if (!waitForWrite(std::move(result), operation)) {
-        emit fileSaveError();
-        return false;
+bool PagesModel::finishSave(std::future<bool> result, const char* operation, bool savingOver) {
+    switch (waitForWrite(std::move(result), operation)) {
+        case WriteOutcome::Written:
+            SetHasChanges(false);
+            return true;
+        case WriteOutcome::FileChangedOnDisk:
+            emit fileChangedOnDiskError(savingOver);
+            return false;
+        case WriteOutcome::Failed:
+            break;
     }
-    SetHasChanges(false);
-    return true;
+    emit fileSaveError();
+    return false;
 }
 
 // An object that could not be written would be missing from the file, so the save stops.
@@ -36,13 +51,13 @@ bool PagesModel::applyChangesBeforeWrite() {
 
 bool PagesModel::SaveDocument() {
     if (!applyChangesBeforeWrite()) return false;
-    return finishSave(m_provider->SaveDocument(m_documentId), "SaveDocument");
+    return finishSave(m_provider->SaveDocument(m_documentId), "SaveDocument", true);
 }
 
 bool PagesModel::SaveDocumentAs(const QString& path) {
     if (!applyChangesBeforeWrite()) return false;
     return finishSave(m_provider->SaveDocumentAs(m_documentId, ioPath(path.toStdString())),
-                      "SaveDocumentAs");
+                      "SaveDocumentAs", false);
 }
 
 // The copy serves merging and conversion: the document must stay bound to the user's file and
@@ -53,7 +68,7 @@ bool PagesModel::CreateTempDocument(const QString& path) {
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
     const bool ok =
         waitForWrite(m_provider->ExportPagesTo(m_documentId, all, ioPath(path.toStdString())),
-                     "CreateTempDocument");
+                     "CreateTempDocument") == WriteOutcome::Written;
     if (!ok) emit fileSaveError();
     return ok;
 }
@@ -65,9 +80,9 @@ void PagesModel::SavePagesToDocumentRequested(const QVariantList& pages, const Q
     IPDFProvider::PageList indexes;
     indexes.reserve(static_cast<std::size_t>(pages.size()));
     for (const QVariant& page : pages) indexes.push_back(page.toUInt());
-    const bool ok = waitForWrite(
-        m_provider->ExportPagesTo(m_documentId, indexes, ioPath(url.toLocalFile().toStdString())),
-        "SavePagesToDocumentRequested");
+    const bool ok = waitForWrite(m_provider->ExportPagesTo(m_documentId, indexes,
+                                                           ioPath(url.toLocalFile().toStdString())),
+                                 "SavePagesToDocumentRequested") == WriteOutcome::Written;
     if (!ok) emit unknownError();
 }
 

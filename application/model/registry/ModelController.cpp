@@ -25,8 +25,7 @@ ModelController::ModelController(
     : QObject(parent),
       m_settings(std::move(settings)),
       m_engine(std::make_shared<DocumentHub>()),
-      m_converter(
-          new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
+      m_converter(new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
       m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
       m_gettingStarted(std::move(gettingStarted)),
       m_application(application),
@@ -108,6 +107,7 @@ void ModelController::ConnectRelays(PagesModel* model) {
         {SIGNAL(unsupportedFormatError(QString, QString)),
          SLOT(onUnsupportedFormatError(QString, QString))},
         {SIGNAL(fileSaveError()), SLOT(onFileSaveError())},
+        {SIGNAL(fileChangedOnDiskError(bool)), SLOT(onFileChangedOnDiskError(bool))},
     };
     for (const auto& relay : relays) {
         // SIGNAL() prefixes the signature with a code digit.
@@ -141,6 +141,15 @@ void ModelController::onUnsupportedFormatError(QString filePath, QString descrip
 void ModelController::onFileSaveError() {
     emit errorDialogRequested(
         tr("Can't save changes to this file.\nTry to save to another\nfile or folder."));
+}
+
+// Saved over: a copy elsewhere still holds the user's changes. Saved as a copy: the file the
+// document reads from was rewritten, so no copy can be made of it any more.
+void ModelController::onFileChangedOnDiskError(bool savingOver) {
+    emit errorDialogRequested(savingOver ? tr("Another program changed this file.\nYour changes "
+                                              "were not saved over it.\nUse Save As to keep them.")
+                                         : tr("Another program rewrote this file\nwhile it was "
+                                              "open, so no copy was saved.\nOpen it again."));
 }
 
 void ModelController::RemoveModel(const std::string& key) {

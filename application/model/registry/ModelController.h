@@ -191,6 +191,7 @@ private slots:
     void onAppendError(QString filePath);
     void onUnsupportedFormatError(QString filePath, QString description);
     void onFileSaveError();
+    void onFileChangedOnDiskError(bool savingOver);
     void onSlideShowClosed(int pageIndex);
     void onAddSignatureRequested(int pageIndex, double imageCenterPositionX,
                                  double imageCenterPositionY);

@@ -39,6 +39,16 @@ QImage ReadPicture(const ioPath& path) {
         throw InvalidImage(path);
     return reader.read();
 }
+// MuPDF repairs a truncated or damaged file into a document without pages; there is nothing
+// in it to show, convert or merge, so it is refused like any other file it cannot read.
+std::shared_ptr<Pdfium::IDocument> OpenPdfWithPages(const ioPath& path,
+                                                    const std::string& password) {
+    auto document = std::make_shared<Pdfium::PdfDocument>(path, password);
+    if (document->GetPageCount() <= 0)
+        throw Kestrix::Exception("The document has no pages")
+            << Pdfium::PdfiumErrorInfo(Pdfium::ErrorCode::Format);
+    return document;
+}
 }  // namespace
 
 void FormChangeRelay::Set(IPDFProvider::FormChangeCallback callback) {
@@ -69,7 +79,7 @@ IPDFProvider::OpenDocInfo DocumentHub::Impl::OpenDocument(const OpenDocumentTask
         else if (path.empty())
             document = std::make_shared<Pdfium::PdfDocument>();
         else
-            document = std::make_shared<Pdfium::PdfDocument>(path, task.password);
+            document = OpenPdfWithPages(path, task.password);
     } catch (const Kestrix::Exception& error) {
         const bool needsPassword = Pdfium::GetErrorCode(error) == Pdfium::ErrorCode::Password;
         VLOG(10) << "Cannot open " << path.string() << ": " << error.what();

@@ -3,8 +3,10 @@
 #include "Guarded.h"
 #include "HubImpl.h"
 #include "PageLists.h"
+#include "docengine/EngineError.h"
 #include "docengine/PageImporter.h"
 #include "docengine/PdfDocument.h"
+#include "kestrix/Exception.h"
 
 namespace Kestrix::PDF {
 
@@ -23,7 +25,10 @@ std::future<bool> DocumentHub::Impl::SubmitExport(ExportTask task) {
 bool DocumentHub::Impl::SaveDocument(const SaveDocumentTask& task) {
     const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
     if (!document) return false;
-    return Guarded(
+    // A file that another program changed is the caller's to explain, so that failure reaches
+    // it through the future; every other one is a plain false.
+    std::exception_ptr changedElsewhere;
+    const bool saved = Guarded(
         "SaveDocument",
         [&] {
             const ioPath own = document->GetPath();
@@ -34,11 +39,19 @@ bool DocumentHub::Impl::SaveDocument(const SaveDocumentTask& task) {
             }
             LOG(INFO) << "Save document: " << own.string();
             document->FlushChanges();
-            document->Save(target, 0);
+            try {
+                document->Save(target, 0);
+            } catch (const Kestrix::Exception& error) {
+                if (Pdfium::GetErrorCode(error) != Pdfium::ErrorCode::FileChanged) throw;
+                changedElsewhere = std::current_exception();
+                return false;
+            }
             document->SetPath(target);
             return true;
         },
         false);
+    if (changedElsewhere) std::rethrow_exception(changedElsewhere);
+    return saved;
 }
 
 bool DocumentHub::Impl::ExportPages(const ExportTask& task) {

@@ -1,10 +1,13 @@
 #include "Annotations.h"
 
+#include <glog/logging.h>
+
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
 
+#include "RemovedPages.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -126,7 +129,14 @@ RawLink ReadLink(fz_context* ctx, pdf_document* doc, pdf_obj* annotation) {
         dest = pdf_dict_get(ctx, action, PDF_NAME(D));
     }
     if (!dest) return link;
-    link.destination = ResolveDestination(ctx, doc, dest);
+    // A destination that cannot be resolved (a page outside the page tree, a broken name
+    // tree) makes this one link lead nowhere; the page's other links still work.
+    fz_try(ctx) {
+        link.destination = ResolveDestination(ctx, doc, dest);
+    }
+    fz_catch(ctx) {
+        link.destination = LinkDestination{};
+    }
     link.kind = link.destination.page >= 0 ? ILinkAnnotation::Destination : ILinkAnnotation::Other;
     return link;
 }
@@ -137,6 +147,7 @@ std::vector<std::shared_ptr<IAnnotation>> ReadAnnotations(const Page& page,
                                                           std::optional<int> subtype) {
     fz_context* ctx = page.ctx();
     pdf_document* doc = page.document()->doc();
+    DropLinksToRemovedPages(*page.document());
     int count = 0;
     pdf_obj* annotations = nullptr;
     RunGuarded(ctx, "Cannot read annotations", ErrorCode::Page, [&] {
@@ -149,12 +160,19 @@ std::vector<std::shared_ptr<IAnnotation>> ReadAnnotations(const Page& page,
         int kind = IAnnotation::Unknown;
         fz_rect rect = fz_empty_rect;
         RawLink link;
-        RunGuarded(ctx, "Cannot read an annotation", ErrorCode::Page, [&] {
-            pdf_obj* annotation = pdf_array_get(ctx, annotations, i);
-            kind = SubtypeOf(pdf_to_name(ctx, pdf_dict_get(ctx, annotation, PDF_NAME(Subtype))));
-            rect = pdf_dict_get_rect(ctx, annotation, PDF_NAME(Rect));
-            if (kind == IAnnotation::Link) link = ReadLink(ctx, doc, annotation);
-        });
+        try {
+            RunGuarded(ctx, "Cannot read an annotation", ErrorCode::Page, [&] {
+                pdf_obj* annotation = pdf_array_get(ctx, annotations, i);
+                kind =
+                    SubtypeOf(pdf_to_name(ctx, pdf_dict_get(ctx, annotation, PDF_NAME(Subtype))));
+                rect = pdf_dict_get_rect(ctx, annotation, PDF_NAME(Rect));
+                if (kind == IAnnotation::Link) link = ReadLink(ctx, doc, annotation);
+            });
+        } catch (const std::exception& error) {
+            // One damaged annotation must not hide the page's others.
+            LOG(WARNING) << error.what();
+            continue;
+        }
         if (subtype && *subtype != kind) continue;
         if (kind == IAnnotation::Link)
             result.push_back(std::make_shared<LinkAnnotation>(

@@ -86,6 +86,32 @@ ioPath DocumentState::Path() const {
     return m_path;
 }
 
+void DocumentState::SetFileIdentity(const FileIdentity& identity) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fileIdentity = identity;
+}
+
+FileIdentity DocumentState::GetFileIdentity() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_fileIdentity;
+}
+
+void DocumentState::SetSource(const ioPath& path, const FileIdentity& identity) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sourcePath = path;
+    m_sourceIdentity = identity;
+}
+
+ioPath DocumentState::SourcePath() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sourcePath;
+}
+
+FileIdentity DocumentState::SourceIdentity() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sourceIdentity;
+}
+
 void DocumentState::SetRestrictions(const Restrictions& restrictions) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_restrictions = restrictions;

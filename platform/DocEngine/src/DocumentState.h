@@ -5,11 +5,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "EngineContext.h"
 #include "ShownFont.h"
+#include "FileIdentity.h"
 #include "kestrix/ioPath.h"
 
 extern "C" {
@@ -100,6 +102,24 @@ public:
     int ContentGeneration() const { return m_contentGeneration; }
     void DropEdit(ContentEdit& edit);
 
+    // Page objects taken out of the page tree; what still points at them is dropped later
+    // (RemovedPages.h). A page moved back into the tree is told apart there.
+    std::set<int>& RemovedPages() { return m_removedPages; }  // engine thread only
+    bool ReferencesToRemovedPagesPending() const { return m_removedPagesPending; }
+    void SetReferencesToRemovedPagesPending(bool pending) { m_removedPagesPending = pending; }
+
+    // The document's own file as it was when read or last written (FileIdentity.h).
+    void SetFileIdentity(const FileIdentity& identity);
+    FileIdentity GetFileIdentity() const;
+    // The file MuPDF reads the document's objects from, as it was when opened.
+    void SetSource(const ioPath& path, const FileIdentity& identity);
+    ioPath SourcePath() const;
+    FileIdentity SourceIdentity() const;
+    // Saves over the document's own file keep its encryption until it is tied to a copy
+    // written without.
+    bool KeepsProtection() const { return m_keepsProtection; }
+    void DropProtection() { m_keepsProtection = false; }
+
 private:
     std::shared_ptr<EngineContext> m_context;
     pdf_document* m_document;
@@ -112,6 +132,12 @@ private:
     int m_contentGeneration = 0;       // engine thread only
     FormFocus m_focus;                 // engine thread only
     std::map<std::string, EmbeddedFont> m_fonts;
+    std::set<int> m_removedPages;        // engine thread only
+    bool m_removedPagesPending = false;  // engine thread only
+    FileIdentity m_fileIdentity;
+    ioPath m_sourcePath;
+    FileIdentity m_sourceIdentity;
+    std::atomic<bool> m_keepsProtection{true};
 };
 
 }  // namespace Kestrix::PDF::Pdfium

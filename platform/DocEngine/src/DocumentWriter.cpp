@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "RemovedPages.h"
+#include "SaveTarget.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -21,25 +23,55 @@ namespace {
     ThrowEngineError(what + " " + path.string() + ": " + std::strerror(error), ErrorCode::Write);
 }
 
-// The mode a new file gets from the process umask, or the mode of the file it replaces.
-mode_t TargetMode(const ioPath& path) {
+// Mode and owner of the file being replaced; a new file gets the umask's mode and our owner.
+struct FileOwnership {
+    mode_t mode = 0;
+    uid_t owner = uid_t(-1);
+    gid_t group = gid_t(-1);
+};
+
+FileOwnership OwnershipFor(const ioPath& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+    if (::stat(path.c_str(), &info) == 0)
+        return {mode_t(info.st_mode & 07777), info.st_uid, info.st_gid};
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return {mode_t(0666 & ~mask)};
 }
 
-// Creates an empty, uniquely named file in the target's folder and returns its path.
+// Creates an empty, uniquely named file in the target's folder, already with the mode and
+// owner the target will have, and returns its path.
 std::string CreateTemporaryBeside(const ioPath& target) {
-    std::string pattern = target.string() + ".XXXXXX";
+    const FileOwnership ownership = OwnershipFor(target);
+    const std::string pattern = TemporaryPatternBeside(target);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) ThrowWriteError("Cannot create a temporary file beside", target, errno);
-    ::fchmod(fd, TargetMode(target));
+    // Not every user may hand a file to another owner or group; what is allowed is kept.
+    if (ownership.owner != uid_t(-1) && ::fchown(fd, ownership.owner, ownership.group) != 0 &&
+        ::fchown(fd, uid_t(-1), ownership.group) != 0)
+        VLOG(10) << "The saved file keeps its writer as owner: " << std::strerror(errno);
+    ::fchmod(fd, ownership.mode);
     ::close(fd);
     return std::string(name.data());
+}
+
+// Writes into the file made above: opened for appending, so it is not created anew and keeps
+// its mode and owner.
+void SaveInto(fz_context* ctx, pdf_document* doc, const std::string& file,
+              const pdf_write_options& options) {
+    fz_output* out = fz_new_output_with_path(ctx, file.c_str(), 1);
+    fz_try(ctx) {
+        pdf_write_document(ctx, doc, out, &options);
+        fz_close_output(ctx, out);
+    }
+    fz_always(ctx) {
+        fz_drop_output(ctx, out);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
 }
 
 bool SyncFile(const std::string& path) {
@@ -52,19 +84,21 @@ bool SyncFile(const std::string& path) {
 
 }  // namespace
 
-void WriteDocument(DocumentState& document, const ioPath& path) {
+void WriteDocument(DocumentState& document, const ioPath& path, Protection protection) {
     if (path.empty()) ThrowEngineError("Cannot write a document without a path", ErrorCode::Write);
+    DetachRemovedPages(document);
+    RemoveStaleTemporaries(path);
     const std::string temporary = CreateTemporaryBeside(path);
 
     pdf_write_options options = pdf_default_write_options;
     options.do_garbage = 1;
     options.do_compress = 1;
-    options.do_encrypt = PDF_ENCRYPT_NONE;
+    options.do_encrypt = protection == Protection::Keep ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE;
 
     fz_context* ctx = document.ctx();
     bool failed = false;
     fz_try(ctx) {
-        pdf_save_document(ctx, document.doc(), temporary.c_str(), &options);
+        SaveInto(ctx, document.doc(), temporary, options);
     }
     fz_catch(ctx) {
         failed = true;

@@ -7,6 +7,8 @@
 #include "ImagePage.h"
 #include "Page.h"
 #include "PageMover.h"
+#include "RemovedPages.h"
+#include "SaveTarget.h"
 #include "TextWriter.h"
 #include "docengine/EngineError.h"
 
@@ -73,6 +75,23 @@ Restrictions ReadRestrictions(DocumentState& state, bool ownerAuthenticated) {
     return restrictions;
 }
 
+// Writing over a file that another program replaced, or a copy of a document whose file was
+// rewritten in place (its unread objects now hold other bytes), would write a mix of both.
+void CheckNotChangedElsewhere(const DocumentState& state, const SaveTarget& target,
+                              bool overOwnFile) {
+    const FileIdentity own = state.GetFileIdentity();
+    // A file that is gone is written anew: nobody else's content is lost by that.
+    const bool ownReplaced =
+        overOwnFile && own.exists && target.existing.exists && !IsUnchanged(own, target.existing);
+    const FileIdentity source = state.SourceIdentity();
+    const FileIdentity sourceNow = ReadFileIdentity(state.SourcePath());
+    const bool sourceRewritten = IsSameFile(source, sourceNow) && !IsUnchanged(source, sourceNow);
+    if (ownReplaced || sourceRewritten)
+        ThrowEngineError("Cannot write " + target.path.string() + ": " + state.Path().string() +
+                             " was changed by another program after it was opened",
+                         ErrorCode::FileChanged);
+}
+
 }  // namespace
 
 PdfDocument::PdfDocument() : m_state(CreateEmpty()) {}
@@ -83,15 +102,30 @@ PdfDocument::PdfDocument(const ioPath& path, const std::string& password)
     m_state->RefreshPageCount();
     m_state->SetRestrictions(ReadRestrictions(*m_state, (granted & 4) != 0));
     m_state->SetPath(path);
+    m_state->SetFileIdentity(ReadFileIdentity(path));
+    m_state->SetSource(path, m_state->GetFileIdentity());
 }
 
 PdfDocument::~PdfDocument() = default;
 
 void PdfDocument::Save(const ioPath& path, std::uint32_t) {
-    WriteDocument(*m_state, path);
+    const SaveTarget target = ResolveSaveTarget(path);
+    const bool overOwnFile = IsSameFile(target.existing, ReadFileIdentity(m_state->Path())) ||
+                             (!target.existing.exists && target.path == m_state->Path());
+    CheckNotChangedElsewhere(*m_state, target, overOwnFile);
+    const bool keep = overOwnFile && m_state->KeepsProtection();
+    WriteDocument(*m_state, target.path, keep ? Protection::Keep : Protection::Drop);
+    if (overOwnFile) m_state->SetFileIdentity(ReadFileIdentity(target.path));
 }
 
+// A document tied to another file from now on no longer writes the protection it was read
+// with: that file was written as a copy without it.
 void PdfDocument::SetPath(const ioPath& path) {
+    const FileIdentity identity = ReadFileIdentity(path);
+    if (!IsSameFile(identity, m_state->GetFileIdentity())) {
+        m_state->SetFileIdentity(identity);
+        m_state->DropProtection();
+    }
     m_state->SetPath(path);
 }
 
@@ -180,8 +214,14 @@ std::shared_ptr<IPage> PdfDocument::InsertImagePage(std::uint32_t index, double 
 
 void PdfDocument::DeletePage(std::uint32_t index) {
     m_state->CheckPageIndex(index);
-    RunGuarded(m_state->ctx(), "Cannot delete a page", ErrorCode::Page,
-               [&] { pdf_delete_page(m_state->ctx(), m_state->doc(), int(index)); });
+    fz_context* ctx = m_state->ctx();
+    pdf_document* doc = m_state->doc();
+    int objectNumber = 0;
+    RunGuarded(ctx, "Cannot delete a page", ErrorCode::Page, [&] {
+        objectNumber = pdf_to_num(ctx, pdf_lookup_page_obj(ctx, doc, int(index)));
+        pdf_delete_page(ctx, doc, int(index));
+    });
+    NoteRemovedPage(*m_state, objectNumber);
     m_state->RefreshPageCount();
 }
 

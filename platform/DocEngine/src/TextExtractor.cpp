@@ -85,7 +85,10 @@ std::shared_ptr<TextSnapshot> ExtractText(const Page& page) {
         fz_device* device = nullptr;
         fz_var(device);
         fz_try(ctx) {
+            // Like other readers, text outside the visible box (crop box within media box)
+            // is no part of the page.
             fz_stext_options options = {};
+            options.flags = FZ_STEXT_MEDIABOX_CLIP;
             text = fz_new_stext_page(ctx, pdf_bound_page(ctx, page.page()));
             device = fz_new_stext_device(ctx, text, &options);
             pdf_run_page_contents(ctx, page.page(), device, fz_identity, nullptr);

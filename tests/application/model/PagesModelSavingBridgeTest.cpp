@@ -97,6 +97,27 @@ TEST_F(SavingBridge, AFailedSaveAsKeepsTheChangesAndTheDocumentsOwnFile) {
     EXPECT_EQ(QString::fromStdString(hub->GetDocumentPath(fiveId).string()), fivePages);
 }
 
+// A rebuild by another program rewrote the file in place: saving over it would write a mix.
+TEST_F(SavingBridge, SaveOverAFileRewrittenElsewhereIsRefusedWithItsOwnError) {
+    model->MovePages({4}, 0);
+    writeDocument(fivePages, {{100, 100}, {120, 100}});
+    const QByteArray theirs = [&] {
+        QFile file(fivePages);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    QSignalSpy changed(model.get(), &PagesModel::fileChangedOnDiskError);
+    QSignalSpy failed(model.get(), &PagesModel::fileSaveError);
+    EXPECT_FALSE(model->SaveDocument());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_TRUE(changed.at(0).at(0).toBool());
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_TRUE(model->HasChanges());
+    QFile file(fivePages);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), theirs);
+}
+
 TEST_F(SavingBridge, TemporaryCopyHasTheEditsWhileTheDocumentStaysBoundToItsFile) {
     model->MovePages({4}, 0);
     const QString temp = dir.filePath("temp-copy.pdf");

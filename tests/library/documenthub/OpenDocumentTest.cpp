@@ -119,9 +119,32 @@ std::string PngDeclaring(std::uint32_t width, std::uint32_t height) {
     return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + header + be32(crc);
 }
 
+// A copy of `pdf` with its objects packed into object streams, as pdfTeX and others write.
+std::string PackedIntoObjectStreams(const std::string& pdf, const std::string& workPath) {
+    WriteFile(workPath, pdf);
+    RunTool("qpdf", {"--object-streams=generate", "--replace-input", workPath});
+    return ReadFile(workPath);
+}
+
+// Damaged copies that MuPDF repairs into documents without pages: the catalog and page tree
+// lived in an object stream that is cut off or whose compressed bytes are flipped.
+std::size_t ObjectStreamData(const std::string& packed) {
+    return packed.find("stream\n", packed.find("/ObjStm")) + 7;
+}
+std::string Truncated(const std::string& packed) {
+    return packed.substr(0, ObjectStreamData(packed) + 30);
+}
+std::string BitFlipped(std::string packed) {
+    const std::size_t data = ObjectStreamData(packed);
+    for (std::size_t i = data; i < data + 10 && i < packed.size(); ++i) packed[i] ^= 0x5a;
+    return packed;
+}
+
 // Broken input gives id -1 without a password flag, and uses up no id.
 TEST_F(OpenDocumentTest, BrokenFilesTable) {
     const std::string valid = BuildPdf(NumberedPages(3));
+    const std::string packed = PackedIntoObjectStreams(BuildPdf(TextHeavyPages(3)), PathOf("w"));
+    ASSERT_NE(packed.find("/ObjStm"), std::string::npos);
     std::string randomBytes(4096, '\0');
     for (size_t i = 0; i < randomBytes.size(); ++i) randomBytes[i] = char((i * 7919 + 13) % 251);
     const struct {
@@ -132,6 +155,8 @@ TEST_F(OpenDocumentTest, BrokenFilesTable) {
         {"missing.pdf", "", false},
         {"empty.pdf", "", true},
         {"truncated.pdf", valid.substr(0, 40), true},
+        {"truncated-packed.pdf", Truncated(packed), true},
+        {"bit-flipped-packed.pdf", BitFlipped(packed), true},
         {"random.pdf", randomBytes, true},
         {"text.png", "this is not a picture", true},
         {"huge.png", PngDeclaring(200000, 200000), true},

@@ -128,6 +128,27 @@ TEST_F(SaveDocumentTest, ExportWritesListedPagesInOrderAndLeavesTheDocument) {
     }
 }
 
+// Deleting a page that one link leads to leaves that link without a place and every other
+// link working, in the open document and in the saved file.
+TEST_F(SaveDocumentTest, LinksBetweenRemainingPagesWorkAfterDeletingAndSaving) {
+    auto pages = NumberedPages(4);
+    pages[0].links.push_back({100, 100, 200, 200, "", 1, 72, 700, 0});
+    pages[0].links.push_back({300, 100, 400, 200, "", 3, 72, 500, 0});
+    pages[2].links.push_back({100, 100, 200, 200, "", 0, 72, 600, 0});
+    const std::string path = WritePdf("linked.pdf", pages);
+    std::int64_t id = Open(path);
+    Get(m_hub->DeletePages(id, {1}));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(Get(m_hub->IsInsideLinkArea(id, 0, 150, 150))) << round;
+        EXPECT_TRUE(Get(m_hub->IsInsideLinkArea(id, 0, 350, 150))) << round;
+        EXPECT_EQ(Get(m_hub->HandleLink(id, 0, 350, 150)).page, 2) << round;
+        EXPECT_EQ(Get(m_hub->HandleLink(id, 1, 150, 150)).page, 0) << round;
+        ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+        id = Open(path);
+    }
+    EXPECT_EQ(PageTexts(path), Numbered({1, 3, 4}));
+}
+
 // A saved copy of an encrypted document opens without a password; links survive a save.
 TEST_F(SaveDocumentTest, SavedFileIsUnencryptedAndKeepsLinks) {
     auto pages = NumberedPages(3);

@@ -40,7 +40,8 @@ int PageObjectNumber(int index) {
 }
 
 std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catalogExtra,
-                    const std::vector<PageTreeBranch>& branches) {
+                    const std::vector<PageTreeBranch>& branches,
+                    const std::vector<std::string>& extraObjects) {
     std::vector<std::string> objects;
     objects.push_back("<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>");
     objects.emplace_back();  // the page tree root, once the branch numbers are known
@@ -75,6 +76,7 @@ std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catal
                           std::to_string(branches[b].pageCount) + " " + branches[b].entries +
                           " >>");
     }
+    objects.insert(objects.end(), extraObjects.begin(), extraObjects.end());
     objects[1] =
         "<< /Type /Pages /Kids [" + rootKids + "] /Count " + std::to_string(pages.size()) + " >>";
 

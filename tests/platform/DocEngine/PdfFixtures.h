@@ -32,8 +32,11 @@ struct PageTreeBranch {
 // A PDF whose objects are laid out with a correct cross-reference table. Object 1 is the
 // catalog, 2 the page tree, 3 the Helvetica font, and then page, content pairs in page order.
 // Pages hang below the branches in order, the pages no branch takes below the root.
+// `extraObjects` come last; without annotation objects and branches the first of them is
+// PageObjectNumber(pages.size()).
 std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catalogExtra = "",
-                    const std::vector<PageTreeBranch>& branches = {});
+                    const std::vector<PageTreeBranch>& branches = {},
+                    const std::vector<std::string>& extraObjects = {});
 
 // Object number of page `index` (0-based) in a file made by MakePdf.
 int PageObjectNumber(int index);

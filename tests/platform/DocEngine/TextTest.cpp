@@ -91,6 +91,25 @@ TEST_F(TextTest, FindIsCaseInsensitiveAndDoesNotOverlap) {
     EXPECT_EQ(document.GetPage(0)->GetTextObject()->Find(u"aa", 0).size(), 2u);
 }
 
+// Only what lies in the visible box (crop box within media box) is the page's text: text
+// left outside it, as imposition and cropped scans do, is neither found nor selected.
+TEST_F(TextTest, TextOutsideTheVisibleBoxIsNoPartOfThePage) {
+    PageSpec spec{"0 0 612 792", "100 100 500 900"};
+    spec.content =
+        "BT /F1 12 Tf 150 400 Td (file inside) Tj ET "
+        "BT /F1 12 Tf 470 300 Td (file across) Tj ET "
+        "BT /F1 12 Tf 10 400 Td (file left of the crop box) Tj ET "
+        "BT /F1 12 Tf 150 850 Td (file above the media box) Tj ET "
+        "BT /F1 12 Tf 700 400 Td (file beyond both) Tj ET";
+    PdfDocument document{ioPath(WritePdf("cropped.pdf", {spec})), ""};
+    auto text = document.GetPage(0)->GetTextObject();
+    EXPECT_EQ(text->Find(u"file", 0).size(), 2u);
+    const std::string all = Narrow(text->GetText(0, text->GetSymbolCount() - 1));
+    EXPECT_NE(all.find("file inside"), std::string::npos) << all;
+    EXPECT_EQ(all.find("left"), std::string::npos) << all;
+    EXPECT_EQ(all.find("above"), std::string::npos) << all;
+}
+
 TEST_F(TextTest, SnapshotOutlivesItsDocument) {
     auto text = TextOf(0);
     m_document.reset();

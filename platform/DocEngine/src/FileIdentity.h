@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <ctime>
+
+#include "kestrix/ioPath.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+// Enough of a file's status to tell that another program replaced or rewrote it.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+};
+
+// The identity of the file at `path` (symbolic links followed); `exists` false when there is none.
+FileIdentity ReadFileIdentity(const ioPath& path);
+
+// Same device and inode: the same file, whatever happened to its content.
+bool IsSameFile(const FileIdentity& a, const FileIdentity& b);
+// The same file with the same size and modification time.
+bool IsUnchanged(const FileIdentity& a, const FileIdentity& b);
+
+}  // namespace Kestrix::PDF::Pdfium
