@@ -16,6 +16,7 @@ namespace Kestrix::PDF::QML {
 class PageNode : public QSGNode {
 public:
     explicit PageNode(QQuickWindow* window);
+    ~PageNode() override;
 
     void SetPageRect(const QRectF& rect);
     void SetPageImage(const QImage& image);

@@ -207,6 +207,8 @@ private:
     void ConnectRelays(PagesModel* model);
     void RemoveModel(const std::string& key);
     PagesModel* FindModel(const std::string& key) const;
+    // Only the current document keeps page images: the one left lets them go.
+    void SetCurrentPath(const std::string& key);
     const std::string* FindOpenKey(const std::string& path) const;
     void PublishModel(const std::string& key, PagesModel* model);
     void ReportLimitIfReached();
