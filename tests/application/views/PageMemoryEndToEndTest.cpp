@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItemGrabResult>
@@ -31,56 +30,6 @@ constexpr int kPageWidths[] = {50000, 2384};
 // which keeps pattern tiles of every zoom) and the bridge's recycled pixel buffers; then a
 // margin for the allocator. A picture of the page's size times zoom is gigabytes.
 constexpr qint64 kBoundMiB = 2 * 64 + 256 + 64 + 128;
-
-// One page of vertical stripes 10 points wide, blue on white, drawn by a tiling pattern so that
-// any part of the page at any zoom shows both colours.
-void WriteStripedPage(const QString& path, int width, int height) {
-    const QByteArray tile =
-        "0 0 0.6 rg 0 0 10 200 re f 20 0 10 200 re f 40 0 10 200 re f "
-        "60 0 10 200 re f 80 0 10 200 re f 100 0 10 200 re f "
-        "120 0 10 200 re f 140 0 10 200 re f 160 0 10 200 re f "
-        "180 0 10 200 re f";
-    const QByteArray content =
-        QString("/Pattern cs /P1 scn 0 0 %1 %2 re f").arg(width).arg(height).toLatin1();
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        QString("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %1 %2] /Resources << /Pattern << "
-                "/P1 5 0 R >> >> /Contents 4 0 R >>")
-            .arg(width)
-            .arg(height)
-            .toLatin1(),
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-            "\nendstream",
-        "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 200 200] /XStep 200 /YStep "
-        "200 /Resources << >> /Length " +
-            QByteArray::number(tile.size()) + " >>\nstream\n" + tile + "\nendstream",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<int> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const int xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (int offset : offsets)
-        pdf += QString("%1 00000 n \n").arg(offset, 10, 10, QChar('0')).toLatin1();
-    pdf += "trailer << /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
-}
-
-qint64 StatusKiB(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ')[0].toLongLong();
-    return -1;
-}
 
 // Shares of a shot's pixels: the stripes' blue, white, black, and anything else (blurred edges).
 struct Colours {
@@ -147,7 +96,7 @@ private:
         m_registry = qmlContext(tabs.first())->contextProperty("modelController").value<QObject*>();
         if (!pageOf(m_model).IsImageValid()) return false;
         m_firstModel = m_model;
-        g_outcome.baselineKiB = StatusKiB("VmRSS:");
+        g_outcome.baselineKiB = ResidentKiB("VmRSS:");
         return true;
     }
 
@@ -180,7 +129,7 @@ private:
 
     // The sharp region of the whole page at this zoom covers the part of the page in view.
     bool waitSharp(int document) {
-        g_outcome.peakKiB = std::max(g_outcome.peakKiB, StatusKiB("VmRSS:"));
+        g_outcome.peakKiB = std::max(g_outcome.peakKiB, ResidentKiB("VmRSS:"));
         QQuickItem* item = PageItemAt(m_list, 0);
         if (!item) return false;
         const Kestrix::PDF::PageRegionImage region = pageOf(m_model).GetRegionImage();
@@ -235,7 +184,7 @@ private:
         if (!findView() || m_model != m_firstModel) return false;
         g_outcome.reloadedOnReturn = pageOf(m_model).IsImageValid();
         g_outcome.contentYAfter = m_list->property("contentY").toDouble();
-        g_outcome.peakKiB = std::max(g_outcome.peakKiB, StatusKiB("VmHWM:"));
+        g_outcome.peakKiB = std::max(g_outcome.peakKiB, ResidentKiB("VmHWM:"));
         return g_outcome.reloadedOnReturn;
     }
 
@@ -257,8 +206,8 @@ TEST(PageMemoryEndToEnd, LargestZoomOnHugePagesStaysWithinTheBoundAndSharp) {
     ASSERT_TRUE(home.isValid());
     g_huge = home.filePath("huge.pdf");
     g_poster = home.filePath("poster.pdf");
-    WriteStripedPage(g_huge, kPageWidths[0], 50000);
-    WriteStripedPage(g_poster, kPageWidths[1], 3370);
+    ASSERT_TRUE(WriteStripedPage(g_huge, kPageWidths[0], 50000));
+    ASSERT_TRUE(WriteStripedPage(g_poster, kPageWidths[1], 3370));
     EXPECT_EQ(RunProgram(home, {g_huge}, StartDriverOf<Driver>), 0);
 
     EXPECT_FALSE(g_outcome.gaveUp);
