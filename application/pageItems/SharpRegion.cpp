@@ -8,7 +8,7 @@
 namespace Kestrix::PDF::QML {
 
 bool NeedsSharpRegion(const QSize& pageSize) {
-    return !pageSize.isEmpty() && RequestedImageSize(pageSize, 1.0) != pageSize;
+    return IsShrunkToTheBound(pageSize, 1.0);
 }
 
 QRect SharpRegionFor(const QSize& pageSize, const QRect& visible) {

@@ -228,6 +228,30 @@ TEST_F(PageDataTest, HiddenDocumentHoldsNoImagesAndAsksAgainWhenShown) {
     model->SetShown(true);
 }
 
+TEST_F(PageDataTest, ZoomKeepsAnImageAlreadyAtTheBound) {
+    MakeModel();
+    IPDFProvider::PageInfo poster = a4Info();
+    poster.size = {50000, 50000};
+    DeliverInfo(0, poster);
+    Page shown = page(0);
+    shown.Activate();
+    EXPECT_CALL(provider(),
+                GeneratePageImageAsync(kDocumentId, 0u, _, _, IPageInfoObserver::PageView));
+    shown.GetStaticsImage();
+    DeliverImage(0, IPageInfoObserver::PageView, QSize(2047, 2047));
+    Mock::VerifyAndClearExpectations(m_provider.get());
+
+    EXPECT_CALL(provider(), GeneratePageImageAsync(_, _, _, _, _)).Times(0);
+    model->SetContentScale(800);
+    EXPECT_TRUE(shown.IsImageValid());
+    EXPECT_EQ(shown.GetPageSize(), QSize(533333, 533333));
+    Mock::VerifyAndClearExpectations(m_provider.get());
+
+    // Back to a zoom at which the whole page fits the bound, it is drawn again.
+    EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 1333, 1333, _));
+    model->SetContentScale(2);
+}
+
 TEST_F(PageDataTest, DestructionUnregistersAndLeavesHeldHandlesInert) {
     MakeModel();
     Page heldByView = page(1);
