@@ -51,6 +51,12 @@ QSize RequestedImageSize(const QSize& logicalSize, double screenScale) {
     return QSize(std::max(1, truncated(width * shrink)), std::max(1, truncated(height * shrink)));
 }
 
+bool IsShrunkToTheBound(const QSize& logicalSize, double screenScale) {
+    const QSize image = RequestedImageSize(logicalSize, screenScale);
+    return !image.isEmpty() && image != QSize(truncated(logicalSize.width() * screenScale),
+                                              truncated(logicalSize.height() * screenScale));
+}
+
 QRect BoundedRegion(const QSize& pageSize, const QRect& wanted) {
     QRect region = wanted.intersected(QRect(QPoint(0, 0), pageSize));
     if (region.isEmpty()) return {};

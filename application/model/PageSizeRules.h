@@ -28,6 +28,10 @@ QSize ThumbnailBox(const Pdfium::Size& pageSize, int biggerSide, int smallerSide
 // rendered.
 QSize RequestedImageSize(const QSize& logicalSize, double screenScale);
 
+// Whether the image for this view size is shrunk to the bound. Such an image is the same, but
+// for the pixel the shrinking rounds off, at every larger view size of the page.
+bool IsShrunkToTheBound(const QSize& logicalSize, double screenScale);
+
 // Model role sizes: points x factor, truncated.
 int RoleSize(double points, double factor);
 

@@ -121,7 +121,26 @@ std::set<std::uint32_t>& PagesModel::PageTechData::pending(View view) {
     return view == View::Page ? m_pendingPages : m_pendingPreviews;
 }
 
+void PagesModel::PageTechData::SetShown(bool shown) {
+    if (shown == m_shown) return;
+    m_shown = shown;
+    if (shown) {
+        // Only pages and thumbnails that an item shows ask again (the render rule).
+        for (Page& page : m_pages) page.MarkImageAsInvalid();
+        for (UI::Preview& preview : m_previews) preview.MarkImageAsInvalid();
+        return;
+    }
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        for (View view : {View::Page, View::Thumbnail}) release(view, static_cast<int>(i));
+        // The items ask again at once; refused while hidden.
+        m_pages[i].SetStaticsImage(QImage());
+        m_pages[i].SetRegionImage({});
+        m_previews[i].SetImage(QImage());
+    }
+}
+
 void PagesModel::PageTechData::requestRender(View view, int index) {
+    if (!m_shown) return;
     if (index < 0 || static_cast<std::size_t>(index) >= m_pagesInfo.size()) return;
     const Size& size = m_pagesInfo[static_cast<std::size_t>(index)].size;
     if (size.width != 0 && size.height != 0) {
@@ -145,7 +164,7 @@ void PagesModel::PageTechData::release(View view, int index) {
 
 void PagesModel::PageTechData::requestRegion(int index, const QSize& pageSize,
                                              const QRect& region) {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_pages.size()) return;
+    if (!m_shown || index < 0 || static_cast<std::size_t>(index) >= m_pages.size()) return;
     const auto page = static_cast<std::uint32_t>(index);
     m_regionRenders.Request(
         page, pageSize, region,
@@ -238,6 +257,7 @@ void PagesModel::PageTechData::applyImage(std::uint64_t generation, std::uint32_
                       "void Kestrix::PDF::PagesModel::PageTechData::OnPageImageRendered(int64_t, "
                       "uint32_t, ViewType, const QImage&)"))
         return;
+    if (!m_shown) return;  // rendered before the document was hidden
     if (viewType == PageView)
         m_pages[index].SetStaticsImage(image);
     else if (viewType == ThumbnailView)

@@ -50,6 +50,10 @@ public:
     std::vector<PageInfo>& GetPagesInfo() { return m_pagesInfo; }
     std::vector<UI::Preview>& GetPreviews() { return m_previews; }
 
+    // Hidden: every page and thumbnail image and queued render is let go, and none is asked for
+    // until shown again; then the items that show a page or thumbnail get it anew.
+    void SetShown(bool shown);
+
     void OnPageInfoExtracted(std::int64_t documentId, std::uint32_t page, const Size& size,
                              const Pdfium::IPage::Rotation& rotation, const Rect& rect) override;
     void OnPageImageRendered(std::int64_t documentId, std::uint32_t page, ViewType viewType,
@@ -100,6 +104,7 @@ private:
     std::function<void(int first, int last)> m_infosArrived;
     bool m_readingInfos = false;  // a batch is on its way
     std::shared_ptr<GuiRelay> m_relay;
+    bool m_shown = true;
     // Odd while a renumbering runs; answers tagged with another value are stale.
     std::atomic<std::uint64_t> m_generation{0};
 };

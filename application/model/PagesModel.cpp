@@ -231,8 +231,12 @@ void PagesModel::SetContentScale(int percent) {
     auto& pages = m_pageData->GetPages();
     const auto& info = m_pageData->GetPagesInfo();
     for (std::size_t i = 0; i < pages.size(); ++i) {
+        const double screen = m_scaleData->screenScale;
+        const bool wasShrunk = IsShrunkToTheBound(pages[i].GetPageSize(), screen);
         pages[i].SetPageSize(PageViewSize(info[i].size, *m_scaleData));
-        pages[i].MarkImageAsInvalid();
+        // An image shrunk to the bound stays right: only the view's sharp region follows.
+        if (!wasShrunk || !IsShrunkToTheBound(pages[i].GetPageSize(), screen))
+            pages[i].MarkImageAsInvalid();
     }
     reportAllRowsChanged();
 }

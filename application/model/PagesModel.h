@@ -91,6 +91,10 @@ public:
     void SetDotsPerInchMultiplier(double multiplier);
     const ScaleData& GetScaleData() const { return *m_scaleData; }
 
+    // A document in a hidden tab holds no page or thumbnail images: they are let go when it is
+    // hidden and asked for again, for what its views show, when it is shown. New models are shown.
+    void SetShown(bool shown);
+
     void SaveDocState();
     void RestoreDocState();
 

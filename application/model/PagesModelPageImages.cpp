@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "model/PageImageFiles.h"
+#include "model/PageTechData.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -17,6 +18,10 @@ void logWriteFailure(const QString& file, const QString& error) {
 }
 
 }  // namespace
+
+void PagesModel::SetShown(bool shown) {
+    m_pageData->SetShown(shown);
+}
 
 // After the user agreed to replace the file that stopped an export, the same call for that one
 // page goes on with the pages that were still to come; those still ask before replacing.

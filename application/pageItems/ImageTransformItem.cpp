@@ -1,13 +1,12 @@
 #include "ImageTransformItem.h"
 
 #include <QPainter>
-#include <QQuickWindow>
-#include <QScreen>
 #include <cmath>
 #include <stdexcept>
 
 #include "ObjectGeometry.h"
 #include "ObjectState.h"
+#include "model/PageSizeRules.h"
 
 namespace Kestrix::PDF::QML {
 
@@ -45,6 +44,11 @@ void ImageTransformItem::placeByObject() {
     setY(bounds.y());
     setWidth(bounds.width());
     setHeight(bounds.height());
+    // The painted texture follows the overlay's size only up to the page images' bound: a
+    // picture placed over a whole page at a large zoom would otherwise need gigabytes.
+    const QSize texture = RequestedImageSize(
+        QSize(static_cast<int>(std::ceil(width())), static_cast<int>(std::ceil(height()))), 1.0);
+    if (!texture.isEmpty()) setTextureSize(texture);
 }
 
 void ImageTransformItem::remove() {
@@ -80,30 +84,27 @@ int ImageTransformItem::getObjectId() const {
     return m_object ? m_object->GetId() : -1;
 }
 
-// Geometry was settled on the GUI thread by refresh(); here the image is only drawn.
+// Geometry was settled on the GUI thread by refresh(); here the image is only drawn, in item
+// coordinates, which the painter maps onto the texture whatever its size and pixel ratio.
 void ImageTransformItem::paint(QPainter* painter) {
-    const qreal ratio = window() && window()->screen() ? window()->screen()->devicePixelRatio() : 1;
     const QImage source = image();
     if (source.isNull() || !m_object) {
-        const QRectF bounds = boundingRect();
-        painter->fillRect(
-            QRectF(bounds.x(), bounds.y(), bounds.width() / ratio, bounds.height() / ratio),
-            Qt::white);
+        painter->fillRect(boundingRect(), Qt::white);
         return;
     }
-    QMatrix world = m_object->GetTransform() * m_transformer->getPdfToGuiMatrix();
-    world =
-        world * QMatrix(ratio, 0, 0, ratio, 0, 0) * QMatrix(1, 0, 0, 1, -x() * ratio, -y() * ratio);
-    painter->setWorldMatrixEnabled(true);
-    painter->setWorldTransform(QTransform(world), false);
-    const QPoint p0 = world.map(QPoint(0, 0));
-    const QPoint p1 = world.map(QPoint(1, 0));
-    const QPoint p2 = world.map(QPoint(0, 1));
-    const QSize size(static_cast<int>(std::hypot(p1.x() - p0.x(), p1.y() - p0.y())),
-                     static_cast<int>(std::hypot(p2.x() - p0.x(), p2.y() - p0.y())));
-    const QImage scaled =
-        source.mirrored(false, true)
-            .scaled(size.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QMatrix world = m_object->GetTransform() * m_transformer->getPdfToGuiMatrix() *
+                          QMatrix(1, 0, 0, 1, -x(), -y());
+    painter->setWorldTransform(QTransform(world), true);
+    // The image is scaled once to the pixels it covers on the texture, within the bound.
+    const QTransform device = painter->combinedTransform();
+    const QPointF p0 = device.map(QPointF(0, 0));
+    const QPointF p1 = device.map(QPointF(1, 0));
+    const QPointF p2 = device.map(QPointF(0, 1));
+    const QSize covered(static_cast<int>(std::hypot(p1.x() - p0.x(), p1.y() - p0.y())),
+                        static_cast<int>(std::hypot(p2.x() - p0.x(), p2.y() - p0.y())));
+    const QImage scaled = source.mirrored(false, true)
+                              .scaled(RequestedImageSize(covered, 1.0).expandedTo(QSize(1, 1)),
+                                      Qt::KeepAspectRatio, Qt::SmoothTransformation);
     painter->drawImage(QRectF(0, 0, 1, 1), scaled);
 }
 

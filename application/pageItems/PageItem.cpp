@@ -192,14 +192,8 @@ void PageItem::dropRegion() {
     update();
 }
 
-// The part of the item inside the window and inside every clipping ancestor (the page view's
-// viewport), in device pixels of the page.
 QRect PageItem::visibleDevicePart(const QSize& pageSize) const {
-    if (!window() || !isVisible() || width() <= 0 || height() <= 0) return {};
-    QRectF part = boundingRect();
-    for (QQuickItem* item = parentItem(); item; item = item->parentItem())
-        if (item->clip()) part &= mapRectFromItem(item, item->boundingRect());
-    part &= mapRectFromScene(QRectF(QPointF(0, 0), window()->size()));
+    const QRectF part = VisiblePartOf(*this);
     if (part.isEmpty()) return {};
     const double sx = pageSize.width() / width();
     const double sy = pageSize.height() / height();

@@ -38,6 +38,11 @@ signals:
     void pageChanged();
     void createControls();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
 private:
     void tearDownOverlays();
     void createOverlays();
@@ -54,12 +59,6 @@ private:
     QRect visibleDevicePart(const QSize& pageSize) const;
     QRectF regionRect() const;
 
-protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
-    void geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
-
-private:
     Page m_page;
     std::map<int, QPointer<QQuickItem>> m_overlays;
     QMetaObject::Connection m_imageConnection;

@@ -33,22 +33,29 @@ void PageNode::SetRegionImage(const QImage& image) {
     if (m_region) m_region->setRect(m_regionRect);
 }
 
-// A new node per image: it owns its texture, so the old texture goes with the old node.
+// A new node per image. The texture is deleted here with its node rather than left to the
+// node's ownership flag, which not every scene-graph backend honours.
 void PageNode::setImage(QSGImageNode*& node, const QImage& image, QSGNode* before) {
     if (node) {
         removeChildNode(node);
+        QSGTexture* texture = node->texture();
         delete node;
+        delete texture;
         node = nullptr;
     }
     if (image.isNull()) return;
     node = m_window->createImageNode();
-    node->setOwnsTexture(true);
     node->setFiltering(QSGTexture::Linear);
     node->setTexture(m_window->createTextureFromImage(image));
     if (before)
         insertChildNodeBefore(node, before);
     else
         appendChildNode(node);
+}
+
+PageNode::~PageNode() {
+    for (QSGImageNode* node : {m_page, m_region})
+        if (node) delete node->texture();
 }
 
 }  // namespace Kestrix::PDF::QML

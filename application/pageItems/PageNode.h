@@ -18,6 +18,7 @@ namespace Kestrix::PDF::QML {
 class PageNode : public QSGTransformNode {
 public:
     explicit PageNode(QQuickWindow* window);
+    ~PageNode() override;
 
     void SetPageRect(const QRectF& rect);
     void SetPageImage(const QImage& image);

@@ -62,8 +62,14 @@ QVariant ModelController::getModel(QUrl doc) {
 
 void ModelController::switchTab(QUrl filePath) {
     const std::string local = filePath.toLocalFile().toStdString();
-    if (local == m_currentPath) return;
-    if (local.empty() || FindModel(local)) m_currentPath = local;
+    if (local.empty() || FindModel(local)) SetCurrentPath(local);
+}
+
+void ModelController::SetCurrentPath(const std::string& key) {
+    if (key == m_currentPath) return;
+    if (PagesModel* previous = FindModel(m_currentPath)) previous->SetShown(false);
+    m_currentPath = key;
+    if (PagesModel* current = FindModel(key)) current->SetShown(true);
 }
 
 void ModelController::closeModel(QUrl filePath) {

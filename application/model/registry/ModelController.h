@@ -208,6 +208,8 @@ private:
     void ConnectRelays(PagesModel* model);
     void RemoveModel(const std::string& key);
     PagesModel* FindModel(const std::string& key) const;
+    // Only the current document keeps page images: the one left lets them go.
+    void SetCurrentPath(const std::string& key);
     const std::string* FindOpenKey(const std::string& path) const;
     // Whether key is open for something else than the picture at imageLocalPath.
     bool IsKeyOfAnotherDocument(const std::string& key, const QString& imageLocalPath) const;

@@ -91,7 +91,7 @@ void ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocPath,
     } else {
         // Nothing could be added: no tab opens, and the page model closes the engine document.
         RemoveModel(mergedKey);
-        m_currentPath = previousPath;
+        SetCurrentPath(previousPath);
     }
     reportNonLocal();
     // The path comes from the user interface: only a copy made here is deleted.

@@ -92,7 +92,7 @@ QVariantMap ModelController::OpenDocument(QVariantMap infoOpening) {
     // Tested before the limit, so a full tab bar still brings an open document forward.
     if (const std::string* openKey = FindOpenKey(key)) {
         LOG(INFO) << "Document is already opened: " << *openKey;
-        m_currentPath = *openKey;
+        SetCurrentPath(*openKey);
         CloseEngineDocument(id);
         emit tabSwitchRequested(QUrl::fromLocalFile(QString::fromStdString(m_currentPath)));
         return infoOpening;
@@ -135,7 +135,7 @@ PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& pat
         CloseEngineDocument(id);
         return nullptr;
     }
-    m_currentPath = path;
+    SetCurrentPath(path);
     // Documents restored before the window has told its thumbnail sides still get thumbnails.
     const bool sidesKnown = m_biggerSide > 0 && m_smallerSide > 0;
     auto owned = std::make_unique<PagesModel>(sidesKnown ? m_biggerSide : kDefaultBiggerSide,

@@ -131,7 +131,7 @@ void ModelController::MoveEntry(std::string from, std::string to) {
     m_imageSources.erase(to);
     PublishModel(to, moved);
     const bool wasCurrent = m_currentPath == from;
-    if (wasCurrent) m_currentPath = to;
+    if (wasCurrent) SetCurrentPath(to);
     emit documentRenamed(UrlOfKey(from), UrlOfKey(to));
     if (wasCurrent) emit refreshTabRequest(UrlOfKey(to));
 }

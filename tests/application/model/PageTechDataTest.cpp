@@ -195,6 +195,63 @@ TEST_F(PageDataTest, ZoomAsksAgainOnlyForPagesShown) {
     EXPECT_FALSE(shown.GetStaticsImage().isNull());  // the old image stays until the new one
 }
 
+// A document whose tab is hidden lets its images go, asks for none and keeps none that arrive
+// late; shown again, it asks for what its items show.
+TEST_F(PageDataTest, HiddenDocumentHoldsNoImagesAndAsksAgainWhenShown) {
+    MakeModel();
+    DeliverInfo(0, a4Info());
+    Page shown = page(0);
+    UI::Preview thumbnail = preview(0);
+    shown.Activate();
+    thumbnail.Activate();
+    shown.GetStaticsImage();
+    thumbnail.GetImage();
+    DeliverImage(0, IPageInfoObserver::PageView);
+    DeliverImage(0, IPageInfoObserver::ThumbnailView);
+    ASSERT_TRUE(shown.IsImageValid());
+
+    EXPECT_CALL(provider(), CancelAsyncTasks(kDocumentId, _, _)).Times(6);
+    EXPECT_CALL(provider(), GeneratePageImageAsync(_, _, _, _, _)).Times(0);
+    EXPECT_CALL(provider(), GetPageInfoAsync(_, _, _)).Times(0);
+    model->SetShown(false);
+    EXPECT_TRUE(shown.GetStaticsImage().isNull());
+    EXPECT_TRUE(thumbnail.GetImage().isNull());
+    DeliverImage(0, IPageInfoObserver::PageView);  // rendered before the tab was hidden
+    EXPECT_FALSE(shown.IsImageValid());
+    Mock::VerifyAndClearExpectations(m_provider.get());
+
+    EXPECT_CALL(provider(),
+                GeneratePageImageAsync(kDocumentId, 0u, 793, 1123, IPageInfoObserver::PageView));
+    EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 116, 162,
+                                                   IPageInfoObserver::ThumbnailView));
+    EXPECT_CALL(provider(), GeneratePageImageAsync(_, 1u, _, _, _)).Times(0);
+    model->SetShown(true);
+}
+
+TEST_F(PageDataTest, ZoomKeepsAnImageAlreadyAtTheBound) {
+    MakeModel();
+    IPDFProvider::PageInfo poster = a4Info();
+    poster.size = {50000, 50000};
+    DeliverInfo(0, poster);
+    Page shown = page(0);
+    shown.Activate();
+    EXPECT_CALL(provider(),
+                GeneratePageImageAsync(kDocumentId, 0u, _, _, IPageInfoObserver::PageView));
+    shown.GetStaticsImage();
+    DeliverImage(0, IPageInfoObserver::PageView, QSize(2047, 2047));
+    Mock::VerifyAndClearExpectations(m_provider.get());
+
+    EXPECT_CALL(provider(), GeneratePageImageAsync(_, _, _, _, _)).Times(0);
+    model->SetContentScale(800);
+    EXPECT_TRUE(shown.IsImageValid());
+    EXPECT_EQ(shown.GetPageSize(), QSize(533333, 533333));
+    Mock::VerifyAndClearExpectations(m_provider.get());
+
+    // Back to a zoom at which the whole page fits the bound, it is drawn again.
+    EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 1333, 1333, _));
+    model->SetContentScale(2);
+}
+
 TEST_F(PageDataTest, DestructionUnregistersAndLeavesHeldHandlesInert) {
     MakeModel();
     Page heldByView = page(1);

@@ -6,7 +6,9 @@
 #include "ImageTransformItem.h"
 #include "ObjectGeometry.h"
 #include "PageItem.h"
+#include "RenderedScene.h"
 #include "model/Page.h"
+#include "model/PageSizeRules.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::QML;
@@ -39,6 +41,32 @@ TEST(ImageOverlay, CoversTheObjectsPlaceInViewSpace) {
     EXPECT_EQ(QRectF(f.overlay.x(), f.overlay.y(), f.overlay.width(), f.overlay.height()),
               QRectF(100, 592, 200, 100));
     EXPECT_EQ(f.overlay.objectName(), "ImageTransformItem");
+}
+
+TEST(ImageOverlay, PaintsThePictureOverItsPlace) {
+    QImage red(4, 2, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const CoordinatesTransformer transformer(Pdfium::IPage::Rotate0, QRectF(0, 0, 612, 792), 1.0,
+                                             1.0);
+    ImagePageObject object(red, placement(), PageObject::New);
+    RenderedScene scene;
+    auto* page = new QQuickItem(scene.root());
+    page->setY(-500);  // the overlay at (100, 92)-(300, 192) of the scene
+    new ImageTransformItem(&object, &transformer, page);
+    const QImage shot = scene.shot();
+    EXPECT_EQ(shot.pixelColor(200, 140), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(105, 97), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(50, 140), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(200, 200), QColor(Qt::black));
+}
+
+TEST(ImageOverlay, AHugeOverlayPaintsWithinThePageImageBound) {
+    OverlayFixture f(100.0);  // 20,000 x 10,000 view pixels
+    ASSERT_EQ(f.overlay.size(), QSizeF(20000, 10000));
+    const QSize texture = f.overlay.textureSize();
+    EXPECT_LE(texture.width(), kMaxImageSide);
+    EXPECT_LE(qint64(texture.width()) * texture.height(), kMaxImagePixels);
+    EXPECT_EQ(texture.width(), 2 * texture.height());
 }
 
 TEST(ImageOverlay, DragInViewPixelsMovesTheObjectInPointsAndTheOverlayFollows) {

@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QQuickRenderControl>
 #include <QQuickWindow>
 #include <QSignalSpy>
 
 #include "HighlightGeometry.h"
 #include "PageItem.h"
 #include "PageListItem.h"
+#include "RenderedScene.h"
 #include "TextHighlightItem.h"
 #include "model/HighlightTextPageObject.h"
 #include "model/PageSizeRules.h"
@@ -198,27 +198,17 @@ TEST(HighlightGeometry, RangesPaintTheirSymbolBoxesClampedToTheList) {
         BuildHighlightQuads(empty, transformer.getPdfToGuiMatrix(), kSearchHitColour).empty());
 }
 
-// A black window of 400 x 300 with a page item at its top-left corner, drawn by the software
-// scene graph on request (the offscreen platform cannot grab a shown window).
+// A page item at the top-left corner of a rendered scene.
 struct ShownPage {
-    QQuickRenderControl control;
-    QQuickWindow window{&control};
-    PageItem* item = new PageItem(window.contentItem());
+    RenderedScene scene;
+    PageItem* item = new PageItem(scene.root());
 
     ShownPage(const Page& page, const QSizeF& size) {
-        window.resize(400, 300);
-        window.contentItem()->setSize(QSizeF(400, 300));
-        window.setColor(Qt::black);
-        control.initialize(nullptr);
         item->setSize(size);
         item->setPage(QVariant::fromValue(page));
         processQueued();
     }
-    QImage shot() {
-        control.polishItems();
-        control.sync();
-        return control.grab();
-    }
+    QImage shot() { return scene.shot(); }
 };
 
 QImage filled(const QSize& size, const QColor& colour) {

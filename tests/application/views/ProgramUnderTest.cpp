@@ -1,6 +1,7 @@
 #include "ProgramUnderTest.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -102,6 +103,50 @@ void WriteNumberedPages(const QString& path, int pages,
         if (i > 0) writer.newPage();
         painter.drawText(500, 500, QString("Page %1").arg(i + 1));
     }
+}
+
+bool WriteStripedPage(const QString& path, int width, int height) {
+    QByteArray tile = "0 0 0.6 rg";
+    for (int x = 0; x < 200; x += 20) tile += QString(" %1 0 10 200 re f").arg(x).toLatin1();
+    const QByteArray content =
+        QString("/Pattern cs /P1 scn 0 0 %1 %2 re f").arg(width).arg(height).toLatin1();
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        QString("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %1 %2] /Resources << /Pattern << "
+                "/P1 5 0 R >> >> /Contents 4 0 R >>")
+            .arg(width)
+            .arg(height)
+            .toLatin1(),
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+            "\nendstream",
+        "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 200 200] /XStep 200 /YStep "
+        "200 /Resources << >> /Length " +
+            QByteArray::number(tile.size()) + " >>\nstream\n" + tile + "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QString("%1 00000 n \n").arg(offset, 10, 10, QChar('0')).toLatin1();
+    pdf += "trailer << /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+}
+
+qint64 ResidentKiB(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').front().toLongLong();
+    return -1;
 }
 
 int RunProgram(const QTemporaryDir& home, const QStringList& files, void (*startDriver)()) {

@@ -56,6 +56,14 @@ void StartDriverOf() {
 void WriteNumberedPages(const QString& path, int pages,
                         const std::function<void(QPainter&, QRect)>& drawFirst = {});
 
+// Writes one page of vertical stripes 10 points wide, blue (0, 0, 153) on white, drawn by a
+// tiling pattern, so that any part of the page at any zoom shows both colours. False when the
+// file cannot be written.
+bool WriteStripedPage(const QString& path, int width, int height);
+
+// A size field of /proc/self/status ("VmRSS:", "VmHWM:") in KiB, or -1.
+qint64 ResidentKiB(const char* field);
+
 // Runs the program (offscreen unless the caller chose a platform) on files with home as its home
 // folder; startDriver runs once the application object exists. Returns the program's exit code.
 int RunProgram(const QTemporaryDir& home, const QStringList& files, void (*startDriver)());

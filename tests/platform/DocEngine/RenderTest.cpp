@@ -78,16 +78,15 @@ TEST_F(RenderTest, ARegionIsThatPartOfTheWholePageAtItsSize) {
          qRgb(0, 0, 0), qRgb(255, 255, 255)},
         {"the top-right corner", 400000, 399900, 0, qRgb(255, 255, 255), qRgb(255, 255, 255),
          qRgb(255, 255, 255)},
-        {"the bottom-left corner", 400000, 0, 399900, qRgb(0, 0, 0), qRgb(0, 0, 0),
-         qRgb(0, 0, 0)},
+        {"the bottom-left corner", 400000, 0, 399900, qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QImage image(100, 100, QImage::Format_RGB32);
         auto bitmap = CreateBitmap(100, 100, IBitmap::Bgrx, image.bits(), image.bytesPerLine());
         bitmap->FillRect(0, 0, 100, 100, 0xFFFFFFFF);
-        EXPECT_EQ(CreatePageRenderer()->RenderRegion(*page, *bitmap, c.pageSide, c.pageSide,
-                                                     c.left, c.top, false),
+        EXPECT_EQ(CreatePageRenderer()->RenderRegion(*page, *bitmap, c.pageSide, c.pageSide, c.left,
+                                                     c.top, false),
                   IPageRenderer::Done);
         EXPECT_EQ(image.pixel(25, 25), c.topLeft);
         EXPECT_EQ(image.pixel(25, 75), c.bottomLeft);
