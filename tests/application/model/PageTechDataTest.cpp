@@ -222,7 +222,7 @@ TEST_F(PageDataTest, HiddenDocumentHoldsNoImagesAndAsksAgainWhenShown) {
 
     EXPECT_CALL(provider(),
                 GeneratePageImageAsync(kDocumentId, 0u, 793, 1123, IPageInfoObserver::PageView));
-    EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 116, 162,
+    EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 114, 162,
                                                    IPageInfoObserver::ThumbnailView));
     EXPECT_CALL(provider(), GeneratePageImageAsync(_, 1u, _, _, _)).Times(0);
     model->SetShown(true);

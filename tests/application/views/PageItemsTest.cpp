@@ -258,7 +258,7 @@ TEST(PagePainting, ImageAndHighlightsArrivingLaterStayOnTheMovedPage) {
     PageFixture fixture;
     Page page = fixture.makePage(0);
     ShownPage shown(page, QSizeF(612, 792));
-    auto* holder = new QQuickItem(shown.window.contentItem());
+    auto* holder = new QQuickItem(shown.scene.root());
     holder->setPosition(QPointF(150, 100));
     shown.item->setParentItem(holder);
     shown.shot();

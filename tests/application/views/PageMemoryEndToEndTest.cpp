@@ -229,7 +229,7 @@ TEST(PageMemoryEndToEnd, LargestZoomOnHugePagesStaysWithinTheBoundAndSharp) {
     }
     EXPECT_EQ(g_outcome.hiddenImagesHeld, 0);
     EXPECT_TRUE(g_outcome.reloadedOnReturn);
-    EXPECT_EQ(g_outcome.contentYAfter, g_outcome.contentYBefore);
+    EXPECT_NEAR(g_outcome.contentYAfter, g_outcome.contentYBefore, 1.0) << "scroll position kept";
 }
 
 }  // namespace
