@@ -294,6 +294,34 @@ TEST_F(TextRunTest, EveryRunWrittenBackUnchangedKeepsThePageAsItWas) {
     ExpectUnchangedWriteBackKeepsTheRendering(*manual, 1, 1000);
 }
 
+// Content that breaks the rules: every run is still either hidden alone or not offered.
+TEST_F(TextRunTest, BrokenContentNeverMovesOtherText) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"unbalanced",
+         "q q BT /F1 12 Tf 72 700 Td (One) Tj ( two) Tj ET Q Q Q Q "
+         "BT /F1 12 Tf 72 680 Td (Three) Tj ( four) Tj"},
+        {"unknown operators",
+         "BT /F1 12 Tf 72 700 Td (Before) Tj 1 2 zork ( after) Tj BX 3 "
+         "frob EX ( end) Tj ET"},
+        {"inline image",
+         std::string("BT /F1 12 Tf 72 700 Td (Left) Tj ET q 20 0 0 10 72 650 cm "
+                     "BI /W 2 /H 1 /CS /RGB /BPC 8 ID  EI \0\0 EI Q BT /F1 12 Tf 72 600 Td "
+                     "(Right) Tj ( side) Tj ET",
+                     149)},
+        {"missing font",
+         "BT /F1 12 Tf 72 700 Td (Known) Tj /F9 12 Tf ( unknown) Tj /F1 12 Tf "
+         "( known) Tj ET"},
+        {"no font", "BT 72 700 Td (Nothing) Tj ET BT /F1 12 Tf 72 680 Td (Some) Tj ( thing) Tj ET"},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        PageSpec spec;
+        spec.content = content;
+        auto document = Open(WritePdf("broken.pdf", {spec}));
+        ExpectHidingMovesNothingElse(*document, 0, 100);
+    }
+}
+
 TEST_F(TextRunTest, HiddenTextLeavesTheContentAndTheExtractedText) {
     auto document = Open(ProducerFile());
     auto page = document->GetPage(0);
