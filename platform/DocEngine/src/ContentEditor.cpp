@@ -181,7 +181,7 @@ std::optional<OperatorEdit> EditRemoving(const std::vector<PageObjectRecord>& dr
 }  // namespace
 
 void HideRecordedObject(DocumentState& document, int pageObject, const PageObjectRecord& record,
-                        int hiddenId) {
+                        int hiddenId, const std::vector<PageObjectRecord>* drawn) {
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
     if (!record.liftable)
@@ -202,8 +202,8 @@ void HideRecordedObject(DocumentState& document, int pageObject, const PageObjec
         page, [ctx](pdf_obj* o) { pdf_drop_obj(ctx, o); });
 
     OperatorCounts counts;
-    const std::optional<OperatorEdit> edit =
-        EditRemoving(WalkPageContent(document.context(), doc, page), record, counts);
+    const std::optional<OperatorEdit> edit = EditRemoving(
+        drawn ? *drawn : WalkPageContent(document.context(), doc, page), record, counts);
     pdf_obj* xobjects = pdf_dict_getp(ctx, page, "Resources/XObject");
     const auto isImage = [&](const std::string& name) {
         pdf_obj* object = pdf_dict_gets(ctx, xobjects, name.c_str());

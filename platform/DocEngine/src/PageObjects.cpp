@@ -27,7 +27,9 @@ public:
 
     void Hide(int metadataId) override {
         if (m_hiddenId != -1) ThrowEngineError("The object is hidden already", ErrorCode::Argument);
-        HideRecordedObject(*m_index->Document(), m_index->PageObject(), Record(), metadataId);
+        const bool current = m_index->Generation() == m_index->Document()->ContentGeneration();
+        HideRecordedObject(*m_index->Document(), m_index->PageObject(), Record(), metadataId,
+                           current ? &m_index->Objects() : nullptr);
         m_hiddenId = metadataId;
     }
     // Ids live in memory only; an object read from the page has none to keep.
