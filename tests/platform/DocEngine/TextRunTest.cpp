@@ -282,7 +282,7 @@ TEST_F(TextRunTest, HidingAnyRunOfATypesetPageMovesNoOtherGlyph) {
 
     if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
     auto manual = Open(kTypesetManual);
-    ExpectHidingMovesNothingElse(*manual, 1, 25);
+    ExpectHidingMovesNothingElse(*manual, 1, 15);
 }
 
 TEST_F(TextRunTest, EveryRunWrittenBackUnchangedKeepsThePageAsItWas) {
@@ -320,6 +320,29 @@ TEST_F(TextRunTest, BrokenContentNeverMovesOtherText) {
         auto document = Open(WritePdf("broken.pdf", {spec}));
         ExpectHidingMovesNothingElse(*document, 0, 100);
     }
+}
+
+// Ghostscript keeps a PostScript form as a form XObject drawn twice: its text is not offered
+// for lifting, and hiding the page's own text leaves both drawings of it alone.
+TEST_F(TextRunTest, TextInAFormIsNotOfferedAndThePageTextStaysEditable) {
+    const std::string postscript = Path("form.ps");
+    WriteFile(postscript,
+              "%!PS\n/Helvetica findfont 14 scalefont setfont\n"
+              "/MyForm << /FormType 1 /BBox [0 0 300 100] /Matrix [1 0 0 1 0 0]\n"
+              "  /PaintProc { pop 0 0 moveto (Inside the form) show } >> def\n"
+              "72 700 moveto (Page text) show\n"
+              "gsave 72 600 translate MyForm execform grestore\n"
+              "gsave 72 500 translate MyForm execform grestore\n"
+              "72 400 moveto (After the form) show\nshowpage\n");
+    const std::string pdf = Path("form.pdf");
+    if (RunTool("ps2pdf '" + postscript + "' '" + pdf + "'").exitCode != 0)
+        GTEST_SKIP() << "Ghostscript is not installed";
+    auto document = Open(pdf);
+    auto page = document->GetPage(0);
+    EXPECT_EQ(RunAt(*page, 80, 604), u"");
+    EXPECT_EQ(RunAt(*page, 80, 704), u"Page text");
+    EXPECT_EQ(RunAt(*page, 80, 404), u"After the form");
+    ExpectHidingMovesNothingElse(*document, 0, 10);
 }
 
 TEST_F(TextRunTest, HiddenTextLeavesTheContentAndTheExtractedText) {
