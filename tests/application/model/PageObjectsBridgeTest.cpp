@@ -404,3 +404,13 @@ TEST_F(PageObjectsBridge, EditedTextKeepsItsFontAndSizeAndItsWordSpaces) {
     qobject_cast<TextPageObject*>(object(again).get())->SetText("fit Lifted X");
     EXPECT_EQ(savedText(saveAs("other-font.pdf")), "fit Lifted X");
 }
+
+TEST_F(PageObjectsBridge, ADeletedPictureLeavesTheSavedFile) {
+    const QPointF inside = view(150, 692);
+    const int id = model->parseImageObject(0, inside.x(), inside.y());
+    ASSERT_GE(id, 2);
+    object(id)->Remove();
+    const QString saved = saveAs("deleted.pdf");
+    EXPECT_FALSE(runTool("mutool", {"show", saved, "grep"}).contains("/Subtype/Image"));
+    EXPECT_EQ(savedText(saved), "Lifted");
+}
