@@ -27,7 +27,8 @@ const char kProducerPage[] =
     "(Eighth) '\n"
     "T* (Ninth ) Tj /F1 9 Tf (small) Tj /F1 12 Tf 0 1 0 rg [( and)-250(green)] TJ\n"
     "ET Q\n"
-    "q 2 0 0 2 0 0 cm BT /F1 10 Tf 36 150 Td [(Scaled)-300(block)] TJ 0 -12 Td (after) Tj ET Q\n";
+    "q 2 0 0 2 0 0 cm BT /F1 10 Tf 36 150 Td [(Scaled)-300(block)] TJ 0 -12 Td (after) Tj ET Q\n"
+    "BT /F1 11 Tf 0 1 -1 0 500 100 Tm 120 Tz 2 Tc (Turned and wide) Tj ET\n";
 
 // The real typeset manual the test set-up installs (pdfTeX with subset Type 1 fonts).
 const char kTypesetManual[] = "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf";
@@ -288,6 +289,11 @@ TEST_F(TextRunTest, HidingAnyRunOfATypesetPageMovesNoOtherGlyph) {
 TEST_F(TextRunTest, EveryRunWrittenBackUnchangedKeepsThePageAsItWas) {
     auto producer = Open(ProducerFile());
     ExpectUnchangedWriteBackKeepsTheRendering(*producer, 0, 100);
+    PageSpec turned;
+    turned.rotate = 90;
+    turned.content = kProducerPage;
+    auto turnedPage = Open(WritePdf("turned.pdf", {turned}));
+    ExpectUnchangedWriteBackKeepsTheRendering(*turnedPage, 0, 100);
 
     if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
     auto manual = Open(kTypesetManual);
