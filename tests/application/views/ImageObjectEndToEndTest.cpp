@@ -41,13 +41,6 @@ Outcome g_outcome;
 // The A4 pages of WriteNumberedPages.
 constexpr double kPageHeightPoints = 842;
 
-QQuickItem* RootLayoutOf(QQuickItem* item) {
-    for (; item; item = item->parentItem())
-        if (item->property("isEdit").isValid() && item->property("thisModel").isValid())
-            return item;
-    return nullptr;
-}
-
 class Driver : public QObject {
 public:
     Driver()
@@ -138,22 +131,13 @@ private:
     }
 
     bool save() {
-        QMetaObject::invokeMethod(m_model, "applyChangesToPdf");
-        QMetaObject::invokeMethod(registry(), "saveCurrentDocument", Q_ARG(bool, false),
-                                  Q_ARG(bool, false));
+        ApplyAndSave(m_view);
         return true;
     }
 
     bool saved() {
-        bool changed = true;
-        QMetaObject::invokeMethod(registry(), "isFileChanged", Q_RETURN_ARG(bool, changed),
-                                  Q_ARG(QUrl, QUrl::fromLocalFile(g_document)));
-        g_outcome.savedClean = !changed;
-        return !changed;
-    }
-
-    QObject* registry() const {
-        return qmlContext(m_view)->contextProperty("modelController").value<QObject*>();
+        g_outcome.savedClean = IsSaved(m_view, g_document);
+        return g_outcome.savedClean;
     }
 
     StepDriver m_driver;

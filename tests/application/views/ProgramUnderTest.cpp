@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QQmlContext>
 #include <QQuickWindow>
+#include <QUrl>
 
 #include "StartUp.h"
 
@@ -54,6 +56,32 @@ QVariant CallView(QQuickItem* view, const char* function, const QVariant& argume
 
 QObject* ModelOf(QQuickItem* view) {
     return view->property("pageModel").value<QObject*>();
+}
+
+QQuickItem* RootLayoutOf(QQuickItem* item) {
+    for (; item; item = item->parentItem())
+        if (item->property("isEdit").isValid() && item->property("thisModel").isValid())
+            return item;
+    return nullptr;
+}
+
+namespace {
+QObject* RegistryOf(QQuickItem* view) {
+    return qmlContext(view)->contextProperty("modelController").value<QObject*>();
+}
+}  // namespace
+
+void ApplyAndSave(QQuickItem* view) {
+    QMetaObject::invokeMethod(ModelOf(view), "applyChangesToPdf");
+    QMetaObject::invokeMethod(RegistryOf(view), "saveCurrentDocument", Q_ARG(bool, false),
+                              Q_ARG(bool, false));
+}
+
+bool IsSaved(QQuickItem* view, const QString& file) {
+    bool changed = true;
+    QMetaObject::invokeMethod(RegistryOf(view), "isFileChanged", Q_RETURN_ARG(bool, changed),
+                              Q_ARG(QUrl, QUrl::fromLocalFile(file)));
+    return !changed;
 }
 
 StepDriver::StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, int guardMs)

@@ -24,6 +24,12 @@ QQuickItem* EnclosingPageView(QQuickItem* item);
 QQuickItem* PageItemAt(QQuickItem* list, int index);
 QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument);
 QObject* ModelOf(QQuickItem* view);
+// The layout above a page view that holds the edit mode (`isEdit`), or null.
+QQuickItem* RootLayoutOf(QQuickItem* item);
+// Writes the page view's pending edits and saves its document, as the Save key does.
+void ApplyAndSave(QQuickItem* view);
+// Whether the registry reports the file as saved, without changes left.
+bool IsSaved(QQuickItem* view, const QString& file);
 
 // Runs steps in order, each polled until it reports done, as the window loads asynchronously;
 // quits the program after the last step, or after a guard time with gaveUp set.
