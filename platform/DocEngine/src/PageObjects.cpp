@@ -52,10 +52,19 @@ public:
         return (Record().spaceBefore ? u" " : u"") + Record().text;
     }
     std::shared_ptr<IFont> GetFont() const override {
-        return std::make_shared<RecordedFont>(Record().fontName, Record().bold, Record().italic);
+        return std::make_shared<RecordedFont>(Record().fontName, Record().bold, Record().italic,
+                                              FontProgram());
     }
     float GetFontSize() const override { return Record().fontSize; }
     RGBAColor GetColor() const override { return Record().color; }
+
+private:
+    std::vector<std::uint8_t> FontProgram() const {
+        const pdf_font_desc* desc = Record().font.desc.get();
+        if (!desc || !desc->is_embedded || !desc->font || !desc->font->buffer) return {};
+        const fz_buffer* buffer = desc->font->buffer;
+        return {buffer->data, buffer->data + buffer->len};
+    }
 };
 
 class ImageObject : public RecordedObject, public IImageObject {

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -220,6 +221,12 @@ TEST_F(PageObjectsBridge, LiftedTextCarriesItsFontAndIsWrittenBackOnce) {
     EXPECT_NEAR(text->GetTransform().dy(), 442, 1);
     ASSERT_EQ(fonts.count(), 1);
     EXPECT_NEAR(fonts[0][3].toDouble(), 20, 0.5);
+    // The overlay shows the font the document embeds, until the user picks another.
+    const QString shown = text->GetShownFont().family();
+    EXPECT_NE(shown, text->GetFont().family());
+    EXPECT_TRUE(QFontDatabase().families().contains(shown)) << shown.toStdString();
+    text->SetFont("DejaVu Serif", "", 20);
+    EXPECT_EQ(text->GetShownFont(), text->GetFont());
 
     text->Translate(0, -100);
     EXPECT_EQ(savedText(saveAs("moved-text.pdf")), "Lifted");
