@@ -15,7 +15,7 @@ packages=(
   libgoogle-glog-dev libboost-dev libboost-filesystem-dev libboost-system-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   mupdf-tools qpdf openssl xvfb xauth fonts-dejavu-core
-  shared-mime-info libtasn1-doc
+  shared-mime-info libtasn1-doc ghostscript
 )
 
 missing=()

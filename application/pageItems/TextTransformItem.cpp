@@ -55,7 +55,7 @@ void TextTransformItem::refresh() {
     const QMatrix& toGui = m_transformer->getPdfToGuiMatrix();
     const QMatrix transform = m_object->GetTransform();
     const double scale = m_transformer->GetScale();
-    QFont font = m_object->GetFont();
+    QFont font = m_object->GetShownFont();
     const int pixelSize = static_cast<int>(m_transformer->GetDotsPerInchMultiplier() *
                                            transform.m11() * font.pointSizeF());
     if (pixelSize > 0) font.setPixelSize(pixelSize);

@@ -9,6 +9,7 @@
 
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
+#include "model/objects/EmbeddedFonts.h"
 #include "model/objects/EngineRecords.h"
 #include "model/objects/TextPageObject.h"
 
@@ -116,6 +117,7 @@ int PagesModel::parseTextObject(int index, double x, double y) {
     applyChangesToPdf();
 
     std::shared_ptr<TextPageObject> lifted;
+    std::vector<std::uint8_t> fontProgram;
     QThread* const guiThread = thread();
     const bool ran = runDocumentTask(
         [&](std::shared_ptr<Pdfium::IDocument>& document) {
@@ -150,6 +152,7 @@ int PagesModel::parseTextObject(int index, double x, double y) {
                 QColor(color.red, color.green, color.blue, color.alpha), metadataId,
                 PageObject::Parsed);
             lifted->moveToThread(guiThread);
+            fontProgram = styled->GetFont()->GetFontProgram();
             for (int objectIndex : indexes) {
                 const auto part = page->GetObject(objectIndex);
                 if (auto* redoable = dynamic_cast<Pdfium::IRedoableObject*>(part.get()))
@@ -161,6 +164,7 @@ int PagesModel::parseTextObject(int index, double x, double y) {
         "Lifting a text object failed");
     if (!ran || !lifted) return -1;
 
+    lifted->SetEmbeddedFamily(RegisterEmbeddedFont(fontProgram));
     const QFont font = lifted->GetFont();
     const int id = appendObject(index, lifted);
     emit setFont(font.family(), font.weight() >= 58, font.style() != QFont::StyleNormal,

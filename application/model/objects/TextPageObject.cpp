@@ -66,6 +66,13 @@ void TextPageObject::SetFont(const QString& family, const QString& style, double
     m_customFont = true;
 }
 
+QFont TextPageObject::GetShownFont() const {
+    if (m_customFont || m_embeddedFamily.isEmpty()) return m_font;
+    QFont shown = m_font;
+    shown.setFamily(m_embeddedFamily);
+    return shown;
+}
+
 QString TextPageObject::GetFontStyle() const {
     QString words;
     if (isBold(m_font)) words += Bold;

@@ -38,6 +38,10 @@ public:
 
     QString GetText() const { return m_text; }
     QFont GetFont() const { return m_font; }
+    // The font the text is shown in: the font as the document embeds it while the user keeps
+    // the lifted font, otherwise GetFont.
+    QFont GetShownFont() const;
+    void SetEmbeddedFamily(const QString& family) { m_embeddedFamily = family; }
     QString GetFontFamily() const { return m_font.family(); }
     // "", "Bold", "Italic" or "BoldItalic".
     QString GetFontStyle() const;
@@ -56,6 +60,7 @@ private:
     QFont m_font;
     QColor m_color;
     bool m_customFont = false;
+    QString m_embeddedFamily;
     int m_metadataId = -1;
 };
 

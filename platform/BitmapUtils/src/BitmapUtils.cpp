@@ -40,8 +40,9 @@ QImage::Format ImageFormatOf(IBitmap::DibFormat format) {
 
 }  // namespace
 
+// Grey pictures stay grey, so that writing them back stores one channel, not three.
 QImage ConvertToConvinientFormat(const QImage& image) {
-    if (image.isNull()) return image;
+    if (image.isNull() || image.format() == QImage::Format_Grayscale8) return image;
     const QImage::Format wanted =
         image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     return image.format() == wanted ? image : image.convertToFormat(wanted);

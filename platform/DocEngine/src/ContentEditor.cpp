@@ -152,6 +152,16 @@ bool SameObject(const PageObjectRecord& a, const PageObjectRecord& b) {
            Near(m.f, n.f);
 }
 
+// Removes an XObject from the page's resources, which become the page's own first: other
+// pages may share them.
+void DropXObject(fz_context* ctx, pdf_obj* page, const char* name) {
+    pdf_obj* resources = pdf_copy_dict(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)));
+    pdf_dict_put_drop(ctx, page, PDF_NAME(Resources), resources);
+    pdf_obj* xobjects = pdf_copy_dict(ctx, pdf_dict_get(ctx, resources, PDF_NAME(XObject)));
+    pdf_dict_put_drop(ctx, resources, PDF_NAME(XObject), xobjects);
+    pdf_dict_dels(ctx, xobjects, name);
+}
+
 // The edit that takes the object out of the page's content, checked against what the content
 // draws now; nothing when the content changed since the object was read.
 std::optional<OperatorEdit> EditRemoving(const std::vector<PageObjectRecord>& drawn,
@@ -181,7 +191,7 @@ std::optional<OperatorEdit> EditRemoving(const std::vector<PageObjectRecord>& dr
 }  // namespace
 
 void HideRecordedObject(DocumentState& document, int pageObject, const PageObjectRecord& record,
-                        int hiddenId) {
+                        int hiddenId, const std::vector<PageObjectRecord>* drawn) {
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
     if (!record.liftable)
@@ -202,8 +212,8 @@ void HideRecordedObject(DocumentState& document, int pageObject, const PageObjec
         page, [ctx](pdf_obj* o) { pdf_drop_obj(ctx, o); });
 
     OperatorCounts counts;
-    const std::optional<OperatorEdit> edit =
-        EditRemoving(WalkPageContent(document.context(), doc, page), record, counts);
+    const std::optional<OperatorEdit> edit = EditRemoving(
+        drawn ? *drawn : WalkPageContent(document.context(), doc, page), record, counts);
     pdf_obj* xobjects = pdf_dict_getp(ctx, page, "Resources/XObject");
     const auto isImage = [&](const std::string& name) {
         pdf_obj* object = pdf_dict_gets(ctx, xobjects, name.c_str());
@@ -228,6 +238,11 @@ void HideRecordedObject(DocumentState& document, int pageObject, const PageObjec
             hiding.lifted.direction[1] = record.matrix.b / length;
         }
     }
+    // A picture no longer drawn leaves the page's resources, so that saving drops it.
+    const char* unusedImage = record.type == IPageObject::Image && !record.imageName.empty() &&
+                                      !DrawsXObject(*rewritten, record.imageName)
+                                  ? record.imageName.c_str()
+                                  : nullptr;
     try {
         RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page, [&] {
             hiding.contentsBefore = pdf_keep_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)));
@@ -235,6 +250,7 @@ void HideRecordedObject(DocumentState& document, int pageObject, const PageObjec
                 pdf_deep_copy_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)));
             pdf_obj* contents = NewStream(ctx, doc, rewritten->data(), rewritten->size());
             pdf_dict_put_drop(ctx, page, PDF_NAME(Contents), contents);
+            if (unusedImage) DropXObject(ctx, page, unusedImage);
         });
     } catch (...) {
         document.DropEdit(hiding);

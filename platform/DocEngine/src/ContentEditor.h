@@ -8,9 +8,10 @@
 namespace Kestrix::PDF::Pdfium {
 
 // Rewrites the page's content without the recorded object and notes the hiding under
-// `hiddenId`. Throws Kestrix::Exception when the object is not found in the content.
+// `hiddenId`. `drawn` is what the page's content draws now, when the caller knows it.
+// Throws Kestrix::Exception when the object is not found in the content.
 void HideRecordedObject(DocumentState& document, int pageObject, const PageObjectRecord& record,
-                        int hiddenId);
+                        int hiddenId, const std::vector<PageObjectRecord>* drawn = nullptr);
 
 // Shows again what the page's most recent hiding hid; objects inserted since stay. Nothing
 // happens when the page has no hiding to undo.

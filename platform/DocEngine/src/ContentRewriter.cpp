@@ -201,6 +201,17 @@ bool IsShow(const std::string& keyword) {
 
 }  // namespace
 
+bool DrawsXObject(const std::string& content, const std::string& name) {
+    Lexer lexer(content);
+    std::string lastName;
+    for (Token token = lexer.Next(); token.kind != Token::End; token = lexer.Next()) {
+        if (token.kind == Token::Keyword && token.text == "Do" && lastName == name) return true;
+        if (token.kind == Token::Keyword && token.text == "ID") return true;  // cannot tell
+        lastName = token.kind == Token::Name ? token.text : std::string();
+    }
+    return false;
+}
+
 std::string PdfNumber(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.4f", value);

@@ -16,6 +16,9 @@ struct OperatorEdit {
     std::string replacement;  // operators put in its place
 };
 
+// Whether the content draws the XObject resource of that name.
+bool DrawsXObject(const std::string& content, const std::string& name);
+
 // A number as content operators write it: no exponent, no trailing zeros.
 std::string PdfNumber(double value);
 

@@ -9,52 +9,69 @@ namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-// Copies the bitmap into a MuPDF pixmap: RGB, or RGB with premultiplied alpha for Bgra (whose
-// alpha is straight).
-void CopyPixels(fz_context* ctx, const IBitmap& bitmap, fz_pixmap* pixmap) {
-    const int bpp = BytesPerPixel(bitmap.GetFormat());
-    const bool hasAlpha = bitmap.GetFormat() == IBitmap::Bgra;
-    const int width = bitmap.GetWidth();
-    unsigned char* target = fz_pixmap_samples(ctx, pixmap);
-    const std::ptrdiff_t targetStride = fz_pixmap_stride(ctx, pixmap);
+bool HasTransparency(const IBitmap& bitmap) {
+    if (bitmap.GetFormat() != IBitmap::Bgra) return false;
     for (int y = 0; y < bitmap.GetHeight(); ++y) {
         const std::uint8_t* s = bitmap.GetBuffer() + std::ptrdiff_t(y) * bitmap.GetStride();
-        unsigned char* t = target + std::ptrdiff_t(y) * targetStride;
-        for (int x = 0; x < width; ++x, s += bpp) {
+        for (int x = 0; x < bitmap.GetWidth(); ++x)
+            if (s[4 * x + 3] != 255) return true;
+    }
+    return false;
+}
+
+// Copies the bitmap's colours into a pixmap without alpha (grey or RGB), and, into `mask` when
+// given, its alpha.
+void CopyPixels(fz_context* ctx, const IBitmap& bitmap, fz_pixmap* colour, fz_pixmap* mask) {
+    const int bpp = BytesPerPixel(bitmap.GetFormat());
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        const std::uint8_t* s = bitmap.GetBuffer() + std::ptrdiff_t(y) * bitmap.GetStride();
+        unsigned char* t = fz_pixmap_samples(ctx, colour) + y * fz_pixmap_stride(ctx, colour);
+        unsigned char* a =
+            mask ? fz_pixmap_samples(ctx, mask) + y * fz_pixmap_stride(ctx, mask) : nullptr;
+        for (int x = 0; x < bitmap.GetWidth(); ++x, s += bpp) {
             if (bpp == 1) {
-                *t++ = s[0];
-                *t++ = s[0];
                 *t++ = s[0];
                 continue;
             }
-            const unsigned alpha = hasAlpha ? s[3] : 255;
-            *t++ = static_cast<unsigned char>(s[2] * alpha / 255);
-            *t++ = static_cast<unsigned char>(s[1] * alpha / 255);
-            *t++ = static_cast<unsigned char>(s[0] * alpha / 255);
-            if (hasAlpha) *t++ = static_cast<unsigned char>(alpha);
+            *t++ = s[2];
+            *t++ = s[1];
+            *t++ = s[0];
+            if (a) *a++ = s[3];
         }
     }
 }
 
 }  // namespace
 
+// Grey stays grey; alpha becomes a soft mask only when some pixel is not opaque.
 pdf_obj* AddBitmapImage(fz_context* ctx, pdf_document* doc, const IBitmap& bitmap) {
-    const bool hasAlpha = bitmap.GetFormat() == IBitmap::Bgra;
-    fz_pixmap* pixmap = nullptr;
+    const bool gray = bitmap.GetFormat() == IBitmap::Gray;
+    const bool transparent = HasTransparency(bitmap);
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    fz_pixmap* colour = nullptr;
+    fz_pixmap* alpha = nullptr;
+    fz_image* mask = nullptr;
     fz_image* image = nullptr;
     pdf_obj* result = nullptr;
-    fz_var(pixmap);
+    fz_var(colour);
+    fz_var(alpha);
+    fz_var(mask);
     fz_var(image);
     fz_try(ctx) {
-        pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), bitmap.GetWidth(), bitmap.GetHeight(),
-                               nullptr, hasAlpha ? 1 : 0);
-        CopyPixels(ctx, bitmap, pixmap);
-        image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
+        colour = fz_new_pixmap(ctx, gray ? fz_device_gray(ctx) : fz_device_rgb(ctx), width, height,
+                               nullptr, 0);
+        if (transparent) alpha = fz_new_pixmap(ctx, fz_device_gray(ctx), width, height, nullptr, 0);
+        CopyPixels(ctx, bitmap, colour, alpha);
+        if (alpha) mask = fz_new_image_from_pixmap(ctx, alpha, nullptr);
+        image = fz_new_image_from_pixmap(ctx, colour, mask);
         result = pdf_add_image(ctx, doc, image);
     }
     fz_always(ctx) {
         fz_drop_image(ctx, image);
-        fz_drop_pixmap(ctx, pixmap);
+        fz_drop_image(ctx, mask);
+        fz_drop_pixmap(ctx, alpha);
+        fz_drop_pixmap(ctx, colour);
     }
     fz_catch(ctx) {
         fz_rethrow(ctx);

@@ -4,6 +4,7 @@
 
 #include "Bitmap.h"
 #include "ContentEditor.h"
+#include "ImageBitmap.h"
 #include "RecordedFont.h"
 #include "docengine/EngineError.h"
 
@@ -26,7 +27,9 @@ public:
 
     void Hide(int metadataId) override {
         if (m_hiddenId != -1) ThrowEngineError("The object is hidden already", ErrorCode::Argument);
-        HideRecordedObject(*m_index->Document(), m_index->PageObject(), Record(), metadataId);
+        const bool current = m_index->Generation() == m_index->Document()->ContentGeneration();
+        HideRecordedObject(*m_index->Document(), m_index->PageObject(), Record(), metadataId,
+                           current ? &m_index->Objects() : nullptr);
         m_hiddenId = metadataId;
     }
     // Ids live in memory only; an object read from the page has none to keep.
@@ -49,10 +52,19 @@ public:
         return (Record().spaceBefore ? u" " : u"") + Record().text;
     }
     std::shared_ptr<IFont> GetFont() const override {
-        return std::make_shared<RecordedFont>(Record().fontName, Record().bold, Record().italic);
+        return std::make_shared<RecordedFont>(Record().fontName, Record().bold, Record().italic,
+                                              FontProgram());
     }
     float GetFontSize() const override { return Record().fontSize; }
     RGBAColor GetColor() const override { return Record().color; }
+
+private:
+    std::vector<std::uint8_t> FontProgram() const {
+        const pdf_font_desc* desc = Record().font.desc.get();
+        if (!desc || !desc->is_embedded || !desc->font || !desc->font->buffer) return {};
+        const fz_buffer* buffer = desc->font->buffer;
+        return {buffer->data, buffer->data + buffer->len};
+    }
 };
 
 class ImageObject : public RecordedObject, public IImageObject {
@@ -67,54 +79,10 @@ private:
     std::shared_ptr<EngineContext> m_context;
 };
 
-// Straight-alpha BGRA from MuPDF's premultiplied RGB(A).
-void CopyToBgra(const unsigned char* source, int components, bool alpha, int width, int height,
-                std::ptrdiff_t sourceStride, IBitmap& bitmap) {
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* s = source + y * sourceStride;
-        std::uint8_t* t = bitmap.GetBuffer() + std::ptrdiff_t(y) * bitmap.GetStride();
-        for (int x = 0; x < width; ++x, s += components, t += 4) {
-            const unsigned a = alpha ? s[3] : 255;
-            auto straight = [a](unsigned v) {
-                return std::uint8_t(a == 0 ? 0 : std::min(255u, (v * 255 + a / 2) / a));
-            };
-            t[0] = straight(s[2]);
-            t[1] = straight(s[1]);
-            t[2] = straight(s[0]);
-            t[3] = std::uint8_t(a);
-        }
-    }
-}
-
 std::unique_ptr<IBitmap> ImageObject::GetBitmap() const {
     fz_image* image = Record().image.get();
     if (!image || std::int64_t(image->w) * image->h > kMaxImagePixels) return nullptr;
-    fz_context* ctx = m_context->get();
-    fz_pixmap* decoded = nullptr;
-    fz_pixmap* rgb = nullptr;
-    RunGuarded(ctx, "Cannot decode an image", ErrorCode::Page, [&] {
-        fz_var(decoded);
-        fz_try(ctx) {
-            decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
-            rgb = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr,
-                                    fz_default_color_params, 1);
-        }
-        fz_always(ctx) {
-            fz_drop_pixmap(ctx, decoded);
-        }
-        fz_catch(ctx) {
-            fz_rethrow(ctx);
-        }
-    });
-    const int width = fz_pixmap_width(ctx, rgb);
-    const int height = fz_pixmap_height(ctx, rgb);
-    std::unique_ptr<IBitmap> bitmap = CreateOwningBitmap(width, height, IBitmap::Bgra);
-    if (bitmap)
-        CopyToBgra(fz_pixmap_samples(ctx, rgb), fz_pixmap_components(ctx, rgb),
-                   fz_pixmap_alpha(ctx, rgb) != 0, width, height, fz_pixmap_stride(ctx, rgb),
-                   *bitmap);
-    fz_drop_pixmap(ctx, rgb);
-    return bitmap;
+    return BitmapOfImage(m_context->get(), image);
 }
 
 class OtherObject : public RecordedObject {

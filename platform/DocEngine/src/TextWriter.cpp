@@ -235,7 +235,7 @@ ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, 
         PdfNumber(rgb[0]) + " " + PdfNumber(rgb[1]) + " " + PdfNumber(rgb[2]) + " rg ";
     if (insert.state) ops += "\x02 gs ";
     char head[512];
-    std::snprintf(head, sizeof head, "BT \x01 %.4f Tf %.4f TL %.6f %.6f %.6f %.6f %.6f %.6f Tm ",
+    std::snprintf(head, sizeof head, "BT \x01 %.4f Tf %.4f TL %.9f %.9f %.9f %.9f %.9f %.9f Tm ",
                   size, size * 1.2, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
     insert.snippet = ops + head + body + " ET";
     return insert;

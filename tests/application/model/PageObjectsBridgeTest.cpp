@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -220,6 +221,12 @@ TEST_F(PageObjectsBridge, LiftedTextCarriesItsFontAndIsWrittenBackOnce) {
     EXPECT_NEAR(text->GetTransform().dy(), 442, 1);
     ASSERT_EQ(fonts.count(), 1);
     EXPECT_NEAR(fonts[0][3].toDouble(), 20, 0.5);
+    // The overlay shows the font the document embeds, until the user picks another.
+    const QString shown = text->GetShownFont().family();
+    EXPECT_NE(shown, text->GetFont().family());
+    EXPECT_TRUE(QFontDatabase().families().contains(shown)) << shown.toStdString();
+    text->SetFont("DejaVu Serif", "", 20);
+    EXPECT_EQ(text->GetShownFont(), text->GetFont());
 
     text->Translate(0, -100);
     EXPECT_EQ(savedText(saveAs("moved-text.pdf")), "Lifted");
@@ -403,4 +410,14 @@ TEST_F(PageObjectsBridge, EditedTextKeepsItsFontAndSizeAndItsWordSpaces) {
     ASSERT_GE(again, 2);
     qobject_cast<TextPageObject*>(object(again).get())->SetText("fit Lifted X");
     EXPECT_EQ(savedText(saveAs("other-font.pdf")), "fit Lifted X");
+}
+
+TEST_F(PageObjectsBridge, ADeletedPictureLeavesTheSavedFile) {
+    const QPointF inside = view(150, 692);
+    const int id = model->parseImageObject(0, inside.x(), inside.y());
+    ASSERT_GE(id, 2);
+    object(id)->Remove();
+    const QString saved = saveAs("deleted.pdf");
+    EXPECT_FALSE(runTool("mutool", {"show", saved, "grep"}).contains("/Subtype/Image"));
+    EXPECT_EQ(savedText(saved), "Lifted");
 }

@@ -41,13 +41,6 @@ Outcome g_outcome;
 // The A4 pages of WriteNumberedPages.
 constexpr double kPageHeightPoints = 842;
 
-QQuickItem* RootLayoutOf(QQuickItem* item) {
-    for (; item; item = item->parentItem())
-        if (item->property("isEdit").isValid() && item->property("thisModel").isValid())
-            return item;
-    return nullptr;
-}
-
 class Driver : public QObject {
 public:
     Driver()
@@ -138,9 +131,7 @@ private:
     }
 
     bool save() {
-        QMetaObject::invokeMethod(m_model, "applyChangesToPdf");
-        QMetaObject::invokeMethod(RegistryOf(m_view), "saveCurrentDocument", Q_ARG(bool, false),
-                                  Q_ARG(bool, false));
+        ApplyAndSave(m_view);
         return true;
     }
 

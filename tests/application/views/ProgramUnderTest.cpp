@@ -63,6 +63,19 @@ QObject* RegistryOf(QQuickItem* item) {
     return qmlContext(item)->contextProperty("modelController").value<QObject*>();
 }
 
+QQuickItem* RootLayoutOf(QQuickItem* item) {
+    for (; item; item = item->parentItem())
+        if (item->property("isEdit").isValid() && item->property("thisModel").isValid())
+            return item;
+    return nullptr;
+}
+
+void ApplyAndSave(QQuickItem* view) {
+    QMetaObject::invokeMethod(ModelOf(view), "applyChangesToPdf");
+    QMetaObject::invokeMethod(RegistryOf(view), "saveCurrentDocument", Q_ARG(bool, false),
+                              Q_ARG(bool, false));
+}
+
 StepDriver::StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, int guardMs)
     : m_steps(std::move(steps)) {
     connect(&m_poll, &QTimer::timeout, this, &StepDriver::poll);

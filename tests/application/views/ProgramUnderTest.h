@@ -29,6 +29,10 @@ QObject* ModelOf(QQuickItem* view);
 QObject* RegistryOf(QQuickItem* item);
 // Whether the registry holds unsaved changes of the document at path.
 bool IsFileChanged(QObject* registry, const QString& path);
+// The layout above a page view that holds the edit mode (`isEdit`), or null.
+QQuickItem* RootLayoutOf(QQuickItem* item);
+// Writes the page view's pending edits and saves its document, as the Save key does.
+void ApplyAndSave(QQuickItem* view);
 
 // Runs steps in order, each polled until it reports done, as the window loads asynchronously;
 // quits the program after the last step, or after a guard time with gaveUp set.

@@ -19,7 +19,7 @@ TEST(BitmapUtilsTest, ConvenientFormatKeepsAlphaOnlyWhereThereIsSome) {
         {"rgb32", QImage::Format_RGB32, QImage::Format_RGB32},
         {"rgb888", QImage::Format_RGB888, QImage::Format_RGB32},
         {"indexed", QImage::Format_Indexed8, QImage::Format_RGB32},
-        {"grayscale", QImage::Format_Grayscale8, QImage::Format_RGB32},
+        {"grayscale", QImage::Format_Grayscale8, QImage::Format_Grayscale8},
         {"argb32", QImage::Format_ARGB32, QImage::Format_ARGB32},
         {"premultiplied", QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32},
         {"rgba8888", QImage::Format_RGBA8888, QImage::Format_ARGB32},

@@ -170,3 +170,47 @@ TEST_F(ObjectEditTest, UndoingAHidingKeepsLaterInsertions) {
 
 }  // namespace
 }  // namespace Kestrix::PDF::Pdfium::Test
+
+namespace Kestrix::PDF::Pdfium::Test {
+namespace {
+
+// Pictures lifted and written back keep their kind: grey stays grey, and only a picture with
+// transparency gets a soft mask.
+TEST_F(EngineTest, LiftedPicturesAreWrittenBackInTheirOwnKind) {
+    const struct {
+        const char* name;
+        std::string inlineImage;
+        IBitmap::DibFormat format;
+        const char* colourSpace;
+    } cases[] = {
+        {"grey", std::string("BI /W 2 /H 1 /CS /G /BPC 8 ID \x40\x80 EI", 36), IBitmap::Gray,
+         "/DeviceGray"},
+        {"colour", std::string("BI /W 2 /H 1 /CS /RGB /BPC 8 ID \xff\x00\x00\x00\x00\xff EI", 42),
+         IBitmap::Bgrx, "/DeviceRGB"},
+    };
+    for (const auto& c : cases) {
+        PageSpec spec;
+        spec.content = "q 100 0 0 50 100 100 cm " + c.inlineImage + " Q";
+        PdfDocument document{ioPath(WritePdf(std::string(c.name) + ".pdf", {spec})), ""};
+        auto page = document.GetPage(0);
+        auto image = page->GetImageObjectAt(150, 125);
+        ASSERT_NE(image, nullptr) << c.name;
+        const auto bitmap = image->GetBitmap();
+        ASSERT_NE(bitmap, nullptr) << c.name;
+        EXPECT_EQ(bitmap->GetFormat(), c.format) << c.name;
+        EXPECT_EQ(std::make_pair(bitmap->GetWidth(), bitmap->GetHeight()), std::make_pair(2, 1));
+        dynamic_cast<IRedoableObject&>(*image).Hide(1);
+        page->InsertImageObject(*bitmap, image->GetMatrix(), 1);
+
+        const std::string saved = Path(std::string(c.name) + "-written.pdf");
+        document.Save(ioPath(saved), 0);
+        const std::string objects = RunTool("mutool show '" + saved + "' grep", false).output;
+        EXPECT_EQ(objects.find("/SMask"), std::string::npos) << c.name << objects;
+        EXPECT_NE(objects.find("/ColorSpace" + std::string(c.colourSpace)), std::string::npos)
+            << c.name << objects;
+        EXPECT_NE(objects.find("/Width 2"), std::string::npos) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace Kestrix::PDF::Pdfium::Test

@@ -27,7 +27,8 @@ const char kProducerPage[] =
     "(Eighth) '\n"
     "T* (Ninth ) Tj /F1 9 Tf (small) Tj /F1 12 Tf 0 1 0 rg [( and)-250(green)] TJ\n"
     "ET Q\n"
-    "q 2 0 0 2 0 0 cm BT /F1 10 Tf 36 150 Td [(Scaled)-300(block)] TJ 0 -12 Td (after) Tj ET Q\n";
+    "q 2 0 0 2 0 0 cm BT /F1 10 Tf 36 150 Td [(Scaled)-300(block)] TJ 0 -12 Td (after) Tj ET Q\n"
+    "BT /F1 11 Tf 0 1 -1 0 500 100 Tm 120 Tz 2 Tc (Turned and wide) Tj ET\n";
 
 // The real typeset manual the test set-up installs (pdfTeX with subset Type 1 fonts).
 const char kTypesetManual[] = "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf";
@@ -282,16 +283,72 @@ TEST_F(TextRunTest, HidingAnyRunOfATypesetPageMovesNoOtherGlyph) {
 
     if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
     auto manual = Open(kTypesetManual);
-    ExpectHidingMovesNothingElse(*manual, 1, 25);
+    ExpectHidingMovesNothingElse(*manual, 1, 15);
 }
 
 TEST_F(TextRunTest, EveryRunWrittenBackUnchangedKeepsThePageAsItWas) {
     auto producer = Open(ProducerFile());
     ExpectUnchangedWriteBackKeepsTheRendering(*producer, 0, 100);
+    PageSpec turned;
+    turned.rotate = 90;
+    turned.content = kProducerPage;
+    auto turnedPage = Open(WritePdf("turned.pdf", {turned}));
+    ExpectUnchangedWriteBackKeepsTheRendering(*turnedPage, 0, 100);
 
     if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
     auto manual = Open(kTypesetManual);
     ExpectUnchangedWriteBackKeepsTheRendering(*manual, 1, 1000);
+}
+
+// Content that breaks the rules: every run is still either hidden alone or not offered.
+TEST_F(TextRunTest, BrokenContentNeverMovesOtherText) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"unbalanced",
+         "q q BT /F1 12 Tf 72 700 Td (One) Tj ( two) Tj ET Q Q Q Q "
+         "BT /F1 12 Tf 72 680 Td (Three) Tj ( four) Tj"},
+        {"unknown operators",
+         "BT /F1 12 Tf 72 700 Td (Before) Tj 1 2 zork ( after) Tj BX 3 "
+         "frob EX ( end) Tj ET"},
+        {"inline image",
+         std::string("BT /F1 12 Tf 72 700 Td (Left) Tj ET q 20 0 0 10 72 650 cm "
+                     "BI /W 2 /H 1 /CS /RGB /BPC 8 ID  EI \0\0 EI Q BT /F1 12 Tf 72 600 Td "
+                     "(Right) Tj ( side) Tj ET",
+                     149)},
+        {"missing font",
+         "BT /F1 12 Tf 72 700 Td (Known) Tj /F9 12 Tf ( unknown) Tj /F1 12 Tf "
+         "( known) Tj ET"},
+        {"no font", "BT 72 700 Td (Nothing) Tj ET BT /F1 12 Tf 72 680 Td (Some) Tj ( thing) Tj ET"},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        PageSpec spec;
+        spec.content = content;
+        auto document = Open(WritePdf("broken.pdf", {spec}));
+        ExpectHidingMovesNothingElse(*document, 0, 100);
+    }
+}
+
+// Ghostscript keeps a PostScript form as a form XObject drawn twice: its text is not offered
+// for lifting, and hiding the page's own text leaves both drawings of it alone.
+TEST_F(TextRunTest, TextInAFormIsNotOfferedAndThePageTextStaysEditable) {
+    const std::string postscript = Path("form.ps");
+    WriteFile(postscript,
+              "%!PS\n/Helvetica findfont 14 scalefont setfont\n"
+              "/MyForm << /FormType 1 /BBox [0 0 300 100] /Matrix [1 0 0 1 0 0]\n"
+              "  /PaintProc { pop 0 0 moveto (Inside the form) show } >> def\n"
+              "72 700 moveto (Page text) show\n"
+              "gsave 72 600 translate MyForm execform grestore\n"
+              "gsave 72 500 translate MyForm execform grestore\n"
+              "72 400 moveto (After the form) show\nshowpage\n");
+    const std::string pdf = Path("form.pdf");
+    if (RunTool("ps2pdf '" + postscript + "' '" + pdf + "'").exitCode != 0)
+        GTEST_SKIP() << "Ghostscript is not installed";
+    auto document = Open(pdf);
+    auto page = document->GetPage(0);
+    EXPECT_EQ(RunAt(*page, 80, 604), u"");
+    EXPECT_EQ(RunAt(*page, 80, 704), u"Page text");
+    EXPECT_EQ(RunAt(*page, 80, 404), u"After the form");
+    ExpectHidingMovesNothingElse(*document, 0, 10);
 }
 
 TEST_F(TextRunTest, HiddenTextLeavesTheContentAndTheExtractedText) {

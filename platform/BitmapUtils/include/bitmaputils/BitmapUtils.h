@@ -8,7 +8,8 @@
 namespace Kestrix::PDF::Util {
 
 // The image in a layout the engine takes as it is: Format_RGB32 for opaque images,
-// Format_ARGB32 (straight alpha) for images with alpha. A null image stays null.
+// Format_ARGB32 (straight alpha) for images with alpha, Format_Grayscale8 as it is. A null
+// image stays null.
 QImage ConvertToConvinientFormat(const QImage& image);
 
 // An engine bitmap over the image's own pixels (no copy): RGB32 -> Bgrx, ARGB32 -> Bgra,
