@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 
 namespace Kestrix::PDF {
@@ -53,6 +54,8 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
     m_pageData->SetPageInfosArrived(
         [this](int first, int last) { onPageInfosArrived(first, last); });
     m_pageData->ReadMissingPageInfos();
+    m_hoverProbe = std::make_unique<HoverProbe>(documentId, m_provider);
+    connect(m_hoverProbe.get(), &HoverProbe::answered, this, &PagesModel::hitTestAnswered);
 
     startSearchForwarding();
     m_formChangeRelay->model = this;

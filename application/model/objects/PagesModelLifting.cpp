@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/objects/EngineRecords.h"
@@ -227,14 +228,10 @@ QRectF PagesModel::getObjectRect(int pageIndex, double x, double y, int objectTy
 bool PagesModel::isInsideObject(int index, double x, double y, int objectType) {
     if (!isPageIndexValid(index)) return false;
     const QPointF point = toPageSpace(index, x, y);
-    bool inside = false;
-    runDocumentTask(
-        [&](std::shared_ptr<Pdfium::IDocument>& document) {
-            inside = document->GetPage(static_cast<std::uint32_t>(index))
-                         ->HasObjectAt(point.x(), point.y(), objectType);
-        },
-        "isInsideObject failed");
-    return inside;
+    const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    return m_hoverProbe->Ask(objectType, index, whole, 0, [point, objectType](Pdfium::IPage& page) {
+        return page.HasObjectAt(point.x(), point.y(), objectType) ? 1 : 0;
+    }) != 0;
 }
 
 }  // namespace Kestrix::PDF

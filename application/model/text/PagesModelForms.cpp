@@ -3,12 +3,17 @@
 // the document changed.
 #include <glog/logging.h>
 
+#include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/text/ClipboardWrapper.h"
 #include "model/text/FormKeyFlags.h"
 
 namespace Kestrix::PDF {
+
+namespace {
+constexpr int kFormFieldHitTest = -2;  // object hit tests use their object type as kind
+}  // namespace
 namespace {
 constexpr int kDeleteKey = 0x2E;
 }
@@ -52,10 +57,10 @@ int PagesModel::typeInsideFormField(int index, double x, double y) {
         return Pdfium::IPage::NoField;
     }
     const QPointF point = toPageSpace(index, x, y);
-    int type = Pdfium::IPage::UnknownField;
-    runOnEnginePage(
-        index, [&](Pdfium::IPage& page) { type = page.FormFieldTypeAt(point.x(), point.y()); });
-    return type;
+    const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    return m_hoverProbe->Ask(
+        kFormFieldHitTest, index, whole, Pdfium::IPage::NoField,
+        [point](Pdfium::IPage& page) { return page.FormFieldTypeAt(point.x(), point.y()); });
 }
 
 bool PagesModel::focusFormField(int index, double x, double y) {

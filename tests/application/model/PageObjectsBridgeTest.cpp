@@ -202,8 +202,12 @@ TEST_F(PageObjectsBridge, LiftedTextCarriesItsFontAndIsWrittenBackOnce) {
     text->Translate(0, -100);
     EXPECT_EQ(savedText(saveAs("moved-text.pdf")), "Lifted");
     const QPointF moved = view(120, 348);
-    EXPECT_TRUE(model->isInsideObject(0, moved.x(), moved.y(), 1));
-    EXPECT_FALSE(model->isInsideObject(0, onText.x(), onText.y(), 1));
+    const auto overText = [&](QPointF at) {
+        return answeredHitTest(*hub, pictureId,
+                               [&] { return model->isInsideObject(0, at.x(), at.y(), 1); });
+    };
+    EXPECT_TRUE(overText(moved));
+    EXPECT_FALSE(overText(onText));
 }
 
 TEST_F(PageObjectsBridge, CancelShowsTheSourceAgainOnlyWhileTheLiftingIsPending) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "PageInfosArrived.h"
 #include "PagesModelFixture.h"
+#include "WorkerAnswers.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF::Testing {

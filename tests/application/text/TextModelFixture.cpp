@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "PageInfosArrived.h"
 
 namespace Kestrix::PDF::Testing {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PagesModelFixture.h"
+#include "WorkerAnswers.h"
 #include "PdfFixtures.h"
 #include "model/PagesModel.h"
 
