@@ -50,6 +50,7 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
     m_pageData = std::make_unique<PageTechData>(documentId, biggerSide, smallerSide, m_provider,
                                                 m_scaleData.get());
     const int count = m_provider->GetPageCount(m_documentId);
+    m_pageData->ReservePages(count);
     for (int i = 0; i < count; ++i) m_pageData->AddPage(i);
     m_pageData->SetPageInfosArrived(
         [this](int first, int last) { onPageInfosArrived(first, last); });

@@ -63,6 +63,13 @@ TEST_F(PagesModelBridge, PageCountIsWhatThePageTreeHolds) {
         ASSERT_EQ(model->rowCount(), c.pages);
         EXPECT_EQ(model->GetPageSize(static_cast<unsigned>(c.pages - 1)).height, 792);
     }
+    // A page reached through shared nodes counts at most once per object of the file.
+    const QString shared = dir.filePath("shared-tree.pdf");
+    writeSharedTreeDocument(shared, 30);
+    const std::int64_t id = open(shared);
+    ASSERT_GE(id, 0);
+    EXPECT_LE(hub->GetPageCount(id), 32);
+    EXPECT_GE(hub->GetPageCount(id), 1);
 }
 
 // While the worker draws a page for seconds, the GUI thread's timer keeps firing and the
