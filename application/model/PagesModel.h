@@ -248,6 +248,8 @@ private:
     const Size* sizeForRole(int row) const;
     CoordinatesTransformer transformerOf(const IPDFProvider::PageInfo& info) const;
     void onPageInfosArrived(int first, int last);
+    void showPendingDestination();
+    int m_pendingDestination = -1;  // the page to show once the sizes before it are known
     // Width and height of a page whose size nobody knows yet.
     static constexpr int kPlaceholderSide = 1024;
     void reportAllRowsChanged();
