@@ -18,8 +18,6 @@ fz_colorspace* ColorspaceOf(fz_context* ctx, IBitmap::DibFormat format) {
 class PageRenderer : public IPageRenderer {
 public:
     Status Render(IPage& page, IBitmap& bitmap, bool print) override {
-        m_cookie = fz_cookie{};
-        if (m_aborted) m_cookie.abort = 1;
         const bool drawn = Draw(dynamic_cast<Page*>(&page), bitmap, print, &m_cookie);
         m_status = drawn && !m_aborted ? Done : Failed;
         return m_status;
@@ -28,9 +26,10 @@ public:
     Status GetStatus() const override { return m_status; }
 
     // MuPDF polls the cookie's abort field while it draws; that is its way to stop a render.
+    // Once set it stays set, so the cookie is never reset where another thread may write it.
     void Abort() override {
         m_aborted = true;
-        m_cookie.abort = 1;
+        __atomic_store_n(&m_cookie.abort, 1, __ATOMIC_RELAXED);
     }
 
 private:
