@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-
 namespace Kestrix::PDF::Testing {
 
 std::string TextAt(double x, double y, const std::string& text) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "PagesModelFixture.h"
-#include "WorkerAnswers.h"
 #include "PdfFixtures.h"
+#include "WorkerAnswers.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF::Testing {
