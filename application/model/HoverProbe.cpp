@@ -15,7 +15,8 @@ HoverProbe::~HoverProbe() {
     m_relay->Detach();
 }
 
-int HoverProbe::Ask(int kind, int page, const QPoint& point, int fallback, Test test) {
+QVariant HoverProbe::Ask(int kind, int page, const QPoint& point, const QVariant& fallback,
+                         Test test) {
     Slot& slot = m_slots[kind];
     const Question question{page, point, fallback, std::move(test)};
     if (slot.last && *slot.last == question) return slot.answer;
@@ -30,7 +31,7 @@ void HoverProbe::submit(int kind, Question question) {
     m_slots[kind].testing = true;
     IPDFProvider::DocumentTask task([this, relay = m_relay, kind,
                                      question](std::shared_ptr<Pdfium::IDocument>& document) {
-        int answer = question.fallback;
+        QVariant answer = question.fallback;
         try {
             if (document && question.page < document->GetPageCount())
                 answer =
@@ -43,7 +44,7 @@ void HoverProbe::submit(int kind, Question question) {
     m_provider->ExecuteWithDocument(m_documentId, std::move(task));
 }
 
-void HoverProbe::onAnswer(int kind, const Question& question, int answer) {
+void HoverProbe::onAnswer(int kind, const Question& question, const QVariant& answer) {
     Slot& slot = m_slots[kind];
     slot.testing = false;
     slot.last = question;

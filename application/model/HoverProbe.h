@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,13 +23,15 @@ class GuiRelay;
 class HoverProbe : public QObject {
     Q_OBJECT
 public:
-    using Test = std::function<int(Pdfium::IPage&)>;
+    using Test = std::function<QVariant(Pdfium::IPage&)>;
+    // Tells the kinds of tests apart; object tests add the object type to theirs.
+    enum Kind : int { Link = -1, FormField = -2, ObjectAt = 0, ObjectFrame = 1000 };
 
     HoverProbe(std::int64_t documentId, std::shared_ptr<IPDFProvider> provider);
     ~HoverProbe() override;
 
-    // `kind` tells tests apart; `point` is the whole-number page-space point they look at.
-    int Ask(int kind, int page, const QPoint& point, int fallback, Test test);
+    // `point` is the whole-number page-space point the test looks at.
+    QVariant Ask(int kind, int page, const QPoint& point, const QVariant& fallback, Test test);
 
 signals:
     void answered();
@@ -37,7 +40,7 @@ private:
     struct Question {
         int page = -1;
         QPoint point;
-        int fallback = 0;
+        QVariant fallback;
         Test test;
         bool operator==(const Question& other) const {
             return page == other.page && point == other.point;
@@ -45,13 +48,13 @@ private:
     };
     struct Slot {
         std::optional<Question> last;  // the question answered last
-        int answer = 0;
+        QVariant answer;
         bool testing = false;
         std::optional<Question> next;
     };
 
     void submit(int kind, Question question);
-    void onAnswer(int kind, const Question& question, int answer);
+    void onAnswer(int kind, const Question& question, const QVariant& answer);
 
     const std::int64_t m_documentId;
     std::shared_ptr<IPDFProvider> m_provider;

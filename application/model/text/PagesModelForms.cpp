@@ -10,10 +10,6 @@
 #include "model/text/FormKeyFlags.h"
 
 namespace Kestrix::PDF {
-
-namespace {
-constexpr int kFormFieldHitTest = -2;  // object hit tests use their object type as kind
-}  // namespace
 namespace {
 constexpr int kDeleteKey = 0x2E;
 }
@@ -58,9 +54,10 @@ int PagesModel::typeInsideFormField(int index, double x, double y) {
     }
     const QPointF point = toPageSpace(index, x, y);
     const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
-    return m_hoverProbe->Ask(
-        kFormFieldHitTest, index, whole, Pdfium::IPage::NoField,
-        [point](Pdfium::IPage& page) { return page.FormFieldTypeAt(point.x(), point.y()); });
+    return m_hoverProbe
+        ->Ask(HoverProbe::FormField, index, whole, Pdfium::IPage::NoField,
+              [point](Pdfium::IPage& page) { return page.FormFieldTypeAt(point.x(), point.y()); })
+        .toInt();
 }
 
 bool PagesModel::focusFormField(int index, double x, double y) {

@@ -9,20 +9,19 @@
 
 namespace Kestrix::PDF {
 
-namespace {
-constexpr int kLinkHitTest = -1;  // object hit tests use their object type as kind
-}  // namespace
-
 // Asked on every pointer movement: answered from what the worker found, never waited for.
 bool PagesModel::isInsideLinkArea(int index, double x, double y) {
     if (!isPageIndexValid(index)) return false;
     const QPointF point = toPageSpace(index, x, y);
     const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
-    return m_hoverProbe->Ask(kLinkHitTest, index, whole, 0, [whole](Pdfium::IPage& page) {
-        for (const auto& link : page.GetAnnotations(Pdfium::IAnnotation::Link))
-            if (link->ContainsPoint(whole.x(), whole.y())) return 1;
-        return 0;
-    }) != 0;
+    return m_hoverProbe
+        ->Ask(HoverProbe::Link, index, whole, false,
+              [whole](Pdfium::IPage& page) {
+                  for (const auto& link : page.GetAnnotations(Pdfium::IAnnotation::Link))
+                      if (link->ContainsPoint(whole.x(), whole.y())) return true;
+                  return false;
+              })
+        .toBool();
 }
 
 void PagesModel::handleLink(int index, double x, double y) {

@@ -230,15 +230,17 @@ TEST_F(PageObjectsBridge, CancelShowsTheSourceAgainOnlyWhileTheLiftingIsPending)
 }
 
 TEST_F(PageObjectsBridge, ObjectRectFramesTheImageAndIsEmptyElsewhere) {
-    const QPointF inside = view(150, 692);
-    const QRectF frame = model->getObjectRect(0, inside.x(), inside.y(), 3);
+    const auto frameAt = [&](QPointF at) {
+        return answeredHitTest(*hub, pictureId,
+                               [&] { return model->getObjectRect(0, at.x(), at.y(), 3); });
+    };
+    const QRectF frame = frameAt(view(150, 692));
     const QRectF expected(view(100, 742), view(200, 642));
     EXPECT_NEAR(frame.left(), expected.left(), 1);
     EXPECT_NEAR(frame.top(), expected.top(), 1);
     EXPECT_NEAR(frame.width(), expected.width(), 1);
     EXPECT_NEAR(frame.height(), expected.height(), 1);
-    const QPointF empty = view(500, 100);
-    EXPECT_TRUE(model->getObjectRect(0, empty.x(), empty.y(), 3).isNull());
+    EXPECT_TRUE(frameAt(view(500, 100)).isNull());
 }
 
 TEST_F(PageObjectsBridge, AFailedWriteStopsTheSaveAndKeepsTheChanges) {
