@@ -14,7 +14,7 @@ packages=(
   libjpeg-dev libharfbuzz-dev libfreetype-dev zlib1g-dev
   libgoogle-glog-dev libboost-dev libboost-filesystem-dev libboost-system-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  mupdf-tools qpdf openssl xvfb xauth fonts-dejavu-core
+  mupdf-tools qpdf libqpdf-dev openssl xvfb xauth fonts-dejavu-core
   shared-mime-info libtasn1-doc ghostscript
 )
 

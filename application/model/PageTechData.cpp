@@ -55,15 +55,14 @@ void PagesModel::PageTechData::AddPage(int index) {
         LOG(ERROR) << __PRETTY_FUNCTION__ << ": Index in invalid range: " << index;
         return;
     }
-    m_pagesInfo.insert(m_pagesInfo.begin() + index, PageInfo{});
-    m_pages.insert(m_pages.begin() + index,
-                   Page(
-                       index, [this](int i) { requestRender(View::Page, i); },
-                       [this](int i) { release(View::Page, i); }));
-    m_previews.insert(m_previews.begin() + index,
-                      UI::Preview(
-                          index, [this](int i) { requestRender(View::Thumbnail, i); },
-                          [this](int i) { release(View::Thumbnail, i); }));
+    // Built in place: a handle is a QObject, and a copy would make and drop one more per page.
+    m_pagesInfo.emplace(m_pagesInfo.begin() + index);
+    m_pages.emplace(
+        m_pages.begin() + index, index, [this](int i) { requestRender(View::Page, i); },
+        [this](int i) { release(View::Page, i); });
+    m_previews.emplace(
+        m_previews.begin() + index, index, [this](int i) { requestRender(View::Thumbnail, i); },
+        [this](int i) { release(View::Thumbnail, i); });
     Page& page = m_pages[static_cast<std::size_t>(index)];
     page.SetRegionRequest([this](int i, const QSize& pageSize, const QRect& region) {
         requestRegion(i, pageSize, region);
@@ -115,6 +114,13 @@ void PagesModel::PageTechData::applyPageInfos(std::uint64_t generation, int firs
         if (IsKnown(m_pagesInfo[static_cast<std::size_t>(i)]))
             requestPendingImages(static_cast<std::uint32_t>(i));
     readPageInfos(last + 1);
+}
+
+void PagesModel::PageTechData::ReservePages(int count) {
+    const auto size = static_cast<std::size_t>(std::max(count, 0));
+    m_pagesInfo.reserve(size);
+    m_pages.reserve(size);
+    m_previews.reserve(size);
 }
 
 std::set<std::uint32_t>& PagesModel::PageTechData::pending(View view) {

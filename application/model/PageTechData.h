@@ -34,6 +34,8 @@ public:
     // Inserts page `index` with all-zero information and its two highlight layers; the caller
     // renumbers the later pages.
     void AddPage(int index);
+    // Room for `count` pages, so that adding them never copies handles (each copy is a QObject).
+    void ReservePages(int count);
 
     // Reads the information of every page not known yet on the worker, a batch at a time, so
     // that sizes are known before pages are shown; the GUI thread never waits for them.

@@ -5,8 +5,10 @@
 #include <kestrix/FunctorExecutionForwarder.h>
 #include <statistics/IFileOpenedTrackable.h>
 
+#include <algorithm>
 #include <mutex>
 
+#include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 
 namespace Kestrix::PDF {
@@ -49,10 +51,13 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
     m_pageData = std::make_unique<PageTechData>(documentId, biggerSide, smallerSide, m_provider,
                                                 m_scaleData.get());
     const int count = m_provider->GetPageCount(m_documentId);
+    m_pageData->ReservePages(count);
     for (int i = 0; i < count; ++i) m_pageData->AddPage(i);
     m_pageData->SetPageInfosArrived(
         [this](int first, int last) { onPageInfosArrived(first, last); });
     m_pageData->ReadMissingPageInfos();
+    m_hoverProbe = std::make_unique<HoverProbe>(documentId, m_provider);
+    connect(m_hoverProbe.get(), &HoverProbe::answered, this, &PagesModel::hitTestAnswered);
 
     startSearchForwarding();
     m_formChangeRelay->model = this;
@@ -186,6 +191,7 @@ void PagesModel::onPageInfosArrived(int first, int last) {
     }
     emit dataChanged(index(first), index(last),
                      {PageWidthRole, PageHeightRole, PageCurrentWidthRole, PageCurrentHeightRole});
+    showPendingDestination();
 }
 
 bool PagesModel::containsTempDoc() const {
@@ -266,8 +272,22 @@ void PagesModel::RestoreDocState() {
     const ioPath path = m_provider->GetDocumentPath(m_documentId);
     if (path.empty()) return;
     const int position = m_documentStateSettings->GetPositionForDocument(path);
-    if (position >= 0 && position < m_provider->GetPageCount(m_documentId))
-        emit showDestination(position, 0.0, 0.0);
+    if (position < 0 || position >= m_provider->GetPageCount(m_documentId)) return;
+    m_pendingDestination = position;
+    showPendingDestination();
+}
+
+// The view places a page by the heights of the pages before it, so it is shown only once
+// their sizes are known, not the placeholders.
+void PagesModel::showPendingDestination() {
+    if (m_pendingDestination < 0 || m_pendingDestination >= pageCount()) return;
+    const auto& infos = m_pageData->GetPagesInfo();
+    if (!std::all_of(infos.begin(), infos.begin() + m_pendingDestination + 1,
+                     &PageTechData::IsKnown))
+        return;
+    const int page = m_pendingDestination;
+    m_pendingDestination = -1;
+    emit showDestination(page, 0.0, 0.0);
 }
 
 void PagesModel::SetHasChanges(bool changed) {

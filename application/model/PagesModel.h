@@ -35,6 +35,7 @@ class FunctorExecutionForwarder;
 namespace Kestrix::PDF {
 
 class HighlightTextPageObject;
+class HoverProbe;
 
 // The model of one open document: one row per page, whose sizes and images arrive
 // asynchronously from the engine bridge through the page data. Lives on the GUI thread.
@@ -215,6 +216,9 @@ signals:
     void unknownError();
     // A link of another scheme than http, https or mailto: the user decides whether to open it.
     void externalLinkConfirmationRequested(const QString& url);
+    // A hit test of the pointer (isInsideLinkArea, isInsideObject, typeInsideFormField) that
+    // could not answer at once has its answer now; asking again gets it.
+    void hitTestAnswered();
 
 private:
     struct FormChangeRelay;
@@ -251,6 +255,8 @@ private:
     const Size* sizeForRole(int row) const;
     CoordinatesTransformer transformerOf(const IPDFProvider::PageInfo& info) const;
     void onPageInfosArrived(int first, int last);
+    void showPendingDestination();
+    int m_pendingDestination = -1;  // the page to show once the sizes before it are known
     // Width and height of a page whose size nobody knows yet.
     static constexpr int kPlaceholderSide = 1024;
     void reportAllRowsChanged();
@@ -270,6 +276,7 @@ private:
     RunningSearch m_runningSearch;
     std::unique_ptr<::Kestrix::Util::FunctorExecutionForwarder> m_forwarder;
     std::shared_ptr<SearchRelay> m_searchRelay;
+    std::unique_ptr<HoverProbe> m_hoverProbe;
 
     // ---- Page objects: adding, lifting and writing back ----
 public:

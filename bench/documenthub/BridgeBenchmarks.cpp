@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "MuPdfBaseline.h"
-#include "Tools.h"
+#include "QpdfBaseline.h"
 #include "documenthub/DocumentHub.h"
 
 namespace Folvex::Bench {
@@ -74,11 +74,8 @@ void DeleteEverySecondPageThroughHub(benchmark::State& state, const BenchFiles& 
 }
 
 void DeleteEverySecondPageWithQpdf(benchmark::State& state, const BenchFiles& files) {
-    for (auto _ : state) {
-        const auto result = Test::RunTool(
-            "qpdf", {"--empty", "--pages", files.longReport, "1-z:odd", "--", files.output});
-        if (result.exitCode != 0) state.SkipWithError("qpdf failed");
-    }
+    for (auto _ : state)
+        if (!Qpdf::KeepOddPages(files.longReport, files.output)) state.SkipWithError("qpdf failed");
 }
 
 // Wall time: the hub works on its own thread, so the caller's CPU time says nothing.
@@ -105,7 +102,7 @@ void RegisterBenchmarks(const BenchFiles& files) {
             benchmark::DoNotOptimize(MuPdf::SearchEveryPage(files.longReport, "tempor"));
     });
     Register("DeleteEverySecondPageAndSave/hub", DeleteEverySecondPageThroughHub, files);
-    Register("DeleteEverySecondPageAndSave/qpdf", DeleteEverySecondPageWithQpdf, files);
+    Register("DeleteEverySecondPageAndSave/libqpdf", DeleteEverySecondPageWithQpdf, files);
 }
 
 }  // namespace Folvex::Bench

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "BridgeBenchmarks.h"
 #include "PdfFixture.h"
@@ -11,7 +12,14 @@
 int main(int argc, char** argv) {
     google::InitGoogleLogging(argv[0]);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions run interleaved in random order, so that a slow spell of the machine does not
+    // fall on one side of a comparison; the reporter takes each side's fastest repetition.
+    std::vector<char*> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, {repetitions, interleaving});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
 
     QTemporaryDir folder;
     const auto path = [&](const char* name) { return folder.filePath(name).toStdString(); };

@@ -1,112 +1,45 @@
+// The page view over the real page model, bridge and engine: first page painted, the GUI
+// thread's longest stall while scrolling and while a heavy page renders, CPU per scroll step and
+// resident memory with 1, 5 and 20 open documents. Each prints its ratio to the target.
+#include <appSettings/DocumentStateSettings.h>
 #include <benchmark/benchmark.h>
+#include <documenthub/DocumentHub.h>
+#include <sys/resource.h>
 
-#include <QAbstractListModel>
 #include <QElapsedTimer>
-#include <QPainter>
+#include <QFile>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QThread>
-#include <QThreadPool>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
+#include <memory>
 #include <vector>
 
+#include "BenchDocuments.h"
 #include "QmlTypeRegistrar.h"
-#include "model/Page.h"
-#include "model/Preview.h"
+#include "RecentDocStore/MemorySettings.h"
+#include "model/PageTechData.h"
+#include "model/PagesModel.h"
 
 using namespace Kestrix::PDF;
 
 namespace {
 
-constexpr int kPages = 1000;
-constexpr int kRenderMs = 5;
-
-// Pages and thumbnails whose images a worker "renders" (a short sleep and a fill), as the engine
-// worker would; counts the pages currently held.
-class SyntheticPages : public QAbstractListModel {
-public:
-    enum Roles { PageRole = Qt::UserRole + 1, PreviewRole };
-
-    SyntheticPages() {
-        for (int i = 0; i < kPages; ++i) {
-            Page page(
-                i, [this](int index) { renderPage(index); },
-                [this](int index) { m_held[index] = false; });
-            page.SetPageSize(QSize(612, 792));
-            m_pages.push_back(page);
-            UI::Preview preview(
-                i, [this](int index) { renderPreview(index); }, [](int) {});
-            preview.SetSize(QSize(116, 150));
-            m_previews.push_back(preview);
-        }
-    }
-
-    ~SyntheticPages() override { QThreadPool::globalInstance()->waitForDone(); }
-
-    int rowCount(const QModelIndex& = {}) const override { return kPages; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == PageRole) return QVariant::fromValue(m_pages[index.row()]);
-        if (role == PreviewRole) return QVariant::fromValue(m_previews[index.row()]);
-        return {};
-    }
-    QHash<int, QByteArray> roleNames() const override {
-        return {{PageRole, "pageData"}, {PreviewRole, "previewData"}};
-    }
-
-    // Pages asked for and not yet released (both happen on the GUI thread).
-    int held() const { return static_cast<int>(std::count(m_held.begin(), m_held.end(), true)); }
-    std::atomic<int> rendered{0};
-
-private:
-    static QImage paintedImage(QSize size, int index) {
-        QThread::msleep(kRenderMs);
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.fillRect(QRectF(size.width() * 0.1, size.height() * 0.3, size.width() * 0.4,
-                                size.height() * 0.4),
-                         QColor(40, 90, 200));
-        painter.drawText(QRectF(0, 0, size.width(), size.height() * 0.2), Qt::AlignCenter,
-                         QString("Page %1").arg(index + 1));
-        return image;
-    }
-    // The worker writes through the GUI thread's handles: their stores are thread-safe.
-    void renderPage(int index) {
-        m_held[index] = true;
-        QThreadPool::globalInstance()->start([this, index] {
-            m_pages[index].SetStaticsImage(paintedImage(QSize(612, 792), index));
-            ++rendered;
-        });
-    }
-    void renderPreview(int index) {
-        QThreadPool::globalInstance()->start(
-            [this, index] { m_previews[index].SetImage(paintedImage(QSize(116, 150), index)); });
-    }
-
-    std::vector<Page> m_pages;
-    std::vector<UI::Preview> m_previews;
-    std::vector<bool> m_held = std::vector<bool>(kPages, false);
-};
+constexpr double kStallTargetMs = 50;
+constexpr double kMegabytesPerExtraDocumentTarget = 15;
+constexpr int kScrollSteps = 120;
 
 const char* kQml = R"(
 import QtQuick 2.15
 import kestrix.qmlitems 1.0
-Row {
-    width: 900; height: 700
-    property alias pages: pages
-    property alias thumbnails: thumbnails
-    ListView {
-        id: pages; objectName: "pages"; width: 650; height: 700; spacing: 10
-        model: pagesModel
-        delegate: PageItem { width: 612; height: 792; page: model.pageData }
-    }
-    GridView {
-        id: thumbnails; width: 250; height: 700; cellWidth: 178; cellHeight: 194; cacheBuffer: 0
-        model: pagesModel
-        delegate: PageListItem { preview: model.previewData }
+ListView {
+    width: 900; height: 700; spacing: 10
+    model: pagesModel
+    delegate: PageItem {
+        width: model.pageCurrentWidth; height: model.pageCurrentHeight
+        page: model.pageData
     }
 }
 )";
@@ -139,58 +72,137 @@ void runFor(int ms) {
     }
 }
 
+template <class Done>
+bool runUntil(Done done, int ms = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) runFor(1);
+    return done();
+}
+
+double residentMegabytes() {
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
+}
+
+// Open documents, each with its page model as a tab keeps it; the view shows the last one.
 struct Scene {
-    SyntheticPages model;
+    std::shared_ptr<IPDFProvider> hub = std::make_shared<DocumentHub>();
+    std::shared_ptr<Settings::DocumentStateSettings> settings =
+        std::make_shared<Settings::DocumentStateSettings>(
+            std::make_shared<Testing::MemorySettings>());
+    std::vector<std::unique_ptr<PagesModel>> models;
     QQuickView view;
-    Scene() {
+    double oneDocumentMegabytes = 0;  // resident once the first document is open
+    double allDocumentsMegabytes = 0;
+
+    explicit Scene(const QString& file, int documents = 1) {
         static const bool registered = (QML::QmlTypeRegistrar::GetInstance().RegisterAll(), true);
         (void)registered;
-        view.rootContext()->setContextProperty("pagesModel", &model);
+        for (int i = 0; i < documents; ++i) {
+            const std::int64_t id = hub->OpenDocument(file.toStdString(), "").get().documentId;
+            models.push_back(std::make_unique<PagesModel>(162, 116, id, hub, settings, nullptr));
+            models.back()->SetScreenScale(1.0);
+            if (i == 0) oneDocumentMegabytes = residentMegabytes();
+        }
+        allDocumentsMegabytes = residentMegabytes();
+        view.rootContext()->setContextProperty("pagesModel", models.back().get());
         view.setResizeMode(QQuickView::SizeViewToRootObject);
         QQmlComponent component(view.engine());
         component.setData(kQml, QUrl());
         view.setContent(QUrl(), &component, component.create());
         view.show();
     }
-    QQuickItem* item(const char* name) {
-        return view.rootObject()->property(name).value<QQuickItem*>();
-    }
+    PagesModel& shown() { return *models.back(); }
+    bool pagePainted(int row) { return shown().GetPageData(row).IsImageValid(); }
 };
+
+const BenchDocuments& documents() {
+    static const BenchDocuments files;
+    return files;
+}
 
 void BM_FirstPagePainted(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        Scene scene;
-        while (scene.model.rendered.load() == 0) QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        Scene scene(documents().mixed);
+        if (!runUntil([&] { return scene.pagePainted(0); })) state.SkipWithError("never painted");
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
 }
 BENCHMARK(BM_FirstPagePainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_ScrollPagesAndThumbnails(benchmark::State& state) {
+// Scrolls the shown document from top to bottom, one step per 20 ms as a wheel would.
+void BM_ScrollWithOpenDocuments(benchmark::State& state) {
+    const int openDocuments = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        Scene scene;
-        runFor(300);  // start-up and the first pages, measured by BM_FirstPagePainted
+        Scene scene(documents().mixed, openDocuments);
+        runUntil([&] { return scene.pagePainted(0); });
+        auto* list = qobject_cast<QQuickItem*>(scene.view.rootObject());
+        const double extent = list->property("contentHeight").toDouble() - list->height();
         StallMeter meter;
-        QQuickItem* pages = scene.item("pages");
-        QQuickItem* thumbnails = scene.item("thumbnails");
-        int mostHeld = 0;
-        for (int step = 0; step < 200; ++step) {
-            pages->setProperty("contentY", step * 400.0);
-            thumbnails->setProperty("contentY", step * 970.0);
-            runFor(10);
-            mostHeld = std::max(mostHeld, scene.model.held());
+        const double cpuBefore = cpuSeconds();
+        for (int step = 1; step <= kScrollSteps; ++step) {
+            list->setProperty("contentY", extent * step / kScrollSteps);
+            runFor(20);
         }
-        // A look at the scrolled view, for checking the painting by eye.
-        const QString shot = qEnvironmentVariable("VIEWS_BENCH_SCREENSHOT");
-        if (!shot.isEmpty()) scene.view.grabWindow().save(shot);
+        const double cpuPerStep = (cpuSeconds() - cpuBefore) / kScrollSteps;
+        runFor(500);  // the last pages painted
         state.counters["longest_gui_stall_ms"] = meter.longest;
-        state.counters["most_pages_held"] = mostHeld;
-        state.counters["thumbnail_stall_over_50ms"] = meter.longest > 50 ? 1 : 0;
+        state.counters["stall_ratio_to_target"] = meter.longest / kStallTargetMs;
+        state.counters["cpu_ms_per_scroll_step"] = cpuPerStep * 1000;
+        state.counters["resident_MB"] = residentMegabytes();
+        // Documents opened after the first, each with its page model as a background tab has.
+        if (openDocuments > 1) {
+            const double perDocument =
+                (scene.allDocumentsMegabytes - scene.oneDocumentMegabytes) / (openDocuments - 1);
+            state.counters["MB_per_extra_document"] = perDocument;
+            state.counters["MB_ratio_to_target"] = perDocument / kMegabytesPerExtraDocumentTarget;
+        }
     }
 }
-BENCHMARK(BM_ScrollPagesAndThumbnails)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScrollWithOpenDocuments)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A page that takes seconds to draw is shown while the pointer moves over it: the GUI thread's
+// longest stall from the first request until the page is painted.
+void BM_GuiStallWhileAHeavyPageRenders(benchmark::State& state) {
+    for (auto _ : state) {
+        Scene scene(documents().heavy);
+        PagesModel& model = scene.shown();
+        StallMeter meter;
+        QTimer pointer;
+        int x = 0;
+        QObject::connect(&pointer, &QTimer::timeout, [&] {
+            x = (x + 7) % 500;
+            model.isInsideLinkArea(0, x, 100);
+            model.isInsideObject(0, x, 100, 1);
+            model.typeInsideFormField(0, x, 100);
+        });
+        pointer.start(5);
+        QElapsedTimer clock;
+        clock.start();
+        if (!runUntil([&] { return scene.pagePainted(0); }, 120000))
+            state.SkipWithError("never painted");
+        state.counters["render_ms"] = clock.elapsed();
+        state.counters["longest_gui_stall_ms"] = meter.longest;
+        state.counters["stall_ratio_to_target"] = meter.longest / kStallTargetMs;
+    }
+}
+BENCHMARK(BM_GuiStallWhileAHeavyPageRenders)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/objects/EmbeddedFonts.h"
@@ -31,6 +32,26 @@ struct LiftedImage {
     int metadataId = -1;
     bool bitmapFailed = false;
 };
+
+QRectF BoxOf(const Rect& rect) {
+    return QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top).normalized();
+}
+
+// The box of the object of the type under the point; for text, of all text objects there.
+// Invalid when there is none: an empty box is no object.
+QVariant ObjectBoxAt(Pdfium::IPage& page, const QPoint& point, int objectType) {
+    QRectF box;
+    if (objectType != Pdfium::IPageObject::Text) {
+        const std::optional<Rect> found = page.GetObjectBoxAt(point.x(), point.y(), objectType);
+        if (found && !found->IsEmpty()) box = BoxOf(*found);
+    } else {
+        for (const int index : page.GetObjectIndexesAt(point.x(), point.y(), objectType)) {
+            const std::unique_ptr<Pdfium::IPageObject> object = page.GetObject(index);
+            if (object && !object->GetRect().IsEmpty()) box |= BoxOf(object->GetRect());
+        }
+    }
+    return box.isEmpty() ? QVariant() : QVariant(box);
+}
 
 }  // namespace
 
@@ -206,39 +227,30 @@ void PagesModel::cancelParseObject(int index) {
     SetHasChanges(true);
 }
 
+// Asked on pointer movements in edit mode: answered from what the worker found, never waited for.
 QRectF PagesModel::getObjectRect(int pageIndex, double x, double y, int objectType) {
     if (!isPageIndexValid(pageIndex)) return {};
     const Page page = GetPageData(pageIndex);
     const QPointF point = page.GetTransformer().GuiToPdf(QPointF(x, y));
-    Rect bounds;
-    try {
-        bounds = m_provider
-                     ->GetPageObjectBounds(m_documentId, static_cast<std::uint32_t>(pageIndex),
-                                           static_cast<int>(point.x()), static_cast<int>(point.y()),
-                                           objectType)
-                     .get();
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "getObjectRect failed: " << e.what();
-        return {};
-    }
-    // An empty box means no object (a page may well have boxes left of or below its origin).
-    if (bounds.IsEmpty()) return {};
-    const QRectF box(bounds.left, bounds.top, bounds.right - bounds.left,
-                     bounds.bottom - bounds.top);
-    return page.GetTransformer().getPdfToGuiMatrix().mapRect(box.normalized());
+    const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    const QVariant box = m_hoverProbe->Ask(HoverProbe::ObjectFrame + objectType, pageIndex, whole,
+                                           QVariant(), [whole, objectType](Pdfium::IPage& engine) {
+                                               return ObjectBoxAt(engine, whole, objectType);
+                                           });
+    if (!box.isValid()) return {};
+    return page.GetTransformer().getPdfToGuiMatrix().mapRect(box.toRectF());
 }
 
 bool PagesModel::isInsideObject(int index, double x, double y, int objectType) {
     if (!isPageIndexValid(index)) return false;
     const QPointF point = toPageSpace(index, x, y);
-    bool inside = false;
-    runDocumentTask(
-        [&](std::shared_ptr<Pdfium::IDocument>& document) {
-            inside = document->GetPage(static_cast<std::uint32_t>(index))
-                         ->HasObjectAt(point.x(), point.y(), objectType);
-        },
-        "isInsideObject failed");
-    return inside;
+    const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    return m_hoverProbe
+        ->Ask(HoverProbe::ObjectAt + objectType, index, whole, false,
+              [point, objectType](Pdfium::IPage& page) {
+                  return page.HasObjectAt(point.x(), point.y(), objectType);
+              })
+        .toBool();
 }
 
 }  // namespace Kestrix::PDF

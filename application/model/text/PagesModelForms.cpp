@@ -3,6 +3,7 @@
 // the document changed.
 #include <glog/logging.h>
 
+#include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/text/ClipboardWrapper.h"
@@ -52,10 +53,11 @@ int PagesModel::typeInsideFormField(int index, double x, double y) {
         return Pdfium::IPage::NoField;
     }
     const QPointF point = toPageSpace(index, x, y);
-    int type = Pdfium::IPage::UnknownField;
-    runOnEnginePage(
-        index, [&](Pdfium::IPage& page) { type = page.FormFieldTypeAt(point.x(), point.y()); });
-    return type;
+    const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    return m_hoverProbe
+        ->Ask(HoverProbe::FormField, index, whole, Pdfium::IPage::NoField,
+              [point](Pdfium::IPage& page) { return page.FormFieldTypeAt(point.x(), point.y()); })
+        .toInt();
 }
 
 bool PagesModel::focusFormField(int index, double x, double y) {

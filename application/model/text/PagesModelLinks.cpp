@@ -3,23 +3,25 @@
 
 #include <QDesktopServices>
 
+#include "model/HoverProbe.h"
 #include "model/PagesModel.h"
 #include "model/text/LinkPolicy.h"
 
 namespace Kestrix::PDF {
 
+// Asked on every pointer movement: answered from what the worker found, never waited for.
 bool PagesModel::isInsideLinkArea(int index, double x, double y) {
     if (!isPageIndexValid(index)) return false;
     const QPointF point = toPageSpace(index, x, y);
-    try {
-        return m_provider
-            ->IsInsideLinkArea(m_documentId, static_cast<std::uint32_t>(index),
-                               static_cast<int>(point.x()), static_cast<int>(point.y()))
-            .get();
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "Link test on page " << index << " failed: " << e.what();
-        return false;
-    }
+    const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    return m_hoverProbe
+        ->Ask(HoverProbe::Link, index, whole, false,
+              [whole](Pdfium::IPage& page) {
+                  for (const auto& link : page.GetAnnotations(Pdfium::IAnnotation::Link))
+                      if (link->ContainsPoint(whole.x(), whole.y())) return true;
+                  return false;
+              })
+        .toBool();
 }
 
 void PagesModel::handleLink(int index, double x, double y) {

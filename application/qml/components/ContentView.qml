@@ -113,6 +113,18 @@ Item {
         statisticsController.trackOpenProtectedFileNotification(source)
     }
 
+    // A link of a scheme that may start another program opens only when the user says yes.
+    function confirmExternalLink(model, url) {
+        Dialogs.message(applicationRoot, {
+            objectName: "externalLinkDialog",
+            errorMessage: qsTr("Open this link with another program?") + localizationController.localeChanged,
+            errorDescription: url,
+            visibleButtons: "OkNo",
+            okButtonTextGetter: function() { return qsTr("Yes") + localizationController.localeChanged },
+            okHandler: function() { model.openExternalLink(url) }
+        })
+    }
+
     function thumbnailAreaWidth() {
         var states = CommonConstants.previewStates
         if (previewState === states.FSP)
@@ -153,6 +165,10 @@ Item {
         function onShowDestination(page, x, y) {
             if (contentView.isActive && contentView.pagesView)
                 contentView.pagesView.showDestination(page, x, y, 0)
+        }
+        function onExternalLinkConfirmationRequested(url) {
+            if (contentView.isActive)
+                contentView.confirmExternalLink(rootLayout.thisModel, url)
         }
         function onShowCenteredDestination(page, x, y) {
             var view = contentView.pagesView

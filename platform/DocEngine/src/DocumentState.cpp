@@ -63,7 +63,13 @@ void DocumentState::RefreshPageCount() {
     int count = 0;
     RunGuarded(ctx(), "Counting pages", ErrorCode::Format,
                [&] { count = pdf_count_pages(ctx(), m_document); });
-    const int reachable = CountReachablePages(ctx(), m_document, count);
+    // Every page is an object of its own: a tree that reaches one page through shared nodes
+    // counts it once per path, and a tiny file could claim billions of pages that way.
+    int objects = 0;
+    RunGuarded(ctx(), "Counting objects", ErrorCode::Format,
+               [&] { objects = pdf_xref_len(ctx(), m_document) - 1; });  // 0 is never one
+    const int reachable =
+        std::min(CountReachablePages(ctx(), m_document, count), std::max(objects, 0));
     if (reachable != count)
         LOG(WARNING) << "The page tree claims " << count << " pages but holds " << reachable;
     m_pageCount = reachable;

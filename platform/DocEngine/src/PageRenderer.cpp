@@ -32,8 +32,6 @@ public:
     Status RenderRegion(IPage& page, IBitmap& bitmap, int pageWidth, int pageHeight, int left,
                         int top, bool print) override {
         const Region region{pageWidth, pageHeight, left, top};
-        m_cookie = fz_cookie{};
-        if (m_aborted) m_cookie.abort = 1;
         const bool drawn = Draw(dynamic_cast<Page*>(&page), bitmap, region, print, &m_cookie);
         m_status = drawn && !m_aborted ? Done : Failed;
         return m_status;
@@ -42,9 +40,10 @@ public:
     Status GetStatus() const override { return m_status; }
 
     // MuPDF polls the cookie's abort field while it draws; that is its way to stop a render.
+    // Once set it stays set, so the cookie is never reset where another thread may write it.
     void Abort() override {
         m_aborted = true;
-        m_cookie.abort = 1;
+        __atomic_store_n(&m_cookie.abort, 1, __ATOMIC_RELAXED);
     }
 
 private:

@@ -231,8 +231,12 @@ TEST_F(PageObjectsBridge, LiftedTextCarriesItsFontAndIsWrittenBackOnce) {
     text->Translate(0, -100);
     EXPECT_EQ(savedText(saveAs("moved-text.pdf")), "Lifted");
     const QPointF moved = view(120, 348);
-    EXPECT_TRUE(model->isInsideObject(0, moved.x(), moved.y(), 1));
-    EXPECT_FALSE(model->isInsideObject(0, onText.x(), onText.y(), 1));
+    const auto overText = [&](QPointF at) {
+        return answeredHitTest(*hub, pictureId,
+                               [&] { return model->isInsideObject(0, at.x(), at.y(), 1); });
+    };
+    EXPECT_TRUE(overText(moved));
+    EXPECT_FALSE(overText(onText));
 }
 
 TEST_F(PageObjectsBridge, CancelShowsTheSourceAgainOnlyWhileTheLiftingIsPending) {
@@ -255,15 +259,17 @@ TEST_F(PageObjectsBridge, CancelShowsTheSourceAgainOnlyWhileTheLiftingIsPending)
 }
 
 TEST_F(PageObjectsBridge, ObjectRectFramesTheImageAndIsEmptyElsewhere) {
-    const QPointF inside = view(150, 692);
-    const QRectF frame = model->getObjectRect(0, inside.x(), inside.y(), 3);
+    const auto frameAt = [&](QPointF at) {
+        return answeredHitTest(*hub, pictureId,
+                               [&] { return model->getObjectRect(0, at.x(), at.y(), 3); });
+    };
+    const QRectF frame = frameAt(view(150, 692));
     const QRectF expected(view(100, 742), view(200, 642));
     EXPECT_NEAR(frame.left(), expected.left(), 1);
     EXPECT_NEAR(frame.top(), expected.top(), 1);
     EXPECT_NEAR(frame.width(), expected.width(), 1);
     EXPECT_NEAR(frame.height(), expected.height(), 1);
-    const QPointF empty = view(500, 100);
-    EXPECT_TRUE(model->getObjectRect(0, empty.x(), empty.y(), 3).isNull());
+    EXPECT_TRUE(frameAt(view(500, 100)).isNull());
 }
 
 TEST_F(PageObjectsBridge, AFailedWriteStopsTheSaveAndKeepsTheChanges) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "PageInfosArrived.h"
 #include "PagesModelFixture.h"
+#include "WorkerAnswers.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF::Testing {
@@ -34,6 +34,25 @@ inline void writeDocument(const QString& path, const std::vector<QSizeF>& sizes 
     }
 }
 
+// The bytes of a PDF of these objects (object 1 the catalog), with a correct cross-reference.
+inline std::string pdfOf(const std::vector<std::string>& objects) {
+    std::string pdf = "%PDF-1.7\n";
+    std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        xref += QString::asprintf("%010zu 00000 n \n", pdf.size()).toStdString();
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t start = pdf.size();
+    return pdf + xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
+}
+
+inline void writeFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
 // A file of `pages` Letter pages whose page tree claims `claimedCount` pages.
 inline void writeClaimingDocument(const QString& path, int pages, long long claimedCount) {
     std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", ""};
@@ -44,18 +63,20 @@ inline void writeClaimingDocument(const QString& path, int pages, long long clai
     }
     objects[1] =
         "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(claimedCount) + " >>";
-    std::string pdf = "%PDF-1.7\n";
-    std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        xref += QString::asprintf("%010zu 00000 n \n", pdf.size()).toStdString();
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    writeFile(path, pdfOf(objects));
+}
+
+// A page tree of `levels` nodes each listing the next one twice: one page, reached through
+// 2^levels paths, and counted that often.
+inline void writeSharedTreeDocument(const QString& path, int levels) {
+    std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>"};
+    for (int level = 0; level < levels; ++level) {
+        const std::string next = std::to_string(objects.size() + 2) + " 0 R";
+        objects.push_back("<< /Type /Pages /Kids [" + next + " " + next + "] /Count " +
+                          std::to_string(1LL << (levels - level)) + " >>");
     }
-    const std::size_t start = pdf.size();
-    pdf += xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(pdf.data(), static_cast<qint64>(pdf.size()));
+    objects.push_back("<< /Type /Page /MediaBox [0 0 612 792] >>");
+    writeFile(path, pdfOf(objects));
 }
 
 // A page model over the real bridge and a document written by the test.

@@ -1,5 +1,8 @@
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 
+#include "HeavyPdf.h"
 #include "PagesModelBridgeFixture.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
@@ -60,6 +63,52 @@ TEST_F(PagesModelBridge, PageCountIsWhatThePageTreeHolds) {
         ASSERT_EQ(model->rowCount(), c.pages);
         EXPECT_EQ(model->GetPageSize(static_cast<unsigned>(c.pages - 1)).height, 792);
     }
+    // A page reached through shared nodes counts at most once per object of the file.
+    const QString shared = dir.filePath("shared-tree.pdf");
+    writeSharedTreeDocument(shared, 30);
+    const std::int64_t id = open(shared);
+    ASSERT_GE(id, 0);
+    EXPECT_LE(hub->GetPageCount(id), 32);
+    EXPECT_GE(hub->GetPageCount(id), 1);
+}
+
+// While the worker draws a page for seconds, the GUI thread's timer keeps firing and the
+// pointer's hit tests answer at once.
+TEST_F(PagesModelBridge, SlowRenderNeverHoldsUpTheGuiThread) {
+    const QString heavy = dir.filePath("heavy.pdf");
+    QFile file(heavy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(Folvex::Test::BuildHeavyPdf(1, 30, 4)));
+    file.close();
+    auto model = makeModel(open(heavy));
+    Page page = model->GetPageData(0);
+    page.Activate();
+    QSignalSpy image(&page, &Page::ImageChanged);
+
+    QElapsedTimer clock;
+    qint64 lastTick = 0, longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    clock.start();
+    ticker.start();
+    page.GetStaticsImage();  // the worker starts drawing
+    QTest::qWait(300);
+    QElapsedTimer hover;
+    hover.start();
+    for (int x = 10; x < 30; ++x) {
+        model->isInsideLinkArea(0, x, 10);
+        model->isInsideObject(0, x, 10, 1);
+        model->typeInsideFormField(0, x, 10);
+    }
+    const qint64 hoverTime = hover.elapsed();
+    ASSERT_TRUE(image.wait(60000));
+    const qint64 renderTime = clock.elapsed();
+    EXPECT_LT(hoverTime, renderTime / 4) << "the render took " << renderTime << " ms";
+    EXPECT_LT(longestGap, renderTime / 4) << "the render took " << renderTime << " ms";
 }
 
 TEST_F(PagesModelBridge, AnswersForOneDocumentNeverReachAnother) {

@@ -122,6 +122,8 @@ TEST_P(RestoreDocState, ShowsOnlyAPageTheDocumentStillHas) {
     MakeModel();
     QSignalSpy shown(model.get(), &PagesModel::showDestination);
     model->RestoreDocState();
+    EXPECT_EQ(shown.count(), 0);  // placed by the sizes of the pages before it, not yet known
+    for (std::uint32_t row = 0; row < 3; ++row) DeliverInfo(row, a4Info());
     if (c.expectedPage < 0) {
         EXPECT_EQ(shown.count(), 0);
         return;

@@ -83,7 +83,10 @@ TEST_F(FormFieldTest, KindsUnderThePointer) {
                  {350, 715, 4}, {450, 350, 5}, {550, 100, -1}};
     for (const Case& c : cases) {
         const QPointF p = At(c.x, c.y);
-        EXPECT_EQ(m_model->typeInsideFormField(0, p.x(), p.y()), c.kind) << c.x << "," << c.y;
+        EXPECT_EQ(answeredHitTest(*m_hub, m_id,
+                                  [&] { return m_model->typeInsideFormField(0, p.x(), p.y()); }),
+                  c.kind)
+            << c.x << "," << c.y;
     }
 }
 

@@ -51,7 +51,9 @@ protected:
 
     void Click(int page, double x, double y) {
         const QPointF p = ToView(page, x, y);
-        ASSERT_TRUE(m_model->isInsideLinkArea(page, p.x(), p.y())) << x << "," << y;
+        ASSERT_TRUE(answeredHitTest(*m_hub, m_id,
+                                    [&] { return m_model->isInsideLinkArea(page, p.x(), p.y()); }))
+            << x << "," << y;
         m_model->handleLink(page, p.x(), p.y());
     }
 
@@ -75,7 +77,8 @@ TEST_F(LinkTest, DestinationsUseTheTargetPagesGeometry) {
     EXPECT_NEAR(destinations.at(0).at(1).toDouble(), 700, 0.5);
     EXPECT_NEAR(destinations.at(0).at(2).toDouble(), 100, 0.5);
     const QPointF outside = ToView(0, 580, 700);
-    EXPECT_FALSE(m_model->isInsideLinkArea(0, outside.x(), outside.y()));
+    EXPECT_FALSE(answeredHitTest(
+        *m_hub, m_id, [&] { return m_model->isInsideLinkArea(0, outside.x(), outside.y()); }));
 }
 
 TEST_F(LinkTest, OnlyWebAndMailLinksOpenWithoutAsking) {

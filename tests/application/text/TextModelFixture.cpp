@@ -2,8 +2,6 @@
 
 #include <sstream>
 
-#include "PageInfosArrived.h"
-
 namespace Kestrix::PDF::Testing {
 
 std::string TextAt(double x, double y, const std::string& text) {

@@ -14,6 +14,7 @@
 
 #include "PagesModelFixture.h"
 #include "PdfFixtures.h"
+#include "WorkerAnswers.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF::Testing {

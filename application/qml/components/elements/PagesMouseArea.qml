@@ -14,6 +14,8 @@ MouseArea {
     property int formPageIndex: 0
     readonly property var model: view ? view.pageModel : null
     property Item hoveredControl: null
+    // A press on text started a selection: the drag extends it wherever the pointer goes.
+    property bool selectingText: false
 
     hoverEnabled: true
     acceptedButtons: Qt.LeftButton | Qt.RightButton
@@ -124,13 +126,27 @@ MouseArea {
         if (!rootLayout.isEdit) {
             view.deselectText()
             prevSelectionPageIndex = hit.index
-            if (view.modelCall("startTextSelection", hit.index, hit.x, hit.y) === false)
+            selectingText = view.modelCall("startTextSelection", hit.index, hit.x, hit.y) !== false
+            if (!selectingText)
                 return
         }
         view.modelCall("applyChangesToPdf")
     }
 
-    onPositionChanged: {
+    onPositionChanged: pointerMoved(mouse)
+
+    // The model answers hit tests from what the engine found so far: once a pending one is
+    // answered, the cursor is chosen again for where the pointer rests.
+    Connections {
+        target: area.model
+        ignoreUnknownSignals: true
+        function onHitTestAnswered() {
+            if (area.containsMouse && area.pressedButtons === Qt.NoButton)
+                area.pointerMoved({ x: area.mouseX, y: area.mouseY })
+        }
+    }
+
+    function pointerMoved(mouse) {
         var hit = locate(mouse)
         if (hit && hit.inside && rootLayout.isEdit && pressedButtons === Qt.NoButton)
             view.updateObjectFrame(hit)
@@ -139,6 +155,11 @@ MouseArea {
         if (!hit || !hit.inside) {
             view.destroyObjectFrame()
             view.cursor = Qt.ArrowCursor
+            return
+        }
+        if (selectingText && (pressedButtons & Qt.LeftButton) && !rootLayout.isEdit) {
+            view.cursor = Qt.IBeamCursor
+            continueSelection(hit)
             return
         }
         if (!rootLayout.isEdit && isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y))) {
@@ -167,6 +188,8 @@ MouseArea {
     }
 
     onReleased: {
+        if (mouse.button === Qt.LeftButton)
+            selectingText = false
         if (mouse.button === Qt.LeftButton && locate(mouse))
             view.modelCall("stopTextSelection")
     }

@@ -1,0 +1,57 @@
+#include "model/HoverProbe.h"
+
+#include <glog/logging.h>
+
+#include "model/GuiRelay.h"
+
+namespace Kestrix::PDF {
+
+HoverProbe::HoverProbe(std::int64_t documentId, std::shared_ptr<IPDFProvider> provider)
+    : m_documentId(documentId),
+      m_provider(std::move(provider)),
+      m_relay(std::make_shared<GuiRelay>(this)) {}
+
+HoverProbe::~HoverProbe() {
+    m_relay->Detach();
+}
+
+QVariant HoverProbe::Ask(int kind, int page, const QPoint& point, const QVariant& fallback,
+                         Test test) {
+    Slot& slot = m_slots[kind];
+    const Question question{page, point, fallback, std::move(test)};
+    if (slot.last && *slot.last == question) return slot.answer;
+    if (slot.testing)
+        slot.next = question;
+    else
+        submit(kind, question);
+    return slot.last && slot.last->page == page ? slot.answer : fallback;
+}
+
+void HoverProbe::submit(int kind, Question question) {
+    m_slots[kind].testing = true;
+    IPDFProvider::DocumentTask task([this, relay = m_relay, kind,
+                                     question](std::shared_ptr<Pdfium::IDocument>& document) {
+        QVariant answer = question.fallback;
+        try {
+            if (document && question.page < document->GetPageCount())
+                answer =
+                    question.test(*document->GetPage(static_cast<std::uint32_t>(question.page)));
+        } catch (const std::exception& error) {
+            LOG(WARNING) << "Hit test on page " << question.page << " failed: " << error.what();
+        }
+        relay->Post([this, kind, question, answer] { onAnswer(kind, question, answer); });
+    });
+    m_provider->ExecuteWithDocument(m_documentId, std::move(task));
+}
+
+void HoverProbe::onAnswer(int kind, const Question& question, const QVariant& answer) {
+    Slot& slot = m_slots[kind];
+    slot.testing = false;
+    slot.last = question;
+    slot.answer = answer;
+    if (slot.next && !(*slot.next == question)) submit(kind, *slot.next);
+    slot.next.reset();
+    emit answered();
+}
+
+}  // namespace Kestrix::PDF

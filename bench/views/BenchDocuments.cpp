@@ -1,0 +1,56 @@
+#include "BenchDocuments.h"
+
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "HeavyPdf.h"
+
+namespace {
+
+// Smooth colour bands with noise, so the picture compresses like a photograph, not a flat fill.
+QImage Picture(int seed) {
+    QImage image(480, 320, QImage::Format_RGB32);
+    unsigned noise = 2166136261u + static_cast<unsigned>(seed);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int n = static_cast<int>(noise >> 28);
+            image.setPixel(x, y, qRgb((x + seed * 40) % 256, (y * 2 + n) % 256, (x + y + n) % 256));
+        }
+    return image;
+}
+
+void WriteMixed(const QString& path, int pages) {
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const QStringList families{"DejaVu Serif", "DejaVu Sans", "DejaVu Sans Mono"};
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) writer.newPage();
+        painter.drawImage(QRectF(60, 420, 475, 316), Picture(page % 8));
+        for (int line = 0; line < 30; ++line) {
+            painter.setFont(QFont(families[line % families.size()], 10 + line % 3));
+            painter.drawText(QPointF(60, 60 + line * 12),
+                             QString("Page %1, line %2: the quick brown fox jumps over the lazy "
+                                     "dog, 0123456789.")
+                                 .arg(page + 1)
+                                 .arg(line + 1));
+        }
+    }
+}
+
+}  // namespace
+
+BenchDocuments::BenchDocuments() {
+    mixed = folder.filePath("mixed.pdf");
+    WriteMixed(mixed, 60);
+    heavy = folder.filePath("heavy.pdf");
+    QFile file(heavy);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::fromStdString(Folvex::Test::BuildHeavyPdf(1, 36, 4)));
+}
