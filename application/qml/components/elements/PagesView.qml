@@ -59,7 +59,11 @@ FocusScope {
             return
         blockYHandler = true
         pagesList.currentIndex = Math.max(0, Math.min(index, pagesList.count - 1))
-        pagesList.positionViewAtIndex(pagesList.currentIndex, ListView.Beginning)
+        // The first page keeps the room above it that the floating toolbar covers.
+        if (pagesList.currentIndex === 0)
+            pagesList.positionViewAtBeginning()
+        else
+            pagesList.positionViewAtIndex(pagesList.currentIndex, ListView.Beginning)
         blockYHandler = false
     }
 
@@ -482,8 +486,9 @@ FocusScope {
         ListView {
             id: pagesList
             objectName: "pagesList"
-            // Only seen at the top of the list, where the floating toolbar needs the room.
-            topMargin: CommonConstants.pagesViewToolbarTopMargin
+            // Only seen at the top of the list, where the floating toolbar needs the room. Part of
+            // the content, unlike a margin, so the scroll view's bar reaches it.
+            header: Item { height: CommonConstants.pagesViewToolbarTopMargin }
             spacing: 10
             model: pagesView.pageModel
             interactive: false
@@ -511,11 +516,25 @@ FocusScope {
             onContentYChanged: {
                 var scrolledBy = contentY - previousContentY
                 previousContentY = contentY
+                if (retakingOffset)
+                    return
                 followMiddleOfView()
                 if (!rootLayout.isAddTextModeEnabled) {
                     pagesView.hideTextMenu()
                     pagesView.keepDraggedObjectUnderPointer(scrolledBy)
                 }
+            }
+            // The scroll view keeps the scroll position as an offset from the list's origin, which
+            // moves while the list estimates the heights of pages it has not made yet; a stale
+            // offset would later put the view back at another page. Moving there and back makes
+            // the scroll view take the offset anew.
+            property bool retakingOffset: false
+            onOriginYChanged: {
+                var y = contentY
+                retakingOffset = true
+                contentY = y + 1
+                contentY = y
+                retakingOffset = false
             }
             onContentWidthChanged: {
                 if (contentX + width > contentWidth)
