@@ -50,7 +50,6 @@ Outcome g_outcome;
 QString g_folder;
 QString g_document;
 
-
 QQuickWindow* ShownMessage() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
