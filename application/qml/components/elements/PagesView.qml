@@ -392,13 +392,16 @@ FocusScope {
     function zoomKeepingAnchor(applyZoom) {
         var point = zoomAnchor || Qt.point(width / 2, height / 2)
         zoomAnchor = null
-        var index = pagesList.indexAt(point.x + pagesList.contentX, point.y + pagesList.contentY)
+        var y = point.y + pagesList.contentY
+        var index = pageIndexNear(point.x + pagesList.contentX, y)
         var item = index >= 0 ? pagesList.itemAtIndex(index) : null
         if (!item || pagesList.atYBeginning) {
             applyZoom()
             return
         }
-        var fractionY = (point.y + pagesList.contentY - item.y) / item.height
+        // Between pages the nearest page edge keeps its distance to the anchor.
+        var fractionY = Math.max(0, Math.min(1, (y - item.y) / item.height))
+        var beyondEdge = y - (item.y + fractionY * item.height)
         var fractionX = (point.x + pagesList.contentX) / Math.max(1, pagesList.contentWidth)
         applyZoom()
         pagesList.forceLayout()
@@ -409,8 +412,21 @@ FocusScope {
         if (!item)
             return
         var flickable = getFlickable()
-        flickable.contentY = ContentHelper.clampY(flickable, item.y + fractionY * item.height - point.y)
+        flickable.contentY = ContentHelper.clampY(flickable, item.y + fractionY * item.height
+                                                              + beyondEdge - point.y)
         flickable.contentX = ContentHelper.clampX(flickable, fractionX * pagesList.contentWidth - point.x)
+    }
+
+    // The page at a content point or, in the gap between two pages, the one with the nearer edge.
+    function pageIndexNear(x, y) {
+        for (var distance = 0; distance <= pagesList.spacing; ++distance) {
+            var index = pagesList.indexAt(x, y - distance)
+            if (index < 0)
+                index = pagesList.indexAt(x, y + distance)
+            if (index >= 0)
+                return index
+        }
+        return -1
     }
 
     function delegateAt(index) { return pagesList.itemAtIndex(index) }
@@ -549,20 +565,6 @@ FocusScope {
 
                 Shadow { target: pageItem }
 
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.NoButton
-                    onWheel: {
-                        if (!rootLayout.isAddTextModeEnabled)
-                            pagesView.forceActiveFocus()
-                        if (wheel.modifiers & Qt.ControlModifier) {
-                            pagesView.zoomAnchor = mapToItem(pagesView, wheel.x, wheel.y)
-                            Qt.callLater(function() { pagesView.zoomAnchor = null })
-                        }
-                        ContentHelper.handleWheelEvent(wheel, pagesView)
-                    }
-                }
-
                 Component.onCompleted: {
                     pagesView.createPageObjectControls(pageItem, index)
                     pageItem.reportMeasured()
@@ -599,6 +601,22 @@ FocusScope {
             }
         }
 
+    }
+
+    // Over the pages and the gaps between them; a wheel without Control goes on to the scroll view.
+    MouseArea {
+        width: scrollView.viewport.width
+        height: scrollView.viewport.height
+        acceptedButtons: Qt.NoButton
+        onWheel: {
+            if (!rootLayout.isAddTextModeEnabled)
+                pagesView.forceActiveFocus()
+            if (wheel.modifiers & Qt.ControlModifier) {
+                pagesView.zoomAnchor = mapToItem(pagesView, wheel.x, wheel.y)
+                Qt.callLater(function() { pagesView.zoomAnchor = null })
+            }
+            ContentHelper.handleWheelEvent(wheel, pagesView)
+        }
     }
 
     FileDropArea {
