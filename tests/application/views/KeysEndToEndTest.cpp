@@ -94,12 +94,6 @@ int ShownPage() {
 double ContentY() {
     return PagesList()->property("contentY").toDouble();
 }
-QQuickItem* Thumbnail(int index) {
-    for (QQuickItem* item : ItemsNamed("pageListItem"))
-        if (item->isVisible() && item->parentItem()->property("pageIndex").toInt() == index)
-            return item;
-    return nullptr;
-}
 int VisibleOverlays(QQuickItem* page) {
     QList<QQuickItem*> overlays;
     CollectNamed(page, "ImageTransformItem", overlays);
@@ -143,17 +137,17 @@ void PressPageViewKeys(QQuickItem* list) {
 }
 
 void PressThumbnailKeys() {
-    QQuickItem* third = Thumbnail(2);
+    QQuickItem* third = ThumbnailAt(2);
     QQuickItem* panel = Ancestor(third, "selectedItems");
     Click(third);
     Key(third, Qt::Key_A, Qt::ControlModifier);
     g_outcome.selectedByKey = panel->property("selectedItems").toList().size();
-    Click(Thumbnail(2));
+    Click(ThumbnailAt(2));
     Key(panel, Qt::Key_C, Qt::ControlModifier);
     Key(panel, Qt::Key_V, Qt::ControlModifier);
     QTest::qWaitFor([] { return PagesList()->property("count").toInt() == kPages + 1; }, kPatience);
     g_outcome.pagesAfterPaste = PagesList()->property("count").toInt();
-    Click(Thumbnail(2));
+    Click(ThumbnailAt(2));
     Key(panel, Qt::Key_Delete);
     if (AnswerDialog().isEmpty()) return;
     QTest::qWaitFor([] { return PagesList()->property("count").toInt() == kPages; }, kPatience);
@@ -196,14 +190,14 @@ void PressEditKeyOnLockedDocument(QObject* registry) {
             [&] {
                 QQuickItem* list = PagesList();
                 page = list && list != g_firstList ? PageItemAt(list, 0) : nullptr;
-                return page && Thumbnail(0);
+                return page && ThumbnailAt(0);
             },
             kPatience))
         return;
     ClickAt(page, 0.9, 0.1);
     Key(page, Qt::Key_E, Qt::ControlModifier);
     g_outcome.lockedMessages << AnswerDialog();
-    Click(Thumbnail(0));
+    Click(ThumbnailAt(0));
     Key(page, Qt::Key_E, Qt::ControlModifier);
     g_outcome.lockedMessages << AnswerDialog();
 }
@@ -214,8 +208,8 @@ void UseKeys() {
             [] {
                 QQuickItem* list = PagesList();
                 QQuickItem* first = list ? PageItemAt(list, 0) : nullptr;
-                return first && first->property("imageOriginalWidth").toInt() > 0 && Thumbnail(2) &&
-                       ShownPage() == 1;
+                return first && first->property("imageOriginalWidth").toInt() > 0 &&
+                       ThumbnailAt(2) && ShownPage() == 1;
             },
             kPatience))
         return;

@@ -50,13 +50,6 @@ Outcome g_outcome;
 QString g_folder;
 QString g_document;
 
-QQuickItem* Thumbnail(int index) {
-    for (QQuickItem* item : ItemsNamed("pageListItem"))
-        if (item->isVisible() && item->parentItem()->property("pageIndex").toInt() == index)
-            return item;
-    return nullptr;
-}
-
 QQuickWindow* ShownMessage() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
@@ -80,14 +73,14 @@ void ClickMessageButton(const QString& button) {
 
 bool RunCase(const MenuCase& menuCase) {
     // Under a window manager the main window takes clicks again only once the dialog has gone.
-    QWindow* window = Thumbnail(0)->window();
+    QWindow* window = ThumbnailAt(0)->window();
     window->requestActivate();
     if (!QTest::qWaitFor([window] { return !ShownFileDialog() && window->isActive(); }, kPatience))
         return false;
     for (std::size_t i = 0; i < menuCase.clicked.size(); ++i)
-        Click(Thumbnail(menuCase.clicked[i]), Qt::LeftButton,
+        Click(ThumbnailAt(menuCase.clicked[i]), Qt::LeftButton,
               i == 0 ? Qt::NoModifier : Qt::ControlModifier);
-    Click(Thumbnail(menuCase.clicked.back()), Qt::RightButton);
+    Click(ThumbnailAt(menuCase.clicked.back()), Qt::RightButton);
     if (!ChooseFromMenu(menuCase.entry)) return false;
     QTest::qWait(100);  // the menu goes before the dialog answers
 
@@ -109,7 +102,7 @@ bool RunCase(const MenuCase& menuCase) {
 
 void Use() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
-    if (!QTest::qWaitFor([] { return Thumbnail(kPages - 1); }, kPatience)) return;
+    if (!QTest::qWaitFor([] { return ThumbnailAt(kPages - 1); }, kPatience)) return;
     for (const MenuCase& menuCase : kCases) {
         if (!RunCase(menuCase)) return;
         g_outcome.done.push_back(menuCase.entry);

@@ -48,6 +48,13 @@ QQuickItem* PageItemAt(QQuickItem* list, int index) {
     return nullptr;
 }
 
+QQuickItem* ThumbnailAt(int index) {
+    for (QQuickItem* item : ItemsNamed("pageListItem"))
+        if (item->isVisible() && item->parentItem()->property("pageIndex").toInt() == index)
+            return item;
+    return nullptr;
+}
+
 QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument) {
     QVariant result;
     QMetaObject::invokeMethod(view, function, Q_RETURN_ARG(QVariant, result),

@@ -23,6 +23,8 @@ QQuickItem* FindPagesList();
 QQuickItem* EnclosingPageView(QQuickItem* item);
 // The visible page item of a page, or null while its delegate does not exist.
 QQuickItem* PageItemAt(QQuickItem* list, int index);
+// The visible thumbnail of a page in the thumbnail panel, or null while its cell does not exist.
+QQuickItem* ThumbnailAt(int index);
 QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument);
 QObject* ModelOf(QQuickItem* view);
 // The document registry the window's QML reaches as "modelController".

@@ -1,6 +1,6 @@
 // Zooms the real program with its toolbar buttons and Control with the wheel: the document
 // opens fitted to the width, and every zoom keeps the page point under the view's centre
-// (buttons) or under the pointer (wheel) where it was.
+// (buttons) or under the pointer (wheel) where it was; between pages, the nearest page edge.
 #include <gtest/gtest.h>
 
 #include <QScopeGuard>
@@ -32,10 +32,19 @@ struct ZoomStep {
     double widthAfter = 0;
 };
 
+// Where a page's bottom edge lies from a pointer in the gap below it, before and after a zoom.
+struct GapStep {
+    double edgeBefore = NAN;
+    double edgeAfter = NAN;
+    double widthBefore = 0;
+    double widthAfter = 0;
+};
+
 struct Outcome {
     int zoomOnOpen = 0;
     int fitWidth = -1;
     std::vector<ZoomStep> steps;
+    GapStep gap;
     bool finished = false;
 };
 Outcome g_outcome;
@@ -90,6 +99,30 @@ void Zoom(const std::string& name, QPointF anchor, const std::function<void()>& 
     g_outcome.steps.push_back(step);
 }
 
+double BottomInView(int index) {
+    QQuickItem* page = PageItemAt(List(), index);
+    if (!page) return NAN;
+    QQuickItem* delegate = page->parentItem();
+    return delegate->mapToItem(EnclosingPageView(List()), QPointF(0, delegate->height())).y();
+}
+
+// Ctrl+wheel with the pointer in the gap below a page near the view's top.
+void ZoomOverGap(QQuickItem* list, QQuickItem* view) {
+    Click(Visible("nextPageButtonToolbar"));
+    QTest::qWait(300);
+    Key(list, Qt::Key_Up);
+    const int above = list->property("currentIndex").toInt() - 1;
+    GapStep& gap = g_outcome.gap;
+    gap.widthBefore = SettledWidth();
+    const QPointF pointer(view->width() / 2, BottomInView(above) + 3);
+    gap.edgeBefore = BottomInView(above) - pointer.y();
+    WheelAt(list, list->mapFromItem(view, pointer), 1, Qt::ControlModifier);
+    QTest::qWaitFor([&] { return CurrentPage() && CurrentPage()->width() != gap.widthBefore; },
+                    kPatience);
+    gap.widthAfter = SettledWidth();
+    gap.edgeAfter = BottomInView(above) - pointer.y();
+}
+
 void UseZoom() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
     if (!QTest::qWaitFor(
@@ -115,6 +148,7 @@ void UseZoom() {
     Zoom("zoom out button", centre, [] { Click(Visible("zoomOutButton")); });
     Zoom("Ctrl+wheel out", pointer,
          [&] { WheelAt(list, list->mapFromItem(view, pointer), -1, Qt::ControlModifier); });
+    ZoomOverGap(list, view);
     g_outcome.finished = true;
 }
 
@@ -139,6 +173,10 @@ TEST(ZoomEndToEnd, OpensFittedToWidthAndZoomKeepsTheAnchoredPoint) {
         EXPECT_EQ(step.after.index, step.before.index) << step.name;
         EXPECT_NEAR(step.after.fraction, step.before.fraction, 0.01) << step.name;
     }
+    const GapStep& gap = g_outcome.gap;
+    EXPECT_NE(gap.widthAfter, gap.widthBefore);
+    EXPECT_NEAR(gap.edgeBefore, -3, 1);
+    EXPECT_NEAR(gap.edgeAfter, gap.edgeBefore, 1);
 }
 
 }  // namespace

@@ -59,7 +59,11 @@ FocusScope {
             return
         blockYHandler = true
         pagesList.currentIndex = Math.max(0, Math.min(index, pagesList.count - 1))
-        pagesList.positionViewAtIndex(pagesList.currentIndex, ListView.Beginning)
+        // The first page keeps the room above it that the floating toolbar covers.
+        if (pagesList.currentIndex === 0)
+            pagesList.positionViewAtBeginning()
+        else
+            pagesList.positionViewAtIndex(pagesList.currentIndex, ListView.Beginning)
         blockYHandler = false
     }
 
@@ -388,13 +392,16 @@ FocusScope {
     function zoomKeepingAnchor(applyZoom) {
         var point = zoomAnchor || Qt.point(width / 2, height / 2)
         zoomAnchor = null
-        var index = pagesList.indexAt(point.x + pagesList.contentX, point.y + pagesList.contentY)
+        var y = point.y + pagesList.contentY
+        var index = pageIndexNear(point.x + pagesList.contentX, y)
         var item = index >= 0 ? pagesList.itemAtIndex(index) : null
         if (!item || pagesList.atYBeginning) {
             applyZoom()
             return
         }
-        var fractionY = (point.y + pagesList.contentY - item.y) / item.height
+        // Between pages the nearest page edge keeps its distance to the anchor.
+        var fractionY = Math.max(0, Math.min(1, (y - item.y) / item.height))
+        var beyondEdge = y - (item.y + fractionY * item.height)
         var fractionX = (point.x + pagesList.contentX) / Math.max(1, pagesList.contentWidth)
         applyZoom()
         pagesList.forceLayout()
@@ -405,8 +412,21 @@ FocusScope {
         if (!item)
             return
         var flickable = getFlickable()
-        flickable.contentY = ContentHelper.clampY(flickable, item.y + fractionY * item.height - point.y)
+        flickable.contentY = ContentHelper.clampY(flickable, item.y + fractionY * item.height
+                                                              + beyondEdge - point.y)
         flickable.contentX = ContentHelper.clampX(flickable, fractionX * pagesList.contentWidth - point.x)
+    }
+
+    // The page at a content point or, in the gap between two pages, the one with the nearer edge.
+    function pageIndexNear(x, y) {
+        for (var distance = 0; distance <= pagesList.spacing; ++distance) {
+            var index = pagesList.indexAt(x, y - distance)
+            if (index < 0)
+                index = pagesList.indexAt(x, y + distance)
+            if (index >= 0)
+                return index
+        }
+        return -1
     }
 
     function delegateAt(index) { return pagesList.itemAtIndex(index) }
@@ -482,8 +502,9 @@ FocusScope {
         ListView {
             id: pagesList
             objectName: "pagesList"
-            // Only seen at the top of the list, where the floating toolbar needs the room.
-            topMargin: CommonConstants.pagesViewToolbarTopMargin
+            // Only seen at the top of the list, where the floating toolbar needs the room. Part of
+            // the content, unlike a margin, so the scroll view's bar reaches it.
+            header: Item { height: CommonConstants.pagesViewToolbarTopMargin }
             spacing: 10
             model: pagesView.pageModel
             interactive: false
@@ -511,11 +532,25 @@ FocusScope {
             onContentYChanged: {
                 var scrolledBy = contentY - previousContentY
                 previousContentY = contentY
+                if (retakingOffset)
+                    return
                 followMiddleOfView()
                 if (!rootLayout.isAddTextModeEnabled) {
                     pagesView.hideTextMenu()
                     pagesView.keepDraggedObjectUnderPointer(scrolledBy)
                 }
+            }
+            // The scroll view keeps the scroll position as an offset from the list's origin, which
+            // moves while the list estimates the heights of pages it has not made yet; a stale
+            // offset would later put the view back at another page. Moving there and back makes
+            // the scroll view take the offset anew.
+            property bool retakingOffset: false
+            onOriginYChanged: {
+                var y = contentY
+                retakingOffset = true
+                contentY = y + 1
+                contentY = y
+                retakingOffset = false
             }
             onContentWidthChanged: {
                 if (contentX + width > contentWidth)
@@ -529,20 +564,6 @@ FocusScope {
                 height: model.pageCurrentHeight
 
                 Shadow { target: pageItem }
-
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.NoButton
-                    onWheel: {
-                        if (!rootLayout.isAddTextModeEnabled)
-                            pagesView.forceActiveFocus()
-                        if (wheel.modifiers & Qt.ControlModifier) {
-                            pagesView.zoomAnchor = mapToItem(pagesView, wheel.x, wheel.y)
-                            Qt.callLater(function() { pagesView.zoomAnchor = null })
-                        }
-                        ContentHelper.handleWheelEvent(wheel, pagesView)
-                    }
-                }
 
                 Component.onCompleted: {
                     pagesView.createPageObjectControls(pageItem, index)
@@ -580,6 +601,22 @@ FocusScope {
             }
         }
 
+    }
+
+    // Over the pages and the gaps between them; a wheel without Control goes on to the scroll view.
+    MouseArea {
+        width: scrollView.viewport.width
+        height: scrollView.viewport.height
+        acceptedButtons: Qt.NoButton
+        onWheel: {
+            if (!rootLayout.isAddTextModeEnabled)
+                pagesView.forceActiveFocus()
+            if (wheel.modifiers & Qt.ControlModifier) {
+                pagesView.zoomAnchor = mapToItem(pagesView, wheel.x, wheel.y)
+                Qt.callLater(function() { pagesView.zoomAnchor = null })
+            }
+            ContentHelper.handleWheelEvent(wheel, pagesView)
+        }
     }
 
     FileDropArea {
