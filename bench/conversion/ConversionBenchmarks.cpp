@@ -11,6 +11,7 @@
 #include "ConverterController.h"
 #include "PdfFixture.h"
 #include "documenthub/DocumentHub.h"
+#include "StallMeter.h"
 
 using namespace Kestrix::PDF;
 using Folvex::Test::BuildPdf;
@@ -28,24 +29,6 @@ public:
     bool CancelConvertation() override { return true; }
     std::map<QString, QStringList> GetSupportedFormats() const override { return {}; }
     bool DoesServiceAvailable() override { return false; }
-};
-
-// Ticks every millisecond on the GUI thread and keeps the longest gap between ticks.
-struct StallMeter {
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    StallMeter() {
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        clock.start();
-        timer.start();
-    }
 };
 
 void BM_PdfToPngThroughTheJob(benchmark::State& state) {

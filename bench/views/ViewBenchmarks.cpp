@@ -22,6 +22,7 @@
 #include "RecentDocStore/MemorySettings.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
+#include "StallMeter.h"
 
 using namespace Kestrix::PDF;
 
@@ -43,24 +44,6 @@ ListView {
     }
 }
 )";
-
-// Ticks every millisecond on the GUI thread and keeps the longest gap between ticks.
-struct StallMeter {
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    StallMeter() {
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        clock.start();
-        timer.start();
-    }
-};
 
 void runFor(int ms) {
     QElapsedTimer clock;
