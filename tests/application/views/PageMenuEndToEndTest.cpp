@@ -50,14 +50,6 @@ Outcome g_outcome;
 QString g_folder;
 QString g_document;
 
-QQuickWindow* ShownMessage() {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (quick && quick->isVisible() && quick->property("errorMessage").isValid()) return quick;
-    }
-    return nullptr;
-}
-
 QFileDialog* ShownFileDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
@@ -67,7 +59,7 @@ QFileDialog* ShownFileDialog() {
 
 void ClickMessageButton(const QString& button) {
     QList<QQuickItem*> found;
-    CollectNamed(ShownMessage()->contentItem(), button, found);
+    CollectNamed(ShownMessageBox()->contentItem(), button, found);
     if (!found.isEmpty()) Click(found.first());
 }
 
@@ -85,7 +77,7 @@ bool RunCase(const MenuCase& menuCase) {
     QTest::qWait(100);  // the menu goes before the dialog answers
 
     if (!menuCase.chosen) {
-        if (!QTest::qWaitFor([] { return ShownMessage(); }, kPatience)) return false;
+        if (!QTest::qWaitFor([] { return ShownMessageBox(); }, kPatience)) return false;
         ClickMessageButton("okButton");
         return true;
     }
@@ -115,7 +107,7 @@ void Use() {
     Key(list, Qt::Key_S, Qt::ControlModifier);
     g_outcome.savedAfterDelete = QTest::qWaitFor(
         [&] {
-            if (ShownMessage()) ClickMessageButton("okButton");
+            if (ShownMessageBox()) ClickMessageButton("okButton");
             return !IsFileChanged(registry, g_document);
         },
         kPatience);
@@ -125,12 +117,6 @@ void StartUser() {
     QTimer::singleShot(0, Use);
 }
 
-QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
-}
 // The text of every page, in order, as the command-line tool reads it.
 QString TextOf(const QString& pdf) {
     return Output("mutool", {"draw", "-F", "txt", "-o", "-", pdf});

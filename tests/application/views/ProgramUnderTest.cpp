@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QUrl>
@@ -52,6 +53,21 @@ QQuickItem* ThumbnailAt(int index) {
     for (QQuickItem* item : ItemsNamed("pageListItem"))
         if (item->isVisible() && item->parentItem()->property("pageIndex").toInt() == index)
             return item;
+    return nullptr;
+}
+
+QString Output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+QQuickWindow* ShownMessageBox() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick->isVisible() && quick->property("errorMessage").isValid()) return quick;
+    }
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +26,10 @@ QQuickItem* EnclosingPageView(QQuickItem* item);
 QQuickItem* PageItemAt(QQuickItem* list, int index);
 // The visible thumbnail of a page in the thumbnail panel, or null while its cell does not exist.
 QQuickItem* ThumbnailAt(int index);
+// What a command-line tool prints, with runs of white space made single spaces.
+QString Output(const QString& program, const QStringList& arguments);
+// The message box on screen, if one is shown.
+QQuickWindow* ShownMessageBox();
 QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument);
 QObject* ModelOf(QQuickItem* view);
 // The document registry the window's QML reaches as "modelController".

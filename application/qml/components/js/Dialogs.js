@@ -2,6 +2,8 @@
 
 // Every dialog of the interface is made here, so that tests can see and answer the prompts.
 var observers = []
+// Dialog windows made here that are on screen.
+var shown = []
 
 function create(url, parent, properties) {
     var component = Qt.createComponent(url)
@@ -10,8 +12,10 @@ function create(url, parent, properties) {
         return null
     }
     var dialog = component.createObject(parent, properties || {})
-    if (dialog)
+    if (dialog) {
         centreOver(dialog, parent)
+        returnFocusOnHide(dialog, parent)
+    }
     for (var i = 0; i < observers.length; ++i)
         observers[i](dialog)
     return dialog
@@ -26,6 +30,23 @@ function centreOver(dialog, parent) {
         return
     dialog.x = parent.x + Math.max(0, (parent.width - dialog.width) / 2)
     dialog.y = parent.y + Math.max(0, (parent.height - dialog.height) / 2)
+}
+
+// Without a window manager nobody gives the focus back when a dialog window goes away; window
+// shortcuts (Save, Print) then stay dead, although keys still reach the window. So the window
+// that asked takes it back, unless another dialog has come up meanwhile.
+function returnFocusOnHide(dialog, parent) {
+    var isWindow = dialog.transientParent !== undefined
+    if (!isWindow || !parent || !parent.requestActivate)
+        return
+    shown.push(dialog)
+    dialog.visibleChanged.connect(function() {
+        if (dialog.visible)
+            return
+        shown = shown.filter(function(other) { return other && other !== dialog && other.visible })
+        if (shown.length === 0 && parent.visible)
+            parent.requestActivate()
+    })
 }
 
 // A message box of ErrorDialog.qml; properties as that file declares them.

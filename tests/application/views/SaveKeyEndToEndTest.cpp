@@ -1,0 +1,121 @@
+// Runs the whole program on a real X server without a window manager, where nobody hands the
+// focus back to the main window when a dialog goes away, changes pages the way a user does and
+// saves each change with the Save key, then reads the file back with the command-line tools.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ProgramUnderTest.h"
+#include "UserInput.h"
+
+namespace {
+
+using namespace ProgramUnderTest;
+using namespace UserInput;
+
+constexpr int kPages = 3;
+constexpr int kPatience = 20000;
+
+struct Outcome {
+    bool deleted = false;
+    bool savedAfterDelete = false;
+    bool rotated = false;
+    bool savedAfterRotation = false;
+};
+Outcome g_outcome;
+QString g_document;
+
+bool AnswerOk() {
+    if (!QTest::qWaitFor([] { return ShownMessageBox(); }, kPatience)) return false;
+    QList<QQuickItem*> found;
+    CollectNamed(ShownMessageBox()->contentItem(), "okButton", found);
+    if (found.isEmpty()) return false;
+    Click(found.first());
+    return QTest::qWaitFor([] { return !ShownMessageBox(); }, kPatience);
+}
+
+// Presses Control+S into the main window as X delivers it to the window under the pointer, with
+// no activation first, and confirms the overwrite prompt it brings up.
+bool SaveByKey(QQuickItem* list, QObject* registry) {
+    QTest::keyClick(list->window(), Qt::Key_S, Qt::ControlModifier);
+    return AnswerOk() &&
+           QTest::qWaitFor([&] { return !IsFileChanged(registry, g_document); }, kPatience);
+}
+
+void Use() {
+    const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
+    if (!QTest::qWaitFor([] { return ThumbnailAt(kPages - 1); }, kPatience)) return;
+    QQuickItem* list = FindPagesList();
+    QObject* registry = RegistryOf(list);
+
+    Click(ThumbnailAt(1));
+    Key(ThumbnailAt(1), Qt::Key_Delete);
+    g_outcome.deleted =
+        AnswerOk() &&
+        QTest::qWaitFor([&] { return list->property("count").toInt() == kPages - 1; }, kPatience);
+    if (!g_outcome.deleted) return;
+    g_outcome.savedAfterDelete = SaveByKey(list, registry);
+    if (!g_outcome.savedAfterDelete) return;
+
+    Click(ThumbnailAt(0));
+    Click(ThumbnailAt(0), Qt::RightButton);
+    g_outcome.rotated =
+        ChooseFromMenu("Rotate Clockwise") &&
+        QTest::qWaitFor([&] { return IsFileChanged(registry, g_document); }, kPatience);
+    if (g_outcome.rotated) g_outcome.savedAfterRotation = SaveByKey(list, registry);
+}
+
+void StartUser() {
+    QTimer::singleShot(0, Use);
+}
+
+// An X server of the test's own, with no window manager; stopped when the test ends.
+class BareXServer {
+public:
+    BareXServer() {
+        m_server.start("Xvfb",
+                       {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+        // Runs before the program makes its application object, so the waits block.
+        if (!m_server.waitForStarted()) return;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(kPatience)) {
+        }
+        m_display = ":" + QString::fromLatin1(m_server.readLine()).trimmed();
+    }
+    ~BareXServer() {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+    QString display() const { return m_display.size() > 1 ? m_display : QString(); }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+TEST(SaveKeyEndToEnd, ControlSSavesEachChangeAlsoRightAfterADialog) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    g_document = home.filePath("pages.pdf");
+    WriteNumberedPages(g_document, kPages);
+    BareXServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    qputenv("DISPLAY", server.display().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("QT_QUICK_BACKEND");
+
+    EXPECT_EQ(RunProgram(home, {g_document}, StartUser), 0);
+
+    ASSERT_TRUE(g_outcome.deleted);
+    EXPECT_TRUE(g_outcome.savedAfterDelete);
+    EXPECT_EQ(Output("qpdf", {"--show-npages", g_document}), QString::number(kPages - 1));
+    EXPECT_EQ(Output("mutool", {"draw", "-F", "txt", "-o", "-", g_document}), "Page 1 Page 3");
+    ASSERT_TRUE(g_outcome.rotated);
+    EXPECT_TRUE(g_outcome.savedAfterRotation);
+    EXPECT_TRUE(Output("mutool", {"pages", g_document, "1"}).contains("<Rotate v=\"90\" />"));
+}
+
+}  // namespace
