@@ -27,10 +27,26 @@ QVariant HoverProbe::Ask(int kind, int page, const QPoint& point, const QVariant
     return slot.last && slot.last->page == page ? slot.answer : fallback;
 }
 
+void HoverProbe::AskThen(int kind, int page, const QPoint& point, const QVariant& fallback,
+                         Test test, std::function<void(const QVariant&)> then) {
+    const Slot& slot = m_slots[kind];
+    Question question{page, point, fallback, std::move(test)};
+    if (slot.last && *slot.last == question)
+        then(slot.answer);
+    else
+        this->test(std::move(question), std::move(then));
+}
+
 void HoverProbe::submit(int kind, Question question) {
     m_slots[kind].testing = true;
-    IPDFProvider::DocumentTask task([this, relay = m_relay, kind,
-                                     question](std::shared_ptr<Pdfium::IDocument>& document) {
+    test(question,
+         [this, kind, question](const QVariant& answer) { onAnswer(kind, question, answer); });
+}
+
+void HoverProbe::test(Question question, std::function<void(const QVariant&)> then) {
+    IPDFProvider::DocumentTask task([relay = m_relay, question = std::move(question),
+                                     then = std::move(then)](
+                                        std::shared_ptr<Pdfium::IDocument>& document) {
         QVariant answer = question.fallback;
         try {
             if (document && question.page < document->GetPageCount())
@@ -39,7 +55,7 @@ void HoverProbe::submit(int kind, Question question) {
         } catch (const std::exception& error) {
             LOG(WARNING) << "Hit test on page " << question.page << " failed: " << error.what();
         }
-        relay->Post([this, kind, question, answer] { onAnswer(kind, question, answer); });
+        relay->Post([then, answer] { then(answer); });
     });
     m_provider->ExecuteWithDocument(m_documentId, std::move(task));
 }

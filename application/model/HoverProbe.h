@@ -32,6 +32,10 @@ public:
 
     // `point` is the whole-number page-space point the test looks at.
     QVariant Ask(int kind, int page, const QPoint& point, const QVariant& fallback, Test test);
+    // For clicks, which must act on the point itself: `then` gets the answer for exactly this
+    // point, at once when it is the one answered last, otherwise once the worker has tested it.
+    void AskThen(int kind, int page, const QPoint& point, const QVariant& fallback, Test test,
+                 std::function<void(const QVariant&)> then);
 
 signals:
     void answered();
@@ -54,6 +58,7 @@ private:
     };
 
     void submit(int kind, Question question);
+    void test(Question question, std::function<void(const QVariant&)> then);
     void onAnswer(int kind, const Question& question, const QVariant& answer);
 
     const std::int64_t m_documentId;

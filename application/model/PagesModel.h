@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QImage>
+#include <QJSValue>
 #include <QPointF>
 #include <QRectF>
 #include <QUrl>
@@ -146,6 +147,8 @@ public:
     // Links.
     Q_INVOKABLE bool isInsideLinkArea(int index, double x, double y);
     Q_INVOKABLE void handleLink(int index, double x, double y);
+    // What a click on a page does with a link under it.
+    Q_INVOKABLE void followLinkAt(int index, double x, double y);
     // Opens a link the user confirmed after externalLinkConfirmationRequested.
     Q_INVOKABLE bool openExternalLink(const QString& url);
 
@@ -235,6 +238,7 @@ private:
     bool isPageIndexValid(int index) const { return index >= 0 && index < pageCount(); }
     // Maps a view point of the page into page space.
     QPointF toPageSpace(int index, double x, double y) const;
+    QPoint wholePageSpacePoint(int index, double x, double y);
     // The page's text, waited for; null when the bridge has none or fails.
     std::shared_ptr<Pdfium::ITextObject> fetchPageText(int index) const;
     void onSearchResult(std::uint64_t generation, Index page,
@@ -297,6 +301,9 @@ public:
     Q_INVOKABLE void cancelParseObject(int index);
     Q_INVOKABLE QRectF getObjectRect(int pageIndex, double x, double y, int objectType);
     Q_INVOKABLE bool isInsideObject(int index, double x, double y, int objectType);
+    // For a press: `then` is called with whether an object of the type is at the point, at once
+    // or once the worker has looked.
+    Q_INVOKABLE void testObjectAt(int index, double x, double y, int objectType, QJSValue then);
 
     // (x, y): the view point of the image's centre.
     int AddImageToPage(QImage image, int pageIndex, double x, double y);

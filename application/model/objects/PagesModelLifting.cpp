@@ -241,16 +241,33 @@ QRectF PagesModel::getObjectRect(int pageIndex, double x, double y, int objectTy
     return page.GetTransformer().getPdfToGuiMatrix().mapRect(box.toRectF());
 }
 
+namespace {
+
+HoverProbe::Test ObjectTestAt(const QPointF& point, int objectType) {
+    return [point, objectType](Pdfium::IPage& page) {
+        return page.HasObjectAt(point.x(), point.y(), objectType);
+    };
+}
+
+}  // namespace
+
 bool PagesModel::isInsideObject(int index, double x, double y, int objectType) {
     if (!isPageIndexValid(index)) return false;
-    const QPointF point = toPageSpace(index, x, y);
-    const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
     return m_hoverProbe
-        ->Ask(HoverProbe::ObjectAt + objectType, index, whole, false,
-              [point, objectType](Pdfium::IPage& page) {
-                  return page.HasObjectAt(point.x(), point.y(), objectType);
-              })
+        ->Ask(HoverProbe::ObjectAt + objectType, index, wholePageSpacePoint(index, x, y), false,
+              ObjectTestAt(toPageSpace(index, x, y), objectType))
         .toBool();
+}
+
+void PagesModel::testObjectAt(int index, double x, double y, int objectType, QJSValue then) {
+    if (!isPageIndexValid(index)) {
+        then.call({QJSValue(false)});
+        return;
+    }
+    m_hoverProbe->AskThen(
+        HoverProbe::ObjectAt + objectType, index, wholePageSpacePoint(index, x, y), false,
+        ObjectTestAt(toPageSpace(index, x, y), objectType),
+        [then](const QVariant& inside) mutable { then.call({QJSValue(inside.toBool())}); });
 }
 
 }  // namespace Kestrix::PDF

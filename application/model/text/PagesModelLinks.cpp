@@ -9,19 +9,39 @@
 
 namespace Kestrix::PDF {
 
+namespace {
+
+HoverProbe::Test LinkTestAt(const QPoint& whole) {
+    return [whole](Pdfium::IPage& page) {
+        for (const auto& link : page.GetAnnotations(Pdfium::IAnnotation::Link))
+            if (link->ContainsPoint(whole.x(), whole.y())) return true;
+        return false;
+    };
+}
+
+}  // namespace
+
+QPoint PagesModel::wholePageSpacePoint(int index, double x, double y) {
+    const QPointF point = toPageSpace(index, x, y);
+    return {static_cast<int>(point.x()), static_cast<int>(point.y())};
+}
+
 // Asked on every pointer movement: answered from what the worker found, never waited for.
 bool PagesModel::isInsideLinkArea(int index, double x, double y) {
     if (!isPageIndexValid(index)) return false;
-    const QPointF point = toPageSpace(index, x, y);
-    const QPoint whole(static_cast<int>(point.x()), static_cast<int>(point.y()));
-    return m_hoverProbe
-        ->Ask(HoverProbe::Link, index, whole, false,
-              [whole](Pdfium::IPage& page) {
-                  for (const auto& link : page.GetAnnotations(Pdfium::IAnnotation::Link))
-                      if (link->ContainsPoint(whole.x(), whole.y())) return true;
-                  return false;
-              })
-        .toBool();
+    const QPoint whole = wholePageSpacePoint(index, x, y);
+    return m_hoverProbe->Ask(HoverProbe::Link, index, whole, false, LinkTestAt(whole)).toBool();
+}
+
+// A click may come before any hover answer for its point: the link is followed once the
+// worker has found it there.
+void PagesModel::followLinkAt(int index, double x, double y) {
+    if (!isPageIndexValid(index)) return;
+    const QPoint whole = wholePageSpacePoint(index, x, y);
+    m_hoverProbe->AskThen(HoverProbe::Link, index, whole, false, LinkTestAt(whole),
+                          [this, index, x, y](const QVariant& inside) {
+                              if (inside.toBool()) handleLink(index, x, y);
+                          });
 }
 
 void PagesModel::handleLink(int index, double x, double y) {

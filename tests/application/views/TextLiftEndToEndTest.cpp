@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "ProgramUnderTest.h"
+#include "UserInput.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ QStringList TextByFont(const QString& pdf) {
     return runs;
 }
 
-// The first long body line of the first page (high on the page, so in view at once): its first
-// glyph's origin, its font size and its text.
+// The first long body line of the first page: its first glyph's origin, its font size and its
+// text.
 QString PickLine(const QString& pdf) {
     QString best;
     QString text;
@@ -128,9 +129,15 @@ private:
         return m_page->mapToScene(QPointF(x * perPoint, y * perPoint)).toPoint();
     }
 
+    // How much of the page shows at once depends on the window's layout: the wheel brings the
+    // line into view first.
     bool clickLine() {
         const QPoint at =
             onPage(g_lineStart.x() + 0.3 * g_lineSize, g_lineStart.y() - 0.25 * g_lineSize);
+        if (!QRect(QPoint(), m_page->window()->size()).contains(at)) {
+            UserInput::WheelAt(m_page, QPointF(m_page->width() / 2, 10), -1, Qt::NoModifier);
+            return false;
+        }
         QTest::mouseClick(m_page->window(), Qt::LeftButton, {}, at);
         return true;
     }

@@ -121,8 +121,10 @@ MouseArea {
             view.deselectObjects()
             return
         }
-        if (editing && view.handleEditPress(hit))
+        if (editing) {
+            view.handleEditPress(hit, function() { view.modelCall("applyChangesToPdf") })
             return
+        }
         if (!rootLayout.isEdit) {
             view.deselectText()
             prevSelectionPageIndex = hit.index
@@ -142,12 +144,18 @@ MouseArea {
         ignoreUnknownSignals: true
         function onHitTestAnswered() {
             if (area.containsMouse && area.pressedButtons === Qt.NoButton)
-                area.pointerMoved({ x: area.mouseX, y: area.mouseY })
+                area.showPointerOver(view.pageAt(area.mouseX, area.mouseY),
+                                     { x: area.mouseX, y: area.mouseY })
         }
     }
 
     function pointerMoved(mouse) {
-        var hit = locate(mouse)
+        showPointerOver(locate(mouse), mouse)
+    }
+
+    // The page under a pointer that did not move (the view may have scrolled under it) stays
+    // out of currentPageIndex: keys act on the page the user pointed at last.
+    function showPointerOver(hit, mouse) {
         if (hit && hit.inside && rootLayout.isEdit && pressedButtons === Qt.NoButton)
             view.updateObjectFrame(hit)
         if (hoverControl(hit, mouse))
@@ -209,8 +217,7 @@ MouseArea {
             area.formPageIndex = hit.index
             area.forceActiveFocus()
         }
-        if (isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y)))
-            view.modelCall("handleLink", hit.index, hit.x, hit.y)
+        view.modelCall("followLinkAt", hit.index, hit.x, hit.y)
     }
 
     // Selected text has its own menu; elsewhere on a page the page's menu, where pages may change.

@@ -305,13 +305,22 @@ FocusScope {
         }
         return null
     }
-    // Edit-mode press on a page: true when the press was taken care of.
-    function handleEditPress(hit) {
+    // Edit-mode press on a page. Whether text lies under it may still be with the engine worker:
+    // the press acts once that is known, and `untaken` runs if nothing took it.
+    function handleEditPress(hit, untaken) {
+        pageModel.testObjectAt(hit.index, hit.x, hit.y, CommonConstants.textPageObject,
+                               function(overText) {
+                                   if (!takeEditPress(hit, overText))
+                                       untaken()
+                               })
+    }
+    // True when the press was taken care of.
+    function takeEditPress(hit, overText) {
         var delegate = delegateAt(hit.index)
         if (!delegate)
             return false
         // Text rules act on the page under the pointer, like the image rule.
-        if (pageModel.isInsideObject(hit.index, hit.x, hit.y, CommonConstants.textPageObject)) {
+        if (overText) {
             destroyObjectFrame()
             deselectObjects()
             console.log("Attempt to parse text")
