@@ -102,9 +102,7 @@ private:
             QPointF(overlay->x() / perPoint,
                     kPageHeightPoints - (overlay->y() + overlay->height()) / perPoint);
         g_outcome.expectedSize = QSizeF(overlay->width(), overlay->height()) / perPoint;
-        const QString shots = qEnvironmentVariable("FOLVEX_SHOTS_DIR");
-        if (!shots.isEmpty())
-            static_cast<QQuickWindow*>(window)->grabWindow().save(shots + "/objui-image.png");
+        SaveShot(window, "objui-image.png");
         return true;
     }
 
@@ -117,16 +115,13 @@ private:
     bool typeText() {
         QWindow* window = m_page->window();
         for (const QChar c : QString("Typed words")) QTest::keyClick(window, c.toLatin1());
-        const QVariant control = QQmlProperty::read(m_view, "selectedPageObject");
-        auto* textControl = qobject_cast<QQuickItem*>(control.value<QObject*>());
+        QQuickItem* textControl = SelectedObjectControl(m_view);
         g_outcome.textControlSelected =
             textControl && textControl->objectName() == "textPageObjectControl";
         QVariant typing;
         QMetaObject::invokeMethod(m_view, "hasTextEditing", Q_RETURN_ARG(QVariant, typing));
         g_outcome.typing = typing.toBool();
-        const QString shots = qEnvironmentVariable("FOLVEX_SHOTS_DIR");
-        if (!shots.isEmpty())
-            static_cast<QQuickWindow*>(window)->grabWindow().save(shots + "/objui-text.png");
+        SaveShot(window, "objui-text.png");
         return true;
     }
 

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -97,6 +98,16 @@ void ApplyAndSave(QQuickItem* view) {
     QMetaObject::invokeMethod(ModelOf(view), "applyChangesToPdf");
     QMetaObject::invokeMethod(RegistryOf(view), "saveCurrentDocument", Q_ARG(bool, false),
                               Q_ARG(bool, false));
+}
+
+QQuickItem* SelectedObjectControl(QQuickItem* view) {
+    const QVariant control = QQmlProperty::read(view, "selectedPageObject");
+    return qobject_cast<QQuickItem*>(control.value<QObject*>());
+}
+
+void SaveShot(QWindow* window, const QString& name) {
+    const QString shots = qEnvironmentVariable("FOLVEX_SHOTS_DIR");
+    if (!shots.isEmpty()) static_cast<QQuickWindow*>(window)->grabWindow().save(shots + "/" + name);
 }
 
 StepDriver::StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, int guardMs)

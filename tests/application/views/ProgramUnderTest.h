@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVariant>
+#include <QWindow>
 #include <functional>
 #include <vector>
 
@@ -40,6 +41,10 @@ bool IsFileChanged(QObject* registry, const QString& path);
 QQuickItem* RootLayoutOf(QQuickItem* item);
 // Writes the page view's pending edits and saves its document, as the Save key does.
 void ApplyAndSave(QQuickItem* view);
+// The page-object control the page view has selected, or null.
+QQuickItem* SelectedObjectControl(QQuickItem* view);
+// Saves a picture of the window as name in $FOLVEX_SHOTS_DIR, when that is set, to look at a run.
+void SaveShot(QWindow* window, const QString& name);
 
 // Runs steps in order, each polled until it reports done, as the window loads asynchronously;
 // quits the program after the last step, or after a guard time with gaveUp set.

@@ -143,15 +143,12 @@ private:
     }
 
     bool readLifted() {
-        const QVariant control = QQmlProperty::read(m_view, "selectedPageObject");
-        auto* textControl = qobject_cast<QQuickItem*>(control.value<QObject*>());
+        QQuickItem* textControl = SelectedObjectControl(m_view);
         if (!textControl) return false;
         g_outcome.textControlSelected = textControl->objectName() == "textPageObjectControl";
         const QList<QQuickItem*> inputs = ItemsNamed("StyledText");
         if (!inputs.isEmpty()) g_outcome.liftedText = inputs.first()->property("text").toString();
-        const QString shots = qEnvironmentVariable("FOLVEX_SHOTS_DIR");
-        if (!shots.isEmpty())
-            static_cast<QQuickWindow*>(m_page->window())->grabWindow().save(shots + "/lifted.png");
+        SaveShot(m_page->window(), "lifted.png");
         return true;
     }
 
