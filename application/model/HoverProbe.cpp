@@ -37,6 +37,10 @@ void HoverProbe::AskThen(int kind, int page, const QPoint& point, const QVariant
         this->test(std::move(question), std::move(then));
 }
 
+void HoverProbe::RunThen(int page, Test test, std::function<void(const QVariant&)> then) {
+    this->test(Question{page, {}, {}, std::move(test)}, std::move(then));
+}
+
 void HoverProbe::submit(int kind, Question question) {
     m_slots[kind].testing = true;
     test(question,

@@ -36,6 +36,9 @@ public:
     // point, at once when it is the one answered last, otherwise once the worker has tested it.
     void AskThen(int kind, int page, const QPoint& point, const QVariant& fallback, Test test,
                  std::function<void(const QVariant&)> then);
+    // For clicks that act on the page (a form field taking the focus): runs `test` on the
+    // worker and hands its result to `then`, never from or into the hover answers.
+    void RunThen(int page, Test test, std::function<void(const QVariant&)> then);
 
 signals:
     void answered();

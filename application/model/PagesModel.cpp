@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "model/GuiRelay.h"
 #include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 
@@ -58,6 +59,7 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
     m_pageData->ReadMissingPageInfos();
     m_hoverProbe = std::make_unique<HoverProbe>(documentId, m_provider);
     connect(m_hoverProbe.get(), &HoverProbe::answered, this, &PagesModel::hitTestAnswered);
+    m_relay = std::make_shared<GuiRelay>(this);
 
     startSearchForwarding();
     m_formChangeRelay->model = this;
@@ -67,6 +69,7 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
 }
 
 PagesModel::~PagesModel() {
+    m_relay->Detach();
     m_formChangeRelay->Detach();
     stopSearchForwarding();
     try {

@@ -36,6 +36,7 @@ class FunctorExecutionForwarder;
 namespace Kestrix::PDF {
 
 class HighlightTextPageObject;
+class GuiRelay;
 class HoverProbe;
 
 // The model of one open document: one row per page, whose sizes and images arrive
@@ -132,7 +133,8 @@ public:
 
     // Form fields.
     Q_INVOKABLE int typeInsideFormField(int index, double x, double y);
-    Q_INVOKABLE bool focusFormField(int index, double x, double y);
+    // Asks the worker to focus the field at the point; `formFieldFocusAnswered` tells the outcome.
+    Q_INVOKABLE void focusFormField(int index, double x, double y);
     Q_INVOKABLE bool formFieldOnKeyDown(int index, int key, bool isAutoRepeat, bool shiftMod,
                                         bool ctrlMod, bool altMod, bool metaMod, bool keypadMod);
     Q_INVOKABLE bool formFieldOnKeyUp(int index, int key, bool isAutoRepeat, bool shiftMod,
@@ -146,6 +148,7 @@ public:
 
     // Links.
     Q_INVOKABLE bool isInsideLinkArea(int index, double x, double y);
+    // Asks the worker for the link at the point and follows it once the answer is back.
     Q_INVOKABLE void handleLink(int index, double x, double y);
     // What a click on a page does with a link under it.
     Q_INVOKABLE void followLinkAt(int index, double x, double y);
@@ -222,6 +225,8 @@ signals:
     // A hit test of the pointer (isInsideLinkArea, isInsideObject, typeInsideFormField) that
     // could not answer at once has its answer now; asking again gets it.
     void hitTestAnswered();
+    // The answer of `focusFormField`: whether a field of page `index` holds the focus now.
+    void formFieldFocusAnswered(int index, bool focused);
 
 private:
     struct FormChangeRelay;
@@ -239,6 +244,7 @@ private:
     // Maps a view point of the page into page space.
     QPointF toPageSpace(int index, double x, double y) const;
     QPoint wholePageSpacePoint(int index, double x, double y);
+    void followLink(int index, const IPDFProvider::DestinationLinkInfo& link);
     // The page's text, waited for; null when the bridge has none or fails.
     std::shared_ptr<Pdfium::ITextObject> fetchPageText(int index) const;
     void onSearchResult(std::uint64_t generation, Index page,
@@ -281,6 +287,8 @@ private:
     std::unique_ptr<::Kestrix::Util::FunctorExecutionForwarder> m_forwarder;
     std::shared_ptr<SearchRelay> m_searchRelay;
     std::unique_ptr<HoverProbe> m_hoverProbe;
+    // Brings answers of the bridge's futures back to this model; detached when it goes.
+    std::shared_ptr<GuiRelay> m_relay;
 
     // ---- Page objects: adding, lifting and writing back ----
 public:

@@ -1,6 +1,7 @@
 // Form fields of PagesModel: every call runs one short task with the engine document on the
-// bridge's worker and waits for it. The engine's form-change callback, not these calls, marks
-// the document changed.
+// bridge's worker and waits for it, but the click that focuses a field, which may come while
+// the worker renders, gets its answer as a signal. The engine's form-change callback, not these
+// calls, marks the document changed.
 #include <glog/logging.h>
 
 #include "model/HoverProbe.h"
@@ -60,20 +61,24 @@ int PagesModel::typeInsideFormField(int index, double x, double y) {
         .toInt();
 }
 
-bool PagesModel::focusFormField(int index, double x, double y) {
+void PagesModel::focusFormField(int index, double x, double y) {
     if (!isPageIndexValid(index)) {
         emit unknownError();
-        return false;
+        emit formFieldFocusAnswered(index, false);
+        return;
     }
     const QPointF point = toPageSpace(index, x, y);
-    bool focused = false;
-    runOnEnginePage(
-        index, [&](Pdfium::IPage& page) { focused = page.FocusFormFieldAt(point.x(), point.y()); });
-    if (focused || m_formFocus) {
-        m_formFocus = focused;
-        redrawPage(index);
-    }
-    return focused;
+    m_hoverProbe->RunThen(
+        index, [point](Pdfium::IPage& page) { return page.FocusFormFieldAt(point.x(), point.y()); },
+        [this, index](const QVariant& answer) {
+            if (!isPageIndexValid(index)) return;
+            const bool focused = answer.toBool();
+            if (focused || m_formFocus) {
+                m_formFocus = focused;
+                redrawPage(index);
+            }
+            emit formFieldFocusAnswered(index, focused);
+        });
 }
 
 bool PagesModel::sendFormKey(int index, int key, int flags, KeyEvent event) {

@@ -3,6 +3,7 @@
 
 #include <QDesktopServices>
 
+#include "model/FutureThen.h"
 #include "model/HoverProbe.h"
 #include "model/PagesModel.h"
 #include "model/text/LinkPolicy.h"
@@ -50,36 +51,44 @@ void PagesModel::handleLink(int index, double x, double y) {
         return;
     }
     const QPointF point = toPageSpace(index, x, y);
+    std::future<IPDFProvider::DestinationLinkInfo> link;
     try {
-        const IPDFProvider::DestinationLinkInfo link =
-            m_provider
-                ->HandleLink(m_documentId, static_cast<std::uint32_t>(index),
-                             static_cast<int>(point.x()), static_cast<int>(point.y()))
-                .get();
-        if (link.page >= 0) {
-            VLOG(30) << "Follow link (destination)";
-            // The target point belongs to the target page, whose size and turn may differ.
-            const int mapper = isPageIndexValid(link.page) ? link.page : index;
-            const QPointF target =
-                transformerOf(knownPageInfo(mapper)).PdfToGui(QPointF(link.x, link.y));
-            emit showDestination(link.page, target.x(), target.y());
-            return;
-        }
-        if (link.uri.empty()) {
-            LOG(WARNING) << "empty link";
-            return;
-        }
-        VLOG(30) << "Follow link (url)";
-        const QUrl url(QString::fromLatin1(link.uri.data(), static_cast<int>(link.uri.size())),
-                       QUrl::TolerantMode);
-        if (OpensWithoutAsking(url))
-            QDesktopServices::openUrl(url);
-        else
-            emit externalLinkConfirmationRequested(url.toString());
+        link = m_provider->HandleLink(m_documentId, static_cast<std::uint32_t>(index),
+                                      static_cast<int>(point.x()), static_cast<int>(point.y()));
     } catch (const std::exception& e) {
         LOG(ERROR) << "handleLink failed: " << e.what();
         emit unknownError();
+        return;
     }
+    FutureThen<IPDFProvider::DestinationLinkInfo>(
+        std::move(link), m_relay,
+        [this, index](const IPDFProvider::DestinationLinkInfo& found) { followLink(index, found); },
+        [this] { emit unknownError(); });
+}
+
+// `index` is the page the link was clicked on; its pages may have changed since.
+void PagesModel::followLink(int index, const IPDFProvider::DestinationLinkInfo& link) {
+    if (link.page >= 0) {
+        VLOG(30) << "Follow link (destination)";
+        // The target point belongs to the target page, whose size and turn may differ.
+        const int mapper = isPageIndexValid(link.page) ? link.page : index;
+        if (!isPageIndexValid(mapper)) return;
+        const QPointF target =
+            transformerOf(knownPageInfo(mapper)).PdfToGui(QPointF(link.x, link.y));
+        emit showDestination(link.page, target.x(), target.y());
+        return;
+    }
+    if (link.uri.empty()) {
+        LOG(WARNING) << "empty link";
+        return;
+    }
+    VLOG(30) << "Follow link (url)";
+    const QUrl url(QString::fromLatin1(link.uri.data(), static_cast<int>(link.uri.size())),
+                   QUrl::TolerantMode);
+    if (OpensWithoutAsking(url))
+        QDesktopServices::openUrl(url);
+    else
+        emit externalLinkConfirmationRequested(url.toString());
 }
 
 bool PagesModel::openExternalLink(const QString& url) {

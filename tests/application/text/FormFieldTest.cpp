@@ -42,7 +42,14 @@ protected:
     QPointF At(double x, double y) const { return ToView(0, x, y); }
     bool Focus(double x, double y) {
         const QPointF p = At(x, y);
-        return m_model->focusFormField(0, p.x(), p.y());
+        return Focused(0, p.x(), p.y());
+    }
+    // The worker's answer to a focusing click.
+    bool Focused(int page, double x, double y) {
+        QSignalSpy answers(m_model.get(), &PagesModel::formFieldFocusAnswered);
+        m_model->focusFormField(page, x, y);
+        if (answers.isEmpty() && !answers.wait(10000)) return false;
+        return answers.first().at(1).toBool();
     }
     bool Type(const QString& text) {
         bool all = true;
@@ -161,7 +168,7 @@ TEST_F(FormFieldTest, ClickTogglesACheckBox) {
 TEST_F(FormFieldTest, PagesOutsideTheDocumentAreErrors) {
     QSignalSpy errors(m_model.get(), &PagesModel::unknownError);
     EXPECT_EQ(m_model->typeInsideFormField(-1, 10, 10), -1);
-    EXPECT_FALSE(m_model->focusFormField(1, 10, 10));
+    EXPECT_FALSE(Focused(1, 10, 10));
     EXPECT_FALSE(m_model->formFieldOnChar(1, "a", false, false, false, false, false, false));
     m_model->formFieldOnPaste(-1);
     EXPECT_EQ(errors.count(), 4);

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "TextModelFixture.h"
@@ -54,7 +55,14 @@ protected:
         ASSERT_TRUE(answeredHitTest(*m_hub, m_id,
                                     [&] { return m_model->isInsideLinkArea(page, p.x(), p.y()); }))
             << x << "," << y;
+        Follow(page, p);
+    }
+
+    // The link is followed once the worker's answer is back on this thread.
+    void Follow(int page, const QPointF& p) {
         m_model->handleLink(page, p.x(), p.y());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
     }
 
     UrlRecorder m_recorder;
@@ -89,8 +97,7 @@ TEST_F(LinkTest, OnlyWebAndMailLinksOpenWithoutAsking) {
     Click(0, 220, 30);
     Click(0, 30, 120);
     for (double x : {320, 420}) {  // Launch and JavaScript: nothing is followed or run
-        const QPointF p = ToView(0, x, 30);
-        m_model->handleLink(0, p.x(), p.y());
+        Follow(0, ToView(0, x, 30));
     }
     ASSERT_EQ(m_recorder.opened.size(), 2u);
     EXPECT_EQ(m_recorder.opened[0].toString(QUrl::FullyEncoded), "http://example.com/a%20b");

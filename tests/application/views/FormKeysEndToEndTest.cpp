@@ -32,9 +32,10 @@ constexpr double kPageHeightPoints = 792;
 class Driver : public QObject {
 public:
     Driver()
-        : m_driver({[this] { return findPage(); }, [this] { return fillIn(); },
-                    [this] { return save(); }, [this] { return saved(); }},
-                   &g_gaveUp, 60000) {}
+        : m_driver(
+              {[this] { return findPage(); }, [this] { return clickName(); },
+               [this] { return fillIn(); }, [this] { return save(); }, [this] { return saved(); }},
+              &g_gaveUp, 60000) {}
 
 private:
     bool findPage() {
@@ -45,7 +46,7 @@ private:
         return m_view != nullptr;
     }
 
-    bool fillIn() {
+    bool clickName() {
         QWindow* window = m_page->window();
         const double perPoint = m_page->width() / 612.0;
         const QPoint name =
@@ -53,6 +54,14 @@ private:
                 .toPoint();
         QTest::mouseMove(window, name);
         QTest::mouseClick(window, Qt::LeftButton, {}, name);
+        return true;
+    }
+
+    // Typing starts once the clicked field has the focus, as a user sees its caret first.
+    bool fillIn() {
+        QQuickWindow* window = qobject_cast<QQuickWindow*>(m_page->window());
+        QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+        if (!focused || !focused->property("formPageIndex").isValid()) return false;
         QTest::keyClick(window, Qt::Key_A);
         QTest::keyClick(window, Qt::Key_Tab);
         QTest::keyClick(window, Qt::Key_B);

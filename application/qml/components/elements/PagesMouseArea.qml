@@ -142,6 +142,12 @@ MouseArea {
     Connections {
         target: area.model
         ignoreUnknownSignals: true
+        function onFormFieldFocusAnswered(index, focused) {
+            if (!focused)
+                return
+            area.formPageIndex = index
+            area.forceActiveFocus()
+        }
         function onHitTestAnswered() {
             if (area.containsMouse && area.pressedButtons === Qt.NoButton)
                 area.showPointerOver(view.pageAt(area.mouseX, area.mouseY),
@@ -213,10 +219,7 @@ MouseArea {
             popupContextMenu(hit)
             return
         }
-        if (isTrue(view.modelCall("focusFormField", hit.index, hit.x, hit.y))) {
-            area.formPageIndex = hit.index
-            area.forceActiveFocus()
-        }
+        view.modelCall("focusFormField", hit.index, hit.x, hit.y)
         view.modelCall("followLinkAt", hit.index, hit.x, hit.y)
     }
 
