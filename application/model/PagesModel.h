@@ -111,9 +111,10 @@ public:
     void UpdatePage(int index);
 
     // Text selection and copying.
+    // Starts once the worker has the page's text; true unless no selection can start there.
     Q_INVOKABLE bool startTextSelection(int index, double x, double y);
     Q_INVOKABLE bool changeTextSelection(int index, double x, double y);
-    Q_INVOKABLE void stopTextSelection() { m_selecting = false; }
+    Q_INVOKABLE void stopTextSelection();
     Q_INVOKABLE bool extendTextSelectionToBegin(int index);
     Q_INVOKABLE bool extendTextSelectionToEnd(int index);
     Q_INVOKABLE void deselectText();
@@ -281,6 +282,19 @@ private:
     std::shared_ptr<Statistics::IFileOpenedTrackable> m_fileOpenedTracker;
     int m_currentPage = 0;
     bool m_selecting = false;
+    // A press whose page text is still on its way: what the pointer did meanwhile is replayed.
+    struct PendingSelection {
+        int page = -1;
+        QPointF press;
+        std::optional<QPointF> drag;
+        bool toBegin = false;
+        bool toEnd = false;
+        bool released = false;
+    };
+    std::shared_ptr<PendingSelection> m_pendingSelection;
+    void beginTextSelection(const PendingSelection& pending,
+                            const std::shared_ptr<Pdfium::ITextObject>& text);
+    PendingSelection* pendingSelectionOn(int index) const;
     bool m_formFocus = false;
     SearchModel m_searchModel;
     RunningSearch m_runningSearch;

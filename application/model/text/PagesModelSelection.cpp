@@ -1,10 +1,12 @@
 // Text selection and copying of PagesModel. Ranges of a selection layer always hold positions
 // in the layer's symbol list; the engine's symbol index is read from the symbol itself, so a
-// filtered list (select all) and the engine's numbering never mix.
+// filtered list (select all) and the engine's numbering never mix. A press starts a selection
+// once the worker has the page's text, so the window never waits behind a render.
 #include <glog/logging.h>
 
 #include <algorithm>
 
+#include "model/FutureThen.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/text/ClipboardWrapper.h"
@@ -47,21 +49,70 @@ void PagesModel::UpdatePage(int index) {
 bool PagesModel::startTextSelection(int index, double x, double y) {
     if (!isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
+    if (!SelectionLayerOf(page)) return false;
+    std::future<std::shared_ptr<Pdfium::ITextObject>> text;
+    try {
+        text = m_provider->GetPageTextObject(m_documentId, static_cast<std::uint32_t>(index));
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Text of page " << index << " unavailable: " << e.what();
+        return false;
+    }
+    auto pending = std::make_shared<PendingSelection>();
+    pending->page = index;
+    pending->press = QPointF(x, y);
+    m_pendingSelection = pending;
+    m_selecting = true;
+    FutureThen<std::shared_ptr<Pdfium::ITextObject>>(
+        std::move(text), m_relay,
+        [this, pending](const std::shared_ptr<Pdfium::ITextObject>& arrived) {
+            if (m_pendingSelection != pending) return;
+            m_pendingSelection.reset();
+            beginTextSelection(*pending, arrived);
+        },
+        [this, pending] {
+            if (m_pendingSelection == pending) m_pendingSelection.reset();
+        });
+    return true;
+}
+
+void PagesModel::beginTextSelection(const PendingSelection& pending,
+                                    const std::shared_ptr<Pdfium::ITextObject>& text) {
+    const int index = pending.page;
+    m_selecting = false;
+    if (!isPageIndexValid(index)) return;
+    Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
-    if (!layer) return false;
-    layer->SetTextProvider(fetchPageText(index));
-    const QPointF point = toPageSpace(index, x, y);
-    if (!layer->HasSymbol(point.x(), point.y())) return false;
+    if (!layer) return;
+    layer->SetTextProvider(text);
+    const QPointF point = toPageSpace(index, pending.press.x(), pending.press.y());
+    if (!layer->HasSymbol(point.x(), point.y())) return;
     // An unfiltered list holds every symbol at the position of its index.
     const int position = layer->GetSymbol(point.x(), point.y()).index;
     if (!layer->HasHighlight()) layer->AddHighlight(position, -1);
     setLastRange(*layer, position, -1);
     m_selecting = true;
+    if (pending.drag) changeTextSelection(index, pending.drag->x(), pending.drag->y());
+    if (pending.toBegin) extendTextSelectionToBegin(index);
+    if (pending.toEnd) extendTextSelectionToEnd(index);
+    m_selecting = !pending.released;
     UpdatePage(index);
-    return true;
+}
+
+PagesModel::PendingSelection* PagesModel::pendingSelectionOn(int index) const {
+    return m_pendingSelection && m_pendingSelection->page == index ? m_pendingSelection.get()
+                                                                   : nullptr;
+}
+
+void PagesModel::stopTextSelection() {
+    m_selecting = false;
+    if (m_pendingSelection) m_pendingSelection->released = true;
 }
 
 bool PagesModel::changeTextSelection(int index, double x, double y) {
+    if (PendingSelection* pending = pendingSelectionOn(index)) {
+        pending->drag = QPointF(x, y);
+        return true;
+    }
     if (!m_selecting || !isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
@@ -73,6 +124,7 @@ bool PagesModel::changeTextSelection(int index, double x, double y) {
 }
 
 bool PagesModel::extendTextSelectionToBegin(int index) {
+    if (PendingSelection* pending = pendingSelectionOn(index)) return pending->toBegin = true;
     if (!m_selecting || !isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
@@ -82,6 +134,7 @@ bool PagesModel::extendTextSelectionToBegin(int index) {
 }
 
 bool PagesModel::extendTextSelectionToEnd(int index) {
+    if (PendingSelection* pending = pendingSelectionOn(index)) return pending->toEnd = true;
     if (!m_selecting || !isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
@@ -91,6 +144,7 @@ bool PagesModel::extendTextSelectionToEnd(int index) {
 }
 
 void PagesModel::deselectText() {
+    m_pendingSelection.reset();
     for (Page& page : m_pageData->GetPages())
         if (HighlightTextPageObject* layer = SelectionLayerOf(page)) layer->ResetSelection();
 }

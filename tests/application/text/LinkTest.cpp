@@ -61,8 +61,7 @@ protected:
     // The link is followed once the worker's answer is back on this thread.
     void Follow(int page, const QPointF& p) {
         m_model->handleLink(page, p.x(), p.y());
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        AnswersArrived();
     }
 
     UrlRecorder m_recorder;

@@ -23,9 +23,12 @@ protected:
         QGuiApplication::clipboard()->setText("untouched");
     }
 
-    bool Press(int page, int symbol) {
-        const QPointF p = SymbolCentre(page, symbol);
-        return m_model->startTextSelection(page, p.x(), p.y());
+    // Whether the press started a selection once the page's text arrived.
+    bool Press(int page, int symbol) { return PressAt(page, SymbolCentre(page, symbol)); }
+    bool PressAt(int page, const QPointF& p) {
+        const bool asked = m_model->startTextSelection(page, p.x(), p.y());
+        AnswersArrived();
+        return asked && m_model->isAnyTextSelected();
     }
     bool Drag(int page, int symbol) {
         const QPointF p = SymbolCentre(page, symbol);
@@ -43,28 +46,34 @@ TEST_F(SelectionTest, DragsSelectAndCopyTheirText) {
         int press;
         int drag;  // -1: no movement
         QString copied;
+        bool textFirst = true;  // false: the pointer moves and lets go before the text arrives
     } cases[] = {
         {"forward over a word", 6, 9, "beta"},
         {"backward", 9, 6, "beta"},
         {"over the line end", 8, 13, "ta\r\nGa"},
         {"press without movement", 3, -1, "untouched"},
+        {"dragged before the text arrived", 6, 9, "beta", false},
     };
     for (const Case& c : cases) {
         QGuiApplication::clipboard()->setText("untouched");
         m_model->deselectText();
-        ASSERT_TRUE(Press(0, c.press)) << c.name;
+        if (c.textFirst) {
+            ASSERT_TRUE(Press(0, c.press)) << c.name;
+        } else {
+            const QPointF p = SymbolCentre(0, c.press);
+            ASSERT_TRUE(m_model->startTextSelection(0, p.x(), p.y())) << c.name;
+        }
         if (c.drag >= 0) EXPECT_TRUE(Drag(0, c.drag)) << c.name;
         m_model->stopTextSelection();
+        AnswersArrived();
         EXPECT_TRUE(m_model->isAnyTextSelected()) << c.name;
         EXPECT_EQ(Copy(), c.copied) << c.name;
     }
 }
 
 TEST_F(SelectionTest, PressOnAWordGapHitsAndOutsideTextMisses) {
-    const QPointF space = SymbolCentre(0, 5);  // the space of "Alpha beta"
-    EXPECT_TRUE(m_model->startTextSelection(0, space.x(), space.y()));
-    const QPointF empty = ToView(0, 400, 100);
-    EXPECT_FALSE(m_model->startTextSelection(0, empty.x(), empty.y()));
+    EXPECT_TRUE(Press(0, 5));  // the space of "Alpha beta"
+    EXPECT_FALSE(PressAt(0, ToView(0, 400, 100)));
     EXPECT_FALSE(m_model->isAnyTextSelected()) << "a press reloads the page and clears it";
     m_model->stopTextSelection();
     EXPECT_FALSE(Drag(0, 2)) << "no selection runs";
@@ -94,7 +103,7 @@ TEST_F(SelectionTest, PagesWithoutTextSelectNothing) {
     Open({blank});
     m_model->selectAllTextInPage(0);
     EXPECT_FALSE(m_model->isAnyTextSelected());
-    EXPECT_FALSE(m_model->startTextSelection(0, 100, 100));
+    EXPECT_FALSE(PressAt(0, QPointF(100, 100)));
     EXPECT_FALSE(m_model->startTextSelection(5, 100, 100)) << "no such page";
     EXPECT_EQ(Copy(), "untouched");
 }

@@ -6,8 +6,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPointF>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ protected:
             QThread::msleep(1);
         }
         return done();
+    }
+    // Hands the model the worker's answers to what it asked so far.
+    void AnswersArrived() {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
     }
     void Settle() {
         for (int round = 0; round < 20; ++round) {

@@ -105,8 +105,8 @@ public:
     Driver()
         : m_driver({[this] { return findView(); }, [this] { return zoom(); },
                     [this] { return scroll(); }, [this] { return grab(m_before); },
-                    [this] { return select(); }, [this] { return grab(m_after); },
-                    [this] { return compare(); }},
+                    [this] { return select(); }, [this] { return copy(); },
+                    [this] { return grab(m_after); }, [this] { return compare(); }},
                    &g_outcome.gaveUp) {}
 
 private:
@@ -167,6 +167,15 @@ private:
 
     bool select() {
         DragOverText(PageItemAt(m_list, kTargetPage));
+        return true;
+    }
+
+    // The selection starts once the engine has handed over the page's text.
+    bool copy() {
+        bool selected = false;
+        QMetaObject::invokeMethod(ModelOf(m_view), "isAnyTextSelected",
+                                  Q_RETURN_ARG(bool, selected));
+        if (!selected) return false;
         QMetaObject::invokeMethod(ModelOf(m_view), "copySelectedTextToClipboard");
         g_outcome.copied = QGuiApplication::clipboard()->text();
         return true;

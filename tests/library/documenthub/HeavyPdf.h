@@ -8,8 +8,10 @@ namespace Folvex::Test {
 
 // A small file whose pages are slow to draw: each page draws a form that draws `fanout` copies
 // of the form one level down, `levels` deep, so that one page fills fanout^levels squares.
-// 30 and 4 take seconds to render; 20 and 4 well under one.
-inline std::string BuildHeavyPdf(int pages, int fanout, int levels) {
+// 30 and 4 take seconds to render; 20 and 4 well under one. With `controls` the first page also
+// shows the line "Select this line" (72 700 to about 260 716), a text field (72 500 300 530) and
+// a link to the last page (72 400 300 430).
+inline std::string BuildHeavyPdf(int pages, int fanout, int levels, bool controls = false) {
     std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", ""};
     const auto stream = [](const std::string& data, const std::string& entries) {
         return "<< /Length " + std::to_string(data.size()) + " " + entries + " >>\nstream\n" +
@@ -31,15 +33,39 @@ inline std::string BuildHeavyPdf(int pages, int fanout, int levels) {
     }
     const std::string top = std::to_string(objects.size());
     std::string kids;
+    std::vector<std::size_t> pageObjects;
     for (int page = 0; page < pages; ++page) {
-        objects.push_back(stream("q 3 0 0 3 0 0 cm /X Do Q", ""));
+        const bool extras = controls && page == 0;
+        objects.push_back(
+            stream(std::string("q 3 0 0 3 0 0 cm /X Do Q") +
+                       (extras ? " BT /F1 24 Tf 72 700 Td (Select this line) Tj ET" : ""),
+                   ""));
         objects.push_back(
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << "
             "/XObject << /X " +
-            top + " 0 R >> >> /Contents " + std::to_string(objects.size()) + " 0 R >>");
+            top +
+            " 0 R >> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont "
+            "/Helvetica >> >> >> /Contents " +
+            std::to_string(objects.size()) + " 0 R");
+        pageObjects.push_back(objects.size());
         kids += std::to_string(objects.size()) + " 0 R ";
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+    if (controls) {
+        const std::string first = std::to_string(pageObjects.front()) + " 0 R";
+        objects.push_back("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 /P " + first +
+                          " /Rect [72 500 300 530] /DA (/Helv 12 Tf 0 g) >>");
+        const std::string field = std::to_string(objects.size());
+        objects.push_back(
+            "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [72 400 300 430] "
+            "/Dest [" +
+            std::to_string(pageObjects.back()) + " 0 R /XYZ 0 792 0] >>");
+        objects[pageObjects.front() - 1] +=
+            " /Annots [" + field + " 0 R " + std::to_string(objects.size()) + " 0 R]";
+        objects[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + field +
+                     " 0 R] /DA (/Helv 12 Tf 0 g) >> >>";
+    }
+    for (std::size_t object : pageObjects) objects[object - 1] += " >>";
 
     std::string pdf = "%PDF-1.7\n";
     std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";

@@ -1,0 +1,101 @@
+// Clicks into a page while the engine spends seconds drawing it: the window keeps running and
+// each click still has its effect once the engine answers.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <iostream>
+
+#include "HeavyPdf.h"
+#include "ProgramUnderTest.h"
+
+namespace {
+
+using namespace ProgramUnderTest;
+
+constexpr double kPageHeightPoints = 792;
+
+struct Outcome {
+    bool viewFound = false;
+    bool fieldFocused = false;
+    qint64 longestStallMs = 0;
+    bool gaveUp = false;
+};
+Outcome g_outcome;
+
+class Driver : public QObject {
+public:
+    Driver()
+        : m_driver({[this] { return findPage(); }, [this] { return click(186, 515); },
+                    [this] { return fieldFocused(); }},
+                   &g_outcome.gaveUp, 40000) {
+        connect(&m_ticker, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.elapsed();
+            g_outcome.longestStallMs = std::max(g_outcome.longestStallMs, now - m_lastTick);
+            m_lastTick = now;
+        });
+    }
+
+private:
+    bool findPage() {
+        m_list = FindPagesList();
+        m_page = m_list ? PageItemAt(m_list, 0) : nullptr;
+        g_outcome.viewFound = m_page && m_page->width() > 100 && m_page->window()->isExposed();
+        if (!g_outcome.viewFound) return false;
+        m_clock.start();
+        m_ticker.start(10);
+        return true;
+    }
+
+    QPoint at(double x, double y) const {
+        const double perPoint = m_page->width() / 612.0;
+        return m_page->mapToScene(QPointF(x * perPoint, (kPageHeightPoints - y) * perPoint))
+            .toPoint();
+    }
+
+    bool click(double x, double y) {
+        QTest::mouseMove(m_page->window(), at(x, y));
+        QTest::mouseClick(m_page->window(), Qt::LeftButton, {}, at(x, y));
+        return true;
+    }
+
+    bool fieldFocused() {
+        auto* window = qobject_cast<QQuickWindow*>(m_page->window());
+        QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+        g_outcome.fieldFocused = focused && focused->property("formPageIndex").isValid();
+        return g_outcome.fieldFocused;
+    }
+
+    StepDriver m_driver;
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = 0;
+    QQuickItem* m_list = nullptr;
+    QQuickItem* m_page = nullptr;
+};
+
+TEST(HeavyClicksEndToEnd, ClicksWhileAPageDrawsNeverHoldUpTheWindowAndStillAct) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString pdf = home.filePath("heavy.pdf");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(Folvex::Test::BuildHeavyPdf(4, 30, 4, true)));
+    file.close();
+    EXPECT_EQ(RunProgram(home, {pdf}, StartDriverOf<Driver>), 0);
+
+    EXPECT_FALSE(g_outcome.gaveUp);
+    ASSERT_TRUE(g_outcome.viewFound);
+    EXPECT_TRUE(g_outcome.fieldFocused);
+    // A page takes seconds to draw; waiting on the engine would stall for that long.
+    EXPECT_LT(g_outcome.longestStallMs, 400);
+    std::cout << "longest stall " << g_outcome.longestStallMs << " ms\n";
+}
+
+}  // namespace
