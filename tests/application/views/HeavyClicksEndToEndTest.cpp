@@ -2,18 +2,17 @@
 // each click still has its effect once the engine answers.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "HeavyPdf.h"
 #include "ProgramUnderTest.h"
+#include "StallMeter.h"
 
 namespace {
 
@@ -34,13 +33,7 @@ public:
     Driver()
         : m_driver({[this] { return findPage(); }, [this] { return click(186, 515); },
                     [this] { return fieldFocused(); }},
-                   &g_outcome.gaveUp, 40000) {
-        connect(&m_ticker, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.elapsed();
-            g_outcome.longestStallMs = std::max(g_outcome.longestStallMs, now - m_lastTick);
-            m_lastTick = now;
-        });
-    }
+                   &g_outcome.gaveUp, 40000) {}
 
 private:
     bool findPage() {
@@ -48,8 +41,7 @@ private:
         m_page = m_list ? PageItemAt(m_list, 0) : nullptr;
         g_outcome.viewFound = m_page && m_page->width() > 100 && m_page->window()->isExposed();
         if (!g_outcome.viewFound) return false;
-        m_clock.start();
-        m_ticker.start(10);
+        m_stall.emplace(10);
         return true;
     }
 
@@ -69,13 +61,12 @@ private:
         auto* window = qobject_cast<QQuickWindow*>(m_page->window());
         QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
         g_outcome.fieldFocused = focused && focused->property("formPageIndex").isValid();
+        g_outcome.longestStallMs = m_stall->longest;
         return g_outcome.fieldFocused;
     }
 
     StepDriver m_driver;
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    qint64 m_lastTick = 0;
+    std::optional<StallMeter> m_stall;
     QQuickItem* m_list = nullptr;
     QQuickItem* m_page = nullptr;
 };

@@ -2,18 +2,18 @@
 // moving over them: the GUI thread keeps running while the engine draws.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "HeavyPdf.h"
 #include "ProgramUnderTest.h"
+#include "StallMeter.h"
 
 namespace {
 
@@ -34,21 +34,14 @@ class Driver : public QObject {
 public:
     Driver()
         : m_driver({[this] { return findView(); }, [this] { return scroll(); }}, &g_outcome.gaveUp,
-                   120000) {
-        connect(&m_ticker, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.elapsed();
-            g_outcome.longestStallMs = std::max(g_outcome.longestStallMs, now - m_lastTick);
-            m_lastTick = now;
-        });
-    }
+                   120000) {}
 
 private:
     bool findView() {
         m_list = FindPagesList();
         g_outcome.viewFound = m_list && m_list->window() && m_list->window()->isExposed();
         if (!g_outcome.viewFound) return false;
-        m_clock.start();
-        m_ticker.start(10);
+        m_stall.emplace(10);
         return true;
     }
 
@@ -62,16 +55,15 @@ private:
             QPoint(m_step % 2, 0);
         QTest::mouseMove(m_list->window(), centre);
         ++m_step;
+        g_outcome.longestStallMs = m_stall->longest;
         if (y < end) return false;
         g_outcome.reachedTheEnd = true;
-        g_outcome.scrollMs = m_clock.elapsed();
+        g_outcome.scrollMs = m_stall->clock.elapsed();
         return true;
     }
 
     StepDriver m_driver;
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    qint64 m_lastTick = 0;
+    std::optional<StallMeter> m_stall;
     QQuickItem* m_list = nullptr;
     int m_step = 0;
 };
