@@ -157,6 +157,11 @@ Item {
                 contentView.applyFit(CommonConstants.previewSizeModes.FitToWidth,
                                      contentView.fitToWidth)
         }
+        // The signature dialog's Image button: the signature comes from a picture file instead.
+        function onImageDialogRequestedForSigning() {
+            if (contentView.isActive && contentView.subToolbar)
+                contentView.subToolbar.openAddImageDialog("SIGN_FILE")
+        }
     }
 
     Connections {

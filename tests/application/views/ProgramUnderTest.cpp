@@ -9,6 +9,7 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "StartUp.h"
@@ -62,6 +63,22 @@ QString Output(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     process.waitForFinished();
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+std::vector<QTransform> ImagePlacements(const QString& pdf) {
+    QProcess mutool;
+    mutool.start("mutool", {"draw", "-F", "trace", "-o", "-", pdf, "1"});
+    mutool.waitForFinished(60000);
+    const QString trace = QString::fromUtf8(mutool.readAllStandardOutput());
+    std::vector<QTransform> placements;
+    QRegularExpression image(R"re(<fill_image[^>]*transform="([^"]+)")re");
+    for (auto it = image.globalMatch(trace); it.hasNext();) {
+        const QStringList m = it.next().captured(1).split(' ', Qt::SkipEmptyParts);
+        if (m.size() != 6) continue;
+        placements.emplace_back(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble(),
+                                m[4].toDouble(), m[5].toDouble());
+    }
+    return placements;
 }
 
 QQuickWindow* ShownMessageBox() {

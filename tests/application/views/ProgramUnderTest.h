@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTransform>
 #include <QVariant>
 #include <QWindow>
 #include <functional>
@@ -29,6 +30,9 @@ QQuickItem* PageItemAt(QQuickItem* list, int index);
 QQuickItem* ThumbnailAt(int index);
 // What a command-line tool prints, with runs of white space made single spaces.
 QString Output(const QString& program, const QStringList& arguments);
+// The placement matrices of the images mutool draws on the first page of pdf, in its device
+// space at 72 dpi: y down from the page top, an image's top at dy.
+std::vector<QTransform> ImagePlacements(const QString& pdf);
 // The message box on screen, if one is shown.
 QQuickWindow* ShownMessageBox();
 QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument);

@@ -62,6 +62,7 @@ Window {
     maximumWidth: width
     minimumHeight: height
     maximumHeight: height
+    // No title bar shows it, but task switchers and screen readers name the window by it.
     title: qsTr("Merge Files") + localizationController.localeChanged
     color: "white"
     onClosing: finishClosing()

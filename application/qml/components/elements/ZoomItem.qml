@@ -60,8 +60,8 @@ Item {
     }
     function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue) }
 
-    // Without the fit buttons the group starts at zoom out.
-    width: buttonsHidden ? 129 : 209
+    // Hidden fit buttons keep their room: the zoom buttons stay where they were.
+    width: 209
     height: CommonConstants.toolbarButtonHeight
 
     onZoomValueChanged: {
@@ -168,7 +168,7 @@ Item {
     ToolbarButton {
         id: zoomOutButton
         objectName: "zoomOutButton"
-        x: zoomItem.buttonsHidden ? 0 : fitHeightButton.x + fitHeightButton.width + zoomItem.gap
+        x: fitHeightButton.x + fitHeightButton.width + zoomItem.gap
         resSource: "zoomOut"
         text: zoomItem.tr(QT_TR_NOOP("Zoom out")) + zoomItem.shortcut(StandardKey.ZoomOut)
         onClicked: zoomItem.stepZoom(false)

@@ -48,6 +48,7 @@ FakeRegistryOperations {
     signal slideShowClosed()
     signal switchToFSP()
     signal fitToWidth()
+    signal imageDialogRequestedForSigning()
 
     function resetDocuments() {
         reset()
