@@ -170,6 +170,11 @@ Item {
             if (contentView.isActive)
                 contentView.confirmExternalLink(rootLayout.thisModel, url)
         }
+        function onLinkRefused(url, reason) {
+            if (contentView.isActive)
+                applicationRoot.showMessage(applicationRoot, qsTr("The link was not opened.")
+                                            + localizationController.localeChanged, reason)
+        }
         function onShowCenteredDestination(page, x, y) {
             var view = contentView.pagesView
             if (contentView.isActive && view)

@@ -3,6 +3,10 @@
 <context>
     <name>ContentView</name>
     <message>
+        <source>The link was not opened.</source>
+        <translation>The link was not opened.</translation>
+    </message>
+    <message>
         <source>File is protected</source>
         <translation>File is protected</translation>
     </message>
