@@ -564,6 +564,10 @@ File encrypted or invalid.</translation>
 <context>
     <name>PasswordDialog</name>
     <message>
+        <source>Wrong password. Try again.</source>
+        <translation>Wrong password. Try again.</translation>
+    </message>
+    <message>
         <source> is protected.</source>
         <translation> is protected.</translation>
     </message>

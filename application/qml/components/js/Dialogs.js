@@ -54,8 +54,10 @@ function message(parent, properties) {
     return create("qrc:/components/elements/ErrorDialog.qml", parent, properties)
 }
 
-function password(parent, filePath) {
-    return create("qrc:/components/elements/PasswordDialog.qml", parent, { filePath: filePath })
+// wrongPassword: the password typed before did not open the document.
+function password(parent, filePath, wrongPassword) {
+    return create("qrc:/components/elements/PasswordDialog.qml", parent,
+                  { filePath: filePath, wrongPassword: !!wrongPassword })
 }
 
 function defaultApplication(parent, yesHandler, hideHandler) {
