@@ -313,6 +313,11 @@ Item {
             enabled: shown
             source: "qrc:/components/elements/PagesView.qml"
             Behavior on opacity { NumberAnimation { duration: 300 } }
+            // A tab that opens as the current one announces itself before its pages exist.
+            onLoaded: {
+                if (contentView.isActive)
+                    contentView.focusPages()
+            }
         }
 
         Loader {
