@@ -162,6 +162,7 @@ ApplicationWindow {
 
         MainToolTip {
             id: mainToolTip
+            objectName: "mainToolTip"
         }
     }
 
