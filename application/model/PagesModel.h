@@ -221,8 +221,11 @@ signals:
     void showCenteredDestination(int page, double x, double y);
     void setSearchResultsCount(int count);
     void unknownError();
-    // A link of another scheme than http, https or mailto: the user decides whether to open it.
+    // A link that may start another program (any but web links and plain mail links): the user
+    // decides whether to open it.
     void externalLinkConfirmationRequested(const QString& url);
+    // A link that is never opened, with the reason to tell the user.
+    void linkRefused(const QString& url, const QString& reason);
     // A hit test of the pointer (isInsideLinkArea, isInsideObject, typeInsideFormField) that
     // could not answer at once has its answer now; asking again gets it.
     void hitTestAnswered();
@@ -246,6 +249,8 @@ private:
     QPointF toPageSpace(int index, double x, double y) const;
     QPoint wholePageSpacePoint(int index, double x, double y);
     void followLink(int index, const IPDFProvider::DestinationLinkInfo& link);
+    // Emits linkRefused and returns true when the link may never open.
+    bool refuseLink(const QUrl& url);
     // The page's text, waited for; null when the bridge has none or fails.
     std::shared_ptr<Pdfium::ITextObject> fetchPageText(int index) const;
     void onSearchResult(std::uint64_t generation, Index page,

@@ -151,6 +151,8 @@ signals:
     void documentOpened(QUrl filePath);
     void documentOpenFailed(QUrl filePath, QString description);
     void passwordRequested(QUrl filePath);
+    // The password typed for the document did not open it; passwordRequested follows.
+    void passwordRejected(QUrl filePath);
     void tabSwitchRequested(QUrl filePath);
     void addToRecent(QUrl filePath);
     void removeRecent(QUrl filePath);

@@ -71,6 +71,7 @@ QVariantMap ModelController::OpenDocument(QVariantMap infoOpening) {
     const std::int64_t id = opened ? opened->documentId : -1;
     if (id < 0) {
         if (!opened || !opened->passwordRequired) return refuseAsBroken();
+        if (infoOpening.contains(kPassword)) emit passwordRejected(localUrl);
         emit passwordRequested(localUrl);
         return infoOpening;
     }

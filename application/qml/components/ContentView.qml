@@ -175,6 +175,11 @@ Item {
             if (contentView.isActive)
                 contentView.confirmExternalLink(rootLayout.thisModel, url)
         }
+        function onLinkRefused(url, reason) {
+            if (contentView.isActive)
+                applicationRoot.showMessage(applicationRoot, qsTr("The link was not opened.")
+                                            + localizationController.localeChanged, reason)
+        }
         function onShowCenteredDestination(page, x, y) {
             var view = contentView.pagesView
             if (contentView.isActive && view)
@@ -313,6 +318,11 @@ Item {
             enabled: shown
             source: "qrc:/components/elements/PagesView.qml"
             Behavior on opacity { NumberAnimation { duration: 300 } }
+            // A tab that opens as the current one announces itself before its pages exist.
+            onLoaded: {
+                if (contentView.isActive)
+                    contentView.focusPages()
+            }
         }
 
         Loader {

@@ -3,6 +3,10 @@
 <context>
     <name>ContentView</name>
     <message>
+        <source>The link was not opened.</source>
+        <translation>The link was not opened.</translation>
+    </message>
+    <message>
         <source>File is protected</source>
         <translation>File is protected</translation>
     </message>
@@ -559,6 +563,10 @@ File encrypted or invalid.</translation>
 </context>
 <context>
     <name>PasswordDialog</name>
+    <message>
+        <source>Wrong password. Try again.</source>
+        <translation>Wrong password. Try again.</translation>
+    </message>
     <message>
         <source> is protected.</source>
         <translation> is protected.</translation>

@@ -124,7 +124,7 @@ TestCase {
             { tag: "pdf", preset: "setPdfDocumentsSettings",
               folder: "file:///home/user/Documents", first: "PDF documents (*.pdf)" },
             { tag: "djvu", preset: "setAddDjvuFilesSettings",
-              folder: "file:///home/user/Pictures", first: "Scanned documents (*.djvu;*.djv)" },
+              folder: "file:///home/user/Pictures", first: "Scanned documents (*.djvu *.djv)" },
         ]
     }
     function test_fileDialogPresetsPickFoldersAndFilters(data) {

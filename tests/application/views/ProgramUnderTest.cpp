@@ -154,13 +154,15 @@ bool IsFileChanged(QObject* registry, const QString& path) {
 }
 
 void WriteNumberedPages(const QString& path, int pages,
-                        const std::function<void(QPainter&, QRect)>& drawFirst) {
+                        const std::function<void(QPainter&, QRect)>& drawFirst,
+                        QPageLayout::Orientation orientation) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "fixture";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
     QPdfWriter writer(path);
+    writer.setPageOrientation(orientation);
     QPainter painter(&writer);
     if (drawFirst) drawFirst(painter, painter.viewport());
     for (int i = 0; i < pages; ++i) {

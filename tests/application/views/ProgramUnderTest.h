@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPageLayout>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -74,7 +75,8 @@ void StartDriverOf() {
 // object, so one lives while writing, before the program makes its own); drawFirst may add to
 // the first page, given the page's rectangle.
 void WriteNumberedPages(const QString& path, int pages,
-                        const std::function<void(QPainter&, QRect)>& drawFirst = {});
+                        const std::function<void(QPainter&, QRect)>& drawFirst = {},
+                        QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // Writes one page of vertical stripes 10 points wide, blue (0, 0, 153) on white, drawn by a
 // tiling pattern, so that any part of the page at any zoom shows both colours. False when the

@@ -3,12 +3,12 @@
 // saves each change with the Save key, then reads the file back with the command-line tools.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "BareXServer.h"
 #include "ProgramUnderTest.h"
 #include "UserInput.h"
 
@@ -73,29 +73,6 @@ void StartUser() {
     QTimer::singleShot(0, Use);
 }
 
-// An X server of the test's own, with no window manager; stopped when the test ends.
-class BareXServer {
-public:
-    BareXServer() {
-        m_server.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-        // Runs before the program makes its application object, so the waits block.
-        if (!m_server.waitForStarted()) return;
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(kPatience)) {
-        }
-        m_display = ":" + QString::fromLatin1(m_server.readLine()).trimmed();
-    }
-    ~BareXServer() {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    QString display() const { return m_display.size() > 1 ? m_display : QString(); }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
 TEST(SaveKeyEndToEnd, ControlSSavesEachChangeAlsoRightAfterADialog) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -103,9 +80,7 @@ TEST(SaveKeyEndToEnd, ControlSSavesEachChangeAlsoRightAfterADialog) {
     WriteNumberedPages(g_document, kPages);
     BareXServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
-    qputenv("DISPLAY", server.display().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("QT_QUICK_BACKEND");
+    server.UseForProgram();
 
     EXPECT_EQ(RunProgram(home, {g_document}, StartUser), 0);
 

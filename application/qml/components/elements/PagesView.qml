@@ -53,6 +53,9 @@ FocusScope {
     }
 
     function setFocus() { forceActiveFocus() }
+    // Told after the model's change has been handled: a fit made in answer changes the zoom
+    // and so the model again, which must not happen inside the change that told the size.
+    function emitMeasured() { measured() }
 
     function gotoPage(index) {
         if (pagesList.count === 0)
@@ -593,7 +596,7 @@ FocusScope {
                     onImageOriginalWidthChanged: reportMeasured()
                     function reportMeasured() {
                         if (imageOriginalWidth > 0 && index === pagesList.currentIndex)
-                            pagesView.measured()
+                            Qt.callLater(pagesView.emitMeasured)
                     }
                     Component.onDestruction: {
                         if (pagesView.selectedPageObject

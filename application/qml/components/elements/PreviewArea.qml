@@ -18,6 +18,10 @@ FocusScope {
     property alias currentIndex: previewList.currentIndex
     readonly property alias count: previewList.count
     property var selectedItems: []
+    // Until a selection is made, the framed current page is the selected one, so the page
+    // actions reach it right after opening.
+    property bool selectionMade: false
+    property bool followingCurrentPage: false
     property alias view: contentArea
     property int shiftSelectionBaseIndex: -1
     // Where dragged pages or files would be inserted; -1 while nothing is dragged.
@@ -113,6 +117,14 @@ FocusScope {
 
     function menuBar() { return typeof mainMenu === "undefined" ? null : mainMenu }
 
+    function selectCurrentPageUntilSelectionMade() {
+        if (selectionMade || currentIndex < 0 || currentIndex >= count)
+            return
+        followingCurrentPage = true
+        selectedItems = [currentIndex]
+        followingCurrentPage = false
+    }
+
     function updateMenuBarFlags() {
         var menu = menuBar()
         if (!menu)
@@ -124,7 +136,16 @@ FocusScope {
     onItemClicked: MultiselectHelper.onNewIndex(previewArea, index, mouse)
     Keys.onPressed: event.accepted = KeyHandler.handleThumbnailKeyEvent(event, previewArea, pageModel,
                                                                         contentView.fileProtectedError)
-    onSelectedItemsChanged: updateMenuBarFlags()
+    onSelectedItemsChanged: {
+        // The panel's first, empty selection arrives before its pages.
+        if (!followingCurrentPage && count > 0)
+            selectionMade = true
+        // The menu bar shows the active tab's selection only.
+        if (contentView.isActive)
+            updateMenuBarFlags()
+    }
+    onCurrentIndexChanged: selectCurrentPageUntilSelectionMade()
+    onCountChanged: selectCurrentPageUntilSelectionMade()
 
     Connections {
         target: rootLayout

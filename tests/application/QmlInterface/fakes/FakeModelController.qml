@@ -40,6 +40,7 @@ FakeRegistryOperations {
     signal quitProgramRequest()
     signal documentOpenFailed(string filePath, string description)
     signal passwordRequested(string filePath)
+    signal passwordRejected(string filePath)
     signal errorDialogRequested(string text)
     signal fileExistsError(string text, string filePath, int idx)
     signal appendError(string filePath)
