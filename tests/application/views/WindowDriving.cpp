@@ -1,7 +1,5 @@
 #include "WindowDriving.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -48,13 +46,6 @@ QQuickItem* WaitForDocumentTabs(int patienceMs) {
         },
         patienceMs);
     return shown ? tabs : nullptr;
-}
-
-QFileDialog* ShownFileDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 }  // namespace ProgramUnderTest

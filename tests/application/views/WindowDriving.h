@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class QFileDialog;
+#include "FileDialogListing.h"
 
 namespace ProgramUnderTest {
 
@@ -20,7 +20,4 @@ QVariant Call(QObject* object, const char* function, const QVariant& argument = 
 void ClickOn(QQuickItem* item);
 // The main window's tab view once it shows a document, or null after `patienceMs`.
 QQuickItem* WaitForDocumentTabs(int patienceMs);
-// The file dialog on screen, if one is shown.
-QFileDialog* ShownFileDialog();
-
 }  // namespace ProgramUnderTest
