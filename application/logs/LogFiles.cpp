@@ -31,10 +31,15 @@ void SetUpLogFiles(int keepFiles) {
     if (!QDir().mkpath(folder) ||
         !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return;  // glog's default place is still better than no log
-    RemoveOldLogFiles(folder, keepFiles);
     FLAGS_log_dir = QFile::encodeName(folder).toStdString();
     FLAGS_logfile_mode = OWNER_ONLY_FILE_MODE;
     FLAGS_max_log_size = MAX_LOG_FILE_MB;
+    // One file per run: the file of all lines holds the warnings and errors too.
+    for (const google::LogSeverity severity : {google::WARNING, google::ERROR, google::FATAL})
+        google::SetLogDestination(severity, "");
+    // This run's file exists from its first line on, and counts among those kept.
+    LOG(INFO) << "Log files are kept in " << folder.toStdString();
+    RemoveOldLogFiles(folder, keepFiles);
 }
 
 }  // namespace Kestrix::PDF

@@ -7,9 +7,9 @@ namespace Kestrix::PDF {
 // This user's own log folder: the platform's cache location + "/Kestrix/Folvex/logs".
 QString PrivateLogFolder();
 
-// Sends the log files to the private folder (mode 0700) as files only the user can read (0600),
-// each at most a few megabytes, and removes all but the newest `keepFiles` of them. A log
-// folder given through glog's own settings (GLOG_log_dir) is left as it is.
+// Sends the log to the private folder (mode 0700), one file per run that only the user can read
+// (0600) of at most a few megabytes, and removes all but the newest `keepFiles` files, this
+// run's included. A log folder given through glog's own settings (GLOG_log_dir) is left as it is.
 void SetUpLogFiles(int keepFiles);
 
 // Removes the oldest regular files of the folder until `keepFiles` are left.
