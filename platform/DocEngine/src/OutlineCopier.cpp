@@ -13,11 +13,12 @@ pdf_obj* OutlineRoot(fz_context* ctx, pdf_document* document) {
     return pdf_dict_getp(ctx, pdf_trailer(ctx, document), "Root/Outlines");
 }
 
+// A broken sibling chain may loop: no real outline has this many items on one level.
+constexpr int kMaxSiblings = 1 << 20;
+
 // Items visible below an open parent whose first child is `first`.
 int VisibleItems(fz_context* ctx, pdf_obj* first) {
     int visible = 0;
-    // A broken sibling chain may loop: no real outline has this many items on one level.
-    constexpr int kMaxSiblings = 1 << 20;
     for (int n = 0; pdf_is_dict(ctx, first) && n < kMaxSiblings; ++n) {
         visible += 1 + std::max(0, pdf_dict_get_int(ctx, first, PDF_NAME(Count)));
         first = pdf_dict_get(ctx, first, PDF_NAME(Next));
@@ -98,7 +99,51 @@ int CopyItems(fz_context* ctx, const PageCopy& pages, pdf_obj* first, pdf_obj* p
     return visible;
 }
 
+// A new outline item titled `title` leading to the page object `page`; the caller drops it.
+pdf_obj* NewFileItem(fz_context* ctx, pdf_document* document, const char* title, pdf_obj* page) {
+    pdf_obj* item = pdf_add_new_dict(ctx, document, 6);
+    fz_try(ctx) {
+        pdf_dict_put_text_string(ctx, item, PDF_NAME(Title), title);
+        pdf_obj* destination = pdf_dict_put_array(ctx, item, PDF_NAME(Dest), 2);
+        pdf_array_push(ctx, destination, page);
+        pdf_array_push(ctx, destination, PDF_NAME(Fit));
+    }
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, item);
+        fz_rethrow(ctx);
+    }
+    return item;
+}
+
 }  // namespace
+
+void NestOutline(fz_context* ctx, pdf_document* document, const char* title) {
+    pdf_obj* outlines = OutlineRoot(ctx, document);
+    pdf_obj* first = pdf_dict_get(ctx, outlines, PDF_NAME(First));
+    if (!pdf_is_dict(ctx, first) || pdf_count_pages(ctx, document) == 0) return;
+    pdf_obj* fileItem = NewFileItem(ctx, document, title, pdf_lookup_page_obj(ctx, document, 0));
+    fz_try(ctx) {
+        const int shown = VisibleItems(ctx, first);
+        pdf_dict_put(ctx, fileItem, PDF_NAME(Parent), outlines);
+        pdf_dict_put(ctx, fileItem, PDF_NAME(First), first);
+        pdf_dict_put(ctx, fileItem, PDF_NAME(Last), pdf_dict_get(ctx, outlines, PDF_NAME(Last)));
+        pdf_dict_put_int(ctx, fileItem, PDF_NAME(Count), shown);
+        pdf_obj* item = first;
+        for (int n = 0; pdf_is_dict(ctx, item) && n < kMaxSiblings; ++n) {
+            pdf_dict_put(ctx, item, PDF_NAME(Parent), fileItem);
+            item = pdf_dict_get(ctx, item, PDF_NAME(Next));
+        }
+        pdf_dict_put(ctx, outlines, PDF_NAME(First), fileItem);
+        pdf_dict_put(ctx, outlines, PDF_NAME(Last), fileItem);
+        pdf_dict_put_int(ctx, outlines, PDF_NAME(Count), 1 + shown);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, fileItem);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
 
 void AppendOutline(fz_context* ctx, const PageCopy& pages, const char* title) {
     pdf_obj* sourceFirst = pdf_dict_get(ctx, OutlineRoot(ctx, pages.source), PDF_NAME(First));
@@ -128,12 +173,8 @@ void AppendOutline(fz_context* ctx, const PageCopy& pages, const char* title) {
         return;
     }
 
-    pdf_obj* fileItem = pdf_add_new_dict(ctx, pages.target, 6);
+    pdf_obj* fileItem = NewFileItem(ctx, pages.target, title, pages.pages.targets[0]);
     fz_try(ctx) {
-        pdf_dict_put_text_string(ctx, fileItem, PDF_NAME(Title), title);
-        pdf_obj* destination = pdf_dict_put_array(ctx, fileItem, PDF_NAME(Dest), 2);
-        pdf_array_push(ctx, destination, pages.pages.targets[0]);
-        pdf_array_push(ctx, destination, PDF_NAME(Fit));
         AppendChild(ctx, outlines, fileItem);
         // The file's items show as they did in the file.
         const int shown = CopyItems(ctx, pages, sourceFirst, fileItem, 1);

@@ -12,4 +12,9 @@ namespace Kestrix::PDF::Pdfium {
 // Raises MuPDF errors (fz_throw).
 void AppendOutline(fz_context* ctx, const PageCopy& pages, const char* title);
 
+// Gathers the document's bookmarks under one new item titled `title` (UTF-8) that leads to its
+// first page, the form a document takes when others are merged into it. Nothing happens when
+// it has no bookmarks. Raises MuPDF errors (fz_throw).
+void NestOutline(fz_context* ctx, pdf_document* document, const char* title);
+
 }  // namespace Kestrix::PDF::Pdfium

@@ -144,4 +144,10 @@ std::unique_ptr<IPageImporter> CreatePageImporter() {
     return std::make_unique<PageImporter>();
 }
 
+void NestOutline(IDocument& document, const std::string& title) {
+    DocumentState& state = StateOf(document);
+    RunGuarded(state.ctx(), "Cannot gather the bookmarks", ErrorCode::Unknown,
+               [&] { NestOutline(state.ctx(), state.doc(), title.c_str()); });
+}
+
 }  // namespace Kestrix::PDF::Pdfium

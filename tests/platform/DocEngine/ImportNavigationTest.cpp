@@ -79,6 +79,8 @@ TEST_F(ImportNavigationTest, PagesDuplicatedInPlaceKeepTheirLinks) {
     }
 }
 
+// Merged into an existing document, as the conversion merge does, the target's own bookmarks
+// gather under its name first.
 TEST_F(ImportNavigationTest, AWholeDocumentBringsItsBookmarksUnderItsFileName) {
     // Outline objects follow the pages: Chapter A (open, with a named child) and Closed B,
     // whose child names a place the file does not have.
@@ -109,13 +111,15 @@ TEST_F(ImportNavigationTest, AWholeDocumentBringsItsBookmarksUnderItsFileName) {
 
     PdfDocument source{ioPath(sourcePath), ""};
     PdfDocument target{ioPath(targetPath), ""};
+    NestOutline(target, target.GetPath().stem());
     CreatePageImporter()->ImportAllPages(source, target, 1);
     const std::string saved = Path("merged.pdf");
     target.Save(ioPath(saved), 0);
 
     EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
     EXPECT_EQ(RunTool("mutool show '" + saved + "' outline", false).output,
-              "|\t\"Own\"\t#page=1&view=Fit\n"
+              "-\t\"target\"\t#page=1&view=Fit\n"
+              "|\t\t\"Own\"\t#page=1&view=Fit\n"
               "-\t\"manual\"\t#page=2&view=Fit\n"
               "-\t\t\"Chapter A\"\t#page=2&view=Fit\n"
               "|\t\t\t\"Named\"\t#page=3&view=Fit\n"
