@@ -66,13 +66,6 @@ void WriteManual(const QString& path) {
                      " /Dest (p3) >>"}));
 }
 
-QFileDialog* ShownFileDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
 // Types `names` (absolute paths, quoted when several) into the file dialog once it shows; the
 // dialog may run its own event loop inside the click that opens it.
 void AnswerFileDialog(const QString& names) {

@@ -17,6 +17,7 @@
 
 #include "ProgramUnderTest.h"
 #include "UserInput.h"
+#include "WindowDriving.h"
 
 namespace {
 
@@ -49,13 +50,6 @@ struct Outcome {
 Outcome g_outcome;
 QString g_folder;
 QString g_document;
-
-QFileDialog* ShownFileDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
 
 void ClickMessageButton(const QString& button) {
     QList<QQuickItem*> found;
