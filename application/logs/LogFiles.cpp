@@ -24,7 +24,7 @@ void RemoveOldLogFiles(const QString& folder, int keepFiles) {
     for (int i = keepFiles; i < files.size(); ++i) QFile::remove(files.at(i).absoluteFilePath());
 }
 
-void SetUpLogFiles(int keepFiles) {
+void SetUpLogFiles() {
     if (!FLAGS_log_dir.empty()) return;
     const QString folder = PrivateLogFolder();
     // Log lines hold document paths: nobody but the user may read them.
@@ -37,8 +37,11 @@ void SetUpLogFiles(int keepFiles) {
     // One file per run: the file of all lines holds the warnings and errors too.
     for (const google::LogSeverity severity : {google::WARNING, google::ERROR, google::FATAL})
         google::SetLogDestination(severity, "");
-    // This run's file exists from its first line on, and counts among those kept.
-    LOG(INFO) << "Log files are kept in " << folder.toStdString();
+}
+
+void PruneLogFiles(int keepFiles) {
+    const QString folder = PrivateLogFolder();
+    if (FLAGS_log_dir != QFile::encodeName(folder).toStdString()) return;
     RemoveOldLogFiles(folder, keepFiles);
 }
 
