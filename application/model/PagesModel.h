@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/FileToAdd.h"
 #include "model/Page.h"
 #include "model/PageSizeRules.h"
 #include "model/Preview.h"
@@ -166,8 +167,18 @@ public:
     // `to` counts positions before the move; a position outside 0..page count does nothing.
     void MovePages(const QVariantList& pages, int to);
     void AddBlankPage(int at);
-    // Inserts every page of another open engine document at `at`.
-    void CopyPagesFrom(const std::int64_t& sourceId, int at);
+    // Inserts every page of another open engine document at `at`; returns how many the
+    // document holds now that it did not before.
+    int CopyPagesFrom(const std::int64_t& sourceId, int at);
+    // Inserts, from `index` on, the pages of each PDF document or picture in turn, asking
+    // `ask` for passwords. A file that cannot be added is left out and the next one tried; the
+    // files left out come back. `infoOpening` goes to usage statistics with each added file.
+    std::vector<AddFailure> AddFiles(const QList<QUrl>& files, int index, const AskPassword& ask,
+                                     QVariantMap infoOpening);
+    // How appendFiles and appendFilesAfter ask for the password of a protected file.
+    void SetAskPassword(AskPassword ask) { m_askPassword = std::move(ask); }
+    // AddFiles with the map's "urls"; each file left out is reported with appendError, except
+    // one whose password the user declined.
     Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
     Q_INVOKABLE void appendFilesAfter(QVariantMap infoOpening, int index);
     int GetPagesCount() const;
@@ -210,7 +221,11 @@ private:
     const IPDFProvider::PageInfo& knownPageInfo(int row);
     // False stops the export: the page was not written.
     bool writePageImage(int page, const QString& file);
-    bool appendFile(QVariantMap& infoOpening, const QUrl& url, int& position);
+    // Inserts the pages of one file at `position` and moves it past them; the reason why not
+    // otherwise.
+    std::optional<AddFailure> addFile(QVariantMap& infoOpening, const QUrl& url, int& position,
+                                      const AskPassword& ask);
+    AskPassword m_askPassword;
 
     std::optional<ImageExportRemainder> m_imageExportRemainder;
     // ---- end of page operations and saving ----

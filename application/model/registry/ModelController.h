@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 
 #include "PagesClipboard.h"
 #include "TempCopies.h"
+#include "model/FileToAdd.h"
 #include "statistics/StatisticsTypes.h"
 
 namespace Kestrix::PDF {
@@ -97,7 +99,17 @@ public:
     using SignatureDialogFactory = std::function<UI::SignatureDialog*()>;
 
     Q_INVOKABLE void createNewDocument();
-    Q_INVOKABLE void mergeFiles(QList<QUrl> filesList, QString tempDocPath, QString destMergePath);
+    // Checks a file as the merge window adds it, asking for the password of a protected one
+    // (kept for the merge): {"status": 0 accepted, 2 refused with a "reason", 3 password
+    // declined}.
+    Q_INVOKABLE QVariantMap checkMergeFile(QUrl file);
+    // Forgets the passwords the checks of the merge window kept.
+    Q_INVOKABLE void forgetCheckedFiles();
+    // Opens a new document with the pages of every file that can be added; returns the files
+    // left out, each as {"url", "reason"}. The temporary copy is deleted only when every file
+    // was merged, as the merge window keeps its list otherwise.
+    Q_INVOKABLE QVariantList mergeFiles(QList<QUrl> filesList, QString tempDocPath,
+                                        QString destMergePath);
     Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
     Q_INVOKABLE void copyPages(QVariantList pageIndexes);
     Q_INVOKABLE void pastePages(int index);
@@ -116,6 +128,9 @@ public:
     using SaveFileChooser = std::function<QString(const QString& caption, const QString& startPath,
                                                   const QString& filter)>;
     void SetSaveFileChooser(SaveFileChooser chooser);
+    // How files added to documents are unlocked: the native password dialog unless replaced
+    // (tests answer here).
+    void SetAskPassword(AskPassword ask);
     // Whether a path names a copy made by saveCurrentDocAsTempDoc that is still there.
     bool IsOwnTempCopy(const QString& localPath) const;
 
@@ -256,6 +271,9 @@ private:
     // ---- New, merged and appended documents ----
     std::uint64_t m_newFileCounter = 0;
     SignatureDialogFactory m_signatureDialogFactory;
+    AskPassword m_askPassword;
+    // The passwords that opened the merge window's files when they were added, by local path.
+    std::map<QString, std::string> m_checkedPasswords;
     // Declared after the document table so that it goes first.
     PagesClipboard m_pagesClipboard{m_engine};
     SaveFileChooser m_chooseSaveFile;

@@ -155,6 +155,9 @@ PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& pat
     model->SetScreenScale(scale);
     LOG(INFO) << "Physical screen scale set: " << scale;
     ConnectRelays(model);
+    model->SetAskPassword([this](const QString& local) -> std::optional<std::string> {
+        return m_askPassword ? m_askPassword(local) : std::nullopt;
+    });
     return model;
 }
 

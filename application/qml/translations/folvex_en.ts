@@ -470,6 +470,15 @@ File encrypted or invalid.</translation>
     </message>
 </context>
 <context>
+    <name>MergeFilesList</name>
+    <message>
+        <source>Cannot add file: %1.
+%2</source>
+        <translation>Cannot add file: %1.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>MergeWindow</name>
     <message>
         <source>Merge Files</source>
@@ -486,6 +495,10 @@ File encrypted or invalid.</translation>
     <message>
         <source>Combine Files</source>
         <translation>Combine Files</translation>
+    </message>
+    <message>
+        <source>These files could not be merged:</source>
+        <translation>These files could not be merged:</translation>
     </message>
 </context>
 <context>

@@ -37,10 +37,10 @@ int CountReachablePages(fz_context* ctx, pdf_document* doc, int claimed) {
 }
 }  // namespace
 
+// The pages are counted by the owner once the document is unlocked: objects read before that
+// keep their strings as they were decrypted then, with a key that did not fit.
 DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_document* document)
-    : m_context(std::move(context)), m_document(document) {
-    RefreshPageCount();
-}
+    : m_context(std::move(context)), m_document(document) {}
 
 DocumentState::~DocumentState() {
     for (ContentEdit& edit : m_edits) DropEdit(edit);

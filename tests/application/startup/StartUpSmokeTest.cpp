@@ -343,8 +343,9 @@ TEST_F(StartUpSmokeTest, LogFilesArePrivateAndTheOldestAreRemoved) {
 
     EXPECT_EQ(ModeOf(logs), 0700);
     const QFileInfoList files = QDir(logs).entryInfoList(QDir::Files | QDir::NoSymLinks);
-    EXPECT_LE(files.size(), 24);
-    EXPECT_FALSE(QFile::exists(logs + "/folvex.old-0.log")) << "the oldest go first";
+    EXPECT_EQ(files.size(), 20) << "this run's file and the newest 19 of before";
+    EXPECT_FALSE(QFile::exists(logs + "/folvex.old-20.log")) << "the oldest go first";
+    EXPECT_TRUE(QFile::exists(logs + "/folvex.old-21.log"));
     QString thisRun;
     for (const QFileInfo& file : files) {
         if (file.fileName().startsWith("folvex.old-")) continue;

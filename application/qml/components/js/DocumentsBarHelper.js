@@ -47,8 +47,8 @@ function showDocumentBrowseWithEditDialog() {
 function showAddMergeFileDialog(mergeWindow) {
     return showOpenDialog(function(urls) {
         rememberFolder(urls)
-        mergeWindow.showFileList()
         mergeWindow.addFiles(urls)
+        mergeWindow.showFileList()
     }, mergeWindow)
 }
 

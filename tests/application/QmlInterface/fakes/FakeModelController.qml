@@ -12,6 +12,8 @@ FakeRegistryOperations {
     property bool saveSucceeds: true
     property bool gettingStarted: false
     property int revision: 0   // bumped on every change of the two tables, for bindings
+    property var mergeChecks: ({})     // checkMergeFile answers by URL; accepted otherwise
+    property var mergeFailures: []     // what mergeFiles answers
 
     property Component pageModel: Component {
         FakePageModel {
@@ -60,6 +62,8 @@ FakeRegistryOperations {
         saveSucceeds = true
         gettingStarted = false
         pageModels = {}
+        mergeChecks = {}
+        mergeFailures = []
         ++revision
     }
     function setChanged(url, value) {
@@ -135,7 +139,12 @@ FakeRegistryOperations {
         return "file:///tmp/private/copy.pdf"
     }
     function createNewDocument() { record("createNewDocument", arguments) }
-    function mergeFiles(urls, tempDocPath, destMergePath) { record("mergeFiles", arguments) }
+    function checkMergeFile(url) { return mergeChecks[String(url)] || { status: 0 } }
+    function forgetCheckedFiles() { record("forgetCheckedFiles", arguments) }
+    function mergeFiles(urls, tempDocPath, destMergePath) {
+        record("mergeFiles", arguments)
+        return mergeFailures
+    }
     function removeTempDoc(url) { record("removeTempDoc", arguments); return true }
     function openDocuments(map) { record("openDocuments", arguments) }
     function openDocumentWithPassword(map) { record("openDocumentWithPassword", arguments) }
