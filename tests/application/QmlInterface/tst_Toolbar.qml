@@ -56,6 +56,7 @@ TestCase {
     Item {
         id: rootLayout
         property var thisModel: pageModel
+        property string thisFilePath: "file:///tmp/toolbar.pdf"
         property bool isEdit: false
         property bool isAddTextModeEnabled: false
         signal contentViewOpened()
@@ -232,7 +233,9 @@ TestCase {
         compare(zoom.fitHeightChecked, data.height)
         compare(contentView.zoomMode, data.mode)
         compare(zoom.zoomCombo.editText, data.zoom + "%")
-        compare(toolbarHandler.calls, ["onContentZoomChanged(" + data.zoom + ")"])
+        // The zoom goes with this view's document, whichever tab is current.
+        compare(toolbarHandler.calls,
+                ["onContentZoomChanged(" + data.zoom + ",\"" + rootLayout.thisFilePath + "\")"])
         zoom.destroy()
     }
 

@@ -392,7 +392,7 @@ FocusScope {
 
     function zoomTo(percent) {
         zoomPercent = Math.round(percent)
-        modelController.ChangeContentZoomRequested(zoomPercent)
+        modelController.ChangeContentZoomRequested(zoomPercent, rootLayout.thisFilePath)
     }
 
     // A zoom keeps the page point under the pointer (wheel) or under the view's centre in place;

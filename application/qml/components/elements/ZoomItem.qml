@@ -58,7 +58,8 @@ Item {
         }
         StatisticsHelper.trackFitTo("TOOLBAR", type)
     }
-    function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue) }
+    // With its own document: another tab may be current by the time this one refits.
+    function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue, rootLayout.thisFilePath) }
 
     // Without the fit buttons the group starts at zoom out.
     width: buttonsHidden ? 129 : 209
