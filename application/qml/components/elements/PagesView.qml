@@ -44,6 +44,8 @@ FocusScope {
     signal highlightEditButton()
     // The view or its current page got a size: a fit asked for before can now be computed.
     signal measured()
+    // The current page's own size changed (it was rotated or its size arrived): a fit follows it.
+    signal currentPageResized()
 
     // Calls a page-model function that may not exist on every model build; undefined when absent.
     function modelCall(name) {
@@ -590,7 +592,13 @@ FocusScope {
                     height: 842
                     page: model.pageData
                     onCreateControls: pagesView.createPageObjectControls(pageItem, index)
-                    onImageOriginalWidthChanged: reportMeasured()
+                    onImageOriginalWidthChanged: reportResized()
+                    onImageOriginalHeightChanged: reportResized()
+                    function reportResized() {
+                        reportMeasured()
+                        if (imageOriginalWidth > 0 && index === pagesList.currentIndex)
+                            pagesView.currentPageResized()
+                    }
                     function reportMeasured() {
                         if (imageOriginalWidth > 0 && index === pagesList.currentIndex)
                             pagesView.measured()

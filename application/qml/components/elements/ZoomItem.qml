@@ -112,6 +112,7 @@ Item {
             else if (zoomItem.pendingFit === "height")
                 zoomItem.fitHeight()
         }
+        function onCurrentPageResized() { zoomItem.refit() }
         function onRequestZoomIn() { zoomItem.stepZoom(true) }
         function onRequestZoomOut() { zoomItem.stepZoom(false) }
     }
