@@ -325,7 +325,7 @@ FocusScope {
         if (overText) {
             destroyObjectFrame()
             deselectObjects()
-            console.log("Attempt to parse text")
+            guiLogsController.logDebug("Attempt to parse text")
             addTextObjectForEdit(hit.index, hit.x, hit.y)
             return true
         }
@@ -335,7 +335,7 @@ FocusScope {
                 pageModel.applyChangesToPdf()
                 deselectObjects()
             } else {
-                console.log("Attempt to add text")
+                guiLogsController.logDebug("Attempt to add text")
                 addTextObject(hit.index, hit.x, hit.y)
             }
             return true

@@ -12,7 +12,7 @@ Window {
     property string filePath: ""
 
     function submit() {
-        console.log("File password supplied.")
+        guiLogsController.logDebug("File password supplied.")
         var password = passwordField.text
         passwordField.text = ""
         modelController.openDocumentWithPassword({ url: dialog.filePath, password: password })

@@ -70,7 +70,7 @@ Item {
         fitWidthButton.checked = state.fitWidth
         fitHeightButton.checked = state.fitHeight
         contentView.setZoomMode(state.mode)
-        console.log("Zoom value: " + zoomValue)
+        guiLogsController.logDebug("Zoom value: " + zoomValue)
         if (contentView.pagesView)
             contentView.pagesView.zoomKeepingAnchor(sendZoom)
         else
