@@ -592,10 +592,12 @@ FocusScope {
                     height: 842
                     page: model.pageData
                     onCreateControls: pagesView.createPageObjectControls(pageItem, index)
-                    onImageOriginalWidthChanged: reportResized()
+                    onImageOriginalWidthChanged: {
+                        reportMeasured()
+                        reportResized()
+                    }
                     onImageOriginalHeightChanged: reportResized()
                     function reportResized() {
-                        reportMeasured()
                         if (imageOriginalWidth > 0 && index === pagesList.currentIndex)
                             pagesView.currentPageResized()
                     }
