@@ -92,7 +92,7 @@ TEST(PasswordLogEndToEnd, ThePromptLogsItsAnswerWithoutThePassword) {
 
     EXPECT_TRUE(g_opened) << "the typed password opened the document";
     const QString text = LogFilesText(logs);
-    EXPECT_TRUE(text.contains("] File password supplied.\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("] File password supplied.\n"));
     EXPECT_TRUE(text.contains("] Zoom value: ")) << "the window's other traces go there too";
     EXPECT_FALSE(text.contains(kPassword)) << "the password is in the log";
 }
