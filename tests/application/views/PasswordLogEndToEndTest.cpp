@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
@@ -29,18 +28,10 @@ const QString kPassword = QStringLiteral("Quokka-7-secret");
 
 bool g_opened = false;
 
-QQuickWindow* PasswordPrompt() {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (quick && quick->isVisible() && quick->property("filePath").isValid()) return quick;
-    }
-    return nullptr;
-}
-
 void AnswerThePrompt() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
     QQuickWindow* prompt = nullptr;
-    if (!QTest::qWaitFor([&] { return (prompt = PasswordPrompt()); }, kPatience)) return;
+    if (!QTest::qWaitFor([&] { return (prompt = ShownWindowWith("filePath")); }, kPatience)) return;
     QList<QQuickItem*> field;
     CollectNamed(prompt->contentItem(), "passwordField", field);
     if (field.isEmpty()) return;

@@ -65,9 +65,13 @@ QString Output(const QString& program, const QStringList& arguments) {
 }
 
 QQuickWindow* ShownMessageBox() {
+    return ShownWindowWith("errorMessage");
+}
+
+QQuickWindow* ShownWindowWith(const char* property) {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (quick && quick->isVisible() && quick->property("errorMessage").isValid()) return quick;
+        if (quick && quick->isVisible() && quick->property(property).isValid()) return quick;
     }
     return nullptr;
 }
