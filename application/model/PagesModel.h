@@ -192,6 +192,8 @@ signals:
     void fileSaveError();
     void fileChangedOnDiskError(bool savingOver);
     void fileExistsError(QString filePath, QUrl url, int idx);
+    // The listed pages turned; their new sizes are in the model already.
+    void pagesRotated(const QVariantList& pages);
 
 private:
     // The pages not yet written when an image export stopped at an existing file.

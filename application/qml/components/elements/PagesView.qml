@@ -44,8 +44,8 @@ FocusScope {
     signal highlightEditButton()
     // The view or its current page got a size: a fit asked for before can now be computed.
     signal measured()
-    // The current page's own size changed (it was rotated or its size arrived): a fit follows it.
-    signal currentPageResized()
+    // The current page turned, so its width and height changed places: a fit follows it.
+    signal currentPageRotated()
 
     // Calls a page-model function that may not exist on every model build; undefined when absent.
     function modelCall(name) {
@@ -479,6 +479,10 @@ FocusScope {
             if (!pagesView.pageModel.hasChanges)
                 pagesView.deselectObjects()
         }
+        function onPagesRotated(pages) {
+            if (pages.indexOf(pagesView.currentIndex) >= 0)
+                pagesView.currentPageRotated()
+        }
     }
 
     Connections {
@@ -592,15 +596,7 @@ FocusScope {
                     height: 842
                     page: model.pageData
                     onCreateControls: pagesView.createPageObjectControls(pageItem, index)
-                    onImageOriginalWidthChanged: {
-                        reportMeasured()
-                        reportResized()
-                    }
-                    onImageOriginalHeightChanged: reportResized()
-                    function reportResized() {
-                        if (imageOriginalWidth > 0 && index === pagesList.currentIndex)
-                            pagesView.currentPageResized()
-                    }
+                    onImageOriginalWidthChanged: reportMeasured()
                     function reportMeasured() {
                         if (imageOriginalWidth > 0 && index === pagesList.currentIndex)
                             pagesView.measured()

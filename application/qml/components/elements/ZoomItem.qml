@@ -112,8 +112,8 @@ Item {
             else if (zoomItem.pendingFit === "height")
                 zoomItem.fitHeight()
         }
-        // Once the size change has gone round: the refit changes the sizes of every page.
-        function onCurrentPageResized() { Qt.callLater(zoomItem.refit) }
+        // Once the turn has gone round: the refit changes the sizes of every page.
+        function onCurrentPageRotated() { Qt.callLater(zoomItem.refit) }
         function onRequestZoomIn() { zoomItem.stepZoom(true) }
         function onRequestZoomOut() { zoomItem.stepZoom(false) }
     }
