@@ -255,6 +255,28 @@ TestCase {
         zoom.destroy()
     }
 
+    // The user let go of a fit at its value; asking for a fit again turns its mode back on.
+    function test_aFitAtTheZoomItHasTurnsItsModeOn_data() {
+        return [
+            { tag: "fit width from the menu", zoom: 150, width: true, mode: modes.FitToWidth,
+              ask: function(zoom) { contentView.fitToWidth() } },
+            { tag: "fit height from the zoom list", zoom: 75, width: false, mode: modes.FitToHeight,
+              ask: function(zoom) { zoom.zoomCombo.commandChosen("Fit height") } },
+        ]
+    }
+    function test_aFitAtTheZoomItHasTurnsItsModeOn(data) {
+        var zoom = create("ZoomItem.qml", { buttonsHidden: true, zoomValue: data.zoom })
+        child(zoom, "fitWidthButton").checked = false
+        child(zoom, "fitHeightButton").checked = false
+        contentView.zoomMode = modes.FreeSize
+        data.ask(zoom)
+        compare(zoom.fitWidthChecked, data.width)
+        compare(zoom.fitHeightChecked, !data.width)
+        compare(contentView.zoomMode, data.mode)
+        compare(zoom.zoomValue, data.zoom)
+        zoom.destroy()
+    }
+
     function test_windowResizeRefitsTheCheckedFit() {
         var zoom = create("ZoomItem.qml")
         zoom.fitWidth()

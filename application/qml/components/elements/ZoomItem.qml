@@ -40,18 +40,29 @@ Item {
         pendingFit = value < ZoomRules.minValue ? fit : ""
         applyZoom(value)
     }
-    function fitWidth() { fitOrWait("width", fitWidthValue()) }
-    function fitHeight() { fitOrWait("height", fitHeightValue()) }
+    // Asking for a fit turns its mode on, also when the zoom has the fit's value already.
+    function chooseFit(button, other, mode) {
+        button.checked = true
+        other.checked = false
+        contentView.setZoomMode(mode)
+    }
+    function fitWidth() {
+        chooseFit(fitWidthButton, fitHeightButton, modes.FitToWidth)
+        fitOrWait("width", fitWidthValue())
+    }
+    function fitHeight() {
+        chooseFit(fitHeightButton, fitWidthButton, modes.FitToHeight)
+        fitOrWait("height", fitHeightValue())
+    }
     function refit() {
         if (fitWidthButton.checked)
             fitWidth()
         else if (fitHeightButton.checked)
             fitHeight()
     }
-    function fitButtonClicked(button, mode, fit, type) {
+    function fitButtonClicked(button, fit, type) {
         if (button.checked) {
             contentView.focusPages()
-            contentView.setZoomMode(mode)
             fit()
         } else {
             contentView.setZoomMode(modes.FreeSize)
@@ -154,8 +165,7 @@ Item {
         resSource: "fitWidth"
         checkable: true
         text: zoomItem.tr(QT_TR_NOOP("Fit width"))
-        onClicked: zoomItem.fitButtonClicked(fitWidthButton, zoomItem.modes.FitToWidth,
-                                             zoomItem.fitWidth, "WIDTH")
+        onClicked: zoomItem.fitButtonClicked(fitWidthButton, zoomItem.fitWidth, "WIDTH")
     }
     ToolbarButton {
         id: fitHeightButton
@@ -165,8 +175,7 @@ Item {
         resSource: "fitHeight"
         checkable: true
         text: zoomItem.tr(QT_TR_NOOP("Fit height"))
-        onClicked: zoomItem.fitButtonClicked(fitHeightButton, zoomItem.modes.FitToHeight,
-                                             zoomItem.fitHeight, "HEIGHT")
+        onClicked: zoomItem.fitButtonClicked(fitHeightButton, zoomItem.fitHeight, "HEIGHT")
     }
     ToolbarButton {
         id: zoomOutButton
