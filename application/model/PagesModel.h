@@ -22,6 +22,7 @@
 #include "model/Preview.h"
 #include "model/objects/ImagePageObject.h"
 #include "model/print/PrintWorker.h"
+#include "model/text/PendingSelections.h"
 #include "model/text/SearchModel.h"
 
 namespace Kestrix::PDF::Settings {
@@ -202,6 +203,8 @@ signals:
     void fileSaveError();
     void fileChangedOnDiskError(bool savingOver);
     void fileExistsError(QString filePath, QUrl url, int idx);
+    // The listed pages turned; their new sizes are in the model already.
+    void pagesRotated(const QVariantList& pages);
 
 private:
     // The pages not yet written when an image export stopped at an existing file.
@@ -302,19 +305,17 @@ private:
     std::shared_ptr<Statistics::IFileOpenedTrackable> m_fileOpenedTracker;
     int m_currentPage = 0;
     bool m_selecting = false;
-    // A press whose page text is still on its way: what the pointer did meanwhile is replayed.
-    struct PendingSelection {
-        int page = -1;
-        QPointF press;
-        std::optional<QPointF> drag;
-        bool toBegin = false;
-        bool toEnd = false;
-        bool released = false;
-    };
-    std::shared_ptr<PendingSelection> m_pendingSelection;
-    void beginTextSelection(const PendingSelection& pending,
-                            const std::shared_ptr<Pdfium::ITextObject>& text);
-    PendingSelection* pendingSelectionOn(int index) const;
+    // A press found no text: the drag that follows selects nothing until the next press.
+    bool m_selectionRefused = false;
+    // The page the pointer selection started on or entered last.
+    int m_selectionPage = -1;
+    PendingSelections m_pendingSelections;
+    void beginArrivedSelections();
+    // False when a press found no text to start at.
+    bool beginTextSelection(const PendingSelections::Page& pending);
+    bool moveSelectionEnd(int index, double x, double y);
+    bool moveSelectionToBegin(int index, bool anchor);
+    bool moveSelectionToEnd(int index);
     bool m_formFocus = false;
     SearchModel m_searchModel;
     RunningSearch m_runningSearch;

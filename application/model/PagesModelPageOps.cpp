@@ -65,6 +65,7 @@ void PagesModel::rotatePages(const QVariantList& pages, IPDFProvider::PageRotati
         }
     }
     SetHasChanges(true);
+    emit pagesRotated(pages);
 }
 
 void PagesModel::RotatePagesRequested(const QVariantList& pages, bool clockwise) {

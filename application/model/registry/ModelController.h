@@ -160,7 +160,9 @@ public:
     Q_INVOKABLE bool isClipboardEmpty() const;
 
 public slots:
-    void ChangeContentZoomRequested(int percent);
+    // Zooms the document (the current one when empty): every tab zooms its own document, also
+    // while another tab is becoming current.
+    void ChangeContentZoomRequested(int percent, const QUrl& document = QUrl());
 
 signals:
     void documentOpened(QUrl filePath);

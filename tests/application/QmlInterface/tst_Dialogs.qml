@@ -90,7 +90,9 @@ TestCase {
         var dialog = Dialogs.password(host, "file:///docs/secret.pdf")
         var field = findChild(dialog.contentItem, "passwordField")
         field.text = "s3cret"
+        guiLogsController.reset()
         dialog.submit()
+        compare(guiLogsController.calls, ["logDebug(\"File password supplied.\")"])
         compare(modelController.callsNamed("openDocumentWithPassword"),
                 ["openDocumentWithPassword({\"url\":\"file:///docs/secret.pdf\",\"password\":\"s3cret\"})"])
         compare(field.text, "")

@@ -56,6 +56,7 @@ TestCase {
     Item {
         id: rootLayout
         property var thisModel: pageModel
+        property string thisFilePath: "file:///tmp/toolbar.pdf"
         property bool isEdit: false
         property bool isAddTextModeEnabled: false
         signal contentViewOpened()
@@ -282,7 +283,9 @@ TestCase {
         compare(zoom.fitHeightChecked, data.height)
         compare(contentView.zoomMode, data.mode)
         compare(zoom.zoomCombo.editText, data.zoom + "%")
-        compare(toolbarHandler.calls, ["onContentZoomChanged(" + data.zoom + ")"])
+        // The zoom goes with this view's document, whichever tab is current.
+        compare(toolbarHandler.calls,
+                ["onContentZoomChanged(" + data.zoom + ",\"" + rootLayout.thisFilePath + "\")"])
         zoom.destroy()
     }
 
@@ -299,6 +302,28 @@ TestCase {
         compare(zoom.zoomValue, 150)
         compare(statisticsController.callsNamed("trackFitTo"),
                 ['trackFitTo("TOOLBAR","WIDTH")', 'trackFitTo("TOOLBAR","WIDTH")'])
+        zoom.destroy()
+    }
+
+    // The user let go of a fit at its value; asking for a fit again turns its mode back on.
+    function test_aFitAtTheZoomItHasTurnsItsModeOn_data() {
+        return [
+            { tag: "fit width from the menu", zoom: 150, width: true, mode: modes.FitToWidth,
+              ask: function(zoom) { contentView.fitToWidth() } },
+            { tag: "fit height from the zoom list", zoom: 75, width: false, mode: modes.FitToHeight,
+              ask: function(zoom) { zoom.zoomCombo.commandChosen("Fit height") } },
+        ]
+    }
+    function test_aFitAtTheZoomItHasTurnsItsModeOn(data) {
+        var zoom = create("ZoomItem.qml", { buttonsHidden: true, zoomValue: data.zoom })
+        child(zoom, "fitWidthButton").checked = false
+        child(zoom, "fitHeightButton").checked = false
+        contentView.zoomMode = modes.FreeSize
+        data.ask(zoom)
+        compare(zoom.fitWidthChecked, data.width)
+        compare(zoom.fitHeightChecked, !data.width)
+        compare(contentView.zoomMode, data.mode)
+        compare(zoom.zoomValue, data.zoom)
         zoom.destroy()
     }
 

@@ -150,6 +150,7 @@ TEST_P(RotatePages, TurnsEachListedPageAndRefreshesOnlyItsInformation) {
         ASSERT_TRUE(page(i).IsImageValid());
     }
 
+    QSignalSpy rotated(model.get(), &PagesModel::pagesRotated);
     if (c.turn == Turn::Half)
         model->ReversePagesRequested(toList(c.pages));
     else
@@ -166,6 +167,9 @@ TEST_P(RotatePages, TurnsEachListedPageAndRefreshesOnlyItsInformation) {
                                            kLinuxDpi));
     }
     EXPECT_EQ(storedWidth(1), 595);  // never listed
+    // The view refits a turned page once its new size is in.
+    ASSERT_EQ(rotated.count(), 1);
+    EXPECT_EQ(rotated.at(0).at(0).toList(), toList(c.pages));
 }
 
 INSTANTIATE_TEST_SUITE_P(

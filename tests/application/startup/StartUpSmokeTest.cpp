@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 
 namespace {
@@ -53,8 +54,10 @@ protected:
         }
     };
 
-    Running Launch(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
+    Running Launch(const QStringList& arguments, const QStringList& extraEnvironment = {},
+                   const QString& folder = QString()) {
         Running running;
+        running.process->setWorkingDirectory(folder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
@@ -87,8 +90,9 @@ protected:
         return run;
     }
 
-    ProgramRun Start(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
-        Running running = Launch(arguments, extraEnvironment);
+    ProgramRun Start(const QStringList& arguments, const QStringList& extraEnvironment = {},
+                     const QString& folder = QString()) {
+        Running running = Launch(arguments, extraEnvironment, folder);
         return Finish(running);
     }
 
@@ -148,6 +152,17 @@ TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSetting
     EXPECT_EQ(Stored("Folvex", "lastDocumentsFolder").toString(),
               m_home.filePath("Documents/Kestrix Folvex"));
     EXPECT_TRUE(QDir(m_home.filePath("Documents/Kestrix Folvex/GettingStarted3")).exists());
+}
+
+// Started from the file's folder; the recent list and the next run start anywhere.
+TEST_F(StartUpSmokeTest, AFileNamedFromItsFolderIsKeptByItsWholePath) {
+    const ProgramRun run = Start({"first.pdf"}, {}, m_home.path());
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    EXPECT_EQ(run.count("Document open by context menu"), 1) << run.log.toStdString();
+    EXPECT_TRUE(RecentListNames(m_pdf));
+    EXPECT_TRUE(Stored("Folvex", "LastOpenedPages")
+                    .toByteArray()
+                    .contains(QUrl::fromLocalFile(m_pdf).toEncoded()));
 }
 
 TEST_F(StartUpSmokeTest, OnlyTheFirstLaunchCopiesTheGettingStartedDocumentAndListsIt) {

@@ -82,9 +82,13 @@ std::vector<QTransform> ImagePlacements(const QString& pdf) {
 }
 
 QQuickWindow* ShownMessageBox() {
+    return ShownWindowWith("errorMessage");
+}
+
+QQuickWindow* ShownWindowWith(const char* property) {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (quick && quick->isVisible() && quick->property("errorMessage").isValid()) return quick;
+        if (quick && quick->isVisible() && quick->property(property).isValid()) return quick;
     }
     return nullptr;
 }

@@ -36,6 +36,8 @@ QString Output(const QString& program, const QStringList& arguments);
 std::vector<QTransform> ImagePlacements(const QString& pdf);
 // The message box on screen, if one is shown.
 QQuickWindow* ShownMessageBox();
+// A shown window of the program whose root has that property (a dialog's own), or null.
+QQuickWindow* ShownWindowWith(const char* property);
 QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument);
 QObject* ModelOf(QQuickItem* view);
 // The document registry the window's QML reaches as "modelController".

@@ -44,6 +44,8 @@ FocusScope {
     signal highlightEditButton()
     // The view or its current page got a size: a fit asked for before can now be computed.
     signal measured()
+    // The current page turned, so its width and height changed places: a fit follows it.
+    signal currentPageRotated()
 
     // Calls a page-model function that may not exist on every model build; undefined when absent.
     function modelCall(name) {
@@ -326,7 +328,7 @@ FocusScope {
         if (overText) {
             destroyObjectFrame()
             deselectObjects()
-            console.log("Attempt to parse text")
+            guiLogsController.logDebug("Attempt to parse text")
             addTextObjectForEdit(hit.index, hit.x, hit.y)
             return true
         }
@@ -336,7 +338,7 @@ FocusScope {
                 pageModel.applyChangesToPdf()
                 deselectObjects()
             } else {
-                console.log("Attempt to add text")
+                guiLogsController.logDebug("Attempt to add text")
                 addTextObject(hit.index, hit.x, hit.y)
             }
             return true
@@ -395,7 +397,7 @@ FocusScope {
 
     function zoomTo(percent) {
         zoomPercent = Math.round(percent)
-        modelController.ChangeContentZoomRequested(zoomPercent)
+        modelController.ChangeContentZoomRequested(zoomPercent, rootLayout.thisFilePath)
     }
 
     // A zoom keeps the page point under the pointer (wheel) or under the view's centre in place;
@@ -479,6 +481,10 @@ FocusScope {
         function onHasChangesChanged() {
             if (!pagesView.pageModel.hasChanges)
                 pagesView.deselectObjects()
+        }
+        function onPagesRotated(pages) {
+            if (pages.indexOf(pagesView.currentIndex) >= 0)
+                pagesView.currentPageRotated()
         }
     }
 

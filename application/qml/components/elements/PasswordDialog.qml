@@ -14,7 +14,7 @@ Window {
     property bool wrongPassword: false
 
     function submit() {
-        console.log("File password supplied.")
+        guiLogsController.logDebug("File password supplied.")
         var password = passwordField.text
         passwordField.text = ""
         modelController.openDocumentWithPassword({ url: dialog.filePath, password: password })

@@ -51,7 +51,8 @@ FocusScope {
         var px = x + CommonConstants.previewCellWidth / 2
         var py = y + grid.contentY + CommonConstants.previewCellHeight / 2
         var index = grid.indexAt(px, py)
-        if (index === -1 && py < grid.contentHeight) {
+        // Content coordinates start at the origin, which moves as rows are laid out.
+        if (index === -1 && py < grid.originY + grid.contentHeight) {
             for (var lx = px - 1; lx >= 0 && px - lx <= grid.width; --lx) {
                 var left = grid.indexAt(lx, py)
                 if (left !== -1) {
@@ -64,6 +65,15 @@ FocusScope {
     }
 
     readonly property Item dragProxy: previewList.dragProxy
+
+    // Dragged pages beside a row go before it (in the single column, before the nearer
+    // thumbnail), where that index's insertion line shows. y is a point of the grid's view.
+    function rowStartDropIndex(y) {
+        var grid = previewList
+        var probeY = y + grid.contentY + (isFsp ? 0 : CommonConstants.previewCellHeight / 2)
+        var index = probeY < grid.originY + grid.contentHeight ? grid.indexAt(1, probeY) : -1
+        return index === -1 ? grid.count : index
+    }
 
     function prepareDrag(pictureWidth, pictureHeight, x, y) {
         previewList.dragPicture.width = pictureWidth
@@ -188,6 +198,25 @@ FocusScope {
         visible: contentView.previewState !== CommonConstants.previewStates.WithoutPreview
 
         Rectangle { anchors.fill: parent; color: "#e9edf1" }
+
+        // Under the thumbnails' own drop areas: it takes the drags they leave out, over the left
+        // margin, left of a row's first thumbnail and below the last row.
+        DropArea {
+            id: rowStartDropArea
+            property int dropIndex: -1
+            anchors.fill: parent
+            keys: previewList.dragProxy.Drag.keys
+            function follow(y) {
+                dropIndex = previewArea.rowStartDropIndex(y)
+                previewArea.dropIndex = dropIndex
+            }
+            onEntered: follow(drag.y)
+            onPositionChanged: follow(drag.y)
+            onExited: {
+                if (previewArea.dropIndex === dropIndex)
+                    previewArea.dropIndex = -1
+            }
+        }
 
         ScrollView {
             id: scrollView

@@ -25,7 +25,7 @@ function showOpenDialog(onAccepted, parent) {
 
 function openWithMethod(urls, method, countSeparator) {
     rememberFolder(urls)
-    console.log("Attempt to open " + urls.length + countSeparator + method)
+    guiLogsController.logDebug("Attempt to open " + urls.length + countSeparator + method)
     modelController.openDocuments({ urls: urls, method: method })
 }
 
