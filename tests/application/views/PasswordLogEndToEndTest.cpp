@@ -27,6 +27,17 @@ constexpr int kWindowDebugLevel = 52;
 const QString kPassword = QStringLiteral("Quokka-7-secret");
 
 bool g_opened = false;
+bool g_zoomLogged = false;
+QString g_logs;
+
+QString LogFilesText(const QString& folder) {
+    QString text;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile log(file.absoluteFilePath());
+        if (log.open(QIODevice::ReadOnly)) text += QString::fromUtf8(log.readAll());
+    }
+    return text;
+}
 
 void AnswerThePrompt() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
@@ -47,19 +58,17 @@ void AnswerThePrompt() {
             return list && list->property("count").toInt() > 0;
         },
         kPatience);
+    // The opened document is fitted once its view is measured, which the zoom field traces.
+    g_zoomLogged = QTest::qWaitFor(
+        [] {
+            google::FlushLogFiles(google::GLOG_INFO);
+            return LogFilesText(g_logs).contains("] Zoom value: ");
+        },
+        kPatience);
 }
 
 void StartUser() {
     QTimer::singleShot(0, AnswerThePrompt);
-}
-
-QString LogFilesText(const QString& folder) {
-    QString text;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
-        QFile log(file.absoluteFilePath());
-        if (log.open(QIODevice::ReadOnly)) text += QString::fromUtf8(log.readAll());
-    }
-    return text;
 }
 
 TEST(PasswordLogEndToEnd, ThePromptLogsItsAnswerWithoutThePassword) {
@@ -73,6 +82,7 @@ TEST(PasswordLogEndToEnd, ThePromptLogsItsAnswerWithoutThePassword) {
               0);
     const QString logs = home.filePath("logs");
     ASSERT_TRUE(QDir().mkpath(logs));
+    g_logs = logs;
     FLAGS_log_dir = logs.toStdString();
     FLAGS_logtostderr = false;
     FLAGS_v = kWindowDebugLevel;
@@ -84,7 +94,7 @@ TEST(PasswordLogEndToEnd, ThePromptLogsItsAnswerWithoutThePassword) {
     EXPECT_TRUE(g_opened) << "the typed password opened the document";
     const QString text = LogFilesText(logs);
     EXPECT_TRUE(text.contains("] File password supplied.\n"));
-    EXPECT_TRUE(text.contains("] Zoom value: ")) << "the window's other traces go there too";
+    EXPECT_TRUE(g_zoomLogged) << "the window's other traces go there too";
     EXPECT_FALSE(text.contains(kPassword)) << "the password is in the log";
 }
 

@@ -1,18 +1,11 @@
 #include "WindowDriving.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "ProgramUnderTest.h"
 
 namespace ProgramUnderTest {
-
-QFileDialog* ShownFileDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
 
 QQuickWindow* WindowNamed(const QString& name) {
     for (QWindow* window : QGuiApplication::topLevelWindows())

@@ -1,7 +1,6 @@
 // Finding and using the program's QML windows from a test, as a user would reach them.
 #pragma once
 
-#include <QFileDialog>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -11,8 +10,6 @@
 
 namespace ProgramUnderTest {
 
-// The file dialog on screen, or null.
-QFileDialog* ShownFileDialog();
 // The visible top-level window of that object name, or null.
 QQuickWindow* WindowNamed(const QString& name);
 // The first item of that object name in the window, or null.
