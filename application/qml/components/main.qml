@@ -216,7 +216,7 @@ ApplicationWindow {
         function onSignaturesWouldBreak() {
             Dialogs.message(applicationRoot, {
                 objectName: "signaturesWouldBreakDialog",
-                errorMessage: tr(QT_TR_NOOP("This document is digitally signed.\nSaving these changes will make\nits signatures invalid.")),
+                errorMessage: tr(QT_TR_NOOP("This document is digitally signed.\nSaving will make its signatures invalid.")),
                 visibleButtons: "OkCancel",
                 okButtonTextGetter: function() { return applicationRoot.tr(QT_TR_NOOP("Save Anyway")) },
                 okHandler: function() { modelController.saveBreakingSignatures() }
