@@ -86,10 +86,13 @@ bool SyncFile(const std::string& path) {
 
 enum class WriteMode { Whole, AppendToSigned };
 
-WriteMode ChooseWriteMode(DocumentState& document, const ioPath& path) {
+// An update appended to signed bytes must keep their encryption, so a copy without protection
+// is written whole.
+WriteMode ChooseWriteMode(DocumentState& document, const ioPath& path, Protection protection) {
     if (document.BreakingSignaturesAllowed() || !HasSignedFields(document)) return WriteMode::Whole;
     pdf_document* doc = document.doc();
-    if (doc->file && !doc->repair_attempted && !HasRemovedPages(document))
+    const bool keepsEncryption = protection == Protection::Keep || !doc->crypt;
+    if (doc->file && !doc->repair_attempted && keepsEncryption && !HasRemovedPages(document))
         return WriteMode::AppendToSigned;
     ThrowEngineError("Writing " + path.string() + " whole would invalidate its digital signatures",
                      ErrorCode::SignaturesWouldBreak);
@@ -148,7 +151,7 @@ void WriteWhole(DocumentState& document, const ioPath& path, const std::string& 
 
 std::string WriteDocument(DocumentState& document, const ioPath& path, Protection protection) {
     if (path.empty()) ThrowEngineError("Cannot write a document without a path", ErrorCode::Write);
-    const WriteMode mode = ChooseWriteMode(document, path);
+    const WriteMode mode = ChooseWriteMode(document, path, protection);
     RemoveStaleTemporaries(path);
     const std::string temporary = CreateTemporaryBeside(path);
     try {

@@ -13,10 +13,10 @@ enum class Protection { Drop, Keep };
 // of the file it replaces. Returns the digest of the bytes written (FileIdentity.h).
 //
 // A digitally signed document gets its changes appended, as an update, to the bytes it was read
-// from (encryption kept), so every signature still verifies for the revision it signed. Where
-// that cannot be (removed pages must leave the file, a repaired file has no trustworthy bytes
-// to append to) it throws Kestrix::Exception (ErrorCode::SignaturesWouldBreak) unless the
-// document allows breaking them. Every other document is written whole, with removed pages and
+// from, so every signature still verifies for the revision it signed. Where that cannot be
+// (removed pages must leave the file, a repaired file has no trustworthy bytes to append to, a
+// copy without the document's encryption) it throws Kestrix::Exception
+// (ErrorCode::SignaturesWouldBreak) unless the document allows breaking them. Every other document is written whole, with removed pages and
 // whatever nothing refers to any more left out, small objects packed into object streams where
 // the file it was read from had them, and its encryption when asked to keep it.
 //

@@ -73,6 +73,16 @@ TEST_F(SaveFileStatesTest, SavingKeepsModeOwnerLinkAndProtection) {
              return path;
          },
          PathOf("private.pdf")},
+        {"private, with object streams",
+         [&] {
+             const std::string plain = WritePdf("packed.plain", NumberedPages(3));
+             const std::string path = PathOf("packed.pdf");
+             EXPECT_EQ(RunTool("qpdf", {"--object-streams=generate", plain, path}).exitCode, 0);
+             QFile::remove(QString::fromStdString(plain));
+             ::chmod(path.c_str(), 0600);
+             return path;
+         },
+         PathOf("packed.pdf")},
         {"someone else's",
          [&] {
              const std::string path = WritePdf("shared.pdf", NumberedPages(3));

@@ -84,5 +84,37 @@ TEST_F(SignedSaveTest, ASaveThatWouldInvalidateTheSignatureWaitsForConsent) {
     EXPECT_TRUE(QpdfAccepts(m_path));
 }
 
+// An update appended to signed bytes keeps their encryption. A copy without it would be a
+// whole new file, invalidating the signature, so it waits for consent; a copy made only to read
+// its pages from may break it.
+TEST_F(SignedSaveTest, AnEncryptedSignedDocumentKeepsItsEncryptionWhereItKeepsItsSignature) {
+    const std::string encrypted = PathOf("encrypted.pdf");
+    ASSERT_EQ(RunTool("qpdf", {"--encrypt", "u", "o", "256", "--",
+                               WritePdf("plain2.pdf", NumberedPages(2)), encrypted})
+                  .exitCode,
+              0);
+    const std::string path = PathOf("encrypted-signed.pdf");
+    ASSERT_TRUE(m_signer.Sign(encrypted, path, "u"));
+    const std::int64_t id = Open(path, "u");
+    Get(m_hub->RotatePage(id, 0, IPDFProvider::RotateClockwise));
+    ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+    EXPECT_EQ(m_signer.Verdicts(path, "u"), kValid);
+    EXPECT_NE(RunTool("qpdf", {"--password=u", "--show-encryption", path}).output.find("R = 6"),
+              std::string::npos);
+
+    const std::string copy = PathOf("copy.pdf");
+    unsigned long refusal = 0;
+    try {
+        Get(m_hub->SaveDocumentAs(id, copy));
+    } catch (const Kestrix::Exception& error) {
+        refusal = Kestrix::PDF::Pdfium::GetErrorCode(error);
+    }
+    EXPECT_EQ(refusal, SignaturesWouldBreak);
+    ASSERT_TRUE(Kestrix::PDF::SaveReadableCopy(*m_hub, id, copy));
+    EXPECT_NE(RunTool("qpdf", {"--show-encryption", copy}).output.find("not encrypted"),
+              std::string::npos);
+    EXPECT_EQ(PageTexts(copy), (std::vector<std::string>{"Page 1", "Page 2"}));
+}
+
 }  // namespace
 }  // namespace Folvex::Test

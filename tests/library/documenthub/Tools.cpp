@@ -48,15 +48,17 @@ TestSigner::TestSigner(const std::string& folder) : m_database("sql:" + folder +
               RunTool("pk12util", {"-i", identity, "-d", m_database, "-W", ""}).exitCode == 0;
 }
 
-bool TestSigner::Sign(const std::string& input, const std::string& output) const {
-    return RunTool("pdfsig",
-                   {"-nssdir", m_database, "-add-signature", "-nick", "signer", input, output})
+bool TestSigner::Sign(const std::string& input, const std::string& output,
+                      const std::string& password) const {
+    return RunTool("pdfsig", {"-upw", password, "-nssdir", m_database, "-add-signature", "-nick",
+                              "signer", input, output})
                .exitCode == 0;
 }
 
-std::vector<std::string> TestSigner::Verdicts(const std::string& pdfPath) const {
-    const QString report =
-        QString::fromStdString(RunTool("pdfsig", {"-nssdir", m_database, pdfPath}).output);
+std::vector<std::string> TestSigner::Verdicts(const std::string& pdfPath,
+                                              const std::string& password) const {
+    const QString report = QString::fromStdString(
+        RunTool("pdfsig", {"-upw", password, "-nssdir", m_database, pdfPath}).output);
     std::vector<std::string> verdicts;
     const QString label = "Signature Validation: ";
     for (const QString& line : report.split('\n')) {

@@ -24,9 +24,12 @@ class TestSigner {
 public:
     explicit TestSigner(const std::string& folder);
     bool ready() const { return m_ready; }
-    bool Sign(const std::string& input, const std::string& output) const;
+    // `password` opens an encrypted input.
+    bool Sign(const std::string& input, const std::string& output,
+              const std::string& password = {}) const;
     // pdfsig's verdict on each signature of the file, such as "Signature is Valid.".
-    std::vector<std::string> Verdicts(const std::string& pdfPath) const;
+    std::vector<std::string> Verdicts(const std::string& pdfPath,
+                                      const std::string& password = {}) const;
 
 private:
     std::string m_database;
