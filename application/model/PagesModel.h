@@ -189,9 +189,12 @@ public:
 
     // The saves clear hasChanges only on success; a failure emits fileSaveError, or
     // fileChangedOnDiskError when another program changed the file since it was read (with
-    // `savingOver` false when a copy was refused because the document's own bytes changed).
+    // `savingOver` false when a copy was refused because the document's own bytes changed),
+    // or signaturesWouldBreak when the document is signed and the save would invalidate that.
     bool SaveDocument();
     bool SaveDocumentAs(const QString& path);
+    // The user agreed: from now on saves may invalidate the document's digital signatures.
+    bool AllowBreakingSignatures();
     // Writes a copy of the whole document; the document keeps its own path and changed flag.
     bool CreateTempDocument(const QString& path);
     void SavePagesToDocumentRequested(const QVariantList& pages, const QUrl& url);
@@ -202,6 +205,7 @@ signals:
     void appendError(QString filePath);
     void fileSaveError();
     void fileChangedOnDiskError(bool savingOver);
+    void signaturesWouldBreak();
     void fileExistsError(QString filePath, QUrl url, int idx);
     // The listed pages turned; their new sizes are in the model already.
     void pagesRotated(const QVariantList& pages);

@@ -119,6 +119,7 @@ void ModelController::ConnectRelays(PagesModel* model) {
          SLOT(onUnsupportedFormatError(QString, QString))},
         {SIGNAL(fileSaveError()), SLOT(onFileSaveError())},
         {SIGNAL(fileChangedOnDiskError(bool)), SLOT(onFileChangedOnDiskError(bool))},
+        {SIGNAL(signaturesWouldBreak()), SLOT(onSignaturesWouldBreak())},
     };
     for (const auto& relay : relays) {
         // SIGNAL() prefixes the signature with a code digit.

@@ -144,6 +144,9 @@ public:
     Q_INVOKABLE bool removeTempDoc(QUrl copy);
     Q_INVOKABLE QUrl getCurrentDocumentPath() const;
     Q_INVOKABLE QUrl getFilePathFromSaveDialog(QUrl dir);
+    // The user agreed after signaturesWouldBreak: the save that was refused runs again, allowed
+    // to invalidate the signatures of the documents it named.
+    Q_INVOKABLE void saveBreakingSignatures();
 
     // ---- Operations forwarded to the current document -------------------------------------
     Q_INVOKABLE void printDocument(QString source);
@@ -202,6 +205,9 @@ signals:
     void documentRenamed(QUrl oldPath, QUrl newPath);
     void closeTabRequest(QUrl newPath);
     void quitProgramRequest();
+    // A save was refused because it would invalidate the digital signatures of doc (and maybe
+    // of other documents the same request saves); the user may agree (saveBreakingSignatures).
+    void signaturesWouldBreak(QUrl doc);
 
 private slots:
     // Relays of the page models' error and selection signals.
@@ -211,6 +217,7 @@ private slots:
     void onUnsupportedFormatError(QString filePath, QString description);
     void onFileSaveError();
     void onFileChangedOnDiskError(bool savingOver);
+    void onSignaturesWouldBreak();
     void onSlideShowClosed(int pageIndex);
     void onAddSignatureRequested(int pageIndex, double imageCenterPositionX,
                                  double imageCenterPositionY);
@@ -249,6 +256,11 @@ private:
     void MoveEntry(std::string from, std::string to);
     QString AskSavePath(const std::string& startKey);
     void FinishSave(const std::string& key, bool ok, bool closeTab, bool closeProgram);
+    // Runs a save request of the user interface; a refusal to break signatures during it can
+    // repeat it.
+    void RunSaveRequest(std::function<void()> request);
+    void SaveAll(bool closeProgram);
+    std::string KeyOf(const PagesModel* model) const;
 
     // ---- Operations forwarded to the current document -------------------------------------
     // The current document's page model, or null with a log line naming the caller.
@@ -280,6 +292,11 @@ private:
     PagesClipboard m_pagesClipboard{m_engine};
     SaveFileChooser m_chooseSaveFile;
     TempCopies m_tempCopies;
+    // The save request running now, and the one refused for breaking signatures with the
+    // documents it would break.
+    std::function<void()> m_runningSave;
+    std::function<void()> m_refusedSave;
+    std::vector<QPointer<PagesModel>> m_signedDocuments;
 };
 
 }  // namespace Kestrix::PDF

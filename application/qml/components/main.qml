@@ -222,6 +222,15 @@ ApplicationWindow {
                 okHandler: function() { modelController.savePagesToImages([idx], filePath, true) }
             })
         }
+        function onSignaturesWouldBreak() {
+            Dialogs.message(applicationRoot, {
+                objectName: "signaturesWouldBreakDialog",
+                errorMessage: tr(QT_TR_NOOP("This document is digitally signed.\nSaving will make its signatures invalid.")),
+                visibleButtons: "OkCancel",
+                okButtonTextGetter: function() { return applicationRoot.tr(QT_TR_NOOP("Save Anyway")) },
+                okHandler: function() { modelController.saveBreakingSignatures() }
+            })
+        }
         function onAppendError(filePath) {
             applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Could not open the file.")),
                                         StringUtils.localPathOf(filePath))

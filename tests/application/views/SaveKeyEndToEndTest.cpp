@@ -1,12 +1,16 @@
 // Runs the whole program on a real X server without a window manager, where nobody hands the
 // focus back to the main window when a dialog goes away, changes pages the way a user does and
 // saves each change with the Save key, then reads the file back with the command-line tools.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 
 #include "BareXServer.h"
 #include "ProgramUnderTest.h"
@@ -66,6 +70,9 @@ void Use() {
     g_outcome.rotated =
         ChooseFromMenu("Rotate Clockwise") &&
         QTest::qWaitFor([&] { return IsFileChanged(registry, g_document); }, kPatience);
+    // A backup or sync tool touches the file meanwhile: its bytes stay, so saving goes ahead.
+    const timespec touched[] = {{0, UTIME_OMIT}, {::time(nullptr) + 60, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(g_document).constData(), touched, 0);
     if (g_outcome.rotated) g_outcome.savedAfterRotation = SaveByKey(list, registry);
 }
 

@@ -142,8 +142,8 @@ std::future<std::shared_ptr<Pdfium::ITextObject>> FakePDFProvider::GetPageTextOb
 std::future<void> FakePDFProvider::RotatePage(const std::int64_t&, std::uint32_t, PageRotation) {
     Unused();
 }
+// Like the engine for a document it does not hold: the task gets no document.
 void FakePDFProvider::ExecuteWithDocument(const std::int64_t&, DocumentTask&& task) {
-    // No engine document stands behind the fake's documents.
     std::shared_ptr<Pdfium::IDocument> none;
     task(none);
 }

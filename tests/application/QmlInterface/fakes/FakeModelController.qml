@@ -40,6 +40,7 @@ FakeRegistryOperations {
     signal documentRenamed(string oldPath, string newPath)
     signal closeTabRequest(string newPath)
     signal quitProgramRequest()
+    signal signaturesWouldBreak(string filePath)
     signal documentOpenFailed(string filePath, string description)
     signal passwordRequested(string filePath)
     signal passwordRejected(string filePath)
@@ -134,6 +135,7 @@ FakeRegistryOperations {
     }
     function saveAll(quit) { record("saveAll", arguments) }
     function save(urls) { record("save", arguments) }
+    function saveBreakingSignatures() { record("saveBreakingSignatures", arguments) }
     function saveCurrentDocAsTempDoc() {
         record("saveCurrentDocAsTempDoc", arguments)
         return "file:///tmp/private/copy.pdf"
