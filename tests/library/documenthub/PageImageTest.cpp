@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <functional>
@@ -13,6 +15,19 @@ namespace Folvex::Test {
 namespace {
 
 using ViewType = IPageInfoObserver::ViewType;
+
+// CPU time the process has spent in threads other than the calling one, in milliseconds.
+qint64 OtherThreadsCpuMs() {
+    rusage process{};
+    rusage thread{};
+    getrusage(RUSAGE_SELF, &process);
+    getrusage(RUSAGE_THREAD, &thread);
+    const auto ms = [](const rusage& usage) {
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * qint64(1000) +
+               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    };
+    return ms(process) - ms(thread);
+}
 
 class PageImageTest : public HubTest {
 protected:
@@ -224,7 +239,13 @@ TEST_F(PageImageTest, SlowRendersStopForNewerSizesCancellationsAndCloses) {
     const std::string path = PathOf("heavy.pdf");
     ASSERT_TRUE(WriteFile(path, BuildHeavyPdf(1, 26, 4)));
     const std::int64_t id = Open(path);
-    const auto renderStarted = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+    // The worker is the only thread with work: once the process has spent CPU time outside this
+    // thread, the render runs.
+    const auto renderStarted = [] {
+        const qint64 before = OtherThreadsCpuMs();
+        while (OtherThreadsCpuMs() - before < 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
 
     QElapsedTimer clock;
     clock.start();
