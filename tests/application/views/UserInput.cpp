@@ -72,7 +72,7 @@ bool ChooseFromMenu(const QString& text, int patienceMs) {
     // The menu takes the row under the pointer as its current one.
     QTest::mouseMove(menu, Centre(row));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, Centre(row));
-    return true;
+    return QTest::qWaitFor([] { return !MenuWindow(); }, patienceMs);
 }
 
 QQuickItem* Visible(const QString& objectName) {
