@@ -58,8 +58,10 @@ void PageItem::setPage(const QVariant& value) {
     m_regionConnection = connect(&m_page, &Page::RegionImageChanged, this,
                                  &PageItem::takeRegionImage, Qt::QueuedConnection);
     if (!samePage) m_page.Activate();
-    // A page shown before may have its size and image already: no change will tell this item.
-    if (!m_page.GetPageSize().isEmpty()) updateSize();
+    // A page shown before may have its size already: no change will tell this item. Taken on
+    // the next turn, as a change would be, not while the list is still making its delegates.
+    if (!m_page.GetPageSize().isEmpty())
+        QMetaObject::invokeMethod(this, &PageItem::updateSize, Qt::QueuedConnection);
     createOverlays();
     updateOverlayVisibility();
     emit createControls();

@@ -176,6 +176,7 @@ TEST(PageItem, ANewItemOnAShownPageTakesItsSizeAndKeepsItWhenTheOldItemGoes) {
     PageItem fresh;
     fresh.setSize(QSizeF(595, 842));
     fresh.setPage(QVariant::fromValue(page));
+    processQueued();
     EXPECT_EQ(fresh.size(), QSizeF(300, 400));
 
     old.reset();
