@@ -1,5 +1,3 @@
-#include <sys/resource.h>
-
 #include <QColor>
 #include <QElapsedTimer>
 #include <functional>
@@ -9,25 +7,13 @@
 #include "HeavyPdf.h"
 #include "HubFixture.h"
 #include "RecordingObserver.h"
+#include "ThreadCpu.h"
 #include "Tools.h"
 
 namespace Folvex::Test {
 namespace {
 
 using ViewType = IPageInfoObserver::ViewType;
-
-// CPU time the process has spent in threads other than the calling one, in milliseconds.
-qint64 OtherThreadsCpuMs() {
-    rusage process{};
-    rusage thread{};
-    getrusage(RUSAGE_SELF, &process);
-    getrusage(RUSAGE_THREAD, &thread);
-    const auto ms = [](const rusage& usage) {
-        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * qint64(1000) +
-               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-    };
-    return ms(process) - ms(thread);
-}
 
 class PageImageTest : public HubTest {
 protected:
