@@ -205,6 +205,8 @@ bool PagesModel::isAnyTextSelected() {
 
 void PagesModel::selectAllTextInPage(int index) {
     if (!isPageIndexValid(index)) return;
+    // A click still waiting for its page's text would start over the selection made now.
+    m_pendingSelections.Clear();
     Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
     if (!layer) return;

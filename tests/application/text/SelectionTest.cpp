@@ -162,6 +162,16 @@ TEST_F(SelectionTest, SelectAllTakesWhatLiesOnThePage) {
     EXPECT_EQ(Copy(), "Alpha beta\r\nGamma\nShown");
 }
 
+// The keys act at once while a click's text is still with the worker: the later selection wins.
+TEST_F(SelectionTest, SelectAllStandsWhenTheTextOfAClickBeforeItArrivesLater) {
+    const QPointF p = SymbolCentre(0, 6);
+    ASSERT_TRUE(m_model->startTextSelection(0, p.x(), p.y()));
+    m_model->stopTextSelection();
+    m_model->selectAllTextInPage(0);
+    AnswersArrived();
+    EXPECT_EQ(Copy(), "Alpha beta\r\nGamma");
+}
+
 TEST_F(SelectionTest, PagesWithoutTextSelectNothing) {
     PageSpec blank;
     Open({blank});

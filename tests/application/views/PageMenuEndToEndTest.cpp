@@ -68,7 +68,6 @@ bool RunCase(const MenuCase& menuCase) {
               i == 0 ? Qt::NoModifier : Qt::ControlModifier);
     Click(ThumbnailAt(menuCase.clicked.back()), Qt::RightButton);
     if (!ChooseFromMenu(menuCase.entry)) return false;
-    QTest::qWait(100);  // the menu goes before the dialog answers
 
     if (!menuCase.chosen) {
         if (!QTest::qWaitFor([] { return ShownMessageBox(); }, kPatience)) return false;
