@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "ICrashTracker.h"
+#include "statistics/ICrashTracker.h"
 
 namespace Kestrix::PDF {
 

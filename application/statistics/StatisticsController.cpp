@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <stdexcept>
 
-#include "shell/ICrashTracker.h"
+#include "ICrashTracker.h"
 #include "statistics/YesNo.h"
 
 namespace Kestrix::PDF::Statistics {

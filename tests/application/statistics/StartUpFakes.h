@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "shell/ICrashTracker.h"
+#include "statistics/ICrashTracker.h"
 
 namespace Kestrix::PDF::Testing {
 
