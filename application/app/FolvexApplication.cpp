@@ -50,7 +50,6 @@ UI::SignatureWindow* FolvexApplication::GetAddSignatureDialog() const {
 }
 
 FolvexApplication::~FolvexApplication() {
-    m_statistics.reset();
     delete m_mainWindow;
 }
 
@@ -140,16 +139,6 @@ void FolvexApplication::SetMainWindowFromQml() {
                 }),
     };
     qmlWindow->setTitle(hidden->windowTitle());
-}
-
-void FolvexApplication::SetStatisticsController(
-    std::shared_ptr<Statistics::StatisticsController> controller) {
-    m_statistics = std::move(controller);
-}
-
-std::shared_ptr<Statistics::StatisticsController> FolvexApplication::GetStatisticsController()
-    const {
-    return m_statistics;
 }
 
 }  // namespace Kestrix::PDF

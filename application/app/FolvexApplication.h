@@ -8,9 +8,6 @@
 
 namespace Kestrix::PDF {
 
-namespace Statistics {
-class StatisticsController;
-}
 namespace UI {
 class MainWindow;
 class SignatureWindow;
@@ -38,10 +35,6 @@ public:
     // Ties the QML window named "FolvexMainWindow" to the hidden main window.
     void SetMainWindowFromQml();
 
-    void SetStatisticsController(std::shared_ptr<Statistics::StatisticsController> controller);
-    // Also read on the engine's worker thread: set once during start-up, before any document.
-    std::shared_ptr<Statistics::StatisticsController> GetStatisticsController() const;
-
     bool IsOpenWithUsed() const { return m_openWithUsed; }
     UI::MainWindow* GetHiddenMainWindow() const { return m_mainWindow; }
     // A new signature dialog, child of the hidden main window; the caller runs and deletes it.
@@ -59,7 +52,6 @@ private:
     OpenFileCallback m_openFileCallback;
     UI::MainWindow* m_mainWindow = nullptr;
     bool m_openWithUsed = false;
-    std::shared_ptr<Statistics::StatisticsController> m_statistics;
     std::vector<QMetaObject::Connection> m_qmlWindowTies;
 };
 

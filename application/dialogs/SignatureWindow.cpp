@@ -43,7 +43,7 @@ Widget* Placed(const char* name, const QRect& geometry, QWidget* parent) {
 }
 }  // namespace
 
-SignatureWindow::SignatureWindow(QWidget* parent) : QDialog(parent) {
+SignatureWindow::SignatureWindow(QWidget* parent) : SignatureDialog(parent) {
     setStyleSheet(StyleSheet());
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QImage>
 #include <QPoint>
+
+#include "SignatureDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -15,19 +16,16 @@ class ScribbleArea;
 // A small frameless dialog in which the user draws a signature with the mouse. Accepted only
 // through Apply, once something is drawn; the Image button asks for an image file instead and
 // closes the dialog rejected. The dialog can be dragged by any spot that no control takes.
-class SignatureWindow : public QDialog {
+class SignatureWindow : public SignatureDialog {
     Q_OBJECT
 public:
     explicit SignatureWindow(QWidget* parent);
 
     // The drawing cropped to its strokes, transparent around them.
-    QImage GetImage() const;
+    QImage GetImage() const override;
     void SetPenColor(const QColor& color);
     void SetPenWidth(int width);
     void OnModified(bool isModified);
-
-signals:
-    void imageDialogRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

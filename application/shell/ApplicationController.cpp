@@ -13,6 +13,7 @@
 #include <statistics/StatisticsController.h>
 
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QUrl>
@@ -25,6 +26,7 @@
 #include "IGSHelper.h"
 #include "ModelController.h"
 #include "RecentFilesController.h"
+#include "SignatureWindow.h"
 
 namespace Kestrix::PDF {
 
@@ -73,7 +75,11 @@ ApplicationController::ApplicationController(
 void ApplicationController::createModelController(FolvexApplication* application) {
     m_convertStatistics = std::make_shared<Convertation::ConvertationStatisticsController>(
         m_statistics ? m_statistics->GetTracker() : nullptr);
-    m_modelController = new ModelController(application, m_settings, m_convertStatistics,
+    const QPointer<FolvexApplication> app(application);
+    WindowServices windows{
+        [app]() -> QWidget* { return app ? app->GetMainWindow() : nullptr; },
+        [app]() -> UI::SignatureDialog* { return app ? app->GetAddSignatureDialog() : nullptr; }};
+    m_modelController = new ModelController(std::move(windows), m_settings, m_convertStatistics,
                                             m_resources, m_gettingStarted, m_statistics, this);
     connect(this, &ApplicationController::documentOpenRequested, m_modelController,
             &ModelController::openDocument);

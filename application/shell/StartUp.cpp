@@ -22,6 +22,7 @@
 #include "QmlTypeRegistrar.h"
 #include "SceneGraphBackend.h"
 #include "TerminationSignals.h"
+#include "model/objects/EditStatistics.h"
 #include "recentdocstore/SimpleFileManager.h"
 #include "statistics/StatisticsController.h"
 
@@ -67,7 +68,7 @@ int RunApplication(int& argc, char** argv) {
     auto statistics = std::make_shared<Statistics::StatisticsController>(
         &app, app.GetProductSettingsManager(), app.GetCustomizationManager(),
         std::make_shared<ProxyCrashTracker>(&app));
-    app.SetStatisticsController(statistics);
+    SetEditStatistics(statistics);
 
     QML::QmlTypeRegistrar::GetInstance().SetDefaultUri("kestrix.folvex");
     QML::QmlTypeRegistrar::GetInstance().RegisterAll();

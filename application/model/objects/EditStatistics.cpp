@@ -1,16 +1,28 @@
 #include "model/objects/EditStatistics.h"
 
-#include <QCoreApplication>
+#include <mutex>
 
-#include "FolvexApplication.h"
 #include "statistics/StatisticsController.h"
 
 namespace Kestrix::PDF {
 
+namespace {
+std::mutex g_editStatisticsMutex;
+std::weak_ptr<Statistics::StatisticsController> g_editStatistics;
+}  // namespace
+
+void SetEditStatistics(std::weak_ptr<Statistics::StatisticsController> controller) {
+    const std::lock_guard<std::mutex> lock(g_editStatisticsMutex);
+    g_editStatistics = std::move(controller);
+}
+
 void ReportEditStatistics(const std::function<void(Statistics::StatisticsController&)>& report) {
-    auto* application = qobject_cast<FolvexApplication*>(QCoreApplication::instance());
-    if (!application) return;
-    if (const auto controller = application->GetStatisticsController()) report(*controller);
+    std::shared_ptr<Statistics::StatisticsController> controller;
+    {
+        const std::lock_guard<std::mutex> lock(g_editStatisticsMutex);
+        controller = g_editStatistics.lock();
+    }
+    if (controller) report(*controller);
 }
 
 }  // namespace Kestrix::PDF

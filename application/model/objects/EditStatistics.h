@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace Kestrix::PDF {
 
@@ -8,8 +9,12 @@ namespace Statistics {
 class StatisticsController;
 }
 
-// Hands the running application's statistics controller to `report`; nothing happens when the
-// process has no application object or controller (tools and tests).
+// Where written edits are reported. The program hands its controller in at start-up, before any
+// document opens; the model does not keep it alive.
+void SetEditStatistics(std::weak_ptr<Statistics::StatisticsController> controller);
+
+// Hands the controller to `report`; nothing happens while none is set or it is gone (tools and
+// tests). Also called on the engine's worker thread.
 void ReportEditStatistics(const std::function<void(Statistics::StatisticsController&)>& report);
 
 }  // namespace Kestrix::PDF

@@ -5,10 +5,8 @@
 #include <QPointer>
 #include <optional>
 
-#include "FolvexApplication.h"
 #include "ModelController.h"
 #include "SignatureDialog.h"
-#include "SignatureWindow.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
 
@@ -16,10 +14,9 @@ namespace Kestrix::PDF {
 
 namespace {
 // Runs the dialog modally and disposes of it; the drawing when it was accepted.
-template <class Dialog>
-std::optional<QImage> RunSignatureDialog(Dialog* dialog, ModelController* registry) {
-    const QPointer<Dialog> guard(dialog);
-    QObject::connect(dialog, &Dialog::imageDialogRequested, registry,
+std::optional<QImage> RunSignatureDialog(UI::SignatureDialog* dialog, ModelController* registry) {
+    const QPointer<UI::SignatureDialog> guard(dialog);
+    QObject::connect(dialog, &UI::SignatureDialog::imageDialogRequested, registry,
                      &ModelController::imageDialogRequestedForSigning);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!guard) return std::nullopt;  // gone with its parent while it ran
@@ -77,8 +74,6 @@ void ModelController::onAddSignatureRequested(int pageIndex, double imageCenterP
     if (m_signatureDialogFactory) {
         if (UI::SignatureDialog* dialog = m_signatureDialogFactory())
             signature = RunSignatureDialog(dialog, this);
-    } else if (m_application) {
-        signature = RunSignatureDialog(m_application->GetAddSignatureDialog(), this);
     } else {
         LOG(ERROR) << "No signature dialog is available";
     }

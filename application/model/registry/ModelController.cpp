@@ -11,7 +11,6 @@
 #include "DocumentKeys.h"
 #include "FileExistsText.h"
 #include "FileOpenedStatController.h"
-#include "FolvexApplication.h"
 #include "documenthub/DocumentHub.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
@@ -20,7 +19,7 @@
 namespace Kestrix::PDF {
 
 ModelController::ModelController(
-    FolvexApplication* application, std::shared_ptr<Settings::SettingsController> settings,
+    WindowServices windows, std::shared_ptr<Settings::SettingsController> settings,
     std::shared_ptr<Convertation::ConvertationStatisticsController> convertStats,
     std::shared_ptr<ResourceHelper> /*resources*/, std::shared_ptr<IGSHelper> gettingStarted,
     std::shared_ptr<Statistics::StatisticsController> statistics, QObject* parent)
@@ -30,8 +29,9 @@ ModelController::ModelController(
       m_converter(new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
       m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
       m_gettingStarted(std::move(gettingStarted)),
-      m_application(application),
+      m_dialogParent(std::move(windows.dialogParent)),
       m_fileOpenedStats(std::make_shared<Statistics::FileOpenedStatController>(m_engine)),
+      m_signatureDialogFactory(std::move(windows.signatureDialog)),
       m_askPassword([](const QString& local) {
           return Convertation::AskPasswordInDialog(QFileInfo(local).fileName());
       }) {

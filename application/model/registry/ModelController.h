@@ -21,6 +21,7 @@
 
 #include "PagesClipboard.h"
 #include "TempCopies.h"
+#include "WindowServices.h"
 #include "model/FileToAdd.h"
 #include "statistics/StatisticsTypes.h"
 
@@ -28,7 +29,6 @@ namespace Kestrix::PDF {
 
 class IPDFProvider;
 class PagesModel;
-class FolvexApplication;
 class IGSHelper;
 namespace Settings {
 class SettingsController;
@@ -60,8 +60,7 @@ public:
     static constexpr int kDefaultBiggerSide = 162;
     static constexpr int kDefaultSmallerSide = 116;
 
-    ModelController(FolvexApplication* application,
-                    std::shared_ptr<Settings::SettingsController> settings,
+    ModelController(WindowServices windows, std::shared_ptr<Settings::SettingsController> settings,
                     std::shared_ptr<Convertation::ConvertationStatisticsController> convertStats,
                     std::shared_ptr<ResourceHelper> resources,
                     std::shared_ptr<IGSHelper> gettingStarted,
@@ -94,9 +93,9 @@ public:
     Q_INVOKABLE void setPreviewRenderSides(int biggerSide, int smallerSide);
 
     // ---- New, merged and appended documents; page clipboard; presentation and signatures ----
-    // Makes the drawn-signature dialog for one request in place of the application's own; the
+    // Makes the drawn-signature dialog for one request in place of the one the windows make; the
     // registry runs it and disposes of it.
-    using SignatureDialogFactory = std::function<UI::SignatureDialog*()>;
+    using SignatureDialogFactory = decltype(WindowServices::signatureDialog);
 
     Q_INVOKABLE void createNewDocument();
     // Checks a file as the merge window adds it, asking for the password of a protected one
@@ -276,7 +275,7 @@ private:
     std::unordered_map<std::string, std::string> m_imageSources;
     std::string m_currentPath;
     QPointer<QQmlApplicationEngine> m_qmlEngine;
-    QPointer<FolvexApplication> m_application;
+    std::function<QWidget*()> m_dialogParent;
     std::shared_ptr<Statistics::FileOpenedStatController> m_fileOpenedStats;
     int m_biggerSide = -1;
     int m_smallerSide = -1;

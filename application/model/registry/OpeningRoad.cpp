@@ -7,7 +7,6 @@
 
 #include "DocumentKeys.h"
 #include "FileOpenedStatController.h"
-#include "FolvexApplication.h"
 #include "ModelController.h"
 #include "OpeningMap.h"
 #include "ScreenMetrics.h"
@@ -151,7 +150,7 @@ PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& pat
 
     const double scale = CurrentScreenScale();
     model->SetDotsPerInchMultiplier(
-        CurrentDotsPerInchMultiplier(m_application ? m_application->GetMainWindow() : nullptr));
+        CurrentDotsPerInchMultiplier(m_dialogParent ? m_dialogParent() : nullptr));
     model->SetScreenScale(scale);
     LOG(INFO) << "Physical screen scale set: " << scale;
     ConnectRelays(model);

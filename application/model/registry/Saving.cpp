@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include "DocumentKeys.h"
-#include "FolvexApplication.h"
 #include "ModelController.h"
 #include "model/PagesModel.h"
 
@@ -31,10 +30,9 @@ QUrl ModelController::getFilePathFromSaveDialog(QUrl dir) {
     const QString filter = tr("PDF documents (*.pdf)");
     const QString start = dir.toLocalFile();
     const QString chosen =
-        m_chooseSaveFile
-            ? m_chooseSaveFile(caption, start, filter)
-            : Gui::StandardDialogs::getSaveFileName(
-                  m_application ? m_application->GetMainWindow() : nullptr, caption, start, filter);
+        m_chooseSaveFile ? m_chooseSaveFile(caption, start, filter)
+                         : Gui::StandardDialogs::getSaveFileName(
+                               m_dialogParent ? m_dialogParent() : nullptr, caption, start, filter);
     return chosen.isEmpty() ? QUrl() : QUrl::fromLocalFile(chosen);
 }
 

@@ -1,8 +1,8 @@
 #include <RecordingTracker.h>
 
-#include "FolvexApplication.h"
 #include "PagesModelBridgeFixture.h"
 #include "PictureAndTextFixture.h"
+#include "model/objects/EditStatistics.h"
 #include "model/objects/TextPageObject.h"
 #include "statistics/StatisticsController.h"
 
@@ -18,14 +18,10 @@ protected:
         const QString file = dir.filePath("picture.pdf");
         writePictureAndText(file);
         model = makeModel(open(file));
-        application()->SetStatisticsController(
-            std::make_shared<Statistics::StatisticsController>(tracker));
+        SetEditStatistics(statistics);
     }
-    void TearDown() override { application()->SetStatisticsController(nullptr); }
+    void TearDown() override { SetEditStatistics({}); }
 
-    static FolvexApplication* application() {
-        return qobject_cast<FolvexApplication*>(QCoreApplication::instance());
-    }
     QPointF view(double x, double y) {
         return model->GetPageData(0).GetTransformer().PdfToGui(QPointF(x, y));
     }
@@ -40,6 +36,8 @@ protected:
     }
 
     boost::intrusive_ptr<RecordingTracker> tracker = new RecordingTracker;
+    std::shared_ptr<Statistics::StatisticsController> statistics =
+        std::make_shared<Statistics::StatisticsController>(tracker);
     std::unique_ptr<PagesModel> model;
 };
 

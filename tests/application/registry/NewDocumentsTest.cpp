@@ -167,8 +167,9 @@ TEST_F(RegistryTest, MergingDeletesNoFileThatTheRegistryDidNotWriteItself) {
 TEST_F(RegistryTest, ANewDocumentThatCannotBeShownIsReportedAndUsesNoNumber) {
     // Without a QML engine no page model can be published.
     Kestrix::PDF::ModelController detached(
-        nullptr, std::make_shared<Kestrix::PDF::Settings::SettingsController>(), nullptr, nullptr,
-        nullptr, nullptr);
+        Kestrix::PDF::WindowServices{},
+        std::make_shared<Kestrix::PDF::Settings::SettingsController>(), nullptr, nullptr, nullptr,
+        nullptr);
     QStringList reported;
     QObject::connect(&detached, &Kestrix::PDF::ModelController::createNewFileError,
                      [&] { reported << "createNewFileError"; });

@@ -30,7 +30,7 @@ private:
 RegistryTest::RegistryTest() : tracker(new RecordingTracker) {
     auto statistics = std::make_shared<Statistics::StatisticsController>(tracker);
     registry = std::make_unique<ModelController>(
-        nullptr, std::make_shared<Settings::SettingsController>(), nullptr, nullptr,
+        WindowServices{}, std::make_shared<Settings::SettingsController>(), nullptr, nullptr,
         std::make_shared<FixedGettingStarted>(GettingStartedFolder()), statistics);
     registry->AttachToQmlEngine(&qml);
     registry->setPreviewRenderSides(162, 116);

@@ -5,8 +5,8 @@
 
 namespace Kestrix::PDF::UI {
 
-// What the registry needs of the drawn-signature dialog: run modally, it is accepted with a
-// drawing, or rejected; its image button asks for an image file instead (and rejects).
+// The drawn-signature dialog as the document registry runs it: run modally, it is accepted with
+// a drawing, or rejected; its image button asks for an image file instead (and rejects).
 class SignatureDialog : public QDialog {
     Q_OBJECT
 public:
