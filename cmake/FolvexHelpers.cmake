@@ -44,3 +44,14 @@ function(folvex_install_shared_libraries)
     folvex_install_shared_libraries(${children})
   endforeach()
 endfunction()
+
+# Makes the headers of the current folder (a room of application/) reachable as
+# "<room>/Header.h" to the target and to those that link it, without opening the rooms beside
+# it: the include root the target publishes holds a link to this one room only.
+function(folvex_room_headers target)
+  get_filename_component(room ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${CMAKE_BINARY_DIR}/rooms/${target})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${room} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()

@@ -1,6 +1,6 @@
 #include "model/PagesModel.h"
 
-#include <appSettings/DocumentStateSettings.h>
+#include <DocumentStateSettings.h>
 #include <glog/logging.h>
 #include <kestrix/FunctorExecutionForwarder.h>
 #include <statistics/IFileOpenedTrackable.h>

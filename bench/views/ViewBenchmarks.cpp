@@ -1,7 +1,7 @@
 // The page view over the real page model, bridge and engine: first page painted, the GUI
 // thread's longest stall while scrolling and while a heavy page renders, CPU per scroll step and
 // resident memory with 1, 5 and 20 open documents. Each prints its ratio to the target.
-#include <appSettings/DocumentStateSettings.h>
+#include <DocumentStateSettings.h>
 #include <benchmark/benchmark.h>
 #include <documenthub/DocumentHub.h>
 #include <sys/resource.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <appSettings/DocumentStateSettings.h>
+#include <DocumentStateSettings.h>
 #include <documenthub/DocumentHub.h>
 
 #include <QFile>
