@@ -10,7 +10,8 @@ function(folvex_add_subdirectories)
   endforeach()
 endfunction()
 
-# A GoogleTest executable registered with ctest; tests run headless.
+# A GoogleTest executable registered with ctest; tests run headless and log to stderr, which
+# ctest keeps, rather than into files under /tmp.
 function(folvex_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -19,7 +20,7 @@ function(folvex_add_gtest name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLOG_logtostderr=0" TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLOG_logtostderr=1" TIMEOUT 300)
 endfunction()
 
 # Registers a static library under application/ as part of the folvex executable.
