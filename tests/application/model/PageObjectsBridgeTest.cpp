@@ -1,12 +1,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "PagesModelBridgeFixture.h"
 #include "PictureAndTextFixture.h"
+#include "Tools.h"
 #include "model/objects/TextPageObject.h"
 
 using namespace Kestrix::PDF;
@@ -15,20 +15,15 @@ using Kestrix::ioPath;
 
 namespace {
 
-QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess tool;
-    tool.start(program, arguments);
-    tool.waitForFinished(30000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
+using Folvex::Test::ToolOutput;
 
 QString savedText(const QString& file) {
-    return runTool("mutool", {"draw", "-F", "txt", file, "1"}).simplified();
+    return ToolOutput("mutool", {"draw", "-F", "txt", file, "1"}).simplified();
 }
 
 // The saved file's first page as drawn by mutool at 72 dots per inch.
 QImage savedRendering(const QString& file, const QString& png) {
-    runTool("mutool", {"draw", "-r", "72", "-o", png, file, "1"});
+    ToolOutput("mutool", {"draw", "-r", "72", "-o", png, file, "1"});
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -49,7 +44,7 @@ int differingPixels(const QImage& a, const QImage& b) {
 // The text mutool reads in each font of the first page: font name and size, then the
 // characters shown in it without spaces, in page order.
 QStringList textByFont(const QString& file) {
-    const QString xml = runTool("mutool", {"draw", "-F", "stext", "-o", "-", file, "1"});
+    const QString xml = ToolOutput("mutool", {"draw", "-F", "stext", "-o", "-", file, "1"});
     QStringList runs;
     QString current;
     for (const QString& line : xml.split('\n')) {
@@ -424,6 +419,6 @@ TEST_F(PageObjectsBridge, ADeletedPictureLeavesTheSavedFile) {
     ASSERT_GE(id, 2);
     object(id)->Remove();
     const QString saved = saveAs("deleted.pdf");
-    EXPECT_FALSE(runTool("mutool", {"show", saved, "grep"}).contains("/Subtype/Image"));
+    EXPECT_FALSE(ToolOutput("mutool", {"show", saved, "grep"}).contains("/Subtype/Image"));
     EXPECT_EQ(savedText(saved), "Lifted");
 }

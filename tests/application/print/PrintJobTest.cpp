@@ -37,7 +37,7 @@ protected:
 
     QString output() const { return dir.filePath("printed.pdf"); }
     int printedSheets() const {
-        const auto result = Engine::RunTool("qpdf --show-npages '" + output().toStdString() + "'");
+        const auto result = Engine::RunTool("qpdf", {"--show-npages", output().toStdString()});
         return result.exitCode == 0 ? std::stoi(result.output) : -1;
     }
     QImage sheet(int number) const {

@@ -6,6 +6,7 @@
 
 #include "Fixtures.h"
 #include "RegistryFixture.h"
+#include "Tools.h"
 
 using namespace RegistryFixtures;
 
@@ -24,12 +25,7 @@ for (var i = 0; i < doc.countPages(); ++i) {
 }
 )js";
 
-QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using Folvex::Test::ToolOutput;
 
 }  // namespace
 
@@ -105,9 +101,9 @@ TEST_F(RegistryTest, EveryKindOfInputIsMergedWithItsLinksAndBookmarksOrReportedW
         ASSERT_TRUE(Model(merged)->SaveDocumentAs(saved));
         EXPECT_EQ(QProcess::execute("qpdf", {"--check", saved}), 0);
         EXPECT_EQ(PagesInFile(saved), c.pages);
-        EXPECT_EQ(Output("mutool", {"run", script, saved}).split('\n', Qt::SkipEmptyParts),
+        EXPECT_EQ(ToolOutput("mutool", {"run", script, saved}).split('\n', Qt::SkipEmptyParts),
                   c.links);
-        EXPECT_EQ(Output("mutool", {"show", saved, "outline"}), c.outline);
+        EXPECT_EQ(ToolOutput("mutool", {"show", saved, "outline"}), c.outline);
         registry->closeModel(Url(merged));
     }
 }

@@ -63,8 +63,7 @@ protected:
     std::string SavedObject(int object) {
         const std::string path = Path("saved.pdf");
         EXPECT_TRUE(m_hub->SaveDocumentAs(m_id, ioPath(path)).get());
-        return Pdfium::Test::RunTool("mutool show '" + path + "' " + std::to_string(object), false)
-            .output;
+        return Pdfium::Test::RunTool("mutool", {"show", path, std::to_string(object)}).output;
     }
 };
 

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
@@ -13,6 +12,7 @@
 #include <QUrl>
 
 #include "StartUp.h"
+#include "Tools.h"
 
 namespace ProgramUnderTest {
 
@@ -59,17 +59,12 @@ QQuickItem* ThumbnailAt(int index) {
 }
 
 QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    return Folvex::Test::ToolOutput(program, arguments).simplified();
 }
 
 std::vector<QTransform> ImagePlacements(const QString& pdf) {
-    QProcess mutool;
-    mutool.start("mutool", {"draw", "-F", "trace", "-o", "-", pdf, "1"});
-    mutool.waitForFinished(60000);
-    const QString trace = QString::fromUtf8(mutool.readAllStandardOutput());
+    const QString trace =
+        Folvex::Test::ToolOutput("mutool", {"draw", "-F", "trace", "-o", "-", pdf, "1"});
     std::vector<QTransform> placements;
     QRegularExpression image(R"re(<fill_image[^>]*transform="([^"]+)")re");
     for (auto it = image.globalMatch(trace); it.hasNext();) {

@@ -104,13 +104,11 @@ TEST_F(FormTest, FieldRulesAreKept) {
 TEST_F(FormTest, ClicksToggleCheckBoxesAndFieldsStayOutOfThePageText) {
     ASSERT_TRUE(m_page->FocusFormFieldAt(310, 610));
     EXPECT_EQ(m_changes, 1);
-    EXPECT_NE(RunTool("mutool show '" + Save() + "' 10", false).output.find("/V /Yes"),
-              std::string::npos);
+    EXPECT_NE(RunTool("mutool", {"show", Save(), "10"}).output.find("/V /Yes"), std::string::npos);
     ASSERT_TRUE(m_page->FocusFormFieldAt(310, 610));
     EXPECT_TRUE(m_page->FormFieldOnKeyDown(IPage::KeySpace, 0));
     EXPECT_EQ(m_changes, 3);
-    EXPECT_NE(RunTool("mutool show '" + Save() + "' 10", false).output.find("/V /Yes"),
-              std::string::npos);
+    EXPECT_NE(RunTool("mutool", {"show", Save(), "10"}).output.find("/V /Yes"), std::string::npos);
     EXPECT_EQ(m_page->GetTextObject()->GetSymbolCount(), 0);
 }
 
@@ -132,8 +130,7 @@ TEST_F(FormTest, TabMovesThroughTheFieldsInPageOrder) {
     for (int back = 0; back < 4; ++back) tab(IPage::Shift);  // pick, agree, notes, code
     Type(u"2");
     EXPECT_EQ(SavedText(), "abc\n12\nkeep\nn\ngreen");
-    EXPECT_NE(RunTool("mutool show '" + Save() + "' 10", false).output.find("/V /Yes"),
-              std::string::npos);
+    EXPECT_NE(RunTool("mutool", {"show", Save(), "10"}).output.find("/V /Yes"), std::string::npos);
 }
 
 TEST_F(FormTest, ChoicesAndClicksOutside) {

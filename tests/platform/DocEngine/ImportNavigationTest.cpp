@@ -116,8 +116,8 @@ TEST_F(ImportNavigationTest, AWholeDocumentBringsItsBookmarksUnderItsFileName) {
     const std::string saved = Path("merged.pdf");
     target.Save(ioPath(saved), 0);
 
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
-    EXPECT_EQ(RunTool("mutool show '" + saved + "' outline", false).output,
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
+    EXPECT_EQ(RunTool("mutool", {"show", saved, "outline"}).output,
               "-\t\"target\"\t#page=1&view=Fit\n"
               "|\t\t\"Own\"\t#page=1&view=Fit\n"
               "-\t\"manual\"\t#page=2&view=Fit\n"

@@ -71,7 +71,7 @@ TEST_F(ObjectEditTest, HidingAPictureKeepsTheOthers) {
 
     const std::string saved = Path("hidden.pdf");
     m_document->Save(ioPath(saved), 0);
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
     EXPECT_EQ(PageTextsWithMutool(saved), std::vector<std::string>{"Hello\nWorld"});
 
     m_document->GetPage(0)->UndoLastHiding();
@@ -98,7 +98,7 @@ TEST_F(ObjectEditTest, InsertedPicturesAreDrawnAndListed) {
 
     const std::string saved = Path("inserted.pdf");
     m_document->Save(ioPath(saved), 0);
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
     PdfDocument reopened{ioPath(saved), ""};
     EXPECT_EQ(RenderPage(*reopened.GetPage(0), 800, 400).pixel(375, 225), qRgb(255, 255, 255));
 }
@@ -142,13 +142,13 @@ TEST_F(ObjectEditTest, TextBeyondTheStandardFontsKeepsItsCharacters) {
         {1, 0, 0, 1, 72, 250});
     const std::string saved = Path("unicode.pdf");
     m_document->Save(ioPath(saved), 0);
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
     EXPECT_EQ(
         PageTextsWithMutool(saved),
         std::vector<std::string>{"Hello\nWorld\n\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 "
                                  "\xce\xa9\n\xce\xa9"});
     // Both texts share one embedded font.
-    const std::string objects = RunTool("mutool show '" + saved + "' grep", false).output;
+    const std::string objects = RunTool("mutool", {"show", saved, "grep"}).output;
     std::size_t embedded = 0;
     for (std::size_t at = objects.find("/FontFile2"); at != std::string::npos;
          at = objects.find("/FontFile2", at + 1))
@@ -204,7 +204,7 @@ TEST_F(EngineTest, LiftedPicturesAreWrittenBackInTheirOwnKind) {
 
         const std::string saved = Path(std::string(c.name) + "-written.pdf");
         document.Save(ioPath(saved), 0);
-        const std::string objects = RunTool("mutool show '" + saved + "' grep", false).output;
+        const std::string objects = RunTool("mutool", {"show", saved, "grep"}).output;
         EXPECT_EQ(objects.find("/SMask"), std::string::npos) << c.name << objects;
         EXPECT_NE(objects.find("/ColorSpace" + std::string(c.colourSpace)), std::string::npos)
             << c.name << objects;

@@ -29,9 +29,9 @@ protected:
                           const std::string& catalogExtra = "") {
         const std::string plain = WritePdf("plain.pdf", pages, catalogExtra);
         const std::string encrypted = Path("encrypted.pdf");
-        const auto result = RunTool("qpdf --encrypt '" + user + "' '" + owner + "' 256 -- '" +
-                                    plain + "' '" + encrypted + "'");
-        EXPECT_EQ(result.exitCode, 0) << result.output;
+        const auto result =
+            RunTool("qpdf", {"--encrypt", user, owner, "256", "--", plain, encrypted});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
         return encrypted;
     }
 };

@@ -110,7 +110,7 @@ TEST_F(PageEditTest, ImportCarriesAnnotationsAndLinksFollowCopiedPages) {
     // The saved copy holds two pages only: no link dragged the source's page tree along.
     const std::string saved = Path("copy.pdf");
     target.Save(ioPath(saved), 0);
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
     EXPECT_EQ(PageTextsWithMutool(saved), Texts({1, 2}));
     PdfDocument reopened{ioPath(saved), ""};
     EXPECT_EQ(reopened.GetPage(0)->GetAnnotations().size(), 3u);

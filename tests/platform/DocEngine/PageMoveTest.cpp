@@ -75,10 +75,9 @@ TEST_F(PageMoveTest, MovedPagesKeepLinksAndInheritedAttributes) {
 
     const std::string saved = Path("moved.pdf");
     document.Save(ioPath(saved), 0);
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
     EXPECT_EQ(PageTextsWithMutool(saved), Texts({2, 3, 4, 1}));
-    const std::string outlines =
-        RunTool("qpdf --json=2 --json-key=outlines '" + saved + "'").output;
+    const std::string outlines = RunTool("qpdf", {"--json=2", "--json-key=outlines", saved}).output;
     EXPECT_NE(outlines.find("\"destpageposfrom1\": 2"), std::string::npos) << outlines;
     PdfDocument reopened{ioPath(saved), ""};
     expectMoved(reopened);

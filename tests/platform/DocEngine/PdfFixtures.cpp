@@ -1,8 +1,5 @@
 #include "PdfFixtures.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "docengine/PageRenderer.h"
@@ -29,10 +26,6 @@ std::string PageObject(const PageSpec& page, int parent, int contentNumber, int&
     return out.str();
 }
 
-std::string StreamObject(const std::string& data) {
-    return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
-
 }  // namespace
 
 int PageObjectNumber(int index) {
@@ -57,7 +50,7 @@ std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catal
     for (std::size_t i = 0; i < pages.size(); ++i) {
         objects.push_back(
             PageObject(pages[i], parents[i], PageObjectNumber(int(i)) + 1, nextObject));
-        objects.push_back(StreamObject(pages[i].content));
+        objects.push_back(Folvex::Test::PdfStream(pages[i].content));
     }
     for (const PageSpec& page : pages)
         objects.insert(objects.end(), page.annotationObjects.begin(), page.annotationObjects.end());
@@ -80,22 +73,7 @@ std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catal
     objects[1] =
         "<< /Type /Pages /Kids [" + rootKids + "] /Count " + std::to_string(pages.size()) + " >>";
 
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    char line[32];
-    for (std::size_t offset : offsets) {
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return Folvex::Test::PdfFile(objects);
 }
 
 std::vector<PageSpec> NumberedPages(int count) {
@@ -106,54 +84,18 @@ std::vector<PageSpec> NumberedPages(int count) {
     return pages;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-ToolResult RunTool(const std::string& commandLine, bool withErrors) {
-    ToolResult result;
-    FILE* pipe = ::popen((commandLine + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, read);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 std::vector<std::string> PageTextsWithMutool(const std::string& pdf) {
-    const ToolResult pages = RunTool("mutool info '" + pdf + "'");
-    const std::size_t at = pages.output.find("Pages: ");
-    const int count = at == std::string::npos ? 0 : std::atoi(pages.output.c_str() + at + 7);
-    std::vector<std::string> texts;
-    for (int page = 1; page <= count; ++page) {
-        std::string text =
-            RunTool("mutool draw -q -F txt -o - '" + pdf + "' " + std::to_string(page), false)
-                .output;
-        const auto first = text.find_first_not_of(" \n\f");
-        const auto last = text.find_last_not_of(" \n\f");
-        text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
-        // mutool separates blocks with blank lines; only the lines matter here.
+    std::vector<std::string> texts = Folvex::Test::PageTexts(pdf);
+    // mutool separates blocks with blank lines; only the lines matter here.
+    for (std::string& text : texts)
         for (std::size_t blank; (blank = text.find("\n\n")) != std::string::npos;)
             text.erase(blank, 1);
-        texts.push_back(text);
-    }
     return texts;
 }
 
 QImage RenderWithMutool(const std::string& pdf, int page, const std::string& workFolder) {
     const std::string png = workFolder + "/mutool-render.png";
-    RunTool("mutool draw -q -r 72 -o '" + png + "' '" + pdf + "' " + std::to_string(page));
+    RunTool("mutool", {"draw", "-q", "-r", "72", "-o", png, pdf, std::to_string(page)});
     return QImage(QString::fromStdString(png));
 }
 

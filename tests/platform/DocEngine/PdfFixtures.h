@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "PdfFixture.h"
+#include "Tools.h"
 #include "docengine/IPage.h"
 
 namespace Kestrix::PDF::Pdfium::Test {
@@ -44,15 +46,10 @@ int PageObjectNumber(int index);
 // Pages that each print their number ("Page 1", "Page 2", ...) near the top left.
 std::vector<PageSpec> NumberedPages(int count);
 
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
-
-struct ToolResult {
-    int exitCode = -1;
-    std::string output;  // stdout, and stderr unless left out
-};
-// Runs a command line made of fixed words and paths from the test's own temporary folder.
-ToolResult RunTool(const std::string& commandLine, bool withErrors = true);
+using Folvex::Test::ReadFile;
+using Folvex::Test::RunTool;
+using Folvex::Test::ToolResult;
+using Folvex::Test::WriteFile;
 
 // Page texts of a file as mutool extracts them, one entry per page: lines without blank ones.
 std::vector<std::string> PageTextsWithMutool(const std::string& pdf);

@@ -16,23 +16,25 @@ TEST_F(PermissionsTest, RestrictionsFollowTheEncryptionDictionary) {
     const std::string plain = WritePdf("plain.pdf", NumberedPages(1));
     struct Case {
         const char* name;
-        std::string qpdfArguments;
+        std::vector<std::string> qpdfArguments;
         Expected expected;
     };
     const Case cases[] = {
-        {"all allowed", "256", {false, false, false, false, false, false}},
-        {"no modify", "256 --modify=none", {true, true, false, false, false, false}},
-        {"no assemble", "256 --assemble=n", {false, true, false, false, false, false}},
-        {"no extract", "256 --extract=n", {false, false, true, true, false, false}},
-        {"no print", "256 --print=none", {false, false, false, false, true, false}},
-        {"low print", "256 --print=low", {false, false, false, false, false, true}},
-        {"rc4 40 no print", "40 --print=n", {false, false, false, false, true, false}},
+        {"all allowed", {"256"}, {false, false, false, false, false, false}},
+        {"no modify", {"256", "--modify=none"}, {true, true, false, false, false, false}},
+        {"no assemble", {"256", "--assemble=n"}, {false, true, false, false, false, false}},
+        {"no extract", {"256", "--extract=n"}, {false, false, true, true, false, false}},
+        {"no print", {"256", "--print=none"}, {false, false, false, false, true, false}},
+        {"low print", {"256", "--print=low"}, {false, false, false, false, false, true}},
+        {"rc4 40 no print", {"40", "--print=n"}, {false, false, false, false, true, false}},
     };
     for (const Case& c : cases) {
         const std::string path = Path(std::string(c.name) + ".pdf");
-        const auto made = RunTool("qpdf --allow-weak-crypto --encrypt '' owner " + c.qpdfArguments +
-                                  " -- '" + plain + "' '" + path + "'");
-        ASSERT_EQ(made.exitCode, 0) << c.name << ": " << made.output;
+        std::vector<std::string> arguments{"--allow-weak-crypto", "--encrypt", "", "owner"};
+        arguments.insert(arguments.end(), c.qpdfArguments.begin(), c.qpdfArguments.end());
+        arguments.insert(arguments.end(), {"--", plain, path});
+        const auto made = RunTool("qpdf", arguments);
+        ASSERT_EQ(made.exitCode, 0) << c.name << ": " << made.errors;
         PdfDocument document{ioPath(path), ""};
         EXPECT_TRUE(document.IsProtected()) << c.name;
         EXPECT_EQ(document.IsEditContentProtected(), c.expected.editContent) << c.name;
@@ -47,8 +49,8 @@ TEST_F(PermissionsTest, RestrictionsFollowTheEncryptionDictionary) {
 TEST_F(PermissionsTest, PlainDocumentsAndOwnersAreUnrestricted) {
     const std::string plain = WritePdf("plain.pdf", NumberedPages(1));
     const std::string locked = Path("locked.pdf");
-    ASSERT_EQ(RunTool("qpdf --encrypt user owner 256 --print=none --modify=none -- '" + plain +
-                      "' '" + locked + "'")
+    ASSERT_EQ(RunTool("qpdf", {"--encrypt", "user", "owner", "256", "--print=none", "--modify=none",
+                               "--", plain, locked})
                   .exitCode,
               0);
     PdfDocument asOwner{ioPath(locked), "owner"};

@@ -58,7 +58,7 @@ protected:
     // Every object of the file, uncompressed, as qpdf writes it.
     std::string Uncompressed(const std::string& pdf) {
         const std::string qdf = Path("check.qdf");
-        RunTool("qpdf --qdf --object-streams=disable '" + pdf + "' '" + qdf + "'");
+        RunTool("qpdf", {"--qdf", "--object-streams=disable", pdf, qdf});
         return ReadFile(qdf);
     }
 };
@@ -75,8 +75,8 @@ TEST_F(RemovedPagesTest, DeletedPagesLeaveTheFileAndEverythingElseStillResolves)
 
     const std::string saved = Path("saved.pdf");
     document.Save(ioPath(saved), 0);
-    const ToolResult outline = RunTool("mutool show '" + saved + "' outline");
-    EXPECT_EQ(outline.exitCode, 0) << outline.output;
+    const ToolResult outline = RunTool("mutool", {"show", saved, "outline"});
+    EXPECT_EQ(outline.exitCode, 0) << outline.errors;
     for (const char* title : {"Chapter 1", "Chapter 2", "Chapter 4"})
         EXPECT_NE(outline.output.find(title), std::string::npos) << title;
     EXPECT_NE(outline.output.find("#page=1"), std::string::npos) << outline.output;
@@ -87,7 +87,7 @@ TEST_F(RemovedPagesTest, DeletedPagesLeaveTheFileAndEverythingElseStillResolves)
     for (const char* leftover : {"Leftover", "(gone)", "leftover.example", "/OpenAction"})
         EXPECT_EQ(objects.find(leftover), std::string::npos) << leftover;
     EXPECT_NE(objects.find("Kept field value"), std::string::npos);
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'", false).exitCode, 0);
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
 
     // Reopened, the links still lead where they did.
     PdfDocument reopened{ioPath(saved), ""};

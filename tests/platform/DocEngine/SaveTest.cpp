@@ -24,18 +24,19 @@ TEST_F(SaveTest, WritesTheWholeDocumentUnencrypted) {
         "/Outlines << /Type /Outlines /Count 0 >> /PageLabels << /Nums [0 << /S /r >>] >>";
     const std::string plain = WritePdf("plain.pdf", NumberedPages(3), catalog);
     const std::string encrypted = Path("encrypted.pdf");
-    ASSERT_EQ(RunTool("qpdf --encrypt u o 256 --print=none -- '" + plain + "' '" + encrypted + "'")
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunTool("qpdf", {"--encrypt", "u", "o", "256", "--print=none", "--", plain, encrypted})
+            .exitCode,
+        0);
     PdfDocument document{ioPath(encrypted), "u"};
     const std::string saved = Path("saved.pdf");
     document.Save(ioPath(saved), 0);
 
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
-    EXPECT_NE(RunTool("qpdf --show-encryption '" + saved + "'", false).output.find("not encrypted"),
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
+    EXPECT_NE(RunTool("qpdf", {"--show-encryption", saved}).output.find("not encrypted"),
               std::string::npos);
     EXPECT_EQ(PageTextsWithMutool(saved), (std::vector<std::string>{"Page 1", "Page 2", "Page 3"}));
-    EXPECT_NE(RunTool("mutool show '" + saved + "' Root", false).output.find("/PageLabels"),
+    EXPECT_NE(RunTool("mutool", {"show", saved, "Root"}).output.find("/PageLabels"),
               std::string::npos);
 }
 
@@ -53,25 +54,27 @@ TEST_F(SaveTest, ASaveWithoutChangesKeepsTheSizeOfAFileWithObjectStreams) {
     const std::string source = WritePdf("source.pdf", pages);
     const struct {
         const char* name;
-        std::string encryption;  // qpdf's options
+        std::vector<std::string> encryption;  // qpdf's options
         std::string password;
-    } cases[] = {{"plain", "", ""}, {"AES-256", "--encrypt u o 256 --", "u"}};
+    } cases[] = {{"plain", {}, ""}, {"AES-256", {"--encrypt", "u", "o", "256", "--"}, "u"}};
     for (const auto& c : cases) {
         const std::string path = Path(std::string(c.name) + ".pdf");
-        ASSERT_EQ(RunTool("qpdf --object-streams=generate " + c.encryption + " '" + source + "' '" +
-                          path + "'")
-                      .exitCode,
-                  0);
-        const std::string qpdf = "qpdf --password='" + c.password + "' ";
-        const std::string protection = RunTool(qpdf + "--show-encryption '" + path + "'").output;
+        std::vector<std::string> rewrite{"--object-streams=generate"};
+        rewrite.insert(rewrite.end(), c.encryption.begin(), c.encryption.end());
+        rewrite.insert(rewrite.end(), {source, path});
+        ASSERT_EQ(RunTool("qpdf", rewrite).exitCode, 0);
+        const auto qpdf = [&c, &path](const std::string& option) {
+            return RunTool("qpdf", {"--password=" + c.password, option, path});
+        };
+        const std::string protection = qpdf("--show-encryption").output;
         const std::uintmax_t before = ioPath(path).fileSize();
         PdfDocument document{ioPath(path), c.password};
         document.Save(ioPath(path), 0);
 
         EXPECT_LE(ioPath(path).fileSize(), before + before / 10) << c.name << ", before " << before;
-        EXPECT_EQ(RunTool(qpdf + "--check '" + path + "'").exitCode, 0) << c.name;
-        EXPECT_EQ(RunTool(qpdf + "--show-encryption '" + path + "'").output, protection) << c.name;
-        EXPECT_EQ(RunTool(qpdf + "--show-npages '" + path + "'").output, "40\n") << c.name;
+        EXPECT_EQ(qpdf("--check").exitCode, 0) << c.name;
+        EXPECT_EQ(qpdf("--show-encryption").output, protection) << c.name;
+        EXPECT_EQ(qpdf("--show-npages").output, "40\n") << c.name;
     }
 }
 
@@ -88,8 +91,8 @@ TEST_F(SaveTest, SavingOverTheOpenFileKeepsTheDocumentReadable) {
     EXPECT_EQ(Render(*document.GetPage(0)), before);
     document.Save(ioPath(path), 0);
     EXPECT_EQ(PageTextsWithMutool(path), std::vector<std::string>{"Page 2"});
-    EXPECT_EQ(RunTool("qpdf --check '" + path + "'").exitCode, 0);
-    EXPECT_EQ(RunTool("ls -A '" + m_folder.path().toStdString() + "'").output, "same.pdf\n")
+    EXPECT_EQ(RunTool("qpdf", {"--check", path}).exitCode, 0);
+    EXPECT_EQ(RunTool("ls", {"-A", m_folder.path().toStdString()}).output, "same.pdf\n")
         << "no temporary file is left behind";
 }
 
@@ -100,7 +103,7 @@ TEST_F(SaveTest, FailedWriteLeavesTheTargetUntouched) {
     WriteFile(target, "original bytes");
     // Permission bits do not stop root; an immutable folder does.
     const bool root = ::geteuid() == 0;
-    if (root && RunTool("chattr +i '" + folder + "'").exitCode != 0)
+    if (root && RunTool("chattr", {"+i", folder}).exitCode != 0)
         GTEST_SKIP() << "cannot make a folder read-only for root here";
     if (!root) ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
 
@@ -111,11 +114,11 @@ TEST_F(SaveTest, FailedWriteLeavesTheTargetUntouched) {
     } catch (const Kestrix::Exception& error) {
         code = GetErrorCode(error);
     }
-    if (root) RunTool("chattr -i '" + folder + "'");
+    if (root) RunTool("chattr", {"-i", folder});
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(code, ErrorCode::Write);
     EXPECT_EQ(ReadFile(target), "original bytes");
-    EXPECT_EQ(RunTool("ls -A '" + folder + "'").output, "doc.pdf\n");
+    EXPECT_EQ(RunTool("ls", {"-A", folder}).output, "doc.pdf\n");
 }
 
 TEST_F(SaveTest, UnwritableTargetsThrowAndLeaveNothingBehind) {
@@ -130,15 +133,14 @@ TEST_F(SaveTest, UnwritableTargetsThrowAndLeaveNothingBehind) {
             EXPECT_EQ(GetErrorCode(error), ErrorCode::Write) << target;
         }
     }
-    EXPECT_EQ(RunTool("ls -A '" + m_folder.path().toStdString() + "'").output,
-              "folder\nsource.pdf\n");
+    EXPECT_EQ(RunTool("ls", {"-A", m_folder.path().toStdString()}).output, "folder\nsource.pdf\n");
 }
 
 TEST_F(SaveTest, EmptyAndNewDocumentsAreValidFiles) {
     PdfDocument empty;
     const std::string path = Path("empty.pdf");
     empty.Save(ioPath(path), 0);
-    EXPECT_EQ(RunTool("qpdf --check '" + path + "'").exitCode, 0);
+    EXPECT_EQ(RunTool("qpdf", {"--check", path}).exitCode, 0);
     EXPECT_TRUE(empty.GetPath().empty()) << "saving does not tie the document to the file";
 }
 

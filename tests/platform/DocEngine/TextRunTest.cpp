@@ -73,7 +73,8 @@ std::string Attribute(const std::string& line, const std::string& name) {
 // left out.
 std::vector<Glyph> GlyphsWithMutool(const std::string& pdf, int page) {
     const std::string xml =
-        RunTool("mutool draw -q -F stext -o - '" + pdf + "' " + std::to_string(page), false).output;
+        RunTool("mutool", {"draw", "-q", "-F", "stext", "-o", "-", pdf, std::to_string(page)})
+            .output;
     std::vector<Glyph> glyphs;
     std::string font;
     double size = 0;
@@ -337,7 +338,7 @@ TEST_F(TextRunTest, TextInAFormIsNotOfferedAndThePageTextStaysEditable) {
               "gsave 72 500 translate MyForm execform grestore\n"
               "72 400 moveto (After the form) show\nshowpage\n");
     const std::string pdf = Path("form.pdf");
-    if (RunTool("ps2pdf '" + postscript + "' '" + pdf + "'").exitCode != 0)
+    if (RunTool("ps2pdf", {postscript, pdf}).exitCode != 0)
         GTEST_SKIP() << "Ghostscript is not installed";
     auto document = Open(pdf);
     auto page = document->GetPage(0);
@@ -354,14 +355,13 @@ TEST_F(TextRunTest, HiddenTextLeavesTheContentAndTheExtractedText) {
         dynamic_cast<IRedoableObject&>(*page->GetObject(index)).Hide(1);
     const std::string saved = Path("hidden.pdf");
     document->Save(ioPath(saved), 0);
-    const std::string content =
-        RunTool("mutool show -b '" + saved + "' pages/1/Contents", false).output;
+    const std::string content = RunTool("mutool", {"show", "-b", saved, "pages/1/Contents"}).output;
     EXPECT_EQ(content.find("Second line"), std::string::npos);
     EXPECT_NE(content.find("Third"), std::string::npos);
     const std::string text = PageTextsWithMutool(saved).at(0);
     EXPECT_EQ(text.find("Second"), std::string::npos) << text;
     EXPECT_NE(text.find("Third line"), std::string::npos) << text;
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(TextTest, TextOfRangesMatchesMutool) {
     EXPECT_EQ(Narrow(text->GetText(30, 40)), "");
     // mutool puts blank lines between blocks and ends the page with a form feed.
     std::string reference;
-    for (char c : RunTool("mutool draw -q -F txt -o - '" + Path("text0.pdf") + "'", false).output)
+    for (char c :
+         RunTool("mutool", {"draw", "-q", "-F", "txt", "-o", "-", Path("text0.pdf")}).output)
         if (c != '\f' && !(c == '\n' && (reference.empty() || reference.back() == '\n')))
             reference += c;
     EXPECT_EQ(reference, "Hello World\nSecond line\n");
