@@ -174,12 +174,7 @@ int PagesModel::parseTextObject(int index, double x, double y) {
                 PageObject::Parsed);
             lifted->moveToThread(guiThread);
             fontProgram = styled->GetFont()->GetFontProgram();
-            for (int objectIndex : indexes) {
-                const auto part = page->GetObject(objectIndex);
-                if (auto* redoable = dynamic_cast<Pdfium::IRedoableObject*>(part.get()))
-                    redoable->Hide(metadataId);
-            }
-            document->ResetPageCache(pageIndex);
+            page->HideObjects(indexes, metadataId);
             page->CommitChanges();
         },
         "Lifting a text object failed");
