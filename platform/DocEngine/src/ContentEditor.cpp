@@ -121,6 +121,14 @@ std::vector<const ScannedOperator*> AgreedOperators(const ContentScan& scan,
     return scanned;
 }
 
+// The signature of the one show operator in `ops`, as it reads inside a text object.
+std::uint64_t ShowSignature(fz_context* ctx, pdf_document* doc, const std::string& ops) {
+    const ContentScan scan = ScanContent(ctx, doc, nullptr, "BT\n" + ops + "\nET");
+    for (const ScannedOperator& op : scan.operators)
+        if (op.kind == ScannedOperator::Show) return op.signature;
+    return 0;
+}
+
 LiftedText LiftedTextOf(const PageObjectRecord& record) {
     LiftedText lifted;
     lifted.font = record.font;
@@ -134,6 +142,9 @@ LiftedText LiftedTextOf(const PageObjectRecord& record) {
         lifted.direction[1] = record.matrix.b / length;
     }
     std::copy(record.rgb, record.rgb + 3, lifted.rgb);
+    lifted.placement = record.matrix;
+    lifted.fontSize = record.fontSize;
+    lifted.alpha = record.color.alpha / 255.f;
     return lifted;
 }
 
@@ -349,7 +360,13 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
             hidden.push_back(op);
             edits.push_back(
                 {op->start, op->end, type == IPageObject::Text ? record.replacement : ""});
-            if (type == IPageObject::Text) hiding.lifted.push_back(LiftedTextOf(record));
+            if (type != IPageObject::Text) continue;
+            LiftedText lifted = LiftedTextOf(record);
+            lifted.ordinal = record.ordinal;
+            lifted.original = content.bytes.substr(op->start, op->end - op->start);
+            lifted.replacement = record.replacement;
+            lifted.hiddenSignature = ShowSignature(ctx, doc, record.replacement);
+            hiding.lifted.push_back(std::move(lifted));
         }
     }
     const std::string rewritten = ReplaceSpans(content.bytes, edits);
@@ -428,6 +445,40 @@ LiftedFont LiftedFontOf(DocumentState& document, int pageObject, int hiddenId) {
         lifted.resource = pdf_dict_gets(ctx, fonts, name);
     });
     return lifted;
+}
+
+bool RestoreHiddenText(DocumentState& document, int pageObject, int hiddenId) {
+    std::vector<const LiftedText*> parts;
+    for (const ContentEdit& edit : document.Edits())
+        if (edit.kind == ContentEdit::Hide && edit.pageObject == pageObject &&
+            edit.hiddenId == hiddenId)
+            for (const LiftedText& part : edit.lifted) parts.push_back(&part);
+    if (parts.empty()) return false;
+    fz_context* ctx = document.ctx();
+    pdf_document* doc = document.doc();
+    const PageRef page(ctx, doc, pageObject);
+    const PageContent content = ReadPageContent(ctx, doc, page.get());
+    std::vector<const ScannedOperator*> shows;
+    for (const ScannedOperator& op : content.scan.operators)
+        if (op.kind == ScannedOperator::Show) shows.push_back(&op);
+    std::vector<SpanEdit> edits;
+    for (const LiftedText* part : parts) {
+        if (part->ordinal < 0 || std::size_t(part->ordinal) >= shows.size()) return false;
+        // The replacement, possibly several operators, ends with the show operator.
+        const ScannedOperator& op = *shows[std::size_t(part->ordinal)];
+        const std::size_t length = part->replacement.size();
+        if (op.signature != part->hiddenSignature || op.end < length ||
+            content.bytes.compare(op.end - length, length, part->replacement) != 0)
+            return false;
+        edits.push_back({op.end - length, op.end, part->original});
+    }
+    const std::string restored = ReplaceSpans(content.bytes, edits);
+    RunGuarded(ctx, "Cannot write the text back", ErrorCode::Page, [&] {
+        pdf_obj* stream = NewStream(ctx, doc, restored.data(), restored.size());
+        pdf_dict_put_drop(ctx, page.get(), PDF_NAME(Contents), stream);
+    });
+    document.ContentChanged();
+    return true;
 }
 
 void InsertContent(DocumentState& document, int pageObject, ContentEdit insert) {

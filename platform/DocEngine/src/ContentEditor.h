@@ -24,6 +24,11 @@ void UndoLastHiding(DocumentState& document, int pageObject);
 // empty when nothing text was hidden under the id.
 LiftedFont LiftedFontOf(DocumentState& document, int pageObject, int hiddenId);
 
+// Puts the text hidden under `hiddenId` back where it stood in the page's content, the very
+// operators it was drawn by; false, changing nothing, when the content no longer holds what
+// took their place.
+bool RestoreHiddenText(DocumentState& document, int pageObject, int hiddenId);
+
 // Draws a new object on top of the page, whatever state the page's content ends in. Throws
 // Kestrix::Exception, leaving the page as it was, when the page's content keeps MuPDF from
 // reading what is appended.

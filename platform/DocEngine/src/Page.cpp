@@ -143,7 +143,13 @@ void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
     const std::shared_ptr<IFont> font = object->GetFont();
     if (!font) ThrowEngineError("The text has no font", ErrorCode::Argument);
     const auto* styled = dynamic_cast<const StyledText*>(object.get());
-    const LiftedFont lifted = LiftedFontOf(*m_document, ObjectNumber(), styled ? styled->Id() : -1);
+    const int id = styled ? styled->Id() : -1;
+    const LiftedFont lifted = LiftedFontOf(*m_document, ObjectNumber(), id);
+    // Unchanged text goes back where it stood, drawn by the operators that drew it.
+    if (WritesBackUnchanged(lifted, text, *font, object->GetFontSize(), object->GetColor(),
+                            matrix) &&
+        RestoreHiddenText(*m_document, ObjectNumber(), id))
+        return;
     InsertContent(*m_document, ObjectNumber(),
                   MakeTextInsert(*m_document, text, *font, object->GetFontSize(),
                                  object->GetColor(), matrix, lifted));

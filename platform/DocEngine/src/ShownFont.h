@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "docengine/Records.h"
+
 extern "C" {
 #include <mupdf/pdf.h>
 }
@@ -45,6 +47,16 @@ struct LiftedText {
     double pageSize = 0;           // the font size along the baseline, page space
     double direction[2] = {1, 0};  // the baseline's direction, page space
     float rgb[3] = {0, 0, 0};      // the fill colour before it was rounded to bytes
+    // Where it was drawn as the page model reads it: the placement (size excluded) and size.
+    TransformMatrix placement;
+    float fontSize = 0;
+    float alpha = 1;
+    // The operator as the page's content held it, and the operators that now stand in its
+    // place, ending with the show operator at `ordinal` whose signature is `hiddenSignature`.
+    int ordinal = -1;
+    std::string original;
+    std::string replacement;
+    std::uint64_t hiddenSignature = 0;
 };
 
 // What a text being written back was lifted from: the hidden texts in reading order and the

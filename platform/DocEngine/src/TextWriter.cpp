@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "ContentRewriter.h"
 #include "FontChoice.h"
@@ -173,10 +174,44 @@ std::string Hex(const std::string& bytes) {
     return out + ">";
 }
 
+// A number with every digit a float needs to come back the same, without an exponent.
 std::string Exact(double value) {
-    char text[40];
+    char text[64];
     std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
+    if (!std::strchr(text, 'e')) return text;
+    std::snprintf(text, sizeof text, "%.12f", value);
+    std::string fixed = text;
+    while (fixed.back() == '0') fixed.pop_back();
+    if (fixed.back() == '.') fixed.pop_back();
+    return fixed;
+}
+
+bool SameColour(const float* rgb, float alpha, const RGBAColor& color) {
+    const auto byte = [](float v) { return std::lround(std::clamp(v, 0.f, 1.f) * 255); };
+    return byte(rgb[0]) == color.red && byte(rgb[1]) == color.green && byte(rgb[2]) == color.blue &&
+           byte(alpha) == color.alpha;
+}
+
+// The text, its place, size and colour are those the lifted parts had.
+bool SamePlace(const LiftedFont& lifted, const std::u16string& text, float size,
+               const RGBAColor& color, const TransformMatrix& matrix) {
+    std::u16string liftedText;
+    for (const LiftedText* part : lifted.parts) liftedText += part->text;
+    const LiftedText& first = *lifted.parts.front();
+    const TransformMatrix& p = first.placement;
+    const double unit = first.fontSize;
+    const auto near = [&](double written, double was, double scale) {
+        return std::fabs(written - was) <= 1e-3 * scale;
+    };
+    return liftedText == text && near(size * matrix.a, unit * p.a, unit) &&
+           near(size * matrix.b, unit * p.b, unit) && near(size * matrix.c, unit * p.c, unit) &&
+           near(size * matrix.d, unit * p.d, unit) && near(matrix.e, p.e, 1) &&
+           near(matrix.f, p.f, 1) && SameColour(first.rgb, first.alpha, color);
+}
+
+bool SameFont(const LiftedFont& lifted, const IFont& font) {
+    return Replayable(lifted) && font.GetFamilyName() == lifted.parts.front()->font->family &&
+           font.GetStyleName() == lifted.parts.front()->font->style;
 }
 
 // The show operators of the lines, each glyph put where the layout places it; the byte
@@ -243,16 +278,18 @@ void StyledText::Hide(int) {
     ThrowEngineError("A text that is not on a page cannot be hidden", ErrorCode::Argument);
 }
 
+bool WritesBackUnchanged(const LiftedFont& lifted, const std::u16string& text, const IFont& font,
+                         float size, const RGBAColor& color, const TransformMatrix& matrix) {
+    return SameFont(lifted, font) && SamePlace(lifted, text, size, color, matrix);
+}
+
 ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,
                            float size, const RGBAColor& color, const TransformMatrix& matrix,
                            const LiftedFont& lifted) {
     fz_context* ctx = document.ctx();
     std::vector<FontSlot> slots;
     std::vector<PlacedLine> lines;
-    const bool sameFont = Replayable(lifted) &&
-                          font.GetFamilyName() == lifted.parts.front()->font->family &&
-                          font.GetStyleName() == lifted.parts.front()->font->style;
-    if (sameFont) {
+    if (SameFont(lifted, font)) {
         const ShownFont& shown = *lifted.parts.front()->font;
         slots.push_back(DocumentFontSlot(ctx, shown.desc, lifted.resource));
         AddStandIns(

@@ -45,6 +45,11 @@ private:
 // and what follows them on their piece of the line. Characters the font lacks, and text in
 // another font, are set in the standard PDF font of the same kind (serif, sans serif or
 // monospaced, bold, italic), or in DejaVu of that kind outside Windows-1252.
+// Whether the text is written back exactly as it was lifted: its text, font, size, colour and
+// place.
+bool WritesBackUnchanged(const LiftedFont& lifted, const std::u16string& text, const IFont& font,
+                         float size, const RGBAColor& color, const TransformMatrix& matrix);
+
 ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,
                            float size, const RGBAColor& color, const TransformMatrix& matrix,
                            const LiftedFont& lifted = {});
