@@ -44,7 +44,7 @@ bool PagesModel::finishSave(std::future<bool> result, const char* operation, boo
 
 // An object that could not be written would be missing from the file, so the save stops.
 bool PagesModel::applyChangesBeforeWrite() {
-    if (applyChangesToPdf()) return true;
+    if (ApplyChangesAndWait()) return true;
     emit fileSaveError();
     return false;
 }
