@@ -65,4 +65,10 @@ std::string LineOfParts(int parts) {
     return content + "ET\n";
 }
 
+std::string ManyShows(int count) {
+    std::string content = "BT /F1 1 Tf 1 0 0 1 10 780 Tm 1 TL\n";
+    for (int i = 0; i < count; ++i) content += i % 500 ? "(x) Tj\n" : "T* (x) Tj\n";
+    return content + "ET\n";
+}
+
 }  // namespace Kestrix::PDF::Pdfium::Bench

@@ -17,4 +17,7 @@ std::string ContentsPage(int lines, int dotsPerLine);
 // other.
 std::string LineOfParts(int parts);
 
+// Content of `count` show operators of one glyph each, in rows down the page.
+std::string ManyShows(int count);
+
 }  // namespace Kestrix::PDF::Pdfium::Bench

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "BenchPdf.h"
 #include "LiftWriteBack.h"
@@ -83,5 +84,31 @@ void ContentsLineOfAFopManual(benchmark::State& state) {
     LiftAndWriteBackOneLine(state, file, 80, 792 - 345 + 3);
 }
 BENCHMARK(ContentsLineOfAFopManual)->Unit(benchmark::kMillisecond);
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0;
+    double resident = 0;
+    statm >> size >> resident;
+    return resident * double(::sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// The pointer passes over a page of a million show operators in edit mode: how long the first
+// hit test takes and how much memory the page's objects then hold.
+void HoverOverAMillionShowOperators(benchmark::State& state) {
+    static const std::string file =
+        Bench::WriteOnePagePdf("docengine-bench-million.pdf", Bench::ManyShows(1000000));
+    Engine engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PdfDocument document{Kestrix::ioPath(file), ""};
+        const double before = ResidentMegabytes();
+        state.ResumeTiming();
+        auto page = document.GetPage(0);
+        benchmark::DoNotOptimize(page->HasObjectAt(12, 779, IPageObject::Text));
+        state.counters["resident_MB_added"] = ResidentMegabytes() - before;
+    }
+}
+BENCHMARK(HoverOverAMillionShowOperators)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -38,7 +38,7 @@ QVariant ObjectBoxAt(Pdfium::IPage& page, const QPoint& point, int objectType) {
     if (objectType != Pdfium::IPageObject::Text) {
         const std::optional<Rect> found = page.GetObjectBoxAt(point.x(), point.y(), objectType);
         if (found && !found->IsEmpty()) box = BoxOf(*found);
-    } else {
+    } else if (page.HasObjectAt(point.x(), point.y(), objectType)) {
         for (const int index : page.GetObjectIndexesAt(point.x(), point.y(), objectType)) {
             const std::unique_ptr<Pdfium::IPageObject> object = page.GetObject(index);
             if (object && !object->GetRect().IsEmpty()) box |= BoxOf(object->GetRect());
@@ -78,10 +78,15 @@ void PagesModel::liftAt(int index, double x, double y, int objectType, std::func
     auto found = std::make_shared<bool>(false);
     runDocumentTaskThen(
         [found, point, pageIndex, objectType](std::shared_ptr<Pdfium::IDocument>& document) {
-            *found = document->GetPage(pageIndex)->HasObjectAt(point.x(), point.y(), objectType);
+            // These throw for a page whose objects cannot be edited: the user hears of it.
+            const auto page = document->GetPage(pageIndex);
+            *found = objectType == Pdfium::IPageObject::Image
+                         ? page->GetImageObjectAt(point.x(), point.y()) != nullptr
+                         : !page->GetObjectIndexesAt(point.x(), point.y(), objectType).empty();
         },
         "Looking for an object to lift",
-        [this, found, lift = std::move(lift), lifted = std::move(lifted)](bool) {
+        [this, found, lift = std::move(lift), lifted = std::move(lifted)](bool ran) {
+            if (!ran) emit unknownError();
             if (!*found) return lifted(-1);
             // What is pending is written first, on the worker before the lifting.
             applyChangesToPdf();

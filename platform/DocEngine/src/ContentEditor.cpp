@@ -301,6 +301,7 @@ bool DrawsAppended(DocumentState& document, int pageObject, const std::string& o
     fz_context* ctx = document.ctx();
     const ContentScan appended = ScanContent(ctx, document.doc(), nullptr, ops);
     const auto index = ObjectsOfPage(document, pageObject);
+    if (!index->Editable()) return true;  // too many objects to tell
     for (const IPageObject::Type type : {IPageObject::Text, IPageObject::Image}) {
         std::vector<std::uint64_t> walked;
         for (const PageObjectRecord& object : index->Objects())

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "ContentRewriter.h"
@@ -26,6 +27,9 @@ constexpr float kCellAbove = 0.75f;
 // A TJ gap of at least this many thousandths of the font size reads as a word space.
 constexpr float kSpaceGap = 200;
 constexpr int kMaxFormDepth = 12;
+// A page that draws more objects is not indexed: its objects are not offered for editing,
+// which keeps the memory an index takes to some 40 MB.
+constexpr std::size_t kMaxObjects = 100000;
 
 using FontPtr = std::shared_ptr<pdf_font_desc>;
 using ColorspacePtr = std::shared_ptr<fz_colorspace>;
@@ -98,6 +102,9 @@ public:
     }
 
     std::vector<PageObjectRecord>& Objects() { return m_objects; }
+    // Stops the interpreter once the page holds more objects than are kept.
+    fz_cookie* Cookie() { return &m_cookie; }
+    bool TooManyObjects() const { return m_tooMany; }
     GraphicsState& State() { return m_states.back(); }
     const GraphicsState& State() const { return m_states.back(); }
     fz_context* ctx() const { return m_context->get(); }
@@ -199,7 +206,7 @@ public:
         record.image = std::shared_ptr<fz_image>(
             fz_keep_image(ctx(), image),
             [context = m_context](fz_image* i) { fz_drop_image(context->get(), i); });
-        m_objects.push_back(std::move(record));
+        Keep(std::move(record));
     }
 
     void AddPathPoint(float x, float y) {
@@ -215,7 +222,7 @@ public:
         record.type = type;
         record.box = ToRect(box);
         record.matrix = ToMatrix(State().ctm);
-        m_objects.push_back(std::move(record));
+        Keep(std::move(record));
     }
 
     bool BeginForm(pdf_obj* form, pdf_obj* callerResources, pdf_obj*& resources);
@@ -229,6 +236,14 @@ public:
 
 private:
     bool Hidden() const { return m_proc && m_proc->hidden; }
+    void Keep(PageObjectRecord&& record) {
+        if (m_objects.size() == kMaxObjects) {
+            m_tooMany = true;
+            m_cookie.abort = 1;
+            return;
+        }
+        m_objects.push_back(std::move(record));
+    }
 
     void ShowBytes(TextRun& run, const unsigned char* s, std::size_t length);
     void ShowGlyph(TextRun& run, int cid, unsigned int code, int codeLength);
@@ -263,6 +278,8 @@ private:
     bool m_pageResources = true;  // what is drawn now resolves names in the page's resources
     std::map<std::pair<pdf_font_desc*, std::string>, std::shared_ptr<const ShownFont>> m_fonts;
     std::vector<PageObjectRecord> m_objects;
+    fz_cookie m_cookie = {};
+    bool m_tooMany = false;
 };
 
 void Walker::ShowBytes(TextRun& run, const unsigned char* s, std::size_t length) {
@@ -437,7 +454,7 @@ void Walker::EndRun(TextRun& run) {
     record.liftable = record.ordinal >= 0 && run.visible && state.render < 3 && !type3 &&
                       record.font && !record.replacement.empty() && !record.glyphs.empty();
     if (!run.visible) record.cells.clear();
-    m_objects.push_back(std::move(record));
+    Keep(std::move(record));
 }
 
 // The C++ side of entering a form; false when it is not entered (too deep, or drawing itself).
@@ -469,7 +486,7 @@ bool Walker::BeginForm(pdf_obj* form, pdf_obj* callerResources, pdf_obj*& resour
 void Walker::ProcessForm(pdf_processor* proc, pdf_obj* form, pdf_obj* resources) {
     fz_context* const c = ctx();
     fz_try(c) {
-        pdf_process_contents(c, proc, m_doc, resources, form, nullptr);
+        pdf_process_contents(c, proc, m_doc, resources, form, &m_cookie);
     }
     fz_catch(c) {
         fz_warn(c, "cannot read a form XObject: %s", fz_caught_message(c));
@@ -730,8 +747,8 @@ pdf_processor* NewWalkProcessor(fz_context* ctx, Walker* walker) {
 
 }  // namespace
 
-std::vector<PageObjectRecord> WalkPageContent(const std::shared_ptr<EngineContext>& context,
-                                              pdf_document* doc, pdf_obj* page) {
+std::optional<std::vector<PageObjectRecord>> WalkPageContent(
+    const std::shared_ptr<EngineContext>& context, pdf_document* doc, pdf_obj* page) {
     fz_context* ctx = context->get();
     Walker walker(context, doc);
     pdf_processor* proc = nullptr;
@@ -742,7 +759,7 @@ std::vector<PageObjectRecord> WalkPageContent(const std::shared_ptr<EngineContex
             walker.SetProcessor(proc);
             pdf_obj* resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
             pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
-            pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
+            pdf_process_contents(ctx, proc, doc, resources, contents, walker.Cookie());
             pdf_close_processor(ctx, proc);
         }
         fz_always(ctx) {
@@ -752,6 +769,7 @@ std::vector<PageObjectRecord> WalkPageContent(const std::shared_ptr<EngineContex
             fz_rethrow(ctx);
         }
     });
+    if (walker.TooManyObjects()) return std::nullopt;
     LinkRuns(walker.Objects());
     return std::move(walker.Objects());
 }

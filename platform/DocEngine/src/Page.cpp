@@ -85,8 +85,16 @@ std::shared_ptr<const PageObjectIndex> Page::Objects() {
     return ObjectsOfPage(*m_document, ObjectNumber());
 }
 
+// What is lifted is refused on a page whose objects are not indexed; hover tests find none.
+std::shared_ptr<const PageObjectIndex> Page::EditableObjects() {
+    auto objects = Objects();
+    if (!objects->Editable())
+        ThrowEngineError("The page draws too many objects to edit them", ErrorCode::Unsupported);
+    return objects;
+}
+
 std::vector<int> Page::GetObjectIndexesAt(double x, double y, int type) {
-    return Objects()->IndexesAt(x, y, type);
+    return EditableObjects()->IndexesAt(x, y, type);
 }
 
 std::unique_ptr<IPageObject> Page::GetObject(int index) {
@@ -101,7 +109,7 @@ std::optional<Rect> Page::GetObjectBoxAt(double x, double y, int type) {
 }
 
 std::unique_ptr<IImageObject> Page::GetImageObjectAt(double x, double y) {
-    const auto objects = Objects();
+    const auto objects = EditableObjects();
     const std::optional<int> topmost = objects->TopmostAt(x, y, IPageObject::Image);
     if (!topmost) return nullptr;
     std::unique_ptr<IPageObject> object = MakePageObject(m_document, objects, *topmost);

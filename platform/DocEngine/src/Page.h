@@ -56,6 +56,7 @@ public:
 
 private:
     std::shared_ptr<const PageObjectIndex> Objects();
+    std::shared_ptr<const PageObjectIndex> EditableObjects();
 
     std::shared_ptr<DocumentState> m_document;
     std::uint32_t m_index;

@@ -21,8 +21,11 @@ std::string ShownGlyph::CodeBytes() const {
 }
 
 PageObjectIndex::PageObjectIndex(int pageObject, int generation,
-                                 std::vector<PageObjectRecord> objects)
-    : m_pageObject(pageObject), m_generation(generation), m_objects(std::move(objects)) {}
+                                 std::optional<std::vector<PageObjectRecord>> objects)
+    : m_pageObject(pageObject),
+      m_generation(generation),
+      m_editable(objects.has_value()),
+      m_objects(objects ? std::move(*objects) : std::vector<PageObjectRecord>()) {}
 
 // Text answers with the run of the topmost text that the click reaches: the show operators a
 // reader sees as one piece of a line. Text the page cannot edit is not reached.
@@ -56,7 +59,7 @@ std::shared_ptr<const PageObjectIndex> ObjectsOfPage(DocumentState& document, in
     pdf_obj* page = nullptr;
     RunGuarded(ctx, "Cannot list the page's objects", ErrorCode::Page,
                [&] { page = pdf_new_indirect(ctx, document.doc(), pageObject, 0); });
-    std::vector<PageObjectRecord> objects;
+    std::optional<std::vector<PageObjectRecord>> objects;
     try {
         objects = WalkPageContent(document.context(), document.doc(), page);
     } catch (...) {

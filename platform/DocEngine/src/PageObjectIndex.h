@@ -13,12 +13,15 @@ namespace Kestrix::PDF::Pdfium {
 // entered: their objects count as objects of the page.
 class PageObjectIndex {
 public:
-    PageObjectIndex(int pageObject, int generation, std::vector<PageObjectRecord> objects);
+    // No objects: the page draws more than are kept, and none of them can be edited.
+    PageObjectIndex(int pageObject, int generation,
+                    std::optional<std::vector<PageObjectRecord>> objects);
 
     int PageObject() const { return m_pageObject; }
     // The document's content generation the index was read at.
     int Generation() const { return m_generation; }
 
+    bool Editable() const { return m_editable; }
     const std::vector<PageObjectRecord>& Objects() const { return m_objects; }
     // Objects of the type that a click at the point reaches, in content order.
     std::vector<int> IndexesAt(double x, double y, int type) const;
@@ -28,6 +31,7 @@ public:
 private:
     int m_pageObject;
     int m_generation;
+    bool m_editable;
     std::vector<PageObjectRecord> m_objects;
 };
 

@@ -192,8 +192,9 @@ std::optional<PlacedLine> LiftedLine::Edited(const std::u16string& text,
     if (!SetCharacters(inserted, fonts, m_wordSpace, across, pen, line, false)) return std::nullopt;
 
     // What follows moves with the change up to the next wide gap, which then takes the change
-    // as long as a word space is left of it.
+    // as long as a word space is left of it, or up to a leader, which takes the change whole.
     double shift = pen - oldEnd;
+    double lastEnd = pen;
     for (std::size_t i = kept; i < count; ++i) {
         const Unit& unit = m_units[i];
         if (!unit.glyph) continue;
@@ -201,9 +202,44 @@ std::optional<PlacedLine> LiftedLine::Edited(const std::u16string& text,
         const double gap = i > 0 ? unit.at - m_units[i - 1].end : 0;
         if (gapKept && gap >= kPieceGap)
             shift = shift > 0 ? std::max(0.0, shift - std::max(0.0, gap - m_wordSpace)) : 0;
+        const std::size_t leaderEnd = LeaderEnd(i);
+        if (shift != 0 && leaderEnd > i) {
+            Lead(i, leaderEnd, lastEnd + std::max(gap, 0.0), line);
+            i = leaderEnd - 1;
+            shift = 0;
+            continue;
+        }
         line.push_back({0, unit.code, unit.at + shift, unit.across, unit.end - unit.at});
+        lastEnd = unit.end + shift;
     }
     return line;
+}
+
+// A leader: at least three dots (or dashes of a rule) in a row, one glyph each.
+std::size_t LiftedLine::LeaderEnd(std::size_t first) const {
+    const Unit& unit = m_units[first];
+    if (!unit.glyph || (unit.text != u"." && unit.text != u"\u00b7" && unit.text != u"_"))
+        return first;
+    std::size_t end = first;
+    while (end < m_units.size() && m_units[end].glyph && m_units[end].code == unit.code) ++end;
+    return end - first >= 3 ? end : first;
+}
+
+// The leader units [first, end) set between text that now ends at `textEnd` and what follows
+// them, which stays: dots the text reaches are left out, room the text left gets dots at the
+// leader's own spacing.
+void LiftedLine::Lead(std::size_t first, std::size_t end, double textEnd, PlacedLine& line) const {
+    const Unit& dot = m_units[first];
+    const double step = m_units[first + 1].at - dot.at;
+    const double width = dot.end - dot.at;
+    std::vector<double> added;
+    if (step > 0)
+        for (double at = dot.at - step; at >= textEnd; at -= step) added.push_back(at);
+    for (auto at = added.rbegin(); at != added.rend(); ++at)
+        line.push_back({0, dot.code, *at, dot.across, width});
+    for (std::size_t i = first; i < end; ++i)
+        if (m_units[i].at >= textEnd)
+            line.push_back({0, m_units[i].code, m_units[i].at, m_units[i].across, width});
 }
 
 }  // namespace Kestrix::PDF::Pdfium

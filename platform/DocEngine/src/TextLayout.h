@@ -65,6 +65,9 @@ private:
         double across = 0;
     };
 
+    std::size_t LeaderEnd(std::size_t first) const;
+    void Lead(std::size_t first, std::size_t end, double textEnd, PlacedLine& line) const;
+
     std::vector<Unit> m_units;
     std::u16string m_text;
     double m_wordSpace = 250;

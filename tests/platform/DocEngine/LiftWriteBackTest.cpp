@@ -99,13 +99,19 @@ std::string Dots(double from, int count, double y) {
     return dots;
 }
 
+// A line of contents as Apache FOP sets it: the title, a dot leader of one operator per dot on a
+// grid of 3 points, the page number.
+const std::string kContentsLine =
+    "q 1 0 0 -1 0 792 cm BT /F1 10 Tf 1 0 0 -1 72 100 Tm [(Intro ) -91.1 (Guide)] TJ\n" +
+    Dots(130, 8, 100) + "1 0 0 -1 160 100 Tm [(5)] TJ ET Q";
+
 const Line kLines[] = {
     {"typeset with kerning", "BT /F1 10 Tf 72 700 Td [(W)80(ord)-333(one)-333(two)] TJ ET", 100,
      703, "Word one two", "one", "three", "Word", "two"},
-    {"contents line, one operator per dot",
-     "q 1 0 0 -1 0 792 cm BT /F1 10 Tf 1 0 0 -1 72 100 Tm [(Intro ) -91.1 (Guide)] TJ\n" +
-         Dots(130, 8, 100) + "1 0 0 -1 160 100 Tm [(5)] TJ ET Q",
-     80, 695, "Intro Guide ........ 5", "Guide", "Gxide", "Intro", "........5"},
+    {"contents line: a longer title takes dots from the leader", kContentsLine, 80, 695,
+     "Intro Guide ........ 5", "Guide", "Handbook", "5", ""},
+    {"contents line: a shorter title gives the leader dots", kContentsLine, 80, 695,
+     "Intro Guide ........ 5", "Guide", "Do", "5", ""},
     {"running head with the page number flush right",
      "BT /F1 10 Tf 72 750 Td [(Chapter)-333(7:)-333(Image)-333(Plots)-30000(31)] TJ ET", 80, 753,
      "Chapter 7: Image Plots 31", "Chapter", "Kapitel", "31", "7:ImagePlots"},
@@ -238,7 +244,8 @@ TEST_F(LiftWriteBackTest, AnEditMovesOnlyWhatFollowsOnItsPieceOfTheLine) {
         EXPECT_EQ(RunTool("qpdf --check '" + written + "'").exitCode, 0);
         const auto before = GlyphsOf(original);
         const auto after = GlyphsOf(written);
-        std::string expected = edited;
+        // The line up to the edited word as edited (a leader may have changed after it).
+        std::string expected = edited.substr(0, edited.find(line.to) + std::strlen(line.to));
         expected.erase(std::remove(expected.begin(), expected.end(), ' '), expected.end());
         EXPECT_NE(TextOf(after).find(expected), std::string::npos) << TextOf(after);
 
@@ -337,6 +344,21 @@ TEST_F(LiftWriteBackTest, HidingAPictureKeepsItForAFormThatDrawsItToo) {
     const QImage page = RenderWithMutool(saved, 1, Path(""));
     EXPECT_EQ(page.pixel(125, 792 - 125), qRgb(255, 255, 255));
     EXPECT_EQ(page.pixel(325, 792 - 125), qRgb(255, 0, 0));
+}
+
+// A page of more objects than are kept offers none, so that the pointer passing over it does
+// not make the program hold hundreds of megabytes; lifting there is refused.
+TEST_F(LiftWriteBackTest, APageOfTooManyObjectsOffersNone) {
+    PageSpec spec;
+    spec.content = "BT /F1 1 Tf 1 0 0 1 10 780 Tm";
+    for (int i = 0; i < 100001; ++i) spec.content += " (x) Tj";
+    spec.content += " ET";
+    PdfDocument document{ioPath(WritePdf("crowded.pdf", {spec})), ""};
+    auto page = document.GetPage(0);
+    EXPECT_FALSE(page->HasObjectAt(10.2, 780.2, IPageObject::Text));
+    EXPECT_FALSE(page->GetObjectBoxAt(10.2, 780.2, IPageObject::Text));
+    EXPECT_THROW(page->GetObjectIndexesAt(10.2, 780.2, IPageObject::Text), Kestrix::Exception);
+    EXPECT_THROW(page->GetImageObjectAt(10.2, 780.2), Kestrix::Exception);
 }
 
 // Writing back again and again reuses the fonts it wrote and the names they have on the page.

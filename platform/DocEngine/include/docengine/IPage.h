@@ -71,6 +71,8 @@ public:
     virtual std::vector<std::shared_ptr<IAnnotation>> GetAnnotations(int subtype) = 0;
 
     // Page objects. Indexes stay valid until the page's content changes other than by hiding.
+    // A page that draws too many objects offers none: the object tests find nothing there, and
+    // GetObjectIndexesAt and GetImageObjectAt throw Kestrix::Exception (ErrorCode::Unsupported).
     virtual std::vector<int> GetObjectIndexesAt(double x, double y, int type) = 0;
     virtual std::unique_ptr<IPageObject> GetObject(int index) = 0;
     virtual std::optional<Rect> GetObjectBoxAt(double x, double y, int type) = 0;
