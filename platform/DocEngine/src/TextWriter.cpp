@@ -209,9 +209,16 @@ bool SamePlace(const LiftedFont& lifted, const std::u16string& text, float size,
            near(matrix.f, p.f, 1) && SameColour(first.rgb, first.alpha, color);
 }
 
-bool SameFont(const LiftedFont& lifted, const IFont& font) {
-    return Replayable(lifted) && font.GetFamilyName() == lifted.parts.front()->font->family &&
+// The text keeps the family and style it was lifted with.
+bool KeepsLiftedFont(const LiftedFont& lifted, const IFont& font) {
+    return !lifted.parts.empty() && lifted.parts.front()->font &&
+           font.GetFamilyName() == lifted.parts.front()->font->family &&
            font.GetStyleName() == lifted.parts.front()->font->style;
+}
+
+// ... and its font can take edits.
+bool SameFont(const LiftedFont& lifted, const IFont& font) {
+    return Replayable(lifted) && KeepsLiftedFont(lifted, font);
 }
 
 // The show operators of the lines, each glyph put where the layout places it; the byte
@@ -280,7 +287,7 @@ void StyledText::Hide(int) {
 
 bool WritesBackUnchanged(const LiftedFont& lifted, const std::u16string& text, const IFont& font,
                          float size, const RGBAColor& color, const TransformMatrix& matrix) {
-    return SameFont(lifted, font) && SamePlace(lifted, text, size, color, matrix);
+    return KeepsLiftedFont(lifted, font) && SamePlace(lifted, text, size, color, matrix);
 }
 
 ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,

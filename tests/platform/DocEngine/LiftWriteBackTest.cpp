@@ -17,14 +17,15 @@ namespace {
 
 // A font the document does not embed whose characters reach the reader only through its
 // ToUnicode map, which knows "T", "e" and "x": other letters need another font.
-std::vector<std::string> NarrowFont(const std::string& name, int flags) {
+std::vector<std::string> NarrowFont(const std::string& name, int flags,
+                                    const std::string& encoding = "Identity-H") {
     const std::string cmap =
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Narrow def "
         "1 begincodespacerange <0000> <FFFF> endcodespacerange 3 beginbfchar "
         "<0037> <0054> <0048> <0065> <005B> <0078> endbfchar endcmap "
         "CMapName currentdict /CMap defineresource pop end end";
-    return {"<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
-                " /Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 8 0 R >>",
+    return {"<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /" + encoding +
+                " /DescendantFonts [7 0 R] /ToUnicode 8 0 R >>",
             "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
                 " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
                 "/FontDescriptor 9 0 R /DW 500 >>",
@@ -160,6 +161,8 @@ const Line kLines[] = {
          }() +
          "BT /F1 12 Tf 72 600 Td (Never drawn) Tj ET",
      80, 703, "Some text", "text", "words", "Some", ""},
+    {"vertical text, written back unchanged only", "BT /F2 12 Tf 100 700 Td <0037 0048 005B> Tj ET",
+     100, 695, "Tex", "T", "T", "", "", "/F2 6 0 R", NarrowFont("Mincho", 6, "Identity-V")},
     {"font lacking a typed letter", "BT /F2 12 Tf 72 700 Td <0037 0048 005B> Tj ET", 75, 703, "Tex",
      "Tex", "Tey", "", "", "/F2 6 0 R", NarrowFont("CMR10", 34)},
 };
@@ -236,6 +239,7 @@ TEST_F(LiftWriteBackTest, AnEditMovesOnlyWhatFollowsOnItsPieceOfTheLine) {
         SCOPED_TRACE(line.name);
         const std::string original = Fixture(line);
         PdfDocument document{ioPath(original), ""};
+        if (!std::strcmp(line.from, line.to)) continue;
         std::string edited = line.lifted;
         edited.replace(edited.find(line.from), std::strlen(line.from), line.to);
         LiftAndWrite(document, line.x, line.y, QString::fromStdString(edited).toStdU16String());
