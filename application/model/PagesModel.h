@@ -363,8 +363,8 @@ private:
     struct LiftedImage;
     struct LiftedText;
     // Looks for an object of the kind at the point first, so that a miss applies nothing.
-    void liftAt(int index, double x, double y, int objectType, std::function<void()> lift,
-                Lifted lifted);
+    void liftAt(int index, double x, double y, int objectType,
+                std::function<void(QPointF point)> lift, Lifted lifted);
     int appendLiftedText(int index, const LiftedText& lifted);
     // Queues the write of every object with changes not being written already. Waiting, it
     // also finishes on the GUI thread every write done by then and answers whether all of them

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "PdfBytes.h"
+
 namespace Kestrix::PDF::Pdfium::Bench {
 
 std::string WriteOnePagePdf(const std::string& name, const std::string& content) {
@@ -14,21 +16,7 @@ std::string WriteOnePagePdf(const std::string& name, const std::string& content)
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "
         ">> >> /Contents 5 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    const std::string pdf = PdfOfObjects(objects);
     const std::string path = QDir::temp().filePath(QString::fromStdString(name)).toStdString();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << pdf;
     return path;

@@ -66,8 +66,8 @@ struct PagesModel::LiftedText {
     int metadataId = -1;
 };
 
-void PagesModel::liftAt(int index, double x, double y, int objectType, std::function<void()> lift,
-                        Lifted lifted) {
+void PagesModel::liftAt(int index, double x, double y, int objectType,
+                        std::function<void(QPointF point)> lift, Lifted lifted) {
     if (!isPageIndexValid(index)) {
         emit unknownError();
         lifted(-1);
@@ -85,21 +85,20 @@ void PagesModel::liftAt(int index, double x, double y, int objectType, std::func
                          : !page->GetObjectIndexesAt(point.x(), point.y(), objectType).empty();
         },
         "Looking for an object to lift",
-        [this, found, lift = std::move(lift), lifted = std::move(lifted)](bool ran) {
+        [this, found, point, lift = std::move(lift), lifted = std::move(lifted)](bool ran) {
             if (!ran) emit unknownError();
             if (!*found) return lifted(-1);
             // What is pending is written first, on the worker before the lifting.
             applyChangesToPdf();
-            lift();
+            lift(point);
         });
 }
 
 void PagesModel::LiftImageObject(int index, double x, double y, Lifted lifted) {
-    const QPointF point = toPageSpace(index, x, y);
     const auto pageIndex = static_cast<std::uint32_t>(index);
     liftAt(
         index, x, y, Pdfium::IPageObject::Image,
-        [this, point, pageIndex, index, lifted] {
+        [this, pageIndex, index, lifted](QPointF point) {
             auto result = std::make_shared<LiftedImage>();
             runDocumentTaskThen(
                 [result, point, pageIndex, index](std::shared_ptr<Pdfium::IDocument>& document) {
@@ -149,11 +148,10 @@ void PagesModel::LiftImageObject(int index, double x, double y, Lifted lifted) {
 }
 
 void PagesModel::LiftTextObject(int index, double x, double y, Lifted lifted) {
-    const QPointF point = toPageSpace(index, x, y);
     const auto pageIndex = static_cast<std::uint32_t>(index);
     liftAt(
         index, x, y, Pdfium::IPageObject::Text,
-        [this, point, pageIndex, index, lifted] {
+        [this, pageIndex, index, lifted](QPointF point) {
             auto result = std::make_shared<LiftedText>();
             runDocumentTaskThen(
                 [result, point, pageIndex](std::shared_ptr<Pdfium::IDocument>& document) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PdfBytes.h"
 #include "docengine/PageRenderer.h"
 #include "docengine/PdfiumInitializer.h"
 
@@ -81,22 +82,7 @@ std::string MakePdf(const std::vector<PageSpec>& pages, const std::string& catal
     objects[1] =
         "<< /Type /Pages /Kids [" + rootKids + "] /Count " + std::to_string(pages.size()) + " >>";
 
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    char line[32];
-    for (std::size_t offset : offsets) {
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return PdfOfObjects(objects);
 }
 
 std::vector<PageSpec> NumberedPages(int count) {
