@@ -379,6 +379,7 @@ private:
     CoordinatesTransformer pageTransformer(int pageIndex);
     int appendObject(int pageIndex, std::shared_ptr<PageObject> object);
     std::map<const PageObject*, std::shared_ptr<PendingWrite>> m_writes;  // queued, unfinished
+    std::uint64_t m_writesQueued = 0;
     bool m_writeFailed = false;  // a failed write not reported yet
     // ---- end of page objects ----
 

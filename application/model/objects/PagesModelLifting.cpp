@@ -123,6 +123,7 @@ void PagesModel::LiftImageObject(int index, double x, double y, Lifted lifted) {
                     }
                     result->matrix = ToQMatrix(matrix);
                     const int metadataId = g_objIdCounter++;
+                    document->ResetPageCache(pageIndex);
                     dynamic_cast<Pdfium::IRedoableObject&>(*image).Hide(metadataId);
                     result->metadataId = metadataId;
                 },
@@ -190,6 +191,8 @@ void PagesModel::LiftTextObject(int index, double x, double y, Lifted lifted) {
                     const int metadataId = g_objIdCounter++;
                     // Every part of the run or none: a refused lifting leaves the page as it was.
                     page->HideObjects(indexes, metadataId);
+                    document->ResetPageCache(pageIndex);
+                    page->CommitChanges();
                     result->metadataId = metadataId;
                 },
                 "Lifting a text object failed",

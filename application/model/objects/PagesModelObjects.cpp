@@ -53,6 +53,7 @@ int PagesModel::appendObject(int pageIndex, std::shared_ptr<PageObject> object) 
 struct PagesModel::PendingWrite {
     std::weak_ptr<PageObject> object;
     int page = -1;
+    std::uint64_t order = 0;  // writes are finished in the order they were queued
     bool written = false;
 };
 
@@ -76,6 +77,7 @@ bool PagesModel::writeChanges(bool wait) {
             auto pending = std::make_shared<PendingWrite>();
             pending->object = object;
             pending->page = i;
+            pending->order = m_writesQueued++;
             const PageObject* key = object.get();
             m_writes.emplace(key, pending);
             batch.push_back(key);
@@ -108,6 +110,9 @@ bool PagesModel::writeChanges(bool wait) {
     bool allWritten = true;
     std::vector<const PageObject*> queued;
     for (const auto& write : m_writes) queued.push_back(write.first);
+    std::sort(queued.begin(), queued.end(), [&](const PageObject* a, const PageObject* b) {
+        return m_writes[a]->order < m_writes[b]->order;
+    });
     for (const PageObject* key : queued) {
         allWritten = allWritten && m_writes[key]->written;
         finishWrite(key);
