@@ -12,8 +12,8 @@ namespace {
 
 using namespace Kestrix::PDF::Pdfium;
 
-// A pdfTeX manual (36 pages) that the test set-up installs; 100 pages are taken from it in turn.
-constexpr char kManual[] = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
+// A page set by pdfTeX, kept with the tests; it is edited afresh 100 times.
+constexpr char kTypesetPage[] = FOLVEX_TYPESET_PAGE;
 constexpr int kPages = 100;
 
 struct Engine {
@@ -26,13 +26,12 @@ int EditEveryRun(PdfDocument& document, std::uint32_t pageIndex) {
     auto page = document.GetPage(pageIndex);
     int runs = 0;
     int id = 0;
-    for (const auto& [x, y] : Bench::RunStarts(*page))
-        runs += Bench::LiftAndWriteBack(document, *page, x, y, id++).has_value();
+    for (const auto& [x, y] : Test::RunStarts(*page))
+        runs += Test::LiftAndWriteBack(document, *page, x, y, id++).has_value();
     return runs;
 }
 
 void LiftAndWriteBackEveryTextRun(benchmark::State& state) {
-    if (::access(kManual, R_OK) != 0) return state.SkipWithError("the manual is not installed");
     Engine engine;
     std::int64_t pages = 0;
     std::int64_t runs = 0;
@@ -40,7 +39,7 @@ void LiftAndWriteBackEveryTextRun(benchmark::State& state) {
         std::unique_ptr<PdfDocument> document;
         for (int done = 0; done < kPages; ++done) {
             if (!document || done % document->GetPageCount() == 0)
-                document = std::make_unique<PdfDocument>(Kestrix::ioPath(kManual), "");
+                document = std::make_unique<PdfDocument>(Kestrix::ioPath(kTypesetPage), "");
             runs += EditEveryRun(*document, std::uint32_t(done % document->GetPageCount()));
             ++pages;
         }
@@ -61,7 +60,7 @@ void LiftAndWriteBackOneLine(benchmark::State& state, const std::string& file, d
         PdfDocument document{Kestrix::ioPath(file), ""};
         state.ResumeTiming();
         auto page = document.GetPage(0);
-        const auto lifted = Bench::LiftAndWriteBack(document, *page, x, y, 1);
+        const auto lifted = Test::LiftAndWriteBack(document, *page, x, y, 1);
         if (!lifted) return state.SkipWithError("no run at the point");
         length = lifted->size();
     }
