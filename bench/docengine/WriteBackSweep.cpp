@@ -90,9 +90,9 @@ int Unchanged(const std::string& folder, const std::string& file) {
     int id = 0;
     for (int p = 0; p < pages; ++p) {
         auto page = document.GetPage(std::uint32_t(p));
-        for (const auto& [x, y] : Bench::RunStarts(*page)) {
+        for (const auto& [x, y] : Test::RunStarts(*page)) {
             try {
-                runs += Bench::LiftAndWriteBack(document, *page, x, y, id++).has_value();
+                runs += Test::LiftAndWriteBack(document, *page, x, y, id++).has_value();
             } catch (const std::exception& e) {
                 ++refused;
                 std::printf("  refused on page %d at %.1f,%.1f: %s\n", p + 1, x, y, e.what());
@@ -173,14 +173,14 @@ int Edits(const std::string& folder, const std::string& file, int perDocument) {
         const int p = int((long(n) * pages) / perDocument);
         PdfDocument document{Kestrix::ioPath(file), ""};
         auto page = document.GetPage(std::uint32_t(p));
-        const auto starts = Bench::RunStarts(*page);
+        const auto starts = Test::RunStarts(*page);
         const auto glyphs = GlyphsOf(*page);
         for (std::size_t r = starts.size() / 3; r < starts.size(); ++r) {
             const auto [x, y] = starts[r];
             std::optional<Edit> chosen;
             std::u16string lifted;
             try {
-                Bench::LiftAndWriteBack(document, *page, x, y, 1, [&](const std::u16string& text) {
+                Test::LiftAndWriteBack(document, *page, x, y, 1, [&](const std::u16string& text) {
                     std::vector<Glyph> line;
                     for (const Glyph& glyph : glyphs)
                         if (std::fabs(glyph.y - y) < 3) line.push_back(glyph);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "LiftWriteBack.h"
+#include "PdfBytes.h"
 #include "PdfFixtures.h"
 #include "docengine/IRedoableObject.h"
 #include "docengine/PdfDocument.h"
@@ -189,24 +191,9 @@ protected:
     std::string LiftAndWrite(PdfDocument& document, double x, double y,
                              const std::u16string& text) {
         auto page = document.GetPage(0);
-        const std::vector<int> run = page->GetObjectIndexesAt(x, y, IPageObject::Text);
-        if (run.empty()) return {};
-        std::u16string lifted;
-        for (int index : run)
-            lifted += dynamic_cast<IStyledTextObject&>(*page->GetObject(index)).GetText(*page);
-        auto first = page->GetObject(run.front());
-        const auto& styled = dynamic_cast<IStyledTextObject&>(*first);
-        page->HideObjects(run, 7);
-        TransformMatrix m = first->GetMatrix();
-        const double length = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-        m = {m.a / length, m.b / length, m.c / length, m.d / length, m.e, m.f};
-        const auto font = styled.GetFont();
-        auto written = document.CreateStyledTextObject(
-            text.empty() ? lifted : text, font->GetFamilyName(), font->GetStyleName(),
-            float(styled.GetFontSize() * length), styled.GetColor());
-        dynamic_cast<IRedoableObject&>(*written).SetId(7);
-        page->InsertStyledTextObject(std::move(written), m);
-        return QString::fromStdU16String(lifted).toStdString();
+        const auto lifted = LiftAndWriteBack(
+            document, *page, x, y, 7, [&](const auto& old) { return text.empty() ? old : text; });
+        return lifted ? QString::fromStdU16String(*lifted).toStdString() : std::string();
     }
 };
 
@@ -365,33 +352,57 @@ TEST_F(LiftWriteBackTest, APageOfTooManyObjectsOffersNone) {
     EXPECT_THROW(page->GetImageObjectAt(10.2, 780.2), Kestrix::Exception);
 }
 
-// Writing back again and again reuses the fonts it wrote and the names they have on the page.
+// Writing back again and again, on two pages that share one resources dictionary, reuses the
+// fonts it wrote and the names they have there.
 TEST_F(LiftWriteBackTest, RepeatedWriteBacksAddNoResources) {
-    PageSpec spec;
-    spec.content = "BT /F1 12 Tf 72 700 Td (Some text) Tj ET";
-    PdfDocument document{ioPath(WritePdf("again.pdf", {spec})), ""};
-    const struct {
-        const char* family;
-        double y;
-    } writes[] = {{"Helvetica", 700}, {"Times", 650}};
-    for (int id = 20; id < 23; ++id) {
-        auto page = document.GetPage(0);
-        const std::vector<int> run = page->GetObjectIndexesAt(80, 703, IPageObject::Text);
-        ASSERT_FALSE(run.empty());
-        page->HideObjects(run, id);
-        for (const auto& write : writes) {
-            auto text =
-                document.CreateStyledTextObject(u"Some text", write.family, "", 12, {0, 0, 0, 255});
-            dynamic_cast<IRedoableObject&>(*text).SetId(id);
-            page->InsertStyledTextObject(std::move(text), {1, 0, 0, 1, 72, write.y});
+    const std::string content = "BT /F1 12 Tf 72 700 Td (Some text) Tj ET";
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources 3 0 R";
+    const std::string original = Path("shared-resources.pdf");
+    WriteFile(original, PdfOfObjects({"<< /Type /Catalog /Pages 2 0 R >>",
+                                      "<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>",
+                                      "<< /Font << /F1 8 0 R >> >>", page + " /Contents 5 0 R >>",
+                                      "<< /Length " + std::to_string(content.size()) +
+                                          " >>\nstream\n" + content + "\nendstream",
+                                      page + " /Contents 7 0 R >>",
+                                      "<< /Length " + std::to_string(content.size()) +
+                                          " >>\nstream\n" + content + "\nendstream",
+                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}));
+    PdfDocument document{ioPath(original), ""};
+    const auto fontsAfterRound = [&](int round) {
+        const std::string saved = Path("round-" + std::to_string(round) + ".pdf");
+        document.Save(ioPath(saved), 0);
+        EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").exitCode, 0);
+        std::string fonts;
+        for (const char* page : {"pages/1", "pages/2"})
+            fonts +=
+                RunTool("mutool show '" + saved + "' " + page + "/Resources/Font", false).output;
+        return fonts;
+    };
+    int id = 20;
+    // From the second round on every write finds its font written already.
+    std::string secondFonts;
+    for (int round = 0; round < 3; ++round) {
+        for (std::uint32_t index : {0u, 1u}) {
+            auto page = document.GetPage(index);
+            for (const char* family : {"Helvetica", "Times"}) {
+                const std::vector<int> run = page->GetObjectIndexesAt(80, 703, IPageObject::Text);
+                ASSERT_FALSE(run.empty());
+                page->HideObjects(run, ++id);
+                auto text =
+                    document.CreateStyledTextObject(u"Other text", family, "", 12, {0, 0, 0, 255});
+                dynamic_cast<IRedoableObject&>(*text).SetId(id);
+                page->InsertStyledTextObject(std::move(text), {1, 0, 0, 1, 72, 700});
+            }
         }
+        if (round == 1) secondFonts = fontsAfterRound(round);
     }
-    const std::string saved = Path("again-written.pdf");
-    document.Save(ioPath(saved), 0);
-    const std::string fonts =
-        RunTool("mutool show '" + saved + "' pages/1/Resources/Font", false).output;
-    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '/'), 2) << fonts;  // /F1 and one more
-    const std::string objects = RunTool("mutool show '" + saved + "' grep", false).output;
+    const std::string lastFonts = fontsAfterRound(2);
+    EXPECT_EQ(lastFonts, secondFonts);
+    // The page's Helvetica, and one Times and one Helvetica written for the page.
+    EXPECT_EQ(std::count(lastFonts.begin(), lastFonts.end(), '/'), 6) << lastFonts;
+    const std::string objects =
+        RunTool("mutool show '" + Path("round-2.pdf") + "' grep", false).output;
     std::size_t times = 0;
     for (std::size_t at = objects.find("/Times-Roman"); at != std::string::npos;
          at = objects.find("/Times-Roman", at + 1))

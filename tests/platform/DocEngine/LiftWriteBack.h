@@ -8,7 +8,7 @@
 
 #include "docengine/PdfDocument.h"
 
-namespace Kestrix::PDF::Pdfium::Bench {
+namespace Kestrix::PDF::Pdfium::Test {
 
 // A point just inside the first glyph of every text run of the page, one per run.
 std::vector<std::pair<double, double>> RunStarts(IPage& page);
@@ -20,4 +20,4 @@ std::optional<std::u16string> LiftAndWriteBack(
     PdfDocument& document, IPage& page, double x, double y, int id,
     const std::function<std::u16string(const std::u16string&)>& edit = {});
 
-}  // namespace Kestrix::PDF::Pdfium::Bench
+}  // namespace Kestrix::PDF::Pdfium::Test

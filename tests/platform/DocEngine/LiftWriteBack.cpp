@@ -6,7 +6,7 @@
 #include "docengine/IRedoableObject.h"
 #include "docengine/IStyledTextObject.h"
 
-namespace Kestrix::PDF::Pdfium::Bench {
+namespace Kestrix::PDF::Pdfium::Test {
 
 std::vector<std::pair<double, double>> RunStarts(IPage& page) {
     std::vector<std::pair<double, double>> starts;
@@ -56,4 +56,4 @@ std::optional<std::u16string> LiftAndWriteBack(
     return text;
 }
 
-}  // namespace Kestrix::PDF::Pdfium::Bench
+}  // namespace Kestrix::PDF::Pdfium::Test
