@@ -13,6 +13,7 @@
 #include "model/PagesModel.h"
 #include "model/objects/EmbeddedFonts.h"
 #include "model/objects/EngineRecords.h"
+#include "model/objects/QmlCallback.h"
 #include "model/objects/TextPageObject.h"
 
 namespace Kestrix::PDF {
@@ -224,9 +225,7 @@ int PagesModel::appendLiftedText(int index, const LiftedText& lifted) {
 namespace {
 
 PagesModel::Lifted CallingBack(QJSValue then) {
-    return [then](int id) mutable {
-        if (then.isCallable()) then.call({QJSValue(id)});
-    };
+    return [then = QmlCallback(std::move(then))](int id) { then(QJSValue(id)); };
 }
 
 }  // namespace
@@ -306,15 +305,16 @@ bool PagesModel::isInsideObject(int index, double x, double y, int objectType) {
         .toBool();
 }
 
-void PagesModel::testObjectAt(int index, double x, double y, int objectType, QJSValue then) {
+void PagesModel::testObjectAt(int index, double x, double y, int objectType, QJSValue function) {
+    const QmlCallback then(std::move(function));
     if (!isPageIndexValid(index)) {
-        then.call({QJSValue(false)});
+        then(QJSValue(false));
         return;
     }
-    m_hoverProbe->AskThen(
-        HoverProbe::ObjectAt + objectType, index, wholePageSpacePoint(index, x, y), false,
-        ObjectTestAt(toPageSpace(index, x, y), objectType),
-        [then](const QVariant& inside) mutable { then.call({QJSValue(inside.toBool())}); });
+    m_hoverProbe->AskThen(HoverProbe::ObjectAt + objectType, index,
+                          wholePageSpacePoint(index, x, y), false,
+                          ObjectTestAt(toPageSpace(index, x, y), objectType),
+                          [then](const QVariant& inside) { then(QJSValue(inside.toBool())); });
 }
 
 }  // namespace Kestrix::PDF
