@@ -132,9 +132,19 @@ struct Edit {
 };
 
 std::optional<Edit> ChooseEdit(const std::u16string& text, const std::vector<Glyph>& lineGlyphs) {
+    // Letters of the run itself, which its font is sure to have (other fonts of the line have
+    // other widths), each as far as it moves the pen: from its origin to the next letter's,
+    // the smallest seen, as kerning mostly narrows.
     std::map<char16_t, double> widths;
-    for (const Glyph& glyph : lineGlyphs)
-        if (glyph.c < 0x80 && std::isalpha(int(glyph.c))) widths[char16_t(glyph.c)] = glyph.width;
+    for (std::size_t i = 0; i + 1 < lineGlyphs.size(); ++i) {
+        const Glyph& glyph = lineGlyphs[i];
+        const double advance = lineGlyphs[i + 1].x - glyph.x;
+        if (glyph.c >= 0x80 || !std::isalpha(int(glyph.c)) || !(advance > 0) ||
+            advance > 2 * glyph.width || text.find(char16_t(glyph.c)) == std::u16string::npos)
+            continue;
+        auto [known, added] = widths.emplace(char16_t(glyph.c), advance);
+        if (!added) known->second = std::min(known->second, advance);
+    }
     // The middle word of at least four letters.
     std::vector<std::pair<std::size_t, std::size_t>> words;
     for (std::size_t i = 0; i < text.size();) {
