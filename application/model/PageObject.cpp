@@ -1,5 +1,7 @@
 #include "model/PageObject.h"
 
+#include <docengine/IDocument.h>
+
 #include <QPointF>
 #include <cmath>
 
@@ -42,6 +44,20 @@ QMatrix PageObject::GetTransform() const {
     const QPointF anchor = rotated.map(scaleAnchor(std::atan2(rotated.m12(), rotated.m11())));
     return rotated * translation(-anchor.x(), -anchor.y()) * m_transformations.GetScaleMatrix() *
            translation(anchor.x(), anchor.y()) * m_transformations.GetTranslateMatrix();
+}
+
+bool PageObject::WriteNow(const std::shared_ptr<Pdfium::IDocument>& document, unsigned pageIndex) {
+    const WriteStep step = PrepareWrite();
+    if (!step) {
+        try {
+            return document && document->GetPage(pageIndex);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    if (!step(document, pageIndex)) return false;
+    FinishWrite();
+    return true;
 }
 
 }  // namespace Kestrix::PDF

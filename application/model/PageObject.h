@@ -3,6 +3,7 @@
 #include <QMatrix>
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,8 +18,9 @@ namespace Kestrix::PDF {
 // One editable thing on a page: a highlight layer, or an image or text run lifted from the
 // document or added by the user. Its placement (`base`) maps the object's own space into page
 // space; the user's pending transformation is composed onto it by GetTransform.
-// Made and changed on the GUI thread; SaveToPage runs on the engine worker while the GUI thread
-// waits for it.
+// Made and changed on the GUI thread. The engine worker never touches it: a write runs there as
+// a step that carries a copy of what it writes (PrepareWrite), and its outcome comes back to the
+// GUI thread (FinishWrite). SaveToPage does both at once on whatever thread calls it.
 class PageObject : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +34,14 @@ public:
     // Writes the object into the page; true on success and when there was nothing to write.
     virtual bool SaveToPage(const std::shared_ptr<Pdfium::IDocument>& document,
                             unsigned pageIndex) = 0;
+
+    // Writes a copy of the object as it is now into a page; true on success.
+    using WriteStep =
+        std::function<bool(const std::shared_ptr<Pdfium::IDocument>& document, unsigned pageIndex)>;
+    // The object's next write, for the engine worker to run; empty when there is nothing to write.
+    virtual WriteStep PrepareWrite() const { return {}; }
+    // What a successful write changes in the object: it counts as written.
+    virtual void FinishWrite() {}
 
     bool GetDirtyFlag() const { return m_dirty; }
     void SetDirtyFlag(bool dirty) { m_dirty = dirty; }
@@ -56,6 +66,8 @@ signals:
 
 protected:
     void AppendState(State state) { m_history.push_back(state); }
+    // SaveToPage from the two steps: the page must exist even when there is nothing to write.
+    bool WriteNow(const std::shared_ptr<Pdfium::IDocument>& document, unsigned pageIndex);
 
 private:
     bool m_dirty = true;

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -330,10 +331,15 @@ private:
     std::shared_ptr<GuiRelay> m_relay;
 
     // ---- Page objects: adding, lifting and writing back ----
+    // The engine work of lifting and writing runs on the worker; the GUI thread never waits
+    // for it, except for saving, which needs every write done.
 public:
-    // Writes every object with pending changes into the engine document; false when any
-    // object could not be written (the error is reported already).
-    Q_INVOKABLE bool applyChangesToPdf();
+    // Writes every object with pending changes into the engine document; each counts as
+    // written once its write is done. A failed write is reported then (unknownError).
+    Q_INVOKABLE void applyChangesToPdf();
+    // The same, waiting until every write is done: false when any object could not be written
+    // (the error is reported already).
+    bool ApplyChangesAndWait();
     Q_INVOKABLE void removeEmptyTextObjects();
     Q_INVOKABLE int addImage(int pageIndex, const QUrl& url, double dx, double dy);
     Q_INVOKABLE int addText(int pageIndex, const QString& text, const QString& fontFamily,
@@ -343,8 +349,14 @@ public:
     Q_INVOKABLE int pasteObjectFromClipboard(int pageIndex, double x, double y,
                                              bool isHotkeySource);
 
-    Q_INVOKABLE int parseImageObject(int index, double x, double y);
-    Q_INVOKABLE int parseTextObject(int index, double x, double y);
+    // Lifting the image or text at a view point of a page: `lifted` gets the new object's id,
+    // or -1 when there was nothing to lift or it could not be lifted, on the GUI thread.
+    using Lifted = std::function<void(int id)>;
+    void LiftImageObject(int index, double x, double y, Lifted lifted);
+    void LiftTextObject(int index, double x, double y, Lifted lifted);
+    // For QML: `then` is called with the id.
+    Q_INVOKABLE void parseImageObject(int index, double x, double y, QJSValue then);
+    Q_INVOKABLE void parseTextObject(int index, double x, double y, QJSValue then);
     Q_INVOKABLE void cancelParseObject(int index);
     Q_INVOKABLE QRectF getObjectRect(int pageIndex, double x, double y, int objectType);
     Q_INVOKABLE bool isInsideObject(int index, double x, double y, int objectType);
@@ -369,11 +381,31 @@ signals:
 
 private:
     using DocumentWork = std::function<void(std::shared_ptr<Pdfium::IDocument>&)>;
-    // Runs `work` as a document task and waits; false when it threw (logged with `what`).
-    bool runDocumentTask(const DocumentWork& work, const char* what);
+    // Runs `work` as a document task; `done` gets whether it ran without throwing (a failure is
+    // logged with `what`) on the GUI thread. Nothing runs there once the model is gone.
+    void runDocumentTaskThen(DocumentWork work, const char* what, std::function<void(bool)> done);
+    // What lifting takes from the engine; filled on the worker, used on the GUI thread.
+    struct LiftedImage;
+    struct LiftedText;
+    // Looks for an object of the kind at the point first, so that a miss applies nothing.
+    void liftAt(int index, double x, double y, int objectType,
+                std::function<void(QPointF point)> lift, Lifted lifted);
+    int appendLiftedText(int index, const LiftedText& lifted);
+    // Queues the write of every object with changes not being written already. Waiting, it
+    // also finishes on the GUI thread every write done by then and answers whether all of them
+    // succeeded.
+    bool writeChanges(bool wait);
+    struct PendingWrite;
+    // What a write done on the worker changes on the GUI thread.
+    void finishWrite(const PageObject* object);
+    // Once a round of writes is done: every page is refreshed and a failure reported once.
+    void finishWrites();
     // The transformer of the page as its stored information gives it.
     CoordinatesTransformer pageTransformer(int pageIndex);
     int appendObject(int pageIndex, std::shared_ptr<PageObject> object);
+    std::map<const PageObject*, std::shared_ptr<PendingWrite>> m_writes;  // queued, unfinished
+    std::uint64_t m_writesQueued = 0;
+    bool m_writeFailed = false;  // a failed write not reported yet
     // ---- end of page objects ----
 
     // Printing.

@@ -57,7 +57,7 @@ bool PagesModel::AllowBreakingSignatures() {
 
 // An object that could not be written would be missing from the file, so the save stops.
 bool PagesModel::applyChangesBeforeWrite() {
-    if (applyChangesToPdf()) return true;
+    if (ApplyChangesAndWait()) return true;
     emit fileSaveError();
     return false;
 }

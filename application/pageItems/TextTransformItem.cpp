@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <cmath>
 #include <stdexcept>
 
 #include "ObjectState.h"
@@ -54,17 +55,25 @@ void TextTransformItem::refresh() {
     if (!m_input) return;
     const QMatrix& toGui = m_transformer->getPdfToGuiMatrix();
     const QMatrix transform = m_object->GetTransform();
-    const double scale = m_transformer->GetScale();
+    const double perPoint = m_transformer->GetDotsPerInchMultiplier();
+    // Fonts take whole pixel sizes: the input's scale makes up the rest, so that the overlay is
+    // as wide as the text it stands for.
     QFont font = m_object->GetShownFont();
-    const int pixelSize = static_cast<int>(m_transformer->GetDotsPerInchMultiplier() *
-                                           transform.m11() * font.pointSizeF());
-    if (pixelSize > 0) font.setPixelSize(pixelSize);
+    const double pixels =
+        perPoint * std::hypot(transform.m11(), transform.m12()) * font.pointSizeF();
+    double rest = 1;
+    if (pixels >= 1) {
+        const int whole = static_cast<int>(std::lround(pixels));
+        font.setPixelSize(whole);
+        rest = pixels / whole;
+    }
+    const double scale = m_transformer->GetScale() * rest;
     m_input->setProperty("font", font);
     m_input->setProperty("textScaleX", scale);
     m_input->setProperty("textScaleY", scale);
     m_input->setProperty("color", m_object->GetColor());
-    // The origin lies on the baseline; the ascent above it is the top of the text.
-    const double ascent = QFontMetricsF(font).ascent();
+    // The origin lies on the baseline; the ascent above it, in points, is the top of the text.
+    const double ascent = QFontMetricsF(font).ascent() * rest / perPoint;
     const QPointF top = toGui.map(QPointF(transform.dx(), transform.dy() + ascent));
     const double leftPadding = m_input->property("leftPadding").toDouble();
     const double topPadding = m_input->property("topPadding").toDouble();

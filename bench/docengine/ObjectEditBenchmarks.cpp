@@ -2,81 +2,44 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
+#include <fstream>
 
-#include "docengine/IRedoableObject.h"
-#include "docengine/IStyledTextObject.h"
-#include "docengine/PdfDocument.h"
+#include "BenchPdf.h"
+#include "LiftWriteBack.h"
 #include "docengine/PdfiumInitializer.h"
 
 namespace {
 
 using namespace Kestrix::PDF::Pdfium;
 
-// A pdfTeX manual (36 pages) that the test set-up installs; 100 pages are taken from it in turn.
-constexpr char kManual[] = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
+// A page set by pdfTeX, kept with the tests; it is edited afresh 100 times.
+constexpr char kTypesetPage[] = FOLVEX_TYPESET_PAGE;
 constexpr int kPages = 100;
 
-// Lifts the run a click at the point reaches and writes it back unchanged, as the page model
-// does after a click in edit mode and a click elsewhere. False when no run is there.
-bool LiftAndWriteBack(PdfDocument& document, IPage& page, double x, double y, int id) {
-    const std::vector<int> run = page.GetObjectIndexesAt(x, y, IPageObject::Text);
-    if (run.empty()) return false;
-    auto first = page.GetObject(run.front());
-    const auto& styled = dynamic_cast<IStyledTextObject&>(*first);
-    std::u16string text;
-    for (int index : run) {
-        auto part = page.GetObject(index);
-        text += dynamic_cast<IStyledTextObject&>(*part).GetText(page);
-        dynamic_cast<IRedoableObject&>(*part).Hide(id);
-    }
-    TransformMatrix m = first->GetMatrix();
-    const double length = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-    m = {m.a / length, m.b / length, m.c / length, m.d / length, m.e, m.f};
-    const auto font = styled.GetFont();
-    auto written =
-        document.CreateStyledTextObject(text, font->GetFamilyName(), font->GetStyleName(),
-                                        float(styled.GetFontSize() * length), styled.GetColor());
-    dynamic_cast<IRedoableObject&>(*written).SetId(id);
-    page.InsertStyledTextObject(std::move(written), m);
-    return true;
-}
+struct Engine {
+    Engine() { PdfiumInitializer::Instance().InitLibrary(); }
+    ~Engine() { PdfiumInitializer::Instance().Uninitialize(); }
+};
 
 // Every text run of the page, each lifted and written back once.
 int EditEveryRun(PdfDocument& document, std::uint32_t pageIndex) {
+    auto page = document.GetPage(pageIndex);
     int runs = 0;
-    const int count = [&] {
-        int objects = 0;
-        auto page = document.GetPage(pageIndex);
-        for (;; ++objects) try {
-                page->GetObject(objects);
-            } catch (const std::exception&) {
-                return objects;
-            }
-    }();
-    for (int index = 0; index < count; ++index) {
-        auto page = document.GetPage(pageIndex);
-        auto object = page->GetObject(index);
-        const auto* text = dynamic_cast<const IStyledTextObject*>(object.get());
-        if (!text || text->GetText(*page).empty()) continue;
-        const TransformMatrix m = object->GetMatrix();
-        const double size = text->GetFontSize();
-        runs += LiftAndWriteBack(document, *page, m.e + 0.2 * size * m.a + 0.25 * size * m.c,
-                                 m.f + 0.2 * size * m.b + 0.25 * size * m.d, index);
-    }
+    int id = 0;
+    for (const auto& [x, y] : Test::RunStarts(*page))
+        runs += Test::LiftAndWriteBack(document, *page, x, y, id++).has_value();
     return runs;
 }
 
 void LiftAndWriteBackEveryTextRun(benchmark::State& state) {
-    if (::access(kManual, R_OK) != 0) return state.SkipWithError("the manual is not installed");
-    PdfiumInitializer::Instance().InitLibrary();
+    Engine engine;
     std::int64_t pages = 0;
     std::int64_t runs = 0;
     for (auto _ : state) {
         std::unique_ptr<PdfDocument> document;
         for (int done = 0; done < kPages; ++done) {
             if (!document || done % document->GetPageCount() == 0)
-                document = std::make_unique<PdfDocument>(Kestrix::ioPath(kManual), "");
+                document = std::make_unique<PdfDocument>(Kestrix::ioPath(kTypesetPage), "");
             runs += EditEveryRun(*document, std::uint32_t(done % document->GetPageCount()));
             ++pages;
         }
@@ -84,8 +47,67 @@ void LiftAndWriteBackEveryTextRun(benchmark::State& state) {
     state.counters["page"] = benchmark::Counter(
         double(pages), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["runs_per_page"] = double(runs) / double(std::max<std::int64_t>(pages, 1));
-    PdfiumInitializer::Instance().Uninitialize();
 }
 BENCHMARK(LiftAndWriteBackEveryTextRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One click on a line and one click away, as the engine sees them: the line's run is found,
+// lifted and written back unchanged. Opening the document is not timed.
+void LiftAndWriteBackOneLine(benchmark::State& state, const std::string& file, double x, double y) {
+    Engine engine;
+    std::size_t length = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PdfDocument document{Kestrix::ioPath(file), ""};
+        state.ResumeTiming();
+        auto page = document.GetPage(0);
+        const auto lifted = Test::LiftAndWriteBack(document, *page, x, y, 1);
+        if (!lifted) return state.SkipWithError("no run at the point");
+        length = lifted->size();
+    }
+    state.counters["characters"] = double(length);
+}
+
+// Targets: at most 300 ms for a line of 1,000 show operators, at most 250 ms for a contents
+// line of a manual set by Apache FOP.
+void LineOfAThousandParts(benchmark::State& state) {
+    static const std::string file =
+        Bench::WriteOnePagePdf("docengine-bench-parts.pdf", Bench::LineOfParts(1000));
+    LiftAndWriteBackOneLine(state, file, 21, 401);
+}
+BENCHMARK(LineOfAThousandParts)->Unit(benchmark::kMillisecond);
+
+void ContentsLineOfAFopManual(benchmark::State& state) {
+    static const std::string file =
+        Bench::WriteOnePagePdf("docengine-bench-contents.pdf", Bench::ContentsPage(45, 100));
+    // The twentieth line: baseline at 792 - (60 + 15 * 19).
+    LiftAndWriteBackOneLine(state, file, 80, 792 - 345 + 3);
+}
+BENCHMARK(ContentsLineOfAFopManual)->Unit(benchmark::kMillisecond);
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0;
+    double resident = 0;
+    statm >> size >> resident;
+    return resident * double(::sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// The pointer passes over a page of a million show operators in edit mode: how long the first
+// hit test takes and how much memory the page's objects then hold.
+void HoverOverAMillionShowOperators(benchmark::State& state) {
+    static const std::string file =
+        Bench::WriteOnePagePdf("docengine-bench-million.pdf", Bench::ManyShows(1000000));
+    Engine engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PdfDocument document{Kestrix::ioPath(file), ""};
+        const double before = ResidentMegabytes();
+        state.ResumeTiming();
+        auto page = document.GetPage(0);
+        benchmark::DoNotOptimize(page->HasObjectAt(12, 779, IPageObject::Text));
+        state.counters["resident_MB_added"] = ResidentMegabytes() - before;
+    }
+}
+BENCHMARK(HoverOverAMillionShowOperators)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -34,26 +34,40 @@ bool ImagePageObject::HasAnyChanges() const {
 
 bool ImagePageObject::SaveToPage(const std::shared_ptr<Pdfium::IDocument>& document,
                                  unsigned pageIndex) {
-    try {
-        const auto page = document ? document->GetPage(pageIndex) : nullptr;
-        if (!page) return false;
-        if (!HasAnyChanges()) return true;
-        QImage pixels = engineLayout(m_image);
-        const auto bitmap = Util::CreateBitmapFromQImage(pixels);
-        if (!bitmap) return false;
-        const TransformMatrix matrix = ToTransformMatrix(GetTransform());
-        page->InsertImageObject(*bitmap, matrix, m_metadataId);
-        if (GetState() == Parsed) {
-            ReportEditStatistics([](auto& statistics) { statistics.TrackApplyImage(); });
-            VLOG(30) << "Image added to page " << pageIndex << ": "
-                     << DibFormatName{bitmap->GetFormat()} << ", " << matrix;
+    return WriteNow(document, pageIndex);
+}
+
+PageObject::WriteStep ImagePageObject::PrepareWrite() const {
+    if (!HasAnyChanges()) return {};
+    const QImage pixels = engineLayout(m_image);
+    const TransformMatrix matrix = ToTransformMatrix(GetTransform());
+    const int metadataId = m_metadataId;
+    const bool lifted = GetState() == Parsed;
+    return [pixels, matrix, metadataId, lifted](const std::shared_ptr<Pdfium::IDocument>& document,
+                                                unsigned pageIndex) {
+        try {
+            const auto page = document ? document->GetPage(pageIndex) : nullptr;
+            if (!page) return false;
+            QImage copy = pixels;
+            const auto bitmap = Util::CreateBitmapFromQImage(copy);
+            if (!bitmap) return false;
+            page->InsertImageObject(*bitmap, matrix, metadataId);
+            if (lifted)
+                VLOG(30) << "Image added to page " << pageIndex << ": "
+                         << DibFormatName{bitmap->GetFormat()} << ", " << matrix;
+            return true;
+        } catch (const std::exception& e) {
+            LOG(ERROR) << "Writing an image object into page " << pageIndex
+                       << " failed: " << e.what();
+            return false;
         }
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "Writing an image object into page " << pageIndex << " failed: " << e.what();
-        return false;
-    }
+    };
+}
+
+void ImagePageObject::FinishWrite() {
+    if (GetState() == Parsed)
+        ReportEditStatistics([](auto& statistics) { statistics.TrackApplyImage(); });
     AppendState(Written);
-    return true;
 }
 
 }  // namespace Kestrix::PDF

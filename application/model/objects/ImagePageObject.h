@@ -20,6 +20,8 @@ public:
     bool HasAnyChanges() const override;
     bool SaveToPage(const std::shared_ptr<Pdfium::IDocument>& document,
                     unsigned pageIndex) override;
+    WriteStep PrepareWrite() const override;
+    void FinishWrite() override;
 
 private:
     QImage m_image;

@@ -4,6 +4,7 @@
 #include <glog/logging.h>
 
 #include <QCoreApplication>
+#include <QJSValue>
 #include <atomic>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "model/PagesModel.h"
 #include "model/objects/EmbeddedFonts.h"
 #include "model/objects/EngineRecords.h"
+#include "model/objects/QmlCallback.h"
 #include "model/objects/TextPageObject.h"
 
 namespace Kestrix::PDF {
@@ -26,13 +28,6 @@ bool isVisibleRedoable(const Pdfium::IPageObject* object) {
     return redoable && redoable->GetHiddenId() == -1;
 }
 
-struct LiftedImage {
-    QImage image;
-    QMatrix matrix;
-    int metadataId = -1;
-    bool bitmapFailed = false;
-};
-
 QRectF BoxOf(const Rect& rect) {
     return QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top).normalized();
 }
@@ -44,7 +39,7 @@ QVariant ObjectBoxAt(Pdfium::IPage& page, const QPoint& point, int objectType) {
     if (objectType != Pdfium::IPageObject::Text) {
         const std::optional<Rect> found = page.GetObjectBoxAt(point.x(), point.y(), objectType);
         if (found && !found->IsEmpty()) box = BoxOf(*found);
-    } else {
+    } else if (page.HasObjectAt(point.x(), point.y(), objectType)) {
         for (const int index : page.GetObjectIndexesAt(point.x(), point.y(), objectType)) {
             const std::unique_ptr<Pdfium::IPageObject> object = page.GetObject(index);
             if (object && !object->GetRect().IsEmpty()) box |= BoxOf(object->GetRect());
@@ -55,145 +50,192 @@ QVariant ObjectBoxAt(Pdfium::IPage& page, const QPoint& point, int objectType) {
 
 }  // namespace
 
-int PagesModel::parseImageObject(int index, double x, double y) {
+struct PagesModel::LiftedImage {
+    QImage image;
+    QMatrix matrix;
+    int metadataId = -1;
+    bool bitmapFailed = false;
+};
+
+struct PagesModel::LiftedText {
+    std::u16string text;
+    std::shared_ptr<Pdfium::IFont> font;
+    std::vector<std::uint8_t> fontProgram;
+    float size = 0;
+    QMatrix matrix;
+    QColor color;
+    int metadataId = -1;
+};
+
+void PagesModel::liftAt(int index, double x, double y, int objectType,
+                        std::function<void(QPointF point)> lift, Lifted lifted) {
     if (!isPageIndexValid(index)) {
         emit unknownError();
-        return -1;
+        lifted(-1);
+        return;
     }
     const QPointF point = toPageSpace(index, x, y);
     const auto pageIndex = static_cast<std::uint32_t>(index);
-    bool found = false;
-    runDocumentTask(
-        [&](std::shared_ptr<Pdfium::IDocument>& document) {
-            found = document->GetPage(pageIndex)->GetImageObjectAt(point.x(), point.y()) != nullptr;
+    auto found = std::make_shared<bool>(false);
+    runDocumentTaskThen(
+        [found, point, pageIndex, objectType](std::shared_ptr<Pdfium::IDocument>& document) {
+            // These throw for a page whose objects cannot be edited: the user hears of it.
+            const auto page = document->GetPage(pageIndex);
+            *found = objectType == Pdfium::IPageObject::Image
+                         ? page->GetImageObjectAt(point.x(), point.y()) != nullptr
+                         : !page->GetObjectIndexesAt(point.x(), point.y(), objectType).empty();
         },
-        "Extracting imageObject failed. ImageObj or imageBitmap is null");
-    if (!found) return -1;
-
-    applyChangesToPdf();
-
-    // Writing the pending objects changed the page's content, so the image is looked up anew;
-    // the engine objects never leave the worker.
-    LiftedImage lifted;
-    const bool ran = runDocumentTask(
-        [&](std::shared_ptr<Pdfium::IDocument>& document) {
-            const auto image = document->GetPage(pageIndex)->GetImageObjectAt(point.x(), point.y());
-            if (!image) return;
-            const TransformMatrix matrix = image->GetMatrix();
-            const auto bitmap = image->GetBitmap();
-            if (!bitmap) throw std::runtime_error("no bitmap");
-            VLOG(30) << "Parsed image on page " << index << " at position {" << point.x() << ", "
-                     << point.y() << "}: " << DibFormatName{bitmap->GetFormat()} << ", "
-                     << "Size(" << bitmap->GetWidth() << ", " << bitmap->GetHeight() << ")"
-                     << ", " << matrix;
-            lifted.image = Util::CreateImageFromBitmap(*bitmap);
-            if (lifted.image.isNull()) {
-                lifted.bitmapFailed = true;
-                return;
-            }
-            if (!isVisibleRedoable(image.get())) {
-                LOG(ERROR) << "Logic error or image object is already hidden!";
-                return;
-            }
-            lifted.matrix = ToQMatrix(matrix);
-            lifted.metadataId = g_objIdCounter++;
-            document->ResetPageCache(pageIndex);
-            dynamic_cast<Pdfium::IRedoableObject&>(*image).Hide(lifted.metadataId);
-        },
-        "Extracting imageObject failed. ImageObj or imageBitmap is null");
-    if (lifted.bitmapFailed) {
-        LOG(ERROR) << "CreateImageFromBitmap failed during image parsing";
-        emit unknownError();
-        return -1;
-    }
-    if (!ran || lifted.metadataId == -1) return -1;
-
-    const int id = AddImageObjectToPage(
-        index, std::make_unique<ImagePageObject>(lifted.image, std::move(lifted.matrix),
-                                                 PageObject::Parsed, lifted.metadataId));
-    m_pageData->GetPages()[static_cast<std::size_t>(index)].MarkImageAsInvalid();
-    UpdatePage(index);
-    SetHasChanges(true);
-    return id;
+        "Looking for an object to lift",
+        [this, found, point, lift = std::move(lift), lifted = std::move(lifted)](bool ran) {
+            if (!ran) emit unknownError();
+            if (!*found) return lifted(-1);
+            // What is pending is written first, on the worker before the lifting.
+            applyChangesToPdf();
+            lift(point);
+        });
 }
 
-int PagesModel::parseTextObject(int index, double x, double y) {
-    if (!isPageIndexValid(index)) {
-        emit unknownError();
-        return -1;
-    }
-    const QPointF point = toPageSpace(index, x, y);
+void PagesModel::LiftImageObject(int index, double x, double y, Lifted lifted) {
     const auto pageIndex = static_cast<std::uint32_t>(index);
-    const auto textAtPoint = [&](Pdfium::IPage& page) {
-        return page.GetObjectIndexesAt(point.x(), point.y(), Pdfium::IPageObject::Text);
-    };
-    bool found = false;
-    runDocumentTask(
-        [&](std::shared_ptr<Pdfium::IDocument>& document) {
-            found = !textAtPoint(*document->GetPage(pageIndex)).empty();
+    liftAt(
+        index, x, y, Pdfium::IPageObject::Image,
+        [this, pageIndex, index, lifted](QPointF point) {
+            auto result = std::make_shared<LiftedImage>();
+            runDocumentTaskThen(
+                [result, point, pageIndex, index](std::shared_ptr<Pdfium::IDocument>& document) {
+                    const auto image =
+                        document->GetPage(pageIndex)->GetImageObjectAt(point.x(), point.y());
+                    if (!image) return;
+                    const TransformMatrix matrix = image->GetMatrix();
+                    const auto bitmap = image->GetBitmap();
+                    if (!bitmap) throw std::runtime_error("no bitmap");
+                    VLOG(30) << "Parsed image on page " << index << " at position {" << point.x()
+                             << ", " << point.y() << "}: " << DibFormatName{bitmap->GetFormat()}
+                             << ", Size(" << bitmap->GetWidth() << ", " << bitmap->GetHeight()
+                             << "), " << matrix;
+                    result->image = Util::CreateImageFromBitmap(*bitmap);
+                    if (result->image.isNull()) {
+                        result->bitmapFailed = true;
+                        return;
+                    }
+                    if (!isVisibleRedoable(image.get())) {
+                        LOG(ERROR) << "Logic error or image object is already hidden!";
+                        return;
+                    }
+                    result->matrix = ToQMatrix(matrix);
+                    const int metadataId = g_objIdCounter++;
+                    document->ResetPageCache(pageIndex);
+                    dynamic_cast<Pdfium::IRedoableObject&>(*image).Hide(metadataId);
+                    result->metadataId = metadataId;
+                },
+                "Extracting imageObject failed. ImageObj or imageBitmap is null",
+                [this, result, index, lifted](bool ran) {
+                    if (result->bitmapFailed) {
+                        LOG(ERROR) << "CreateImageFromBitmap failed during image parsing";
+                        emit unknownError();
+                    }
+                    if (!ran || result->metadataId == -1 || !isPageIndexValid(index))
+                        return lifted(-1);
+                    const int id = AddImageObjectToPage(
+                        index,
+                        std::make_unique<ImagePageObject>(result->image, std::move(result->matrix),
+                                                          PageObject::Parsed, result->metadataId));
+                    m_pageData->GetPages()[static_cast<std::size_t>(index)].MarkImageAsInvalid();
+                    UpdatePage(index);
+                    SetHasChanges(true);
+                    lifted(id);
+                });
         },
-        "Looking for text objects failed");
-    if (!found) return -1;
+        lifted);
+}
 
-    applyChangesToPdf();
-
-    std::shared_ptr<TextPageObject> lifted;
-    std::vector<std::uint8_t> fontProgram;
-    QThread* const guiThread = thread();
-    const bool ran = runDocumentTask(
-        [&](std::shared_ptr<Pdfium::IDocument>& document) {
-            const auto page = document->GetPage(pageIndex);
-            const std::vector<int> indexes = textAtPoint(*page);
-            if (indexes.empty()) return;
-            const auto first = page->GetObject(indexes.front());
-            const auto* styled = dynamic_cast<const Pdfium::IStyledTextObject*>(first.get());
-            if (!styled || !styled->GetFont() || !isVisibleRedoable(first.get())) {
-                LOG(ERROR) << "Logic error or text object is already hidden!";
-                return;
-            }
-            std::u16string text;
-            for (int objectIndex : indexes) {
-                const auto part = page->GetObject(objectIndex);
-                if (const auto* run = dynamic_cast<const Pdfium::IStyledTextObject*>(part.get()))
-                    text += run->GetText(*page);
-            }
-            // The text's own axes get unit length at most; the font size carries the scale.
-            float size = styled->GetFontSize();
-            QMatrix matrix = ToQMatrix(styled->GetMatrix());
-            const float length = std::max(std::hypot(float(matrix.m11()), float(matrix.m12())),
-                                          std::hypot(float(matrix.m21()), float(matrix.m22())));
-            if (length != 0.0f) {
-                size *= length;
-                matrix.scale(1.0 / length, 1.0 / length);
-            }
-            const Pdfium::RGBAColor color = styled->GetColor();
-            const int metadataId = g_objIdCounter++;
-            lifted = std::make_shared<TextPageObject>(
-                matrix, QString::fromStdU16String(text), *styled->GetFont(), size,
-                QColor(color.red, color.green, color.blue, color.alpha), metadataId,
-                PageObject::Parsed);
-            lifted->moveToThread(guiThread);
-            fontProgram = styled->GetFont()->GetFontProgram();
-            for (int objectIndex : indexes) {
-                const auto part = page->GetObject(objectIndex);
-                if (auto* redoable = dynamic_cast<Pdfium::IRedoableObject*>(part.get()))
-                    redoable->Hide(metadataId);
-            }
-            document->ResetPageCache(pageIndex);
-            page->CommitChanges();
+void PagesModel::LiftTextObject(int index, double x, double y, Lifted lifted) {
+    const auto pageIndex = static_cast<std::uint32_t>(index);
+    liftAt(
+        index, x, y, Pdfium::IPageObject::Text,
+        [this, pageIndex, index, lifted](QPointF point) {
+            auto result = std::make_shared<LiftedText>();
+            runDocumentTaskThen(
+                [result, point, pageIndex](std::shared_ptr<Pdfium::IDocument>& document) {
+                    const auto page = document->GetPage(pageIndex);
+                    const std::vector<int> indexes =
+                        page->GetObjectIndexesAt(point.x(), point.y(), Pdfium::IPageObject::Text);
+                    if (indexes.empty()) return;
+                    const auto first = page->GetObject(indexes.front());
+                    const auto* styled =
+                        dynamic_cast<const Pdfium::IStyledTextObject*>(first.get());
+                    if (!styled || !styled->GetFont() || !isVisibleRedoable(first.get())) {
+                        LOG(ERROR) << "Logic error or text object is already hidden!";
+                        return;
+                    }
+                    for (int objectIndex : indexes) {
+                        const auto part = page->GetObject(objectIndex);
+                        if (const auto* run =
+                                dynamic_cast<const Pdfium::IStyledTextObject*>(part.get()))
+                            result->text += run->GetText(*page);
+                    }
+                    // The text's own axes get unit length at most; the font size carries the
+                    // scale.
+                    result->size = styled->GetFontSize();
+                    result->matrix = ToQMatrix(styled->GetMatrix());
+                    const float length = std::max(
+                        std::hypot(float(result->matrix.m11()), float(result->matrix.m12())),
+                        std::hypot(float(result->matrix.m21()), float(result->matrix.m22())));
+                    if (length != 0.0f) {
+                        result->size *= length;
+                        result->matrix.scale(1.0 / length, 1.0 / length);
+                    }
+                    const Pdfium::RGBAColor color = styled->GetColor();
+                    result->color = QColor(color.red, color.green, color.blue, color.alpha);
+                    result->font = styled->GetFont();
+                    result->fontProgram = result->font->GetFontProgram();
+                    const int metadataId = g_objIdCounter++;
+                    // Every part of the run or none: a refused lifting leaves the page as it was.
+                    page->HideObjects(indexes, metadataId);
+                    document->ResetPageCache(pageIndex);
+                    page->CommitChanges();
+                    result->metadataId = metadataId;
+                },
+                "Lifting a text object failed",
+                [this, result, index, lifted](bool ran) {
+                    if (!ran) emit unknownError();
+                    if (!ran || result->metadataId == -1 || !isPageIndexValid(index))
+                        return lifted(-1);
+                    lifted(appendLiftedText(index, *result));
+                });
         },
-        "Lifting a text object failed");
-    if (!ran || !lifted) return -1;
+        lifted);
+}
 
-    lifted->SetEmbeddedFamily(RegisterEmbeddedFont(fontProgram));
-    const QFont font = lifted->GetFont();
-    const int id = appendObject(index, lifted);
+int PagesModel::appendLiftedText(int index, const LiftedText& lifted) {
+    auto object = std::make_shared<TextPageObject>(
+        lifted.matrix, QString::fromStdU16String(lifted.text), *lifted.font, lifted.size,
+        lifted.color, lifted.metadataId, PageObject::Parsed);
+    object->SetEmbeddedFamily(RegisterEmbeddedFont(lifted.fontProgram));
+    const QFont font = object->GetFont();
+    const int id = appendObject(index, object);
     emit setFont(font.family(), font.weight() >= 58, font.style() != QFont::StyleNormal,
                  font.pointSizeF());
     m_pageData->GetPages()[static_cast<std::size_t>(index)].MarkImageAsInvalid();
     UpdatePage(index);
     SetHasChanges(true);
     return id;
+}
+
+namespace {
+
+PagesModel::Lifted CallingBack(QJSValue then) {
+    return [then = QmlCallback(std::move(then))](int id) { then(QJSValue(id)); };
+}
+
+}  // namespace
+
+void PagesModel::parseImageObject(int index, double x, double y, QJSValue then) {
+    LiftImageObject(index, x, y, CallingBack(std::move(then)));
+}
+
+void PagesModel::parseTextObject(int index, double x, double y, QJSValue then) {
+    LiftTextObject(index, x, y, CallingBack(std::move(then)));
 }
 
 // Only a lifting that is still pending is cancelled: undoing the hiding of content whose edited
@@ -211,18 +253,22 @@ void PagesModel::cancelParseObject(int index) {
     if (!liftable || last->GetState() != PageObject::Parsed) return;
     last->Remove();
     const auto pageIndex = static_cast<std::uint32_t>(index);
-    runDocumentTask(
+    runDocumentTaskThen(
         [pageIndex](std::shared_ptr<Pdfium::IDocument>& document) {
             const auto page = document->GetPage(pageIndex);
             page->UndoLastHiding();
             page->CommitChanges();
         },
-        "Cancelling a lifting failed");
+        "Cancelling a lifting failed",
+        [this, index](bool) {
+            if (!isPageIndexValid(index)) return;
+            m_pageData->GetPages()[static_cast<std::size_t>(index)].MarkImageAsInvalid();
+            auto& previews = m_pageData->GetPreviews();
+            if (static_cast<std::size_t>(index) < previews.size())
+                previews[static_cast<std::size_t>(index)].MarkImageAsInvalid();
+            UpdatePage(index);
+        });
     VLOG(30) << "Cancel parsing of page object";
-    m_pageData->GetPages()[static_cast<std::size_t>(index)].MarkImageAsInvalid();
-    auto& previews = m_pageData->GetPreviews();
-    if (static_cast<std::size_t>(index) < previews.size())
-        previews[static_cast<std::size_t>(index)].MarkImageAsInvalid();
     UpdatePage(index);
     SetHasChanges(true);
 }
@@ -259,15 +305,16 @@ bool PagesModel::isInsideObject(int index, double x, double y, int objectType) {
         .toBool();
 }
 
-void PagesModel::testObjectAt(int index, double x, double y, int objectType, QJSValue then) {
+void PagesModel::testObjectAt(int index, double x, double y, int objectType, QJSValue function) {
+    const QmlCallback then(std::move(function));
     if (!isPageIndexValid(index)) {
-        then.call({QJSValue(false)});
+        then(QJSValue(false));
         return;
     }
-    m_hoverProbe->AskThen(
-        HoverProbe::ObjectAt + objectType, index, wholePageSpacePoint(index, x, y), false,
-        ObjectTestAt(toPageSpace(index, x, y), objectType),
-        [then](const QVariant& inside) mutable { then.call({QJSValue(inside.toBool())}); });
+    m_hoverProbe->AskThen(HoverProbe::ObjectAt + objectType, index,
+                          wholePageSpacePoint(index, x, y), false,
+                          ObjectTestAt(toPageSpace(index, x, y), objectType),
+                          [then](const QVariant& inside) { then(QJSValue(inside.toBool())); });
 }
 
 }  // namespace Kestrix::PDF

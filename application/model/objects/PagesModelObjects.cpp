@@ -2,7 +2,9 @@
 
 #include <QImageReader>
 #include <algorithm>
+#include <future>
 
+#include "model/GuiRelay.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/objects/TextPageObject.h"
@@ -17,17 +19,21 @@ constexpr qint64 kMaxPictureAreaPixels = 100'000'000;
 
 }  // namespace
 
-bool PagesModel::runDocumentTask(const DocumentWork& work, const char* what) {
-    IPDFProvider::DocumentTask task(work);
-    auto done = task.get_future();
+void PagesModel::runDocumentTaskThen(DocumentWork work, const char* what,
+                                     std::function<void(bool)> done) {
+    IPDFProvider::DocumentTask task(
+        [relay = m_relay, work = std::move(work), what,
+         done = std::move(done)](std::shared_ptr<Pdfium::IDocument>& document) {
+            bool ran = true;
+            try {
+                work(document);
+            } catch (const std::exception& e) {
+                LOG(ERROR) << what << ": " << e.what();
+                ran = false;
+            }
+            relay->Post([done, ran] { done(ran); });
+        });
     m_provider->ExecuteWithDocument(m_documentId, std::move(task));
-    try {
-        done.get();
-        return true;
-    } catch (const std::exception& e) {
-        LOG(ERROR) << what << ": " << e.what();
-        return false;
-    }
 }
 
 CoordinatesTransformer PagesModel::pageTransformer(int pageIndex) {
@@ -43,37 +49,106 @@ int PagesModel::appendObject(int pageIndex, std::shared_ptr<PageObject> object) 
         std::move(object));
 }
 
-bool PagesModel::applyChangesToPdf() {
-    bool anyFailed = false;
+// A write queued on the worker; `written` is set there before its outcome is posted back.
+struct PagesModel::PendingWrite {
+    std::weak_ptr<PageObject> object;
+    int page = -1;
+    std::uint64_t order = 0;  // writes are finished in the order they were queued
+    bool written = false;
+};
+
+void PagesModel::applyChangesToPdf() {
+    writeChanges(false);
+}
+
+bool PagesModel::ApplyChangesAndWait() {
+    return writeChanges(true);
+}
+
+bool PagesModel::writeChanges(bool wait) {
     auto& pages = m_pageData->GetPages();
+    std::vector<const PageObject*> batch;
+    for (int i = 0; i < pageCount(); ++i) {
+        const Page::PageObjects objects = pages[static_cast<std::size_t>(i)].GetPageObjects();
+        for (const auto& object : objects) {
+            if (!object || !object->HasAnyChanges() || m_writes.count(object.get())) continue;
+            PageObject::WriteStep step = object->PrepareWrite();
+            if (!step) continue;
+            auto pending = std::make_shared<PendingWrite>();
+            pending->object = object;
+            pending->page = i;
+            pending->order = m_writesQueued++;
+            const PageObject* key = object.get();
+            m_writes.emplace(key, pending);
+            batch.push_back(key);
+            IPDFProvider::DocumentTask task([step = std::move(step), pending, relay = m_relay, key,
+                                             this](std::shared_ptr<Pdfium::IDocument>& document) {
+                pending->written = step(document, static_cast<unsigned>(pending->page));
+                relay->Post([this, key] { finishWrite(key); });
+            });
+            m_provider->ExecuteWithDocument(m_documentId, std::move(task));
+        }
+    }
+    if (m_writes.empty()) {
+        finishWrites();
+        return true;
+    }
+    if (!wait) {
+        if (batch.empty())
+            finishWrites();
+        else
+            // The worker runs tasks in order: once this one ran, so did every write before it.
+            runDocumentTaskThen([](std::shared_ptr<Pdfium::IDocument>&) {}, "Writing page objects",
+                                [this](bool) { finishWrites(); });
+        return true;
+    }
+    IPDFProvider::DocumentTask barrier([](std::shared_ptr<Pdfium::IDocument>&) {});
+    std::future<void> done = barrier.get_future();
+    m_provider->ExecuteWithDocument(m_documentId, std::move(barrier));
+    done.wait();
+    // Every write queued so far has run, those of earlier calls too: they are finished here.
+    bool allWritten = true;
+    std::vector<const PageObject*> queued;
+    for (const auto& write : m_writes) queued.push_back(write.first);
+    std::sort(queued.begin(), queued.end(), [&](const PageObject* a, const PageObject* b) {
+        return m_writes[a]->order < m_writes[b]->order;
+    });
+    for (const PageObject* key : queued) {
+        allWritten = allWritten && m_writes[key]->written;
+        finishWrite(key);
+    }
+    finishWrites();
+    return allWritten;
+}
+
+void PagesModel::finishWrite(const PageObject* key) {
+    const auto found = m_writes.find(key);
+    if (found == m_writes.end()) return;
+    const std::shared_ptr<PendingWrite> pending = found->second;
+    m_writes.erase(found);
+    const std::shared_ptr<PageObject> object = pending->object.lock();
+    if (!pending->written) {
+        LOG(ERROR) << "Failed to add page object to pdf page";
+        m_writeFailed = true;
+    } else if (object) {
+        object->FinishWrite();
+    }
+    if (!isPageIndexValid(pending->page)) return;
+    m_pageData->GetPages()[static_cast<std::size_t>(pending->page)].MarkImageAsInvalid();
+    UpdatePage(pending->page);
+}
+
+void PagesModel::finishWrites() {
     auto& previews = m_pageData->GetPreviews();
     for (int i = 0; i < pageCount(); ++i) {
-        Page& page = pages[static_cast<std::size_t>(i)];
-        const Page::PageObjects objects = page.GetPageObjects();
-        for (const auto& object : objects) {
-            if (!object || !object->HasAnyChanges()) continue;
-            bool written = false;
-            const auto index = static_cast<unsigned>(i);
-            runDocumentTask(
-                [&](std::shared_ptr<Pdfium::IDocument>& document) {
-                    written = object->SaveToPage(document, index);
-                },
-                "Writing a page object");
-            if (!written) {
-                LOG(ERROR) << "Failed to add page object to pdf page";
-                anyFailed = true;
-            }
-            page.MarkImageAsInvalid();
-        }
         if (static_cast<std::size_t>(i) < previews.size())
             previews[static_cast<std::size_t>(i)].MarkImageAsInvalid();
         UpdatePage(i);
     }
-    if (anyFailed) {
-        LOG(ERROR) << "some page objects weren't saved to PDF";
-        emit unknownError();
-    }
-    return !anyFailed;
+    if (!m_writeFailed) return;
+    m_writeFailed = false;
+    LOG(ERROR) << "some page objects weren't saved to PDF";
+    emit unknownError();
 }
 
 void PagesModel::removeEmptyTextObjects() {

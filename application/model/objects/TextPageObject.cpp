@@ -87,35 +87,49 @@ bool TextPageObject::HasAnyChanges() const {
 
 bool TextPageObject::SaveToPage(const std::shared_ptr<Pdfium::IDocument>& document,
                                 unsigned pageIndex) {
+    return WriteNow(document, pageIndex);
+}
+
+PageObject::WriteStep TextPageObject::PrepareWrite() const {
     const State state = GetState();
-    try {
-        const auto page = document ? document->GetPage(pageIndex) : nullptr;
-        if (!page) return false;
-        if (state == Written || state == Removed || m_text.isEmpty()) return true;
-        QString family = m_font.family();
-        family.remove(QLatin1Char(' '));
-        auto object = document->CreateStyledTextObject(
-            m_text.toStdU16String(), family.toStdString(), GetFontStyle().toStdString(),
-            static_cast<float>(m_font.pointSizeF()),
-            {m_color.red(), m_color.green(), m_color.blue(), m_color.alpha()});
-        if (!object) return false;
-        const TransformMatrix matrix = ToTransformMatrix(GetTransform());
-        if (m_metadataId != -1)
-            if (auto* redoable = dynamic_cast<Pdfium::IRedoableObject*>(object.get()))
-                redoable->SetId(m_metadataId);
-        page->InsertStyledTextObject(std::move(object), matrix);
-        VLOG(30) << "Text added to page " << pageIndex << ": " << matrix;
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "Writing a text object into page " << pageIndex << " failed: " << e.what();
-        return false;
-    }
+    if (state == Written || state == Removed || m_text.isEmpty()) return {};
+    QString family = m_font.family();
+    family.remove(QLatin1Char(' '));
+    const std::u16string text = m_text.toStdU16String();
+    const std::string engineFamily = family.toStdString();
+    const std::string style = GetFontStyle().toStdString();
+    const auto size = static_cast<float>(m_font.pointSizeF());
+    const Pdfium::RGBAColor color{m_color.red(), m_color.green(), m_color.blue(), m_color.alpha()};
+    const TransformMatrix matrix = ToTransformMatrix(GetTransform());
+    const int metadataId = m_metadataId;
+    return [=](const std::shared_ptr<Pdfium::IDocument>& document, unsigned pageIndex) {
+        try {
+            const auto page = document ? document->GetPage(pageIndex) : nullptr;
+            if (!page) return false;
+            auto object = document->CreateStyledTextObject(text, engineFamily, style, size, color);
+            if (!object) return false;
+            if (metadataId != -1)
+                if (auto* redoable = dynamic_cast<Pdfium::IRedoableObject*>(object.get()))
+                    redoable->SetId(metadataId);
+            page->InsertStyledTextObject(std::move(object), matrix);
+            VLOG(30) << "Text added to page " << pageIndex << ": " << matrix;
+            return true;
+        } catch (const std::exception& e) {
+            LOG(ERROR) << "Writing a text object into page " << pageIndex
+                       << " failed: " << e.what();
+            return false;
+        }
+    };
+}
+
+void TextPageObject::FinishWrite() {
+    const State state = GetState();
     const QString fontChoice = m_customFont ? QStringLiteral("CUSTOM") : QStringLiteral("DEFAULT");
     ReportEditStatistics([state, &fontChoice](auto& statistics) {
         if (state == New) statistics.TrackAddText(fontChoice);
         if (state == Parsed) statistics.TrackApplyText(fontChoice);
     });
     AppendState(Written);
-    return true;
 }
 
 }  // namespace Kestrix::PDF

@@ -54,6 +54,8 @@ public:
     bool HasAnyChanges() const override;
     bool SaveToPage(const std::shared_ptr<Pdfium::IDocument>& document,
                     unsigned pageIndex) override;
+    WriteStep PrepareWrite() const override;
+    void FinishWrite() override;
 
 private:
     QString m_text;

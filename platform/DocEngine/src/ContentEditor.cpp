@@ -1,26 +1,36 @@
 #include "ContentEditor.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <optional>
 
 #include "ContentRewriter.h"
-#include "ContentWalker.h"
+#include "OperatorSignature.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-// A name not yet used in `category`, written into `name`.
-void FreshName(fz_context* ctx, pdf_obj* category, const char* prefix, char (&name)[32]) {
-    for (int i = 0;; ++i) {
-        std::snprintf(name, sizeof name, "Kx%s%d", prefix, i);
-        if (!pdf_dict_gets(ctx, category, name)) return;
+// The page object of a number, held for the lifetime of the holder.
+class PageRef {
+public:
+    PageRef(fz_context* ctx, pdf_document* doc, int number) : m_ctx(ctx) {
+        RunGuarded(ctx, "Cannot find the page", ErrorCode::Page,
+                   [&] { m_page = pdf_new_indirect(ctx, doc, number, 0); });
     }
-}
+    ~PageRef() { pdf_drop_obj(m_ctx, m_page); }
+    PageRef(const PageRef&) = delete;
+    PageRef& operator=(const PageRef&) = delete;
+    pdf_obj* get() const { return m_page; }
+
+private:
+    fz_context* m_ctx;
+    pdf_obj* m_page = nullptr;
+};
 
 pdf_obj* Category(fz_context* ctx, pdf_obj* page, pdf_obj* kind) {
     pdf_obj* resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
@@ -29,6 +39,27 @@ pdf_obj* Category(fz_context* ctx, pdf_obj* page, pdf_obj* kind) {
     pdf_obj* category = pdf_dict_get(ctx, resources, kind);
     if (!pdf_is_dict(ctx, category)) category = pdf_dict_put_dict(ctx, resources, kind, 2);
     return category;
+}
+
+// The name under which the category holds the resource already, or a new one put there: a
+// resource used again gets no second name, even in resources many pages share.
+using ResourceName = std::array<char, 128>;
+
+void NameResource(fz_context* ctx, pdf_obj* category, pdf_obj* resource, ResourceName& name) {
+    const int number = pdf_to_num(ctx, resource);
+    for (int i = 0, n = pdf_dict_len(ctx, category); i < n; ++i) {
+        pdf_obj* value = pdf_dict_get_val(ctx, category, i);
+        if (value == resource || (number > 0 && pdf_to_num(ctx, value) == number)) {
+            std::snprintf(name.data(), name.size(), "%s",
+                          pdf_to_name(ctx, pdf_dict_get_key(ctx, category, i)));
+            return;
+        }
+    }
+    for (int i = 0;; ++i) {
+        std::snprintf(name.data(), name.size(), "KxR%d", i);
+        if (!pdf_dict_gets(ctx, category, name.data())) break;
+    }
+    pdf_dict_puts(ctx, category, name.data(), resource);
 }
 
 pdf_obj* NewStream(fz_context* ctx, pdf_document* doc, const char* data, std::size_t length) {
@@ -47,10 +78,150 @@ pdf_obj* NewStream(fz_context* ctx, pdf_document* doc, const char* data, std::si
     return stream;
 }
 
+// The page's own content and the resources it is drawn with, read without changing the page.
+struct PageContent {
+    std::string bytes;
+    ContentScan scan;
+};
+
+PageContent ReadPageContent(fz_context* ctx, pdf_document* doc, pdf_obj* page) {
+    pdf_obj* contents = nullptr;
+    pdf_obj* resources = nullptr;
+    RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page, [&] {
+        contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+        resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
+    });
+    PageContent content;
+    content.bytes = ReadContent(ctx, doc, contents);
+    content.scan = ScanContent(ctx, doc, resources, content.bytes);
+    return content;
+}
+
+ScannedOperator::Kind KindOf(IPageObject::Type type) {
+    return type == IPageObject::Image ? ScannedOperator::Image : ScannedOperator::Show;
+}
+
+// The scanned operators of one kind by ordinal, when they are exactly the ones the walker saw
+// the interpreter run, in the same order with the same operands; empty otherwise.
+std::vector<const ScannedOperator*> AgreedOperators(const ContentScan& scan,
+                                                    const std::vector<PageObjectRecord>& objects,
+                                                    IPageObject::Type type) {
+    std::vector<const ScannedOperator*> scanned;
+    for (const ScannedOperator& op : scan.operators)
+        if (op.kind == KindOf(type)) scanned.push_back(&op);
+    std::size_t walked = 0;
+    for (const PageObjectRecord& object : objects) {
+        if (object.type != type || object.ordinal < 0) continue;
+        if (walked >= scanned.size() || object.ordinal != int(walked) ||
+            scanned[walked]->signature != object.signature)
+            return {};
+        ++walked;
+    }
+    if (walked != scanned.size()) return {};
+    return scanned;
+}
+
+// The signature of the one show operator in `ops`, as it reads inside a text object.
+std::uint64_t ShowSignature(fz_context* ctx, pdf_document* doc, const std::string& ops) {
+    const ContentScan scan = ScanContent(ctx, doc, nullptr, "BT\n" + ops + "\nET");
+    for (const ScannedOperator& op : scan.operators)
+        if (op.kind == ScannedOperator::Show) return op.signature;
+    return 0;
+}
+
+LiftedText LiftedTextOf(const PageObjectRecord& record) {
+    LiftedText lifted;
+    lifted.font = record.font;
+    lifted.spaceBefore = record.spaceBefore;
+    lifted.text = record.ReadText();
+    lifted.glyphs = record.glyphs;
+    const double length = std::hypot(record.matrix.a, record.matrix.b);
+    lifted.pageSize = record.fontSize * length;
+    if (length > 0) {
+        lifted.direction[0] = record.matrix.a / length;
+        lifted.direction[1] = record.matrix.b / length;
+    }
+    std::copy(record.rgb, record.rgb + 3, lifted.rgb);
+    lifted.placement = record.matrix;
+    lifted.fontSize = record.fontSize;
+    lifted.alpha = record.color.alpha / 255.f;
+    return lifted;
+}
+
+// Whether anything the page draws that the walker does not enter may use the page's own
+// resources: patterns, soft masks and Type 3 glyphs without resources of their own.
+bool UnwalkedUsersOfPageResources(fz_context* ctx, pdf_obj* resources) {
+    const auto lacksResources = [&](pdf_obj* object) {
+        return pdf_is_dict(ctx, object) && !pdf_dict_get(ctx, object, PDF_NAME(Resources));
+    };
+    bool found = false;
+    RunGuarded(ctx, "Cannot read the page's resources", ErrorCode::Page, [&] {
+        pdf_obj* patterns = pdf_dict_get(ctx, resources, PDF_NAME(Pattern));
+        for (int i = 0, n = pdf_dict_len(ctx, patterns); i < n && !found; ++i)
+            found = lacksResources(pdf_dict_get_val(ctx, patterns, i));
+        pdf_obj* states = pdf_dict_get(ctx, resources, PDF_NAME(ExtGState));
+        for (int i = 0, n = pdf_dict_len(ctx, states); i < n && !found; ++i)
+            found = lacksResources(pdf_dict_getp(ctx, pdf_dict_get_val(ctx, states, i), "SMask/G"));
+        pdf_obj* fonts = pdf_dict_get(ctx, resources, PDF_NAME(Font));
+        for (int i = 0, n = pdf_dict_len(ctx, fonts); i < n && !found; ++i) {
+            pdf_obj* font = pdf_dict_get_val(ctx, fonts, i);
+            found = pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type3)) &&
+                    lacksResources(font);
+        }
+    });
+    return found;
+}
+
+// Names of hidden pictures nothing on the page reaches any more, so that they leave the page's
+// resources and saving drops them.
+std::vector<std::string> UnreachedImages(fz_context* ctx, pdf_obj* page,
+                                         const PageObjectIndex& index,
+                                         const std::vector<int>& positions,
+                                         const std::vector<const ScannedOperator*>& hidden,
+                                         const ContentScan& scan) {
+    std::vector<std::string> names;
+    const auto& objects = index.Objects();
+    for (int position : positions) {
+        const PageObjectRecord& record = objects[std::size_t(position)];
+        if (record.type != IPageObject::Image || record.imageName.empty()) continue;
+        if (std::find(names.begin(), names.end(), record.imageName) != names.end()) continue;
+        const auto isHidden = [&](int other) {
+            return std::find(positions.begin(), positions.end(), other) != positions.end();
+        };
+        bool reached = false;
+        for (std::size_t i = 0; i < objects.size() && !reached; ++i)
+            reached = !isHidden(int(i)) && objects[i].type == IPageObject::Image &&
+                      objects[i].pageResources && objects[i].imageName == record.imageName;
+        for (const ScannedOperator& op : scan.operators)
+            reached = reached || (op.signature == record.signature &&
+                                  std::find(hidden.begin(), hidden.end(), &op) == hidden.end());
+        if (!reached) names.push_back(record.imageName);
+    }
+    if (names.empty()) return names;
+    pdf_obj* resources = nullptr;
+    RunGuarded(ctx, "Cannot read the page's resources", ErrorCode::Page,
+               [&] { resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)); });
+    if (UnwalkedUsersOfPageResources(ctx, resources)) names.clear();
+    return names;
+}
+
+// Removes XObjects from the page's resources, which become the page's own first: other pages
+// may share them.
+void DropXObjects(fz_context* ctx, pdf_obj* page, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    pdf_obj* resources = pdf_copy_dict(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)));
+    pdf_dict_put_drop(ctx, page, PDF_NAME(Resources), resources);
+    pdf_obj* xobjects = pdf_copy_dict(ctx, pdf_dict_get(ctx, resources, PDF_NAME(XObject)));
+    pdf_dict_put_drop(ctx, resources, PDF_NAME(XObject), xobjects);
+    for (const std::string& name : names) pdf_dict_dels(ctx, xobjects, name.c_str());
+}
+
 // /Contents becomes [q, old contents..., Q + operators]: whatever state the old content leaves
-// behind, the new object is drawn in the page's own coordinates.
-void AppendOperators(fz_context* ctx, pdf_document* doc, pdf_obj* page, const std::string& ops) {
-    pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+// behind, the new object is drawn in the page's own coordinates. `replacement`, when given,
+// stands for the old contents.
+void AppendOperators(fz_context* ctx, pdf_document* doc, pdf_obj* page, const std::string& ops,
+                     pdf_obj* replacement) {
+    pdf_obj* contents = replacement ? replacement : pdf_dict_get(ctx, page, PDF_NAME(Contents));
     pdf_obj* array = pdf_new_array(ctx, doc, 4);
     fz_try(ctx) {
         pdf_array_push_drop(ctx, array, NewStream(ctx, doc, "q\n", 2));
@@ -70,193 +241,159 @@ void AppendOperators(fz_context* ctx, pdf_document* doc, pdf_obj* page, const st
     }
 }
 
-void ApplyInsert(DocumentState& document, int pageObject, const ContentEdit& insert) {
+// Puts the page's contents and resources back after a failed change; when even that fails
+// there is nothing better left to do than to say so.
+void RestorePage(fz_context* ctx, pdf_obj* page, pdf_obj* contents, pdf_obj* resources) {
+    fz_try(ctx) {
+        pdf_dict_put(ctx, page, PDF_NAME(Contents), contents);
+        pdf_dict_put(ctx, page, PDF_NAME(Resources), resources);
+    }
+    fz_catch(ctx) {
+        fz_warn(ctx, "cannot restore the page: %s", fz_caught_message(ctx));
+    }
+}
+
+// Appends the insertion's operators; answers them as appended, resource names filled in.
+std::string ApplyInsert(DocumentState& document, int pageObject, const ContentEdit& insert) {
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
-    char resourceName[32] = "";
-    char stateName[32] = "";
-    pdf_obj* page = nullptr;
+    const PageRef page(ctx, doc, pageObject);
+    // Content that ends inside a string, an array or an inline image, or that MuPDF stops
+    // reading early, would swallow what follows: it is cut where the last operator it runs
+    // ends, which changes nothing it draws.
+    const PageContent old = ReadPageContent(ctx, doc, page.get());
+    std::vector<ResourceName> names(insert.resources.size());
     RunGuarded(ctx, "Cannot add an object to the page", ErrorCode::Page, [&] {
-        page = pdf_new_indirect(ctx, doc, pageObject, 0);
-        fz_try(ctx) {
-            pdf_flatten_inheritable_page_items(ctx, page);
-            pdf_obj* category = Category(ctx, page, insert.resourceKind);
-            FreshName(ctx, category, "R", resourceName);
-            pdf_dict_puts(ctx, category, resourceName, insert.resource);
-            if (insert.state) {
-                pdf_obj* states = Category(ctx, page, PDF_NAME(ExtGState));
-                FreshName(ctx, states, "S", stateName);
-                pdf_dict_puts(ctx, states, stateName, insert.state);
-            }
-        }
-        fz_catch(ctx) {
-            pdf_drop_obj(ctx, page);
-            fz_rethrow(ctx);
-        }
+        pdf_flatten_inheritable_page_items(ctx, page.get());
+        for (std::size_t i = 0; i < insert.resources.size(); ++i)
+            NameResource(ctx, Category(ctx, page.get(), insert.resources[i].kind),
+                         insert.resources[i].resource, names[i]);
     });
     std::string ops = "\nQ\n";
-    for (char c : insert.snippet) {
-        if (c == '\x01')
-            ops += std::string("/") + resourceName;
-        else if (c == '\x02')
-            ops += std::string("/") + stateName;
+    for (std::size_t i = 0; i < insert.snippet.size(); ++i) {
+        const char c = insert.snippet[i];
+        if (c == '\x01' && i + 1 < insert.snippet.size())
+            ops += std::string("/") + names.at(std::size_t(insert.snippet[++i])).data();
         else
             ops += c;
     }
+    const std::string kept =
+        old.scan.clean ? std::string() : old.bytes.substr(0, old.scan.drawnEnd);
     RunGuarded(ctx, "Cannot add an object to the page", ErrorCode::Page, [&] {
+        pdf_obj* replacement = nullptr;
+        fz_var(replacement);
         fz_try(ctx) {
-            AppendOperators(ctx, doc, page, ops);
+            if (!old.scan.clean) replacement = NewStream(ctx, doc, kept.data(), kept.size());
+            AppendOperators(ctx, doc, page.get(), ops, replacement);
         }
         fz_always(ctx) {
-            pdf_drop_obj(ctx, page);
+            pdf_drop_obj(ctx, replacement);
         }
         fz_catch(ctx) {
             fz_rethrow(ctx);
         }
     });
+    return ops;
 }
 
-// The page's content as one run of bytes, its streams joined as a reader joins them.
-std::string ContentBytes(fz_context* ctx, pdf_obj* page) {
-    pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
-    std::string all;
-    const int count = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
-    for (int i = 0; i < count; ++i) {
-        pdf_obj* stream = pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
-        if (!pdf_is_stream(ctx, stream)) continue;
-        fz_buffer* part = nullptr;
-        RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page,
-                   [&] { part = pdf_load_stream(ctx, stream); });
-        unsigned char* data = nullptr;
-        const std::size_t length = fz_buffer_storage(ctx, part, &data);
-        all.append(reinterpret_cast<const char*>(data), length);
-        all += '\n';
-        fz_drop_buffer(ctx, part);
+// Whether MuPDF's interpreter, reading the page's content, runs the appended operators last.
+bool DrawsAppended(DocumentState& document, int pageObject, const std::string& ops) {
+    fz_context* ctx = document.ctx();
+    const ContentScan appended = ScanContent(ctx, document.doc(), nullptr, ops);
+    const auto index = ObjectsOfPage(document, pageObject);
+    if (!index->Editable()) return true;  // too many objects to tell
+    for (const IPageObject::Type type : {IPageObject::Text, IPageObject::Image}) {
+        std::vector<std::uint64_t> walked;
+        for (const PageObjectRecord& object : index->Objects())
+            if (object.type == type && object.ordinal >= 0) walked.push_back(object.signature);
+        std::vector<std::uint64_t> expected;
+        for (const ScannedOperator& op : appended.operators)
+            if (op.kind == KindOf(type)) expected.push_back(op.signature);
+        if (expected.size() > walked.size() ||
+            !std::equal(expected.rbegin(), expected.rend(), walked.rbegin()))
+            return false;
     }
-    return all;
-}
-
-bool Near(double a, double b) {
-    return std::fabs(a - b) < 0.01;
-}
-
-bool SameObject(const PageObjectRecord& a, const PageObjectRecord& b) {
-    if (a.type != b.type || a.ordinal != b.ordinal) return false;
-    if (a.type == IPageObject::Text)
-        return a.text == b.text && !a.glyphOrigins.empty() && !b.glyphOrigins.empty() &&
-               Near(a.glyphOrigins[0].first, b.glyphOrigins[0].first) &&
-               Near(a.glyphOrigins[0].second, b.glyphOrigins[0].second);
-    const TransformMatrix& m = a.matrix;
-    const TransformMatrix& n = b.matrix;
-    return Near(m.a, n.a) && Near(m.b, n.b) && Near(m.c, n.c) && Near(m.d, n.d) && Near(m.e, n.e) &&
-           Near(m.f, n.f);
-}
-
-// Removes an XObject from the page's resources, which become the page's own first: other
-// pages may share them.
-void DropXObject(fz_context* ctx, pdf_obj* page, const char* name) {
-    pdf_obj* resources = pdf_copy_dict(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)));
-    pdf_dict_put_drop(ctx, page, PDF_NAME(Resources), resources);
-    pdf_obj* xobjects = pdf_copy_dict(ctx, pdf_dict_get(ctx, resources, PDF_NAME(XObject)));
-    pdf_dict_put_drop(ctx, resources, PDF_NAME(XObject), xobjects);
-    pdf_dict_dels(ctx, xobjects, name);
-}
-
-// The edit that takes the object out of the page's content, checked against what the content
-// draws now; nothing when the content changed since the object was read.
-std::optional<OperatorEdit> EditRemoving(const std::vector<PageObjectRecord>& drawn,
-                                         const PageObjectRecord& record, OperatorCounts& counts) {
-    const PageObjectRecord* current = nullptr;
-    for (const PageObjectRecord& object : drawn) {
-        if (object.ordinal < 0) continue;
-        if (object.type == IPageObject::Text) ++counts.shows;
-        if (object.type == IPageObject::Image) ++counts.images;
-        if (SameObject(object, record)) current = &object;
-    }
-    if (!current || !current->liftable) return std::nullopt;
-    OperatorEdit edit;
-    edit.ordinal = current->ordinal;
-    if (current->type == IPageObject::Text) {
-        edit.kind = OperatorEdit::Show;
-        edit.keyword = current->show.keyword;
-        edit.bytes = current->show.bytes;
-        edit.replacement = current->show.replacement;
-    } else {
-        edit.kind = OperatorEdit::Image;
-        edit.keyword = current->imageName.empty() ? "BI" : "Do";
-    }
-    return edit;
+    return true;
 }
 
 }  // namespace
 
-void HideRecordedObject(DocumentState& document, int pageObject, const PageObjectRecord& record,
-                        int hiddenId, const std::vector<PageObjectRecord>* drawn) {
+void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
+                         const std::vector<int>& positions, int hiddenId) {
+    if (index.Generation() != document.ContentGeneration())
+        ThrowEngineError("The page changed since its objects were read", ErrorCode::Argument);
+    const auto& objects = index.Objects();
+    if (positions.empty()) ThrowEngineError("Nothing to hide", ErrorCode::Argument);
+    for (int position : positions) {
+        if (position < 0 || std::size_t(position) >= objects.size())
+            ThrowEngineError("Page object index outside the page", ErrorCode::Argument);
+        if (std::count(positions.begin(), positions.end(), position) > 1)
+            ThrowEngineError("An object to hide is named twice", ErrorCode::Argument);
+        if (!objects[std::size_t(position)].liftable)
+            ThrowEngineError("The object is not drawn by the page's own content",
+                             ErrorCode::Unsupported);
+    }
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
-    if (!record.liftable)
-        ThrowEngineError("The object is not drawn by the page's own content",
-                         ErrorCode::Unsupported);
-    pdf_obj* page = nullptr;
-    RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page, [&] {
-        page = pdf_new_indirect(ctx, doc, pageObject, 0);
-        fz_try(ctx) {
-            pdf_flatten_inheritable_page_items(ctx, page);
-        }
-        fz_catch(ctx) {
-            pdf_drop_obj(ctx, page);
-            fz_rethrow(ctx);
-        }
-    });
-    std::unique_ptr<pdf_obj, std::function<void(pdf_obj*)>> pageHolder(
-        page, [ctx](pdf_obj* o) { pdf_drop_obj(ctx, o); });
+    const PageRef page(ctx, doc, index.PageObject());
+    const PageContent content = ReadPageContent(ctx, doc, page.get());
 
-    OperatorCounts counts;
-    const std::optional<OperatorEdit> edit = EditRemoving(
-        drawn ? *drawn : WalkPageContent(document.context(), doc, page), record, counts);
-    pdf_obj* xobjects = pdf_dict_getp(ctx, page, "Resources/XObject");
-    const auto isImage = [&](const std::string& name) {
-        pdf_obj* object = pdf_dict_gets(ctx, xobjects, name.c_str());
-        return pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Subtype)), PDF_NAME(Image)) != 0;
-    };
-    const std::optional<std::string> rewritten =
-        edit ? RewriteContent(ContentBytes(ctx, page), *edit, counts, isImage) : std::nullopt;
-    if (!rewritten)
-        ThrowEngineError("The object is not found in the page's content", ErrorCode::Unsupported);
-
+    // Every operator is found before anything changes.
+    std::vector<SpanEdit> edits;
+    std::vector<const ScannedOperator*> hidden;
     ContentEdit hiding;
     hiding.kind = ContentEdit::Hide;
-    hiding.pageObject = pageObject;
+    hiding.pageObject = index.PageObject();
     hiding.hiddenId = hiddenId;
-    if (record.type == IPageObject::Text) {
-        const double length = std::hypot(record.matrix.a, record.matrix.b);
-        hiding.lifted = {record.font, (record.spaceBefore ? u" " : u"") + record.text,
-                         record.glyphs, record.fontSize * length};
-        std::copy(record.rgb, record.rgb + 3, hiding.lifted.rgb);
-        if (length > 0) {
-            hiding.lifted.direction[0] = record.matrix.a / length;
-            hiding.lifted.direction[1] = record.matrix.b / length;
+    for (const IPageObject::Type type : {IPageObject::Text, IPageObject::Image}) {
+        const bool wanted = std::any_of(positions.begin(), positions.end(), [&](int position) {
+            return objects[std::size_t(position)].type == type;
+        });
+        if (!wanted) continue;
+        const auto agreed = AgreedOperators(content.scan, objects, type);
+        if (agreed.empty())
+            ThrowEngineError("The object is not found in the page's content",
+                             ErrorCode::Unsupported);
+        for (int position : positions) {
+            const PageObjectRecord& record = objects[std::size_t(position)];
+            if (record.type != type) continue;
+            const ScannedOperator* op = agreed.at(std::size_t(record.ordinal));
+            hidden.push_back(op);
+            edits.push_back(
+                {op->start, op->end, type == IPageObject::Text ? record.replacement : ""});
+            if (type != IPageObject::Text) continue;
+            LiftedText lifted = LiftedTextOf(record);
+            lifted.ordinal = record.ordinal;
+            lifted.original = content.bytes.substr(op->start, op->end - op->start);
+            lifted.replacement = record.replacement;
+            lifted.hiddenSignature = ShowSignature(ctx, doc, record.replacement);
+            hiding.lifted.push_back(std::move(lifted));
         }
     }
-    // A picture no longer drawn leaves the page's resources, so that saving drops it.
-    const char* unusedImage = record.type == IPageObject::Image && !record.imageName.empty() &&
-                                      !DrawsXObject(*rewritten, record.imageName)
-                                  ? record.imageName.c_str()
-                                  : nullptr;
+    const std::string rewritten = ReplaceSpans(content.bytes, edits);
+    const std::vector<std::string> unusedImages =
+        UnreachedImages(ctx, page.get(), index, positions, hidden, content.scan);
+
+    pdf_obj* stream = nullptr;
+    RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page,
+               [&] { stream = NewStream(ctx, doc, rewritten.data(), rewritten.size()); });
     try {
         RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page, [&] {
-            hiding.contentsBefore = pdf_keep_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)));
+            pdf_flatten_inheritable_page_items(ctx, page.get());
+            hiding.contentsBefore =
+                pdf_keep_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Contents)));
             hiding.resourcesBefore =
-                pdf_deep_copy_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)));
-            pdf_obj* contents = NewStream(ctx, doc, rewritten->data(), rewritten->size());
-            pdf_dict_put_drop(ctx, page, PDF_NAME(Contents), contents);
-            if (unusedImage) DropXObject(ctx, page, unusedImage);
+                pdf_deep_copy_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Resources)));
+            pdf_dict_put(ctx, page.get(), PDF_NAME(Contents), stream);
+            DropXObjects(ctx, page.get(), unusedImages);
         });
     } catch (...) {
+        pdf_drop_obj(ctx, stream);
         document.DropEdit(hiding);
         throw;
     }
-    document.Edits().push_back(hiding);
+    pdf_drop_obj(ctx, stream);
+    document.Edits().push_back(std::move(hiding));
     document.ContentChanged();
 }
 
@@ -275,18 +412,10 @@ void UndoLastHiding(DocumentState& document, int pageObject) {
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
     const ContentEdit& restore = edits[first];
+    const PageRef page(ctx, doc, pageObject);
     RunGuarded(ctx, "Cannot undo the hiding", ErrorCode::Page, [&] {
-        pdf_obj* page = pdf_new_indirect(ctx, doc, pageObject, 0);
-        fz_try(ctx) {
-            pdf_dict_put(ctx, page, PDF_NAME(Contents), restore.contentsBefore);
-            pdf_dict_put(ctx, page, PDF_NAME(Resources), restore.resourcesBefore);
-        }
-        fz_always(ctx) {
-            pdf_drop_obj(ctx, page);
-        }
-        fz_catch(ctx) {
-            fz_rethrow(ctx);
-        }
+        pdf_dict_put(ctx, page.get(), PDF_NAME(Contents), restore.contentsBefore);
+        pdf_dict_put(ctx, page.get(), PDF_NAME(Resources), restore.resourcesBefore);
     });
     for (std::size_t i = first + 1; i < edits.size(); ++i)
         if (edits[i].kind == ContentEdit::Insert && edits[i].pageObject == pageObject)
@@ -305,38 +434,88 @@ LiftedFont LiftedFontOf(DocumentState& document, int pageObject, int hiddenId) {
     if (hiddenId == -1) return lifted;
     for (const ContentEdit& edit : document.Edits())
         if (edit.kind == ContentEdit::Hide && edit.pageObject == pageObject &&
-            edit.hiddenId == hiddenId && edit.lifted.font.desc)
-            lifted.parts.push_back(&edit.lifted);
+            edit.hiddenId == hiddenId)
+            for (const LiftedText& part : edit.lifted)
+                if (part.font && part.font->desc) lifted.parts.push_back(&part);
     if (lifted.parts.empty()) return lifted;
     fz_context* ctx = document.ctx();
+    const PageRef page(ctx, document.doc(), pageObject);
+    const char* name = lifted.parts.front()->font->resourceName.c_str();
     RunGuarded(ctx, "Cannot read the page's fonts", ErrorCode::Page, [&] {
-        pdf_obj* page = pdf_new_indirect(ctx, document.doc(), pageObject, 0);
-        fz_try(ctx) {
-            pdf_obj* fonts = pdf_dict_getp(ctx, page, "Resources/Font");
-            lifted.resource =
-                pdf_dict_gets(ctx, fonts, lifted.parts.front()->font.resourceName.c_str());
-        }
-        fz_always(ctx) {
-            pdf_drop_obj(ctx, page);
-        }
-        fz_catch(ctx) {
-            fz_rethrow(ctx);
-        }
+        pdf_obj* fonts = pdf_dict_getp(ctx, page.get(), "Resources/Font");
+        lifted.resource = pdf_dict_gets(ctx, fonts, name);
     });
     return lifted;
+}
+
+bool RestoreHiddenText(DocumentState& document, int pageObject, int hiddenId) {
+    std::vector<const LiftedText*> parts;
+    for (const ContentEdit& edit : document.Edits())
+        if (edit.kind == ContentEdit::Hide && edit.pageObject == pageObject &&
+            edit.hiddenId == hiddenId)
+            for (const LiftedText& part : edit.lifted) parts.push_back(&part);
+    if (parts.empty()) return false;
+    fz_context* ctx = document.ctx();
+    pdf_document* doc = document.doc();
+    const PageRef page(ctx, doc, pageObject);
+    const PageContent content = ReadPageContent(ctx, doc, page.get());
+    std::vector<const ScannedOperator*> shows;
+    for (const ScannedOperator& op : content.scan.operators)
+        if (op.kind == ScannedOperator::Show) shows.push_back(&op);
+    std::vector<SpanEdit> edits;
+    for (const LiftedText* part : parts) {
+        if (part->ordinal < 0 || std::size_t(part->ordinal) >= shows.size()) return false;
+        // The replacement, possibly several operators, ends with the show operator.
+        const ScannedOperator& op = *shows[std::size_t(part->ordinal)];
+        const std::size_t length = part->replacement.size();
+        if (op.signature != part->hiddenSignature || op.end < length ||
+            content.bytes.compare(op.end - length, length, part->replacement) != 0)
+            return false;
+        edits.push_back({op.end - length, op.end, part->original});
+    }
+    const std::string restored = ReplaceSpans(content.bytes, edits);
+    RunGuarded(ctx, "Cannot write the text back", ErrorCode::Page, [&] {
+        pdf_obj* stream = NewStream(ctx, doc, restored.data(), restored.size());
+        pdf_dict_put_drop(ctx, page.get(), PDF_NAME(Contents), stream);
+    });
+    document.ContentChanged();
+    return true;
 }
 
 void InsertContent(DocumentState& document, int pageObject, ContentEdit insert) {
     insert.kind = ContentEdit::Insert;
     insert.pageObject = pageObject;
+    fz_context* ctx = document.ctx();
+    const PageRef page(ctx, document.doc(), pageObject);
+    pdf_obj* contentsBefore = nullptr;
+    pdf_obj* resourcesBefore = nullptr;
+    bool changed = false;
     try {
-        ApplyInsert(document, pageObject, insert);
+        RunGuarded(ctx, "Cannot add an object to the page", ErrorCode::Page, [&] {
+            pdf_flatten_inheritable_page_items(ctx, page.get());
+            contentsBefore = pdf_keep_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Contents)));
+            resourcesBefore =
+                pdf_deep_copy_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Resources)));
+        });
+        changed = true;
+        const std::string ops = ApplyInsert(document, pageObject, insert);
+        document.ContentChanged();
+        if (!DrawsAppended(document, pageObject, ops))
+            ThrowEngineError("The page's content keeps new objects from being drawn",
+                             ErrorCode::Unsupported);
     } catch (...) {
+        if (changed) {
+            RestorePage(ctx, page.get(), contentsBefore, resourcesBefore);
+            document.ContentChanged();
+        }
+        pdf_drop_obj(ctx, contentsBefore);
+        pdf_drop_obj(ctx, resourcesBefore);
         document.DropEdit(insert);
         throw;
     }
-    document.Edits().push_back(insert);
-    document.ContentChanged();
+    pdf_drop_obj(ctx, contentsBefore);
+    pdf_drop_obj(ctx, resourcesBefore);
+    document.Edits().push_back(std::move(insert));
 }
 
 }  // namespace Kestrix::PDF::Pdfium

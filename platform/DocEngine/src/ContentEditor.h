@@ -1,17 +1,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "DocumentState.h"
 #include "PageObjectIndex.h"
 
 namespace Kestrix::PDF::Pdfium {
 
-// Rewrites the page's content without the recorded object and notes the hiding under
-// `hiddenId`. `drawn` is what the page's content draws now, when the caller knows it.
-// Throws Kestrix::Exception when the object is not found in the content.
-void HideRecordedObject(DocumentState& document, int pageObject, const PageObjectRecord& record,
-                        int hiddenId, const std::vector<PageObjectRecord>* drawn = nullptr);
+// Takes the objects at `positions` of the index out of the page's content in one change and
+// notes the hiding under `hiddenId`: hidden text leaves operators that move the text position
+// as it did, so nothing else moves. Either every object is hidden or, when any of them is not
+// found in the content as MuPDF's interpreter reads it, the page stays exactly as it was and
+// Kestrix::Exception is thrown. The index must be the page's current one.
+void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
+                         const std::vector<int>& positions, int hiddenId);
 
 // Shows again what the page's most recent hiding hid; objects inserted since stay. Nothing
 // happens when the page has no hiding to undo.
@@ -21,8 +24,14 @@ void UndoLastHiding(DocumentState& document, int pageObject);
 // empty when nothing text was hidden under the id.
 LiftedFont LiftedFontOf(DocumentState& document, int pageObject, int hiddenId);
 
-// Draws a new object on top of the page. In `insert.snippet` the byte '\x01' stands for the
-// resource's name and '\x02' for the graphics state's name.
+// Puts the text hidden under `hiddenId` back where it stood in the page's content, the very
+// operators it was drawn by; false, changing nothing, when the content no longer holds what
+// took their place.
+bool RestoreHiddenText(DocumentState& document, int pageObject, int hiddenId);
+
+// Draws a new object on top of the page, whatever state the page's content ends in. Throws
+// Kestrix::Exception, leaving the page as it was, when the page's content keeps MuPDF from
+// reading what is appended.
 void InsertContent(DocumentState& document, int pageObject, ContentEdit insert);
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -1,215 +1,409 @@
 #include "ContentRewriter.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <map>
+#include <new>
+
+#include "EngineContext.h"
+#include "OperatorSignature.h"
+#include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-bool IsWhite(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
+// MuPDF gives up on a page's content after this many syntax errors.
+constexpr int kMaxSyntaxErrors = 100;
+// The longest string operand the interpreter keeps in its own buffer.
+constexpr std::size_t kShortString = 256;
 
-bool IsDelimiter(char c) {
-    return std::strchr("()<>[]{}/%", c) != nullptr;
-}
-
-// A token of a content stream; strings come unescaped.
-struct Token {
-    enum Kind { End, Keyword, Name, String, Number, Other } kind = End;
-    std::string text;
-};
-
-class Lexer {
-public:
-    explicit Lexer(const std::string& content) : m_s(content) {}
-
-    std::size_t Position() const { return m_at; }
-    void Seek(std::size_t at) { m_at = at; }
-
-    Token Next() {
-        SkipWhite();
-        if (m_at >= m_s.size()) return {};
-        const char c = m_s[m_at];
-        if (c == '(') return {Token::String, LiteralString()};
-        if (c == '/') {
-            ++m_at;
-            return {Token::Name, Regular()};
-        }
-        if (c == '<' && Peek(1) == '<') {
-            m_at += 2;
-            return {Token::Other, "<<"};
-        }
-        if (c == '>' && Peek(1) == '>') {
-            m_at += 2;
-            return {Token::Other, ">>"};
-        }
-        if (c == '<') return {Token::String, HexString()};
-        if (IsDelimiter(c)) {
-            ++m_at;
-            return {Token::Other, std::string(1, c)};
-        }
-        std::string word = Regular();
-        const bool number = !word.empty() && std::strchr("+-.0123456789", word[0]) != nullptr;
-        return {number ? Token::Number : Token::Keyword, word};
+// Runs MuPDF calls and answers the code of the error they threw, 0 when none. `calls` must
+// create no C++ objects: a MuPDF error leaves it by longjmp.
+template <class Calls>
+int Attempt(fz_context* ctx, Calls&& calls) {
+    int code = FZ_ERROR_NONE;
+    fz_try(ctx) {
+        calls();
     }
+    fz_catch(ctx) {
+        code = fz_caught(ctx);
+    }
+    return code;
+}
+
+bool IsOneOf(const char* word, std::initializer_list<const char*> words) {
+    for (const char* candidate : words)
+        if (std::strcmp(word, candidate) == 0) return true;
+    return false;
+}
+
+bool IsKnownKeyword(const char* word) {
+    return IsOneOf(word,
+                   {"w",  "j",  "J",  "M",  "d",  "ri",  "i",   "gs",  "q",   "Q",  "cm", "m",
+                    "l",  "c",  "v",  "y",  "h",  "re",  "S",   "s",   "F",   "f",  "f*", "B",
+                    "B*", "b",  "b*", "n",  "W",  "W*",  "BT",  "ET",  "Tc",  "Tw", "Tz", "TL",
+                    "Tr", "Ts", "Tf", "Td", "TD", "Tm",  "T*",  "TJ",  "Tj",  "'",  "\"", "d0",
+                    "d1", "CS", "cs", "SC", "sc", "SCN", "scn", "G",   "g",   "RG", "rg", "K",
+                    "k",  "BI", "sh", "Do", "MP", "DP",  "BMC", "BDC", "EMC", "BX", "EX"}) ||
+           // Words some producers leave in content; MuPDF only warns about them.
+           IsOneOf(word, {"Infinity", "NaN", "inf", "nan"});
+}
+
+// Reads content the way MuPDF's interpreter does: its own lexer, the operands it keeps, its
+// rules for text arrays, inline images and errors. Resource lookups that make the interpreter
+// report an error are repeated, so that errors are counted alike.
+class Scanner {
+public:
+    Scanner(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const std::string& content)
+        : m_ctx(ctx), m_doc(doc), m_resources(resources), m_content(content) {}
+    ~Scanner() {
+        pdf_drop_obj(m_ctx, m_obj);
+        fz_drop_stream(m_ctx, m_stream);
+        if (m_lexerReady) pdf_lexbuf_fin(m_ctx, &m_buf);
+    }
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
+
+    ContentScan Run();
 
 private:
-    char Peek(std::size_t ahead) const {
-        return m_at + ahead < m_s.size() ? m_s[m_at + ahead] : '\0';
-    }
+    // One token; false once the interpreter stops reading.
+    bool Step();
+    bool TextArrayToken(pdf_token token);
+    bool OperandToken(pdf_token token);
+    bool Keyword();
+    int InlineImage();
+    int XObject(bool& isImage);
+    int ResourceCheck(pdf_obj* category, bool& present);
+    void Note(ScannedOperator::Kind kind, const OperatorSignature& signature);
+    // MuPDF steps over syntax errors up to its limit and stops reading at any other error.
+    bool Failed(int code);
+    void ClearOperands();
+    std::size_t Position() const { return std::size_t(fz_tell(m_ctx, m_stream)); }
 
-    void SkipWhite() {
-        while (m_at < m_s.size()) {
-            if (IsWhite(m_s[m_at])) {
-                ++m_at;
-            } else if (m_s[m_at] == '%') {
-                while (m_at < m_s.size() && m_s[m_at] != '\n' && m_s[m_at] != '\r') ++m_at;
-            } else {
-                break;
-            }
-        }
-    }
+    fz_context* m_ctx;
+    pdf_document* m_doc;
+    pdf_obj* m_resources;
+    const std::string& m_content;
+    fz_stream* m_stream = nullptr;
+    pdf_lexbuf m_buf = {};
+    bool m_lexerReady = false;
+    ContentScan m_scan;
 
-    std::string Regular() {
-        const std::size_t start = m_at;
-        while (m_at < m_s.size() && !IsWhite(m_s[m_at]) && !IsDelimiter(m_s[m_at])) ++m_at;
-        return m_s.substr(start, m_at - start);
-    }
-
-    std::string LiteralString() {
-        std::string out;
-        int depth = 0;
-        for (++m_at; m_at < m_s.size(); ++m_at) {
-            const char c = m_s[m_at];
-            if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                if (depth-- == 0) {
-                    ++m_at;
-                    return out;
-                }
-            } else if (c == '\\' && m_at + 1 < m_s.size()) {
-                const char e = m_s[++m_at];
-                switch (e) {
-                    case 'n':
-                        out += '\n';
-                        continue;
-                    case 'r':
-                        out += '\r';
-                        continue;
-                    case 't':
-                        out += '\t';
-                        continue;
-                    case 'b':
-                        out += '\b';
-                        continue;
-                    case 'f':
-                        out += '\f';
-                        continue;
-                    case '\r':
-                        if (Peek(1) == '\n') ++m_at;
-                        continue;
-                    case '\n':
-                        continue;
-                    default:
-                        break;
-                }
-                if (e >= '0' && e <= '7') {
-                    int value = e - '0';
-                    for (int i = 0; i < 2 && Peek(1) >= '0' && Peek(1) <= '7'; ++i)
-                        value = value * 8 + (m_s[++m_at] - '0');
-                    out += char(value & 0xFF);
-                    continue;
-                }
-                out += e;
-                continue;
-            }
-            out += c;
-        }
-        return out;
-    }
-
-    std::string HexString() {
-        std::string out;
-        int high = -1;
-        for (++m_at; m_at < m_s.size() && m_s[m_at] != '>'; ++m_at) {
-            const char c = m_s[m_at];
-            int v = -1;
-            if (c >= '0' && c <= '9') v = c - '0';
-            if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-            if (v < 0) continue;
-            if (high < 0) {
-                high = v;
-            } else {
-                out += char(high * 16 + v);
-                high = -1;
-            }
-        }
-        if (high >= 0) out += char(high * 16);
-        ++m_at;
-        return out;
-    }
-
-    const std::string& m_s;
-    std::size_t m_at = 0;
+    pdf_obj* m_obj = nullptr;  // the array, dictionary, long string or second name operand
+    std::string m_name;        // the first name operand
+    std::string m_string;      // a short string operand
+    int m_numbers = 0;
+    bool m_inText = false;
+    bool m_inTextArray = false;
+    int m_compatibility = 0;  // BX ... EX depth: unknown operators are no error inside
+    int m_syntaxErrors = 0;
+    std::size_t m_operandsStart = 0;
+    bool m_tokensSinceOperator = false;
 };
 
-int Components(const std::string& space) {
-    if (space == "G" || space == "DeviceGray" || space == "I" || space == "Indexed") return 1;
-    if (space == "RGB" || space == "DeviceRGB") return 3;
-    if (space == "CMYK" || space == "DeviceCMYK") return 4;
-    return 0;
+ContentScan Scanner::Run() {
+    const int opened = Attempt(m_ctx, [&] {
+        pdf_lexbuf_init(m_ctx, &m_buf, PDF_LEXBUF_SMALL);
+        m_lexerReady = true;
+        m_stream = fz_open_memory(m_ctx, reinterpret_cast<const unsigned char*>(m_content.data()),
+                                  m_content.size());
+    });
+    if (opened != FZ_ERROR_NONE) throw std::bad_alloc();
+    while (Step()) {
+    }
+    m_scan.clean = !m_tokensSinceOperator;
+    return std::move(m_scan);
 }
 
-// Where the inline image data that starts at `start` ends, just after its "EI"; the end of the
-// content when no end is found.
-std::size_t InlineImageEnd(const std::string& s, std::size_t start,
-                           const std::map<std::string, std::string>& entries) {
-    auto entry = [&](const char* a, const char* b) {
-        auto found = entries.find(a);
-        if (found == entries.end()) found = entries.find(b);
-        return found == entries.end() ? std::string() : found->second;
-    };
-    const bool filtered = !entry("F", "Filter").empty();
-    const bool mask = entry("IM", "ImageMask") == "true";
-    const long width = std::atol(entry("W", "Width").c_str());
-    const long height = std::atol(entry("H", "Height").c_str());
-    const long bits = mask ? 1 : std::atol(entry("BPC", "BitsPerComponent").c_str());
-    const int components = mask ? 1 : Components(entry("CS", "ColorSpace"));
-    std::size_t from = start;
-    if (!filtered && width > 0 && height > 0 && bits > 0 && components > 0) {
-        const std::size_t length =
-            std::size_t(height) * std::size_t((width * components * bits + 7) / 8);
-        if (start + length <= s.size()) from = start + length;
-    }
-    for (std::size_t at = s.find("EI", from); at != std::string::npos; at = s.find("EI", at + 1)) {
-        const bool before = at == from || IsWhite(s[at - 1]);
-        const bool after = at + 2 >= s.size() || IsWhite(s[at + 2]) || IsDelimiter(s[at + 2]);
-        if (before && after) return at + 2;
-    }
-    return s.size();
+void Scanner::ClearOperands() {
+    pdf_drop_obj(m_ctx, m_obj);
+    m_obj = nullptr;
+    m_name.clear();
+    m_string.clear();
+    m_numbers = 0;
 }
 
-bool IsShow(const std::string& keyword) {
-    return keyword == "Tj" || keyword == "TJ" || keyword == "'" || keyword == "\"";
+bool Scanner::Failed(int code) {
+    if (code == FZ_ERROR_MEMORY) throw std::bad_alloc();
+    ClearOperands();
+    m_inTextArray = false;
+    m_operandsStart = Position();
+    return code == FZ_ERROR_SYNTAX && ++m_syntaxErrors < kMaxSyntaxErrors;
+}
+
+bool Scanner::Step() {
+    pdf_token token = PDF_TOK_EOF;
+    const int lexed = Attempt(m_ctx, [&] { token = pdf_lex(m_ctx, m_stream, &m_buf); });
+    if (lexed != FZ_ERROR_NONE || token != PDF_TOK_EOF) m_tokensSinceOperator = true;
+    if (lexed != FZ_ERROR_NONE) return Failed(lexed);
+    if (m_inTextArray) return TextArrayToken(token);
+    if (token == PDF_TOK_EOF || token == PDF_TOK_ENDSTREAM) return false;
+    if (token == PDF_TOK_KEYWORD) return Keyword();
+    return OperandToken(token);
+}
+
+bool Scanner::TextArrayToken(pdf_token token) {
+    int code = FZ_ERROR_NONE;
+    switch (token) {
+        case PDF_TOK_CLOSE_ARRAY:
+            m_inTextArray = false;
+            return true;
+        case PDF_TOK_EOF:
+            return false;
+        case PDF_TOK_REAL:
+            code = Attempt(m_ctx, [&] { pdf_array_push_real(m_ctx, m_obj, m_buf.f); });
+            break;
+        case PDF_TOK_INT:
+            code = Attempt(m_ctx, [&] { pdf_array_push_int(m_ctx, m_obj, m_buf.i); });
+            break;
+        case PDF_TOK_STRING:
+            code = Attempt(m_ctx,
+                           [&] { pdf_array_push_string(m_ctx, m_obj, m_buf.scratch, m_buf.len); });
+            break;
+        default:
+            // Any other token gives the array up (Tw and Tc set their spacing first, which
+            // moves nothing that matters here).
+            code = FZ_ERROR_SYNTAX;
+    }
+    return code == FZ_ERROR_NONE || Failed(code);
+}
+
+bool Scanner::OperandToken(pdf_token token) {
+    int code = FZ_ERROR_NONE;
+    switch (token) {
+        case PDF_TOK_OPEN_ARRAY:
+            pdf_drop_obj(m_ctx, m_obj);
+            m_obj = nullptr;
+            if (m_inText) {
+                code = Attempt(m_ctx, [&] { m_obj = pdf_new_array(m_ctx, m_doc, 4); });
+                m_inTextArray = code == FZ_ERROR_NONE;
+            } else {
+                code = Attempt(m_ctx,
+                               [&] { m_obj = pdf_parse_array(m_ctx, m_doc, m_stream, &m_buf); });
+            }
+            break;
+        case PDF_TOK_OPEN_DICT:
+            pdf_drop_obj(m_ctx, m_obj);
+            m_obj = nullptr;
+            code = Attempt(m_ctx, [&] { m_obj = pdf_parse_dict(m_ctx, m_doc, m_stream, &m_buf); });
+            break;
+        case PDF_TOK_NAME:
+            if (m_name.empty()) {
+                m_name.assign(m_buf.scratch,
+                              std::min<std::size_t>(std::strlen(m_buf.scratch), 255));
+            } else {
+                pdf_drop_obj(m_ctx, m_obj);
+                m_obj = nullptr;
+                code = Attempt(m_ctx, [&] { m_obj = pdf_new_name(m_ctx, m_buf.scratch); });
+            }
+            break;
+        case PDF_TOK_INT:
+        case PDF_TOK_REAL:
+            // The interpreter keeps 32 numbers.
+            if (m_numbers++ == 32) code = FZ_ERROR_SYNTAX;
+            break;
+        case PDF_TOK_STRING:
+            if (m_buf.len <= kShortString) {
+                m_string.assign(m_buf.scratch, m_buf.len);
+            } else {
+                pdf_drop_obj(m_ctx, m_obj);
+                m_obj = nullptr;
+                code = Attempt(m_ctx,
+                               [&] { m_obj = pdf_new_string(m_ctx, m_buf.scratch, m_buf.len); });
+            }
+            break;
+        default:
+            code = FZ_ERROR_SYNTAX;
+    }
+    return code == FZ_ERROR_NONE || Failed(code);
+}
+
+void Scanner::Note(ScannedOperator::Kind kind, const OperatorSignature& signature) {
+    m_scan.operators.push_back({kind, m_operandsStart, Position(), signature.Value()});
+}
+
+bool Scanner::Keyword() {
+    const std::string word = m_buf.scratch;
+    const char* w = word.c_str();
+    int code = FZ_ERROR_NONE;
+    if (!std::strcmp(w, "BT")) {
+        m_inText = true;
+    } else if (!std::strcmp(w, "ET")) {
+        m_inText = false;
+    } else if (!std::strcmp(w, "BX")) {
+        ++m_compatibility;
+    } else if (!std::strcmp(w, "EX")) {
+        --m_compatibility;
+    } else if (!std::strcmp(w, "TJ")) {
+        OperatorSignature signature(w);
+        signature.AddTextArray(m_ctx, m_obj);
+        Note(ScannedOperator::Show, signature);
+    } else if (IsOneOf(w, {"Tj", "'", "\""})) {
+        OperatorSignature signature(w);
+        if (!m_string.empty())
+            signature.AddBytes(m_string.data(), m_string.size());
+        else
+            signature.AddBytes(pdf_to_str_buf(m_ctx, m_obj), pdf_to_str_len(m_ctx, m_obj));
+        Note(ScannedOperator::Show, signature);
+    } else if (!std::strcmp(w, "BI")) {
+        code = InlineImage();
+        if (code == FZ_ERROR_NONE) Note(ScannedOperator::Image, OperatorSignature("BI"));
+    } else if (!std::strcmp(w, "Do")) {
+        bool isImage = false;
+        code = XObject(isImage);
+        if (code == FZ_ERROR_NONE && isImage) {
+            OperatorSignature signature("Do");
+            signature.AddBytes(m_name.data(), m_name.size());
+            Note(ScannedOperator::Image, signature);
+        }
+    } else if (!std::strcmp(w, "gs") || !std::strcmp(w, "sh")) {
+        bool present = false;
+        code = ResourceCheck(w[0] == 'g' ? PDF_NAME(ExtGState) : PDF_NAME(Shading), present);
+        if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
+    } else if (!std::strcmp(w, "cs") || !std::strcmp(w, "CS")) {
+        bool present =
+            IsOneOf(m_name.c_str(), {"Pattern", "DeviceGray", "DeviceRGB", "DeviceCMYK"});
+        if (!present) code = ResourceCheck(PDF_NAME(ColorSpace), present);
+        if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
+    } else if (IsOneOf(w, {"sc", "SC", "scn", "SCN"}) && !m_name.empty()) {
+        bool present = false;
+        code = ResourceCheck(PDF_NAME(Pattern), present);
+        if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
+    } else if (!IsKnownKeyword(w) && m_compatibility == 0) {
+        code = FZ_ERROR_SYNTAX;
+    }
+    if (code != FZ_ERROR_NONE) return Failed(code);
+    ClearOperands();
+    m_operandsStart = Position();
+    m_scan.drawnEnd = m_operandsStart;
+    m_tokensSinceOperator = false;
+    return true;
+}
+
+int Scanner::ResourceCheck(pdf_obj* category, bool& present) {
+    const char* name = m_name.c_str();
+    return Attempt(m_ctx, [&] {
+        present = pdf_dict_gets(m_ctx, pdf_dict_get(m_ctx, m_resources, category), name) != nullptr;
+    });
+}
+
+int Scanner::XObject(bool& isImage) {
+    const char* name = m_name.c_str();
+    bool found = false;
+    bool hidden = false;
+    const int code = Attempt(m_ctx, [&] {
+        pdf_obj* xobject =
+            pdf_dict_gets(m_ctx, pdf_dict_get(m_ctx, m_resources, PDF_NAME(XObject)), name);
+        if (!pdf_is_dict(m_ctx, xobject)) return;
+        pdf_obj* subtype = pdf_dict_get(m_ctx, xobject, PDF_NAME(Subtype));
+        if (pdf_name_eq(m_ctx, subtype, PDF_NAME(Form))) {
+            pdf_obj* second = pdf_dict_get(m_ctx, xobject, PDF_NAME(Subtype2));
+            if (pdf_is_name(m_ctx, second)) subtype = second;
+        }
+        if (!pdf_is_name(m_ctx, subtype)) return;
+        found = true;
+        hidden = pdf_is_ocg_hidden(m_ctx, m_doc, m_resources, "View",
+                                   pdf_dict_get(m_ctx, xobject, PDF_NAME(OC)));
+        isImage = !hidden && pdf_name_eq(m_ctx, subtype, PDF_NAME(Image));
+    });
+    if (code != FZ_ERROR_NONE) return code;
+    return found ? FZ_ERROR_NONE : FZ_ERROR_SYNTAX;
+}
+
+int Scanner::InlineImage() {
+    pdf_obj* dict = nullptr;
+    fz_image* image = nullptr;
+    return Attempt(m_ctx, [&] {
+        fz_var(dict);
+        fz_var(image);
+        fz_try(m_ctx) {
+            dict = pdf_parse_dict(m_ctx, m_doc, m_stream, &m_buf);
+            int c = fz_read_byte(m_ctx, m_stream);  // the white space after ID
+            if (c == '\r' && fz_peek_byte(m_ctx, m_stream) == '\n') fz_read_byte(m_ctx, m_stream);
+            // Reading the picture finds where its data ends, whatever its filters.
+            image = pdf_load_inline_image(m_ctx, m_doc, m_resources, dict, m_stream);
+            // Then the first "EI" followed by white space, '<', '/' or the end.
+            bool found = false;
+            c = fz_read_byte(m_ctx, m_stream);
+            while (c != EOF && !found) {
+                while (c != 'E' && c != EOF) c = fz_read_byte(m_ctx, m_stream);
+                if (c != 'E') break;
+                c = fz_read_byte(m_ctx, m_stream);
+                if (c != 'I') continue;
+                c = fz_peek_byte(m_ctx, m_stream);
+                found = c <= 32 || c == '<' || c == '/';
+            }
+            if (!found) fz_throw(m_ctx, FZ_ERROR_SYNTAX, "syntax error after inline image");
+        }
+        fz_always(m_ctx) {
+            fz_drop_image(m_ctx, image);
+            pdf_drop_obj(m_ctx, dict);
+        }
+        fz_catch(m_ctx) {
+            fz_rethrow(m_ctx);
+        }
+    });
 }
 
 }  // namespace
 
-bool DrawsXObject(const std::string& content, const std::string& name) {
-    Lexer lexer(content);
-    std::string lastName;
-    for (Token token = lexer.Next(); token.kind != Token::End; token = lexer.Next()) {
-        if (token.kind == Token::Keyword && token.text == "Do" && lastName == name) return true;
-        if (token.kind == Token::Keyword && token.text == "ID") return true;  // cannot tell
-        lastName = token.kind == Token::Name ? token.text : std::string();
+std::string ReadContent(fz_context* ctx, pdf_document* doc, pdf_obj* contents) {
+    fz_stream* stream = nullptr;
+    fz_buffer* buffer = nullptr;
+    RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page, [&] {
+        fz_var(stream);
+        fz_try(ctx) {
+            stream = pdf_open_contents_stream(ctx, doc, contents);
+            buffer = fz_read_all(ctx, stream, 0);
+        }
+        fz_always(ctx) {
+            fz_drop_stream(ctx, stream);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    });
+    unsigned char* data = nullptr;
+    const std::size_t length = fz_buffer_storage(ctx, buffer, &data);
+    std::string bytes;
+    try {
+        bytes.assign(reinterpret_cast<const char*>(data), length);
+    } catch (...) {
+        fz_drop_buffer(ctx, buffer);
+        throw;
     }
-    return false;
+    fz_drop_buffer(ctx, buffer);
+    return bytes;
+}
+
+ContentScan ScanContent(fz_context* ctx, pdf_document* doc, pdf_obj* resources,
+                        const std::string& content) {
+    try {
+        return Scanner(ctx, doc, resources, content).Run();
+    } catch (const std::bad_alloc&) {
+        ThrowEngineError("Out of memory while reading the page's content", ErrorCode::Unknown);
+    }
+}
+
+std::string ReplaceSpans(const std::string& content, std::vector<SpanEdit> edits) {
+    std::sort(edits.begin(), edits.end(),
+              [](const SpanEdit& a, const SpanEdit& b) { return a.start < b.start; });
+    std::string out;
+    out.reserve(content.size() + 64 * edits.size());
+    std::size_t at = 0;
+    for (const SpanEdit& edit : edits) {
+        if (edit.start < at || edit.end < edit.start || edit.end > content.size())
+            ThrowEngineError("Overlapping content edits", ErrorCode::Argument);
+        out.append(content, at, edit.start - at);
+        out += '\n';
+        out += edit.replacement;
+        out += '\n';
+        at = edit.end;
+    }
+    out.append(content, at, std::string::npos);
+    return out;
 }
 
 std::string PdfNumber(double value) {
@@ -219,68 +413,6 @@ std::string PdfNumber(double value) {
     while (out.back() == '0') out.pop_back();
     if (out.back() == '.') out.pop_back();
     return out == "-0" ? "0" : out;
-}
-
-std::optional<std::string> RewriteContent(const std::string& content, const OperatorEdit& edit,
-                                          const OperatorCounts& expected,
-                                          const std::function<bool(const std::string&)>& isImage) {
-    Lexer lexer(content);
-    OperatorCounts seen;
-    std::size_t operandsStart = 0;  // where the operands of the next operator begin
-    std::string lastName;
-    std::string lastString;
-    std::optional<std::pair<std::size_t, std::size_t>> span;
-    for (Token token = lexer.Next(); token.kind != Token::End; token = lexer.Next()) {
-        if (token.kind == Token::Name) lastName = token.text;
-        if (token.kind == Token::String) lastString = token.text;
-        if (token.kind != Token::Keyword) continue;
-        const std::string& keyword = token.text;
-        bool matches = false;
-        if (IsShow(keyword)) {
-            matches = edit.kind == OperatorEdit::Show && seen.shows == edit.ordinal;
-            if (matches &&
-                (keyword != edit.keyword || (keyword != "TJ" && lastString != edit.bytes)))
-                return std::nullopt;
-            ++seen.shows;
-        } else if (keyword == "Do" && isImage(lastName)) {
-            matches = edit.kind == OperatorEdit::Image && seen.images == edit.ordinal;
-            if (matches && edit.keyword != "Do") return std::nullopt;
-            ++seen.images;
-        } else if (keyword == "BI") {
-            matches = edit.kind == OperatorEdit::Image && seen.images == edit.ordinal;
-            if (matches && edit.keyword != "BI") return std::nullopt;
-            ++seen.images;
-            std::map<std::string, std::string> entries;
-            std::string key;
-            Token entry = lexer.Next();
-            for (;
-                 entry.kind != Token::End && !(entry.kind == Token::Keyword && entry.text == "ID");
-                 entry = lexer.Next()) {
-                if (key.empty() && entry.kind == Token::Name) {
-                    key = entry.text;
-                } else if (!key.empty()) {
-                    entries[key] = entry.text;
-                    key.clear();
-                }
-            }
-            if (entry.kind == Token::End) return std::nullopt;
-            std::size_t data = lexer.Position();
-            if (data < content.size() && content[data] == '\r' && data + 1 < content.size() &&
-                content[data + 1] == '\n')
-                data += 2;
-            else if (data < content.size() && IsWhite(content[data]))
-                data += 1;
-            lexer.Seek(InlineImageEnd(content, data, entries));
-        }
-        if (matches) span = std::make_pair(operandsStart, lexer.Position());
-        operandsStart = lexer.Position();
-        lastName.clear();
-        lastString.clear();
-    }
-    if (!span || seen.shows != expected.shows || seen.images != expected.images)
-        return std::nullopt;
-    return content.substr(0, span->first) + "\n" + edit.replacement + "\n" +
-           content.substr(span->second);
 }
 
 }  // namespace Kestrix::PDF::Pdfium

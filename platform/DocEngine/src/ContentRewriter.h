@@ -1,39 +1,56 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+extern "C" {
+#include <mupdf/pdf.h>
+}
 
 namespace Kestrix::PDF::Pdfium {
 
-// One operator of a content stream to replace, found by its position among the operators of
-// its kind: show operators (Tj, TJ, ', ") or image operators (Do of an image, BI ... EI).
-struct OperatorEdit {
-    enum Kind { Show, Image } kind = Show;
-    int ordinal = 0;
-    std::string keyword;      // what must stand there: "Tj", "TJ", "'", "\"", "Do" or "BI"
-    std::string bytes;        // the string operand Tj, ' and " must have
-    std::string replacement;  // operators put in its place
+// A show operator (Tj, TJ, ', ") or an image operator (Do of an image, BI ... EI) of a page's
+// content, as MuPDF's interpreter meets it.
+struct ScannedOperator {
+    enum Kind : std::uint8_t { Show, Image } kind = Show;
+    std::size_t start = 0;  // where its operands begin
+    std::size_t end = 0;    // just after its keyword, after EI for an inline image
+    std::uint64_t signature = 0;
 };
 
-// Whether the content draws the XObject resource of that name.
-bool DrawsXObject(const std::string& content, const std::string& name);
+struct ContentScan {
+    std::vector<ScannedOperator> operators;
+    // Just after the last operator the interpreter runs: what follows draws nothing, but may
+    // hold the start of a string, array or inline image that would swallow appended content.
+    std::size_t drawnEnd = 0;
+    // Nothing but white space and comments follows drawnEnd, so content appended after a line
+    // break is read on its own.
+    bool clean = true;
+};
+
+// The page's content as MuPDF's interpreter reads it, its streams joined as it joins them.
+// Throws Kestrix::Exception when a stream cannot be read.
+std::string ReadContent(fz_context* ctx, pdf_document* doc, pdf_obj* contents);
+
+// Reads the content token by token the way MuPDF's interpreter does (its own lexer, its rules
+// for text arrays, inline images and errors). `resources` are those the content is drawn with.
+// Throws Kestrix::Exception only when out of memory.
+ContentScan ScanContent(fz_context* ctx, pdf_document* doc, pdf_obj* resources,
+                        const std::string& content);
+
+// One operator to replace, by its bytes.
+struct SpanEdit {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::string replacement;
+};
+
+// The content with each span replaced (a line break on either side, so that the replacement
+// never runs into its neighbours); every other byte stays. Spans must not overlap.
+std::string ReplaceSpans(const std::string& content, std::vector<SpanEdit> edits);
 
 // A number as content operators write it: no exponent, no trailing zeros.
 std::string PdfNumber(double value);
-
-// How many operators of each kind the content is known to hold.
-struct OperatorCounts {
-    int shows = 0;
-    int images = 0;
-};
-
-// The content with the operator and its operands replaced; every other byte stays as it was.
-// Nothing when the content does not hold the operator the edit names, or when it counts other
-// operators than `expected` (a content read differently from how it was drawn is not touched).
-// `isImage` tells whether an XObject resource name is an image.
-std::optional<std::string> RewriteContent(const std::string& content, const OperatorEdit& edit,
-                                          const OperatorCounts& expected,
-                                          const std::function<bool(const std::string&)>& isImage);
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "ContentRewriter.h"
 #include "FontReuse.h"
+#include "OperatorSignature.h"
 #include "RecordedFont.h"
 #include "Unicode.h"
 #include "docengine/EngineError.h"
@@ -23,6 +27,9 @@ constexpr float kCellAbove = 0.75f;
 // A TJ gap of at least this many thousandths of the font size reads as a word space.
 constexpr float kSpaceGap = 200;
 constexpr int kMaxFormDepth = 12;
+// A page that draws more objects is not indexed: its objects are not offered for editing,
+// which keeps the memory an index takes to some 40 MB.
+constexpr std::size_t kMaxObjects = 100000;
 
 using FontPtr = std::shared_ptr<pdf_font_desc>;
 using ColorspacePtr = std::shared_ptr<fz_colorspace>;
@@ -46,6 +53,7 @@ struct GraphicsState {
 // One show operator while it is being walked.
 struct TextRun {
     PageObjectRecord record;
+    const char* keyword = "Tj";
     float dx = 0;  // how far the operator moved the text position, in text space
     float dy = 0;
     fz_rect ink = fz_empty_rect;
@@ -94,6 +102,9 @@ public:
     }
 
     std::vector<PageObjectRecord>& Objects() { return m_objects; }
+    // Stops the interpreter once the page holds more objects than are kept.
+    fz_cookie* Cookie() { return &m_cookie; }
+    bool TooManyObjects() const { return m_tooMany; }
     GraphicsState& State() { return m_states.back(); }
     const GraphicsState& State() const { return m_states.back(); }
     fz_context* ctx() const { return m_context->get(); }
@@ -152,10 +163,15 @@ public:
     void Show(const char* keyword, const unsigned char* bytes, std::size_t length, pdf_obj* array) {
         TextRun run;
         run.record.type = IPageObject::Text;
-        run.record.show.keyword = keyword;
+        run.keyword = keyword;
         run.record.block = m_block;
         run.record.penStart = fz_transform_point_xy(m_tos.tm.e, m_tos.tm.f, State().ctm);
-        if (!array) run.record.show.bytes.assign(reinterpret_cast<const char*>(bytes), length);
+        OperatorSignature signature(keyword);
+        if (!std::strcmp(keyword, "TJ"))
+            signature.AddTextArray(ctx(), array);
+        else
+            signature.AddBytes(reinterpret_cast<const char*>(bytes), length);
+        run.record.signature = signature.Value();
         const GraphicsState& state = State();
         run.visible = state.render != 3 && state.render != 7 && !Hidden();
         if (array) {
@@ -181,12 +197,16 @@ public:
         record.drawn = !Hidden();
         record.liftable = record.ordinal >= 0 && record.drawn;
         record.imageName = name ? name : "";
+        record.pageResources = m_pageResources;
+        OperatorSignature signature(name ? "Do" : "BI");
+        if (name) signature.AddBytes(name, std::strlen(name));
+        record.signature = signature.Value();
         record.box = ToRect(fz_transform_rect(fz_unit_rect, State().ctm));
         record.matrix = ToMatrix(State().ctm);
         record.image = std::shared_ptr<fz_image>(
             fz_keep_image(ctx(), image),
             [context = m_context](fz_image* i) { fz_drop_image(context->get(), i); });
-        m_objects.push_back(std::move(record));
+        Keep(std::move(record));
     }
 
     void AddPathPoint(float x, float y) {
@@ -202,10 +222,12 @@ public:
         record.type = type;
         record.box = ToRect(box);
         record.matrix = ToMatrix(State().ctm);
-        m_objects.push_back(std::move(record));
+        Keep(std::move(record));
     }
 
-    void EnterForm(pdf_processor* proc, pdf_obj* form, pdf_obj* pageResources);
+    bool BeginForm(pdf_obj* form, pdf_obj* callerResources, pdf_obj*& resources);
+    void ProcessForm(pdf_processor* proc, pdf_obj* form, pdf_obj* resources);
+    void EndForm();
     void SetProcessor(pdf_processor* proc) { m_proc = proc; }
     void BeginTextBlock() {
         ++m_block;
@@ -214,15 +236,24 @@ public:
 
 private:
     bool Hidden() const { return m_proc && m_proc->hidden; }
+    void Keep(PageObjectRecord&& record) {
+        if (m_objects.size() == kMaxObjects) {
+            m_tooMany = true;
+            m_cookie.abort = 1;
+            return;
+        }
+        m_objects.push_back(std::move(record));
+    }
 
     void ShowBytes(TextRun& run, const unsigned char* s, std::size_t length);
-    void ShowGlyph(TextRun& run, int cid, std::string code);
+    void ShowGlyph(TextRun& run, int cid, unsigned int code, int codeLength);
     void Shift(TextRun& run, float shift);
     void Adjust(TextRun& run, float number);
     void Move(TextRun& run, float tx, float ty);
     void CloseCell(TextRun& run);
     void EndRun(TextRun& run);
     std::string Replacement(const TextRun& run) const;
+    std::shared_ptr<const ShownFont> FontOf(const GraphicsState& state);
 
     std::shared_ptr<EngineContext> m_context;
     pdf_document* m_doc;
@@ -233,10 +264,22 @@ private:
     fz_rect m_pathBox = fz_empty_rect;
     int m_depth = 0;
     int m_block = 0;
+    // What entering a form changed, restored when it ends.
+    struct FormFrame {
+        int number = 0;
+        std::size_t floor = 0;
+        pdf_text_object_state tos = {};
+        bool pageResources = true;
+    };
+    std::vector<FormFrame> m_forms;
     std::set<int> m_openForms;
     int m_showCount = 0;
     int m_imageCount = 0;
+    bool m_pageResources = true;  // what is drawn now resolves names in the page's resources
+    std::map<std::pair<pdf_font_desc*, std::string>, std::shared_ptr<const ShownFont>> m_fonts;
     std::vector<PageObjectRecord> m_objects;
+    fz_cookie m_cookie = {};
+    bool m_tooMany = false;
 };
 
 void Walker::ShowBytes(TextRun& run, const unsigned char* s, std::size_t length) {
@@ -250,7 +293,7 @@ void Walker::ShowBytes(TextRun& run, const unsigned char* s, std::size_t length)
         if (width <= 0) break;
         at += width;
         const int cid = pdf_lookup_cmap(font->encoding, code);
-        if (cid >= 0) ShowGlyph(run, cid, std::string(reinterpret_cast<char*>(at - width), width));
+        if (cid >= 0) ShowGlyph(run, cid, code, width);
         if (code == 32 && width == 1) Shift(run, State().wordSpace);
     }
 }
@@ -271,14 +314,11 @@ void Walker::Shift(TextRun& run, float shift) {
 }
 
 // A TJ number: moves the text position by number / 1000 of the font size, against the
-// writing direction.
+// writing direction. A wide gap reads as a word space.
 void Walker::Adjust(TextRun& run, float number) {
     Shift(run, -number * State().size * 0.001f);
     const bool vertical = State().font && State().font->wmode == 1;
-    if (!vertical && number <= -kSpaceGap && !run.record.text.empty()) {
-        run.spacePending = true;
-        if (run.record.font.spaceAdjust == 0) run.record.font.spaceAdjust = number;
-    }
+    if (!vertical && number <= -kSpaceGap && !run.record.text.empty()) run.spacePending = true;
 }
 
 void Walker::CloseCell(TextRun& run) {
@@ -300,7 +340,7 @@ void Walker::CloseCell(TextRun& run) {
         fz_transform_quad(fz_quad_from_rect(cell), fz_concat(run.cellStart, state.ctm)));
 }
 
-void Walker::ShowGlyph(TextRun& run, int cid, std::string code) {
+void Walker::ShowGlyph(TextRun& run, int cid, unsigned int code, int codeLength) {
     CloseCell(run);
     GraphicsState& state = State();
     pdf_font_desc* font = state.font.get();
@@ -321,16 +361,19 @@ void Walker::ShowGlyph(TextRun& run, int cid, std::string code) {
     const float ty = m_tos.char_ty;
 
     PageObjectRecord& record = run.record;
+    ShownGlyph glyph;
     int ucs[8] = {};
     const int count = UnicodeOf(*font, cid, ucs);
-    if (run.spacePending && !IsSpace(ucs[0]) && !record.text.empty() &&
-        !IsSpace(record.text.back()))
-        record.text += u' ';
+    glyph.spaceBefore = run.spacePending && !IsSpace(ucs[0]) && !record.text.empty() &&
+                        !IsSpace(record.text.back());
+    if (glyph.spaceBefore) record.text += u' ';
     run.spacePending = false;
+    const std::size_t before = record.text.size();
     for (int i = 0; i < count; ++i) AppendUtf16(record.text, ucs[i]);
+    glyph.chars = std::uint8_t(record.text.size() - before);
 
     const fz_point origin = fz_transform_point_xy(trm.e, trm.f, state.ctm);
-    if (record.glyphOrigins.empty()) {
+    if (record.glyphs.empty()) {
         const float size = std::hypot(trm.c, trm.d);
         record.fontSize = size;
         fz_matrix placement = trm;
@@ -339,8 +382,12 @@ void Walker::ShowGlyph(TextRun& run, int cid, std::string code) {
         placement.f = trm.f;
         record.matrix = ToMatrix(fz_concat(placement, state.ctm));
     }
-    record.glyphOrigins.emplace_back(origin.x, origin.y);
-    record.glyphs.push_back({std::move(code), cid, origin.x, origin.y});
+    glyph.x = origin.x;
+    glyph.y = origin.y;
+    glyph.cid = cid;
+    glyph.code = code;
+    glyph.codeLength = std::uint8_t(codeLength);
+    record.glyphs.push_back(glyph);
     if (run.visible) {
         if (!fz_is_empty_rect(ink))
             run.ink = fz_union_rect(run.ink, fz_transform_rect(ink, state.ctm));
@@ -365,11 +412,29 @@ std::string Walker::Replacement(const TextRun& run) const {
         shift = "[" + PdfNumber(-double(moved) * 1000 / unit) + "] TJ";
     else
         return {};
-    const std::string& keyword = run.record.show.keyword;
-    if (keyword == "'") return "T* " + shift;
-    if (keyword == "\"")
+    if (!std::strcmp(run.keyword, "'")) return "T* " + shift;
+    if (!std::strcmp(run.keyword, "\""))
         return PdfNumber(state.wordSpace) + " Tw " + PdfNumber(state.charSpace) + " Tc T* " + shift;
     return shift;
+}
+
+// One description per font and resource name, shared by every text shown in it.
+std::shared_ptr<const ShownFont> Walker::FontOf(const GraphicsState& state) {
+    if (!state.font || !state.font->font) return nullptr;
+    auto& known = m_fonts[{state.font.get(), state.fontResource}];
+    if (known) return known;
+    auto font = std::make_shared<ShownFont>();
+    fz_font* face = state.font->font;
+    font->resourceName = state.fontResource;
+    font->desc = state.font;
+    font->name = WithoutSubsetTag(fz_font_name(ctx(), face));
+    font->bold = fz_font_is_bold(ctx(), face);
+    font->italic = fz_font_is_italic(ctx(), face);
+    const RecordedFont named(font->name, font->bold, font->italic);
+    font->family = named.GetFamilyName();
+    font->style = named.GetStyleName();
+    known = std::move(font);
+    return known;
 }
 
 void Walker::EndRun(TextRun& run) {
@@ -379,67 +444,81 @@ void Walker::EndRun(TextRun& run) {
     record.penEnd = fz_transform_point_xy(m_tos.tm.e, m_tos.tm.f, state.ctm);
     if (!fz_is_empty_rect(run.ink)) record.box = ToRect(run.ink);
     record.ordinal = m_depth == 0 ? m_showCount++ : -1;
-    record.show.replacement = Replacement(run);
-    if (state.font && state.font->font) {
-        fz_font* font = state.font->font;
-        record.fontName = WithoutSubsetTag(fz_font_name(ctx(), font));
-        record.bold = fz_font_is_bold(ctx(), font);
-        record.italic = fz_font_is_italic(ctx(), font);
-        record.font.resourceName = state.fontResource;
-        record.font.desc = state.font;
-        const RecordedFont named(record.fontName, record.bold, record.italic);
-        record.font.family = named.GetFamilyName();
-        record.font.style = named.GetStyleName();
-    }
+    record.replacement = Replacement(run);
+    record.font = FontOf(state);
     auto channel = [](float v) { return std::int32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
     std::copy(state.rgb, state.rgb + 3, record.rgb);
     record.color = {channel(state.rgb[0]), channel(state.rgb[1]), channel(state.rgb[2]),
                     channel(state.alpha)};
     const bool type3 = state.font && state.font->font && fz_font_t3_procs(ctx(), state.font->font);
     record.liftable = record.ordinal >= 0 && run.visible && state.render < 3 && !type3 &&
-                      !record.show.replacement.empty() && !record.glyphOrigins.empty();
+                      record.font && !record.replacement.empty() && !record.glyphs.empty();
     if (!run.visible) record.cells.clear();
-    m_objects.push_back(std::move(record));
+    Keep(std::move(record));
 }
 
-void Walker::EnterForm(pdf_processor* proc, pdf_obj* form, pdf_obj* pageResources) {
+// The C++ side of entering a form; false when it is not entered (too deep, or drawing itself).
+bool Walker::BeginForm(pdf_obj* form, pdf_obj* callerResources, pdf_obj*& resources) {
     fz_context* const c = ctx();
     const int number = pdf_to_num(c, form);
-    if (m_depth >= kMaxFormDepth || (number && m_openForms.count(number))) return;
+    if (m_depth >= kMaxFormDepth || (number && m_openForms.count(number))) return false;
+    FormFrame frame;
+    frame.number = number;
+    frame.floor = m_floor;
+    frame.tos = m_tos;
+    frame.pageResources = m_pageResources;
+    m_forms.push_back(frame);
+    m_openForms.insert(number);
     Save();
     Concat(pdf_dict_get_matrix(c, form, PDF_NAME(Matrix)));
-    const std::size_t floor = m_floor;
     m_floor = m_states.size();
-    const pdf_text_object_state tos = m_tos;
-    m_openForms.insert(number);
     ++m_depth;
-    pdf_obj* resources = pdf_dict_get(c, form, PDF_NAME(Resources));
-    if (!resources) resources = pageResources;
+    resources = pdf_dict_get(c, form, PDF_NAME(Resources));
+    // A form without resources of its own draws with its caller's.
+    if (!resources)
+        resources = callerResources;
+    else
+        m_pageResources = false;
+    return true;
+}
+
+// Runs the form's content; what it cannot draw is skipped, as the renderer skips it.
+void Walker::ProcessForm(pdf_processor* proc, pdf_obj* form, pdf_obj* resources) {
+    fz_context* const c = ctx();
     fz_try(c) {
-        pdf_process_contents(c, proc, m_doc, resources, form, nullptr);
+        pdf_process_contents(c, proc, m_doc, resources, form, &m_cookie);
     }
     fz_catch(c) {
         fz_warn(c, "cannot read a form XObject: %s", fz_caught_message(c));
     }
+}
+
+void Walker::EndForm() {
+    const FormFrame frame = m_forms.back();
+    m_forms.pop_back();
     --m_depth;
-    m_openForms.erase(number);
-    m_tos = tos;
+    m_openForms.erase(frame.number);
+    m_tos = frame.tos;
     m_states.resize(m_floor);
-    m_floor = floor;
+    m_floor = frame.floor;
+    m_pageResources = frame.pageResources;
     Restore();
 }
 
-// Callbacks run inside MuPDF: C++ failures become MuPDF errors.
+// Callbacks run inside MuPDF, which unwinds by longjmp: no C++ exception may leave them, so
+// every C++ failure becomes a MuPDF error once nothing with a destructor is alive.
 template <class Work>
 void Guarded(fz_context* ctx, pdf_processor* proc, Work&& work) {
     Walker& walker = *reinterpret_cast<WalkProcessor*>(proc)->walker;
-    bool outOfMemory = false;
+    int failure = FZ_ERROR_NONE;
     try {
         work(walker);
     } catch (const std::bad_alloc&) {
-        outOfMemory = true;
+        failure = FZ_ERROR_MEMORY;
+    } catch (...) {
+        failure = FZ_ERROR_GENERIC;
     }
-    if (outOfMemory) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while reading page content");
+    if (failure != FZ_ERROR_NONE) fz_throw(ctx, failure, "cannot record the page's objects");
 }
 
 #define WALK(body) Guarded(ctx, proc, [&](Walker& w) { body; })
@@ -566,8 +645,15 @@ void OnShading(fz_context* ctx, pdf_processor* proc, const char*, fz_shade* shad
     }
     WALK(w.AddShape(IPageObject::Shading, box));
 }
-void OnForm(fz_context* ctx, pdf_processor* proc, const char*, pdf_obj* form, pdf_obj* resources) {
-    reinterpret_cast<WalkProcessor*>(proc)->walker->EnterForm(proc, form, resources);
+void OnForm(fz_context* ctx, pdf_processor* proc, const char*, pdf_obj* form,
+            pdf_obj* callerResources) {
+    Walker& walker = *reinterpret_cast<WalkProcessor*>(proc)->walker;
+    bool entered = false;
+    pdf_obj* resources = nullptr;
+    WALK(entered = w.BeginForm(form, callerResources, resources));
+    if (!entered) return;
+    walker.ProcessForm(proc, form, resources);
+    WALK(w.EndForm());
 }
 
 #undef WALK
@@ -579,8 +665,7 @@ double PageSize(const PageObjectRecord& record) {
 
 bool SameStyle(const PageObjectRecord& a, const PageObjectRecord& b) {
     auto near = [](double x, double y) { return std::fabs(x - y) < 1e-3; };
-    return a.font.desc == b.font.desc && a.font.resourceName == b.font.resourceName &&
-           near(a.fontSize, b.fontSize) && a.color.red == b.color.red &&
+    return a.font == b.font && near(a.fontSize, b.fontSize) && a.color.red == b.color.red &&
            a.color.green == b.color.green && a.color.blue == b.color.blue &&
            a.color.alpha == b.color.alpha && near(a.matrix.a, b.matrix.a) &&
            near(a.matrix.b, b.matrix.b) && near(a.matrix.c, b.matrix.c) &&
@@ -662,8 +747,8 @@ pdf_processor* NewWalkProcessor(fz_context* ctx, Walker* walker) {
 
 }  // namespace
 
-std::vector<PageObjectRecord> WalkPageContent(const std::shared_ptr<EngineContext>& context,
-                                              pdf_document* doc, pdf_obj* page) {
+std::optional<std::vector<PageObjectRecord>> WalkPageContent(
+    const std::shared_ptr<EngineContext>& context, pdf_document* doc, pdf_obj* page) {
     fz_context* ctx = context->get();
     Walker walker(context, doc);
     pdf_processor* proc = nullptr;
@@ -674,7 +759,7 @@ std::vector<PageObjectRecord> WalkPageContent(const std::shared_ptr<EngineContex
             walker.SetProcessor(proc);
             pdf_obj* resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
             pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
-            pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
+            pdf_process_contents(ctx, proc, doc, resources, contents, walker.Cookie());
             pdf_close_processor(ctx, proc);
         }
         fz_always(ctx) {
@@ -684,6 +769,7 @@ std::vector<PageObjectRecord> WalkPageContent(const std::shared_ptr<EngineContex
             fz_rethrow(ctx);
         }
     });
+    if (walker.TooManyObjects()) return std::nullopt;
     LinkRuns(walker.Objects());
     return std::move(walker.Objects());
 }

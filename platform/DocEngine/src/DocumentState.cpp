@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "PageObjectIndex.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -48,19 +49,42 @@ DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_documen
 
 DocumentState::~DocumentState() {
     for (ContentEdit& edit : m_edits) DropEdit(edit);
-    for (auto& [name, font] : m_fonts) {
-        pdf_drop_obj(ctx(), font.resource);
-        fz_drop_font(ctx(), font.font);
+    for (auto& [name, written] : m_writtenResources) {
+        pdf_drop_font(ctx(), written.desc);
+        pdf_drop_obj(ctx(), written.resource);
+        fz_drop_font(ctx(), written.font);
     }
     pdf_drop_document(ctx(), m_document);
 }
 
+namespace {
+// Pages whose objects stay known: the one being edited and a few the pointer passed over.
+constexpr std::size_t kKnownPages = 4;
+}  // namespace
+
 void DocumentState::DropEdit(ContentEdit& edit) {
     pdf_drop_obj(ctx(), edit.contentsBefore);
     pdf_drop_obj(ctx(), edit.resourcesBefore);
-    pdf_drop_obj(ctx(), edit.resource);
-    pdf_drop_obj(ctx(), edit.state);
+    for (InsertedResource& resource : edit.resources) pdf_drop_obj(ctx(), resource.resource);
     edit = ContentEdit{};
+}
+
+std::shared_ptr<const PageObjectIndex> DocumentState::KnownObjects(int pageObject) const {
+    for (const auto& index : m_objectIndexes)
+        if (index->PageObject() == pageObject && index->Generation() == m_contentGeneration)
+            return index;
+    return nullptr;
+}
+
+void DocumentState::KeepObjects(std::shared_ptr<const PageObjectIndex> index) {
+    auto stale = [&](const std::shared_ptr<const PageObjectIndex>& known) {
+        return known->PageObject() == index->PageObject() ||
+               known->Generation() != m_contentGeneration;
+    };
+    m_objectIndexes.erase(std::remove_if(m_objectIndexes.begin(), m_objectIndexes.end(), stale),
+                          m_objectIndexes.end());
+    if (m_objectIndexes.size() == kKnownPages) m_objectIndexes.erase(m_objectIndexes.begin());
+    m_objectIndexes.push_back(std::move(index));
 }
 
 void DocumentState::RefreshPageCount() {
@@ -77,6 +101,7 @@ void DocumentState::RefreshPageCount() {
     if (reachable != count)
         LOG(WARNING) << "The page tree claims " << count << " pages but holds " << reachable;
     m_pageCount = reachable;
+    ForgetObjects();
 }
 
 void DocumentState::CheckPageIndex(std::uint32_t index) const {

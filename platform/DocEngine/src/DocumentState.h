@@ -21,6 +21,14 @@ extern "C" {
 
 namespace Kestrix::PDF::Pdfium {
 
+class PageObjectIndex;
+
+// A resource an inserted object draws with.
+struct InsertedResource {
+    pdf_obj* kind = nullptr;      // PDF_NAME(XObject), PDF_NAME(Font), PDF_NAME(ExtGState)
+    pdf_obj* resource = nullptr;  // owned reference
+};
+
 // One change of a page's content, kept so that the page's last hiding can be undone.
 struct ContentEdit {
     enum Kind { Hide, Insert } kind = Hide;
@@ -29,14 +37,11 @@ struct ContentEdit {
     // Hide: the page's /Contents and /Resources before the hiding (owned references).
     pdf_obj* contentsBefore = nullptr;
     pdf_obj* resourcesBefore = nullptr;
-    LiftedText lifted;  // Hide of a text: what it showed
-    // Insert: the appended operators and the resource they use (owned reference).
+    std::vector<LiftedText> lifted;  // Hide of text: what each hidden part showed
+    // Insert: the appended operators, in which the byte '\x01' followed by a byte n stands for
+    // the name of resources[n].
     std::string snippet;
-    pdf_obj* resourceKind = nullptr;  // PDF_NAME(XObject), PDF_NAME(Font), ...
-    std::string resourceName;
-    pdf_obj* resource = nullptr;
-    std::string stateName;  // ExtGState used by an inserted text, if any
-    pdf_obj* state = nullptr;
+    std::vector<InsertedResource> resources;
 };
 
 // The form field that has the keyboard, with its text while it is edited.
@@ -48,10 +53,12 @@ struct FormFocus {
     int anchor = 0;  // the other end of the selection
 };
 
-// A font embedded once per document for text the standard fonts cannot show.
-struct EmbeddedFont {
-    fz_font* font = nullptr;      // owned; maps characters to glyphs
-    pdf_obj* resource = nullptr;  // owned reference to the font dictionary
+// A resource written once per document for the text written into it: a font (standard, or
+// embedded for characters the standard fonts lack) or a graphics state.
+struct WrittenResource {
+    fz_font* font = nullptr;        // owned; maps characters to glyphs
+    pdf_obj* resource = nullptr;    // owned reference to the dictionary
+    pdf_font_desc* desc = nullptr;  // owned; the font as MuPDF reads it back, widths included
 };
 
 // Permission answers, true meaning "restricted".
@@ -101,8 +108,9 @@ public:
     void SetFormChangeCallback(std::function<void()> callback);
     void NotifyFormChanged();
 
-    FormFocus& Focus() { return m_focus; }                                    // engine thread only
-    std::map<std::string, EmbeddedFont>& EmbeddedFonts() { return m_fonts; }  // engine thread only
+    FormFocus& Focus() { return m_focus; }  // engine thread only
+    // Engine thread only.
+    std::map<std::string, WrittenResource>& WrittenResources() { return m_writtenResources; }
 
     // The content journal; the state owns the references in the edits it holds.
     std::vector<ContentEdit>& Edits() { return m_edits; }
@@ -110,6 +118,12 @@ public:
     void ContentChanged() { ++m_contentGeneration; }
     int ContentGeneration() const { return m_contentGeneration; }
     void DropEdit(ContentEdit& edit);
+
+    // The objects of the pages read last, while the content has not changed since.
+    std::shared_ptr<const PageObjectIndex> KnownObjects(int pageObject) const;
+    void KeepObjects(std::shared_ptr<const PageObjectIndex> index);
+    // Forgets them all; for changes of the page tree, whose page objects may be new.
+    void ForgetObjects() { m_objectIndexes.clear(); }
 
     // Page objects taken out of the page tree; what still points at them is dropped later
     // (RemovedPages.h). A page moved back into the tree is told apart there.
@@ -152,10 +166,11 @@ private:
     ioPath m_path;
     Restrictions m_restrictions;
     std::function<void()> m_formChanged;
-    std::vector<ContentEdit> m_edits;  // engine thread only
-    int m_contentGeneration = 0;       // engine thread only
-    FormFocus m_focus;                 // engine thread only
-    std::map<std::string, EmbeddedFont> m_fonts;
+    std::vector<ContentEdit> m_edits;                                     // engine thread only
+    int m_contentGeneration = 0;                                          // engine thread only
+    std::vector<std::shared_ptr<const PageObjectIndex>> m_objectIndexes;  // engine thread only
+    FormFocus m_focus;                                                    // engine thread only
+    std::map<std::string, WrittenResource> m_writtenResources;
     std::set<int> m_removedPages;        // engine thread only
     bool m_removedPagesPending = false;  // engine thread only
     KnownFile m_ownFile;

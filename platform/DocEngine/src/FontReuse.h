@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "ShownFont.h"
-#include "docengine/Records.h"
+#include "TextLayout.h"
 
 namespace Kestrix::PDF::Pdfium {
 
@@ -13,13 +15,16 @@ namespace Kestrix::PDF::Pdfium {
 // eight); U+FFFD when the font does not tell.
 int UnicodeOf(const pdf_font_desc& font, int cid, int (&out)[8]);
 
-// The show operators that write `text` (lines split at line feeds, T* between them) in the
-// font the parts were lifted in, for text drawn at `matrix` (font size excluded) with size
-// `size`. A text as it was lifted gets every glyph back where it stood; other text is written
-// with the font's own codes and widths. Nothing when the font has no glyph for a character.
-std::optional<std::string> ShowInLiftedFont(fz_context* ctx,
-                                            const std::vector<const LiftedText*>& parts,
-                                            const std::u16string& text, float size,
-                                            const TransformMatrix& matrix);
+// How far a glyph moves the pen, in thousandths of the font size, as the font's PDF widths say.
+double AdvanceOf(fz_context* ctx, pdf_font_desc* font, int cid);
+
+// What a font as a document uses it can show: its own code for every character it has a glyph
+// for. The font stays alive with the coder.
+FontCoder CoderOfDocumentFont(fz_context* ctx, std::shared_ptr<pdf_font_desc> font);
+
+// What a font shows through `encode`, which gives the bytes of a character's code, with the
+// widths its PDF dictionary states. The font must outlive the coder.
+FontCoder CoderOfWrittenFont(fz_context* ctx, pdf_font_desc* font,
+                             std::function<std::optional<std::string>(std::uint32_t)> encode);
 
 }  // namespace Kestrix::PDF::Pdfium

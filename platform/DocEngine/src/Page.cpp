@@ -82,17 +82,23 @@ std::vector<std::shared_ptr<IAnnotation>> Page::GetAnnotations(int subtype) {
 }
 
 std::shared_ptr<const PageObjectIndex> Page::Objects() {
-    if (!m_objects || m_objects->Generation() != m_document->ContentGeneration())
-        m_objects = std::make_shared<PageObjectIndex>(*this);
-    return m_objects;
+    return ObjectsOfPage(*m_document, ObjectNumber());
+}
+
+// What is lifted is refused on a page whose objects are not indexed; hover tests find none.
+std::shared_ptr<const PageObjectIndex> Page::EditableObjects() {
+    auto objects = Objects();
+    if (!objects->Editable())
+        ThrowEngineError("The page draws too many objects to edit them", ErrorCode::Unsupported);
+    return objects;
 }
 
 std::vector<int> Page::GetObjectIndexesAt(double x, double y, int type) {
-    return Objects()->IndexesAt(x, y, type);
+    return EditableObjects()->IndexesAt(x, y, type);
 }
 
 std::unique_ptr<IPageObject> Page::GetObject(int index) {
-    return MakePageObject(Objects(), index, m_document->context());
+    return MakePageObject(m_document, Objects(), index);
 }
 
 std::optional<Rect> Page::GetObjectBoxAt(double x, double y, int type) {
@@ -103,15 +109,19 @@ std::optional<Rect> Page::GetObjectBoxAt(double x, double y, int type) {
 }
 
 std::unique_ptr<IImageObject> Page::GetImageObjectAt(double x, double y) {
-    const auto objects = Objects();
+    const auto objects = EditableObjects();
     const std::optional<int> topmost = objects->TopmostAt(x, y, IPageObject::Image);
     if (!topmost) return nullptr;
-    std::unique_ptr<IPageObject> object = MakePageObject(objects, *topmost, m_document->context());
+    std::unique_ptr<IPageObject> object = MakePageObject(m_document, objects, *topmost);
     return std::unique_ptr<IImageObject>(dynamic_cast<IImageObject*>(object.release()));
 }
 
 bool Page::HasObjectAt(double x, double y, int type) {
     return Objects()->TopmostAt(x, y, type).has_value();
+}
+
+void Page::HideObjects(const std::vector<int>& indexes, int metadataId) {
+    HideRecordedObjects(*m_document, *Objects(), indexes, metadataId);
 }
 
 int Page::ObjectNumber() const {
@@ -123,14 +133,15 @@ void Page::InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matri
         bitmap.GetHeight() <= 0 || !bitmap.GetBuffer())
         ThrowEngineError("Cannot insert an empty bitmap", ErrorCode::Argument);
     ContentEdit insert;
-    insert.resourceKind = PDF_NAME(XObject);
+    pdf_obj* image = nullptr;
     RunGuarded(ctx(), "Cannot add the image", ErrorCode::Unknown,
-               [&] { insert.resource = AddBitmapImage(ctx(), m_document->doc(), bitmap); });
+               [&] { image = AddBitmapImage(ctx(), m_document->doc(), bitmap); });
+    insert.resources.push_back({PDF_NAME(XObject), image});
     char ops[256];
-    std::snprintf(ops, sizeof ops, "q %.6f %.6f %.6f %.6f %.6f %.6f cm \x01 Do Q", matrix.a,
-                  matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
-    insert.snippet = ops;
-    InsertContent(*m_document, ObjectNumber(), insert);
+    std::snprintf(ops, sizeof ops, "q %.6f %.6f %.6f %.6f %.6f %.6f cm ", matrix.a, matrix.b,
+                  matrix.c, matrix.d, matrix.e, matrix.f);
+    insert.snippet = ops + std::string("\x01\x00 Do Q", 7);
+    InsertContent(*m_document, ObjectNumber(), std::move(insert));
 }
 
 void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
@@ -140,7 +151,13 @@ void Page::InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
     const std::shared_ptr<IFont> font = object->GetFont();
     if (!font) ThrowEngineError("The text has no font", ErrorCode::Argument);
     const auto* styled = dynamic_cast<const StyledText*>(object.get());
-    const LiftedFont lifted = LiftedFontOf(*m_document, ObjectNumber(), styled ? styled->Id() : -1);
+    const int id = styled ? styled->Id() : -1;
+    const LiftedFont lifted = LiftedFontOf(*m_document, ObjectNumber(), id);
+    // Unchanged text goes back where it stood, drawn by the operators that drew it.
+    if (WritesBackUnchanged(lifted, text, *font, object->GetFontSize(), object->GetColor(),
+                            matrix) &&
+        RestoreHiddenText(*m_document, ObjectNumber(), id))
+        return;
     InsertContent(*m_document, ObjectNumber(),
                   MakeTextInsert(*m_document, text, *font, object->GetFontSize(),
                                  object->GetColor(), matrix, lifted));

@@ -30,6 +30,7 @@ public:
     std::optional<Rect> GetObjectBoxAt(double x, double y, int type) override;
     std::unique_ptr<IImageObject> GetImageObjectAt(double x, double y) override;
     bool HasObjectAt(double x, double y, int type) override;
+    void HideObjects(const std::vector<int>& indexes, int metadataId) override;
     void InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix,
                            int metadataId) override;
     void InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
@@ -54,13 +55,12 @@ public:
     fz_matrix DeviceToPageSpace() const;
 
 private:
-    // Built on first use; the page's content does not change while this handle lives.
     std::shared_ptr<const PageObjectIndex> Objects();
+    std::shared_ptr<const PageObjectIndex> EditableObjects();
 
     std::shared_ptr<DocumentState> m_document;
     std::uint32_t m_index;
     pdf_page* m_page = nullptr;
-    std::shared_ptr<const PageObjectIndex> m_objects;
 };
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -1,7 +1,7 @@
 #include "PageObjectIndex.h"
 
 #include "ContentWalker.h"
-#include "Page.h"
+#include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
 
@@ -14,12 +14,18 @@ bool PageObjectRecord::Hits(double x, double y) const {
     return false;
 }
 
-PageObjectIndex::PageObjectIndex(const Page& page)
-    : m_document(page.document()),
-      m_pageObject(pdf_to_num(page.ctx(), page.page()->obj)),
-      m_generation(page.document()->ContentGeneration()),
-      m_objects(
-          WalkPageContent(page.document()->context(), page.document()->doc(), page.page()->obj)) {}
+std::string ShownGlyph::CodeBytes() const {
+    std::string bytes;
+    for (int i = codeLength - 1; i >= 0; --i) bytes += char((code >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+PageObjectIndex::PageObjectIndex(int pageObject, int generation,
+                                 std::optional<std::vector<PageObjectRecord>> objects)
+    : m_pageObject(pageObject),
+      m_generation(generation),
+      m_editable(objects.has_value()),
+      m_objects(objects ? std::move(*objects) : std::vector<PageObjectRecord>()) {}
 
 // Text answers with the run of the topmost text that the click reaches: the show operators a
 // reader sees as one piece of a line. Text the page cannot edit is not reached.
@@ -45,6 +51,26 @@ std::optional<int> PageObjectIndex::TopmostAt(double x, double y, int type) cons
     const std::vector<int> indexes = IndexesAt(x, y, type);
     if (indexes.empty()) return std::nullopt;
     return indexes.back();
+}
+
+std::shared_ptr<const PageObjectIndex> ObjectsOfPage(DocumentState& document, int pageObject) {
+    if (auto known = document.KnownObjects(pageObject)) return known;
+    fz_context* ctx = document.ctx();
+    pdf_obj* page = nullptr;
+    RunGuarded(ctx, "Cannot list the page's objects", ErrorCode::Page,
+               [&] { page = pdf_new_indirect(ctx, document.doc(), pageObject, 0); });
+    std::optional<std::vector<PageObjectRecord>> objects;
+    try {
+        objects = WalkPageContent(document.context(), document.doc(), page);
+    } catch (...) {
+        pdf_drop_obj(ctx, page);
+        throw;
+    }
+    pdf_drop_obj(ctx, page);
+    auto index = std::make_shared<const PageObjectIndex>(pageObject, document.ContentGeneration(),
+                                                         std::move(objects));
+    document.KeepObjects(index);
+    return index;
 }
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -9,18 +9,19 @@
 
 namespace Kestrix::PDF::Pdfium {
 
-class Page;
-
 // The objects of a page in content order (the order they are drawn). Form XObjects are
 // entered: their objects count as objects of the page.
 class PageObjectIndex {
 public:
-    explicit PageObjectIndex(const Page& page);
+    // No objects: the page draws more than are kept, and none of them can be edited.
+    PageObjectIndex(int pageObject, int generation,
+                    std::optional<std::vector<PageObjectRecord>> objects);
 
-    const std::shared_ptr<DocumentState>& Document() const { return m_document; }
     int PageObject() const { return m_pageObject; }
+    // The document's content generation the index was read at.
     int Generation() const { return m_generation; }
 
+    bool Editable() const { return m_editable; }
     const std::vector<PageObjectRecord>& Objects() const { return m_objects; }
     // Objects of the type that a click at the point reaches, in content order.
     std::vector<int> IndexesAt(double x, double y, int type) const;
@@ -28,10 +29,15 @@ public:
     std::optional<int> TopmostAt(double x, double y, int type) const;
 
 private:
-    std::shared_ptr<DocumentState> m_document;
     int m_pageObject;
     int m_generation;
+    bool m_editable;
     std::vector<PageObjectRecord> m_objects;
 };
+
+// The objects the page (by object number) draws now: read once per change of the document's
+// content and kept for the few pages used last. Throws Kestrix::Exception when the content
+// cannot be read.
+std::shared_ptr<const PageObjectIndex> ObjectsOfPage(DocumentState& document, int pageObject);
 
 }  // namespace Kestrix::PDF::Pdfium

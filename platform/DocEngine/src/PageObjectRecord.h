@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,14 +11,6 @@
 
 namespace Kestrix::PDF::Pdfium {
 
-// How a text object was shown, so that hiding it can put an operator in its place that moves
-// the text position exactly as far and shows nothing.
-struct ShowOperation {
-    std::string keyword;      // "Tj", "TJ", "'" or "\""
-    std::string bytes;        // the string operand of Tj, ' and "; empty for TJ
-    std::string replacement;  // operators with the same effect on the text state; empty: none
-};
-
 // One object drawn by a page's content, in page space.
 struct PageObjectRecord {
     IPageObject::Type type = IPageObject::Unknown;
@@ -26,21 +19,20 @@ struct PageObjectRecord {
     // Position among the page content's operators of its kind (text: show operators; image:
     // image operators); -1 when a form XObject draws the object, which the page cannot edit.
     int ordinal = -1;
+    // The operator and the operands the interpreter ran it with, for the page's own objects.
+    std::uint64_t signature = 0;
     bool liftable = false;
     bool drawn = true;  // false for what optional content hides
     // Text: one show operator in one font, size and colour; the matrix excludes the size.
     std::u16string text;
-    std::vector<std::pair<double, double>> glyphOrigins;
     std::vector<ShownGlyph> glyphs;
-    std::vector<fz_quad> cells;  // where a click reaches the text, one per glyph
-    std::string fontName;        // as the file names it, subset tag removed
-    bool bold = false;
-    bool italic = false;
+    std::vector<fz_quad> cells;  // where a click reaches the text, one per visible glyph
+    std::shared_ptr<const ShownFont> font;
     float fontSize = 0;
     RGBAColor color;
     float rgb[3] = {0, 0, 0};  // the colour before rounding
-    ShowOperation show;
-    ShownFont font;
+    // Operators with the same effect on the text state that show nothing; empty: none.
+    std::string replacement;
     // Show operators that continue one another on a line read as one run: a click lifts them
     // together. Pen positions (page space) are where the operator starts and leaves the text.
     int block = -1;  // which BT ... ET
@@ -51,8 +43,12 @@ struct PageObjectRecord {
     // Image: the decoded-on-demand picture, kept alive with the document's context.
     std::shared_ptr<fz_image> image;
     std::string imageName;  // resource name of a drawn image; empty for an inline one
+    // Drawn through the page's own resources: by the page's content or by a form that has none.
+    bool pageResources = false;
 
     bool Hits(double x, double y) const;
+    // The text a click reads: a word space before it included.
+    std::u16string ReadText() const { return (spaceBefore ? u" " : u"") + text; }
 };
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -18,18 +18,29 @@ constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 26;
 // Objects read from a page; hiding one rewrites the page's content without it.
 class RecordedObject : public virtual IPageObject, public IRedoableObject {
 public:
-    RecordedObject(std::shared_ptr<const PageObjectIndex> index, int position)
-        : m_index(std::move(index)), m_position(position) {}
+    RecordedObject(std::shared_ptr<DocumentState> document,
+                   std::shared_ptr<const PageObjectIndex> index, int position)
+        : m_document(std::move(document)), m_index(std::move(index)), m_position(position) {}
 
     Type GetType() const override { return Record().type; }
     TransformMatrix GetMatrix() const override { return Record().matrix; }
     Rect GetRect() const override { return Record().box; }
 
+    // The page may have changed since the object was read (its neighbours hidden, say): the
+    // object is then looked up by its operator in what the page draws now.
     void Hide(int metadataId) override {
         if (m_hiddenId != -1) ThrowEngineError("The object is hidden already", ErrorCode::Argument);
-        const bool current = m_index->Generation() == m_index->Document()->ContentGeneration();
-        HideRecordedObject(*m_index->Document(), m_index->PageObject(), Record(), metadataId,
-                           current ? &m_index->Objects() : nullptr);
+        const auto current = ObjectsOfPage(*m_document, m_index->PageObject());
+        const PageObjectRecord& record = Record();
+        const auto& objects = current->Objects();
+        const auto same = std::find_if(objects.begin(), objects.end(), [&](const auto& object) {
+            return object.type == record.type && object.ordinal == record.ordinal &&
+                   object.signature == record.signature;
+        });
+        if (record.ordinal < 0 || same == objects.end())
+            ThrowEngineError("The object is not found in the page's content",
+                             ErrorCode::Unsupported);
+        HideRecordedObjects(*m_document, *current, {int(same - objects.begin())}, metadataId);
         m_hiddenId = metadataId;
     }
     // Ids live in memory only; an object read from the page has none to keep.
@@ -38,8 +49,10 @@ public:
 
 protected:
     const PageObjectRecord& Record() const { return m_index->Objects()[std::size_t(m_position)]; }
+    fz_context* ctx() const { return m_document->ctx(); }
 
 private:
+    std::shared_ptr<DocumentState> m_document;
     std::shared_ptr<const PageObjectIndex> m_index;
     int m_position;
     int m_hiddenId = -1;
@@ -48,20 +61,21 @@ private:
 class TextObject : public RecordedObject, public IStyledTextObject {
 public:
     using RecordedObject::RecordedObject;
-    std::u16string GetText(const IPage&) const override {
-        return (Record().spaceBefore ? u" " : u"") + Record().text;
-    }
+    std::u16string GetText(const IPage&) const override { return Record().ReadText(); }
     std::shared_ptr<IFont> GetFont() const override {
-        return std::make_shared<RecordedFont>(Record().fontName, Record().bold, Record().italic,
-                                              FontProgram());
+        const auto& font = Record().font;
+        if (!font) return std::make_shared<RecordedFont>("", false, false);
+        return std::make_shared<RecordedFont>(font->name, font->bold, font->italic, FontProgram());
     }
     float GetFontSize() const override { return Record().fontSize; }
     RGBAColor GetColor() const override { return Record().color; }
 
 private:
+    // The document's own font program, or for a font it does not embed the one MuPDF draws
+    // the text with.
     std::vector<std::uint8_t> FontProgram() const {
-        const pdf_font_desc* desc = Record().font.desc.get();
-        if (!desc || !desc->is_embedded || !desc->font || !desc->font->buffer) return {};
+        const pdf_font_desc* desc = Record().font->desc.get();
+        if (!desc || !desc->font || !desc->font->buffer) return {};
         const fz_buffer* buffer = desc->font->buffer;
         return {buffer->data, buffer->data + buffer->len};
     }
@@ -69,20 +83,14 @@ private:
 
 class ImageObject : public RecordedObject, public IImageObject {
 public:
-    ImageObject(std::shared_ptr<const PageObjectIndex> index, int position,
-                std::shared_ptr<EngineContext> context)
-        : RecordedObject(std::move(index), position), m_context(std::move(context)) {}
-
+    using RecordedObject::RecordedObject;
     std::unique_ptr<IBitmap> GetBitmap() const override;
-
-private:
-    std::shared_ptr<EngineContext> m_context;
 };
 
 std::unique_ptr<IBitmap> ImageObject::GetBitmap() const {
     fz_image* image = Record().image.get();
     if (!image || std::int64_t(image->w) * image->h > kMaxImagePixels) return nullptr;
-    return BitmapOfImage(m_context->get(), image);
+    return BitmapOfImage(ctx(), image);
 }
 
 class OtherObject : public RecordedObject {
@@ -92,17 +100,18 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IPageObject> MakePageObject(std::shared_ptr<const PageObjectIndex> index,
-                                            int position, std::shared_ptr<EngineContext> context) {
+std::unique_ptr<IPageObject> MakePageObject(std::shared_ptr<DocumentState> document,
+                                            std::shared_ptr<const PageObjectIndex> index,
+                                            int position) {
     if (position < 0 || position >= int(index->Objects().size()))
         ThrowEngineError("Page object index outside the page", ErrorCode::Argument);
     switch (index->Objects()[std::size_t(position)].type) {
         case IPageObject::Text:
-            return std::make_unique<TextObject>(std::move(index), position);
+            return std::make_unique<TextObject>(std::move(document), std::move(index), position);
         case IPageObject::Image:
-            return std::make_unique<ImageObject>(std::move(index), position, std::move(context));
+            return std::make_unique<ImageObject>(std::move(document), std::move(index), position);
         default:
-            return std::make_unique<OtherObject>(std::move(index), position);
+            return std::make_unique<OtherObject>(std::move(document), std::move(index), position);
     }
 }
 

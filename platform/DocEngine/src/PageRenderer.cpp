@@ -1,8 +1,8 @@
 #include "docengine/PageRenderer.h"
 
-#include <atomic>
-
 #include <glog/logging.h>
+
+#include <atomic>
 
 #include "FocusOverlay.h"
 #include "Page.h"

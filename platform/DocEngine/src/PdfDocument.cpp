@@ -251,8 +251,9 @@ void PdfDocument::FlushChanges() {
     // Page edits are written into the document when they are made, so nothing waits here.
 }
 
+// Pages are loaded afresh for every request; only their objects are kept between requests.
 void PdfDocument::ResetPageCache(std::uint32_t) {
-    // Pages are loaded afresh for every request; there is no cache to forget.
+    m_state->ForgetObjects();
 }
 
 void PdfDocument::SetCallbackOnFormChange(std::function<void()> callback) {

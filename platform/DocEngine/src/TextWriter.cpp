@@ -3,18 +3,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "ContentRewriter.h"
+#include "FontChoice.h"
 #include "FontReuse.h"
+#include "TextLayout.h"
 #include "Unicode.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
 
 namespace {
+
+constexpr char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu/";
 
 class NamedFont : public IFont {
 public:
@@ -31,99 +35,236 @@ private:
     std::string m_style;
 };
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-std::string StandardFontFor(const IFont& font) {
-    const std::string family = Lower(font.GetFamilyName());
-    const bool bold = font.IsBold();
-    const bool italic = font.IsItalic();
-    const bool serif =
-        family.find("times") != std::string::npos ||
-        (family.find("serif") != std::string::npos && family.find("sans") == std::string::npos) ||
-        family.find("roman") != std::string::npos || family.find("georgia") != std::string::npos;
-    const bool mono =
-        family.find("courier") != std::string::npos || family.find("mono") != std::string::npos;
-    if (mono)
-        return std::string("Courier") + (bold || italic ? "-" : "") + (bold ? "Bold" : "") +
-               (italic ? "Oblique" : "");
-    if (serif) {
-        if (bold && italic) return "Times-BoldItalic";
-        if (bold) return "Times-Bold";
-        return italic ? "Times-Italic" : "Times-Roman";
-    }
-    return std::string("Helvetica") + (bold || italic ? "-" : "") + (bold ? "Bold" : "") +
-           (italic ? "Oblique" : "");
-}
-
-// One line as a PDF string of Windows-1252 bytes.
-std::string PdfString(const std::u16string& line) {
-    std::string out = "(";
-    for (char16_t unit : line) {
-        int code = fz_windows_1252_from_unicode(unit);
-        if (code < 0) code = '?';
-        if (code == '(' || code == ')' || code == '\\') {
-            out += '\\';
-            out += char(code);
-        } else if (code < 32 || code > 126) {
-            char octal[8];
-            std::snprintf(octal, sizeof octal, "\\%03o", code);
-            out += octal;
-        } else {
-            out += char(code);
-        }
-    }
-    return out + ")";
-}
-
-bool FitsWindows1252(const std::u16string& text) {
-    return std::all_of(text.begin(), text.end(), [](char16_t unit) {
-        return unit == u'\n' || unit == u'\r' || fz_windows_1252_from_unicode(unit) >= 0;
-    });
-}
-
-// DejaVu Sans in the text's weight and slant, embedded once per document; null when the
-// system has no such font file.
-const EmbeddedFont* FallbackFont(DocumentState& document, const IFont& style) {
-    static const char kFolder[] = "/usr/share/fonts/truetype/dejavu/";
-    const std::string file =
-        std::string("DejaVuSans") + (style.IsBold() || style.IsItalic() ? "-" : "") +
-        (style.IsBold() ? "Bold" : "") + (style.IsItalic() ? "Oblique" : "") + ".ttf";
-    auto& fonts = document.EmbeddedFonts();
-    if (auto known = fonts.find(file); known != fonts.end()) return &known->second;
-    const std::string path = kFolder + file;
-    if (::access(path.c_str(), R_OK) != 0) return nullptr;
-
+// A standard font (path empty) or a font file, written into the document once and kept for
+// all text that needs it; null when the file is not there.
+const WrittenResource* WrittenFont(DocumentState& document, const std::string& name,
+                                   const std::string& path) {
+    auto& written = document.WrittenResources();
+    if (auto known = written.find(name); known != written.end()) return &known->second;
+    if (!path.empty() && ::access(path.c_str(), R_OK) != 0) return nullptr;
     fz_context* ctx = document.ctx();
-    EmbeddedFont embedded;
-    RunGuarded(ctx, "Cannot embed a font", ErrorCode::Unknown, [&] {
+    pdf_document* doc = document.doc();
+    WrittenResource font;
+    RunGuarded(ctx, "Cannot prepare the text's font", ErrorCode::Unknown, [&] {
         fz_try(ctx) {
-            embedded.font = fz_new_font_from_file(ctx, nullptr, path.c_str(), 0, 0);
-            embedded.resource = pdf_add_cid_font(ctx, document.doc(), embedded.font);
+            if (path.empty()) {
+                font.font = fz_new_base14_font(ctx, name.c_str());
+                font.resource = pdf_add_simple_font(ctx, doc, font.font, PDF_SIMPLE_ENCODING_LATIN);
+            } else {
+                font.font = fz_new_font_from_file(ctx, nullptr, path.c_str(), 0, 0);
+                font.resource = pdf_add_cid_font(ctx, doc, font.font);
+            }
+            font.desc = pdf_load_font(ctx, doc, nullptr, font.resource);
         }
         fz_catch(ctx) {
-            fz_drop_font(ctx, embedded.font);
+            pdf_drop_font(ctx, font.desc);
+            pdf_drop_obj(ctx, font.resource);
+            fz_drop_font(ctx, font.font);
             fz_rethrow(ctx);
         }
     });
-    return &fonts.emplace(file, embedded).first->second;
+    return &written.emplace(name, font).first->second;
 }
 
-// One line as glyph ids of an Identity-H font.
-std::string GlyphString(fz_context* ctx, fz_font* font, const std::u16string& line) {
+// A graphics state with the fill alpha, one per alpha and document.
+pdf_obj* AlphaState(DocumentState& document, float alpha) {
+    const std::string name = "ca " + PdfNumber(alpha);
+    auto& written = document.WrittenResources();
+    if (auto known = written.find(name); known != written.end()) return known->second.resource;
+    fz_context* ctx = document.ctx();
+    WrittenResource state;
+    RunGuarded(ctx, "Cannot prepare the text's colour", ErrorCode::Unknown, [&] {
+        state.resource = pdf_add_new_dict(ctx, document.doc(), 2);
+        pdf_dict_put(ctx, state.resource, PDF_NAME(Type), PDF_NAME(ExtGState));
+        pdf_dict_put_real(ctx, state.resource, PDF_NAME(ca), alpha);
+    });
+    return written.emplace(name, state).first->second.resource;
+}
+
+// One font text may be written in. Fonts that are not the document's own are written into the
+// document only when a character needs them.
+struct FontSlot {
+    FontCoder coder;
+    std::function<pdf_obj*()> resource;
+};
+
+FontSlot DocumentFontSlot(fz_context* ctx, const std::shared_ptr<pdf_font_desc>& font,
+                          pdf_obj* resource) {
+    auto coder = std::make_shared<FontCoder>();
+    return {[ctx, font, coder](std::uint32_t c) {
+                if (!*coder) *coder = CoderOfDocumentFont(ctx, font);
+                return (*coder)(c);
+            },
+            [resource] { return resource; }};
+}
+
+// A standard font (file empty) or a DejaVu file, the character's code made by `encode`.
+FontSlot WrittenFontSlot(
+    DocumentState& document, const std::string& name, const std::string& file,
+    std::function<std::optional<std::string>(const WrittenResource&, std::uint32_t)> encode) {
+    struct Made {
+        bool tried = false;
+        const WrittenResource* font = nullptr;
+        FontCoder coder;
+    };
+    auto made = std::make_shared<Made>();
+    auto make = [&document, name, file, encode, made] {
+        if (made->tried) return;
+        made->tried = true;
+        made->font = WrittenFont(document, name, file.empty() ? "" : kDejaVuFolder + file);
+        if (!made->font) return;
+        const WrittenResource* font = made->font;
+        made->coder =
+            CoderOfWrittenFont(document.ctx(), font->desc,
+                               [font, encode](std::uint32_t c) { return encode(*font, c); });
+    };
+    return {[made, make](std::uint32_t c) -> std::optional<FontGlyph> {
+                make();
+                return made->coder ? made->coder(c) : std::nullopt;
+            },
+            [made] { return made->font ? made->font->resource : nullptr; }};
+}
+
+// The standard font and the DejaVu font of the kind, in that order.
+void AddStandIns(DocumentState& document, const FontKind& kind, std::vector<FontSlot>& slots) {
+    const std::string standard = StandardFont(kind);
+    slots.push_back(
+        WrittenFontSlot(document, standard, "",
+                        [](const WrittenResource&, std::uint32_t c) -> std::optional<std::string> {
+                            const int code = fz_windows_1252_from_unicode(int(c));
+                            if (code < 0) return std::nullopt;
+                            return std::string(1, char(code));
+                        }));
+    fz_context* ctx = document.ctx();
+    const std::string file = DejaVuFile(kind);
+    slots.push_back(WrittenFontSlot(
+        document, file, file,
+        [ctx](const WrittenResource& font, std::uint32_t c) -> std::optional<std::string> {
+            int glyph = 0;
+            fz_try(ctx) {
+                glyph = fz_encode_character(ctx, font.font, int(c));
+            }
+            fz_catch(ctx) {
+                glyph = 0;
+            }
+            if (glyph <= 0 || glyph > 0xFFFF) return std::nullopt;
+            return std::string{char(glyph >> 8), char(glyph & 0xFF)};
+        }));
+}
+
+// The lifted parts can be written in their own font glyph by glyph.
+bool Replayable(const LiftedFont& lifted) {
+    if (lifted.parts.empty() || !lifted.resource) return false;
+    const LiftedText& first = *lifted.parts.front();
+    if (!first.font || !first.font->desc || !first.font->desc->encoding || first.glyphs.empty() ||
+        !(first.pageSize > 0) || first.font->desc->wmode != 0)
+        return false;
+    return std::all_of(lifted.parts.begin(), lifted.parts.end(), [&](const LiftedText* part) {
+        return part->font && part->font->desc == first.font->desc;
+    });
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
     std::string out = "<";
-    for (std::uint32_t code : CodePoints(line)) {
-        int glyph = 0;
-        RunGuarded(ctx, "Cannot encode a character", ErrorCode::Unknown,
-                   [&] { glyph = fz_encode_character(ctx, font, int(code)); });
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%04X", glyph & 0xFFFF);
-        out += hex;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
     }
     return out + ">";
+}
+
+// A number with every digit a float needs to come back the same, without an exponent.
+std::string Exact(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    if (!std::strchr(text, 'e')) return text;
+    std::snprintf(text, sizeof text, "%.12f", value);
+    std::string fixed = text;
+    while (fixed.back() == '0') fixed.pop_back();
+    if (fixed.back() == '.') fixed.pop_back();
+    return fixed;
+}
+
+bool SameColour(const float* rgb, float alpha, const RGBAColor& color) {
+    const auto byte = [](float v) { return std::lround(std::clamp(v, 0.f, 1.f) * 255); };
+    return byte(rgb[0]) == color.red && byte(rgb[1]) == color.green && byte(rgb[2]) == color.blue &&
+           byte(alpha) == color.alpha;
+}
+
+// The text, its place, size and colour are those the lifted parts had.
+bool SamePlace(const LiftedFont& lifted, const std::u16string& text, float size,
+               const RGBAColor& color, const TransformMatrix& matrix) {
+    std::u16string liftedText;
+    for (const LiftedText* part : lifted.parts) liftedText += part->text;
+    const LiftedText& first = *lifted.parts.front();
+    const TransformMatrix& p = first.placement;
+    const double unit = first.fontSize;
+    const auto near = [&](double written, double was, double scale) {
+        return std::fabs(written - was) <= 1e-3 * scale;
+    };
+    return liftedText == text && near(size * matrix.a, unit * p.a, unit) &&
+           near(size * matrix.b, unit * p.b, unit) && near(size * matrix.c, unit * p.c, unit) &&
+           near(size * matrix.d, unit * p.d, unit) && near(matrix.e, p.e, 1) &&
+           near(matrix.f, p.f, 1) && SameColour(first.rgb, first.alpha, color);
+}
+
+// The text keeps the family and style it was lifted with.
+bool KeepsLiftedFont(const LiftedFont& lifted, const IFont& font) {
+    return !lifted.parts.empty() && lifted.parts.front()->font &&
+           font.GetFamilyName() == lifted.parts.front()->font->family &&
+           font.GetStyleName() == lifted.parts.front()->font->style;
+}
+
+// ... and its font can take edits.
+bool SameFont(const LiftedFont& lifted, const IFont& font) {
+    return Replayable(lifted) && KeepsLiftedFont(lifted, font);
+}
+
+// The show operators of the lines, each glyph put where the layout places it; the byte
+// '\x01' followed by n stands for the name of the insertion's resource n.
+std::string ShowOperators(const std::vector<PlacedLine>& lines, const std::vector<int>& resourceOf,
+                          float size, const TransformMatrix& matrix) {
+    const double along = std::hypot(matrix.a, matrix.b);
+    const double up = std::hypot(matrix.c, matrix.d);
+    const double riseUnit = up > 0 ? size * along / up / 1000 : 0;
+    std::string ops;
+    int font = -1;
+    double rise = 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (l > 0) ops += "T* ";
+        double pen = 0;
+        bool open = false;
+        for (const PlacedGlyph& glyph : lines[l]) {
+            const double wantedRise = glyph.across * riseUnit;
+            const bool newFont = glyph.font != font;
+            const bool newRise = std::fabs(wantedRise - rise) > 1e-6;
+            if (open && (newFont || newRise)) {
+                ops += "] TJ ";
+                open = false;
+            }
+            if (newFont) {
+                ops += '\x01';
+                ops += char(resourceOf.at(std::size_t(glyph.font)));
+                ops += " " + Exact(size) + " Tf ";
+                font = glyph.font;
+            }
+            if (newRise) {
+                ops += PdfNumber(wantedRise) + " Ts ";
+                rise = wantedRise;
+            }
+            if (!open) {
+                ops += "[";
+                open = true;
+            }
+            const std::string gap = PdfNumber(pen - glyph.at);
+            if (gap != "0") ops += gap + " ";
+            ops += Hex(glyph.code) + " ";
+            pen = glyph.at + glyph.advance;
+        }
+        if (open) ops += "] TJ ";
+    }
+    return ops;
 }
 
 }  // namespace
@@ -144,78 +285,64 @@ void StyledText::Hide(int) {
     ThrowEngineError("A text that is not on a page cannot be hidden", ErrorCode::Argument);
 }
 
-namespace {
-
-// The show operators and the font resource for text in one of the standard PDF fonts, or in
-// DejaVu when they cannot show it.
-std::string ShowInStandardFont(DocumentState& document, const std::u16string& text,
-                               const IFont& font, ContentEdit& insert) {
-    fz_context* ctx = document.ctx();
-    const EmbeddedFont* fallback = FitsWindows1252(text) ? nullptr : FallbackFont(document, font);
-    const std::string fontName = StandardFontFor(font);
-    RunGuarded(ctx, "Cannot prepare the text's font", ErrorCode::Unknown, [&] {
-        if (fallback) {
-            insert.resource = pdf_keep_obj(ctx, fallback->resource);
-        } else {
-            fz_font* standard = fz_new_base14_font(ctx, fontName.c_str());
-            fz_try(ctx) {
-                insert.resource =
-                    pdf_add_simple_font(ctx, document.doc(), standard, PDF_SIMPLE_ENCODING_LATIN);
-            }
-            fz_always(ctx) {
-                fz_drop_font(ctx, standard);
-            }
-            fz_catch(ctx) {
-                fz_rethrow(ctx);
-            }
-        }
-    });
-    std::string ops;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(u'\n', start);
-        std::u16string line = text.substr(start, end == std::u16string::npos ? end : end - start);
-        if (!line.empty() && line.back() == u'\r') line.pop_back();
-        ops += (fallback ? GlyphString(ctx, fallback->font, line) : PdfString(line)) + " Tj";
-        if (end == std::u16string::npos) break;
-        ops += " T* ";
-        start = end + 1;
-    }
-    return ops;
+bool WritesBackUnchanged(const LiftedFont& lifted, const std::u16string& text, const IFont& font,
+                         float size, const RGBAColor& color, const TransformMatrix& matrix) {
+    return KeepsLiftedFont(lifted, font) && SamePlace(lifted, text, size, color, matrix);
 }
-
-}  // namespace
 
 ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,
                            float size, const RGBAColor& color, const TransformMatrix& matrix,
                            const LiftedFont& lifted) {
     fz_context* ctx = document.ctx();
-    pdf_document* doc = document.doc();
+    std::vector<FontSlot> slots;
+    std::vector<PlacedLine> lines;
+    if (SameFont(lifted, font)) {
+        const ShownFont& shown = *lifted.parts.front()->font;
+        slots.push_back(DocumentFontSlot(ctx, shown.desc, lifted.resource));
+        AddStandIns(
+            document,
+            KindOfFont(ctx, *shown.desc, lifted.resource, shown.name, shown.bold, shown.italic),
+            slots);
+        pdf_font_desc* desc = shown.desc.get();
+        const LiftedLine line(lifted.parts,
+                              [ctx, desc](int cid) { return AdvanceOf(ctx, desc, cid); });
+        std::vector<FontCoder> coders;
+        for (const FontSlot& slot : slots) coders.push_back(slot.coder);
+        std::optional<PlacedLine> edited;
+        if (text.find(u'\n') == std::u16string::npos) edited = line.Edited(text, coders);
+        lines = edited ? std::vector<PlacedLine>{*edited} : LaidOut(text, coders, line.WordSpace());
+    } else {
+        AddStandIns(document, KindOfFamily(font.GetFamilyName(), font.IsBold(), font.IsItalic()),
+                    slots);
+        std::vector<FontCoder> coders;
+        for (const FontSlot& slot : slots) coders.push_back(slot.coder);
+        lines = LaidOut(text, coders, 250);
+    }
+
+    // Only the fonts a glyph uses become resources of the insertion.
     ContentEdit insert;
-    insert.resourceKind = PDF_NAME(Font);
-    const float alpha = std::clamp(color.alpha, 0, 255) / 255.f;
-    std::string body;
+    std::vector<int> resourceOf(slots.size(), -1);
+    const auto addResource = [&](pdf_obj* kind, pdf_obj* object) {
+        insert.resources.push_back({kind, nullptr});
+        insert.resources.back().resource = pdf_keep_obj(ctx, object);
+        return char(insert.resources.size() - 1);
+    };
+    std::string ops;
     try {
-        // Text that keeps the family and style it was lifted with keeps its font, when the font
-        // has every character.
-        const bool sameFont = !lifted.parts.empty() && lifted.resource &&
-                              font.GetFamilyName() == lifted.parts.front()->font.family &&
-                              font.GetStyleName() == lifted.parts.front()->font.style;
-        const std::optional<std::string> original =
-            sameFont ? ShowInLiftedFont(ctx, lifted.parts, text, size, matrix) : std::nullopt;
-        if (original) {
-            body = *original;
-            insert.resource = pdf_keep_obj(ctx, lifted.resource);
-        } else {
-            body = ShowInStandardFont(document, text, font, insert);
-        }
-        RunGuarded(ctx, "Cannot prepare the text's colour", ErrorCode::Unknown, [&] {
-            if (alpha < 1) {
-                insert.state = pdf_add_new_dict(ctx, doc, 2);
-                pdf_dict_put(ctx, insert.state, PDF_NAME(Type), PDF_NAME(ExtGState));
-                pdf_dict_put_real(ctx, insert.state, PDF_NAME(ca), alpha);
+        for (const PlacedLine& line : lines)
+            for (const PlacedGlyph& glyph : line) {
+                int& resource = resourceOf.at(std::size_t(glyph.font));
+                if (resource != -1) continue;
+                pdf_obj* object = slots[std::size_t(glyph.font)].resource();
+                if (!object) ThrowEngineError("No font for the text", ErrorCode::Unknown);
+                resource = addResource(PDF_NAME(Font), object);
             }
-        });
+        const float alpha = std::clamp(color.alpha, 0, 255) / 255.f;
+        if (alpha < 1) {
+            ops += '\x01';
+            ops += addResource(PDF_NAME(ExtGState), AlphaState(document, alpha));
+            ops += " gs ";
+        }
     } catch (...) {
         document.DropEdit(insert);
         throw;
@@ -231,13 +358,12 @@ ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, 
             same = same && std::lround(exact[i] * 255) == std::lround(rgb[i] * 255);
         if (same) std::copy(exact, exact + 3, rgb);
     }
-    std::string ops =
-        PdfNumber(rgb[0]) + " " + PdfNumber(rgb[1]) + " " + PdfNumber(rgb[2]) + " rg ";
-    if (insert.state) ops += "\x02 gs ";
-    char head[512];
-    std::snprintf(head, sizeof head, "BT \x01 %.4f Tf %.4f TL %.9f %.9f %.9f %.9f %.9f %.9f Tm ",
-                  size, size * 1.2, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
-    insert.snippet = ops + head + body + " ET";
+    ops = PdfNumber(rgb[0]) + " " + PdfNumber(rgb[1]) + " " + PdfNumber(rgb[2]) + " rg " + ops;
+    ops += "BT " + Exact(size * 1.2) + " TL " + Exact(matrix.a) + " " + Exact(matrix.b) + " " +
+           Exact(matrix.c) + " " + Exact(matrix.d) + " " + Exact(matrix.e) + " " + Exact(matrix.f) +
+           " Tm ";
+    ops += ShowOperators(lines, resourceOf, size, matrix) + "ET";
+    insert.snippet = ops;
     return insert;
 }
 

@@ -38,10 +38,18 @@ private:
 };
 
 // The insertion that draws `text` with its font, size and colour at `matrix` (page space, the
-// font size excluded); lines break at line feeds. Text keeps the font it was lifted in while
-// its family and style stay and the font has every character. Other fonts are the standard PDF
-// fonts closest to the family (serif families become Times, monospaced ones Courier, all others
-// Helvetica), or DejaVu for characters outside Windows-1252.
+// font size excluded); lines break at line feeds.
+//
+// Text that keeps the family and style it was lifted with keeps its font: written back
+// unchanged every glyph returns where it stood, and an edit moves only the changed characters
+// and what follows them on their piece of the line. Characters the font lacks, and text in
+// another font, are set in the standard PDF font of the same kind (serif, sans serif or
+// monospaced, bold, italic), or in DejaVu of that kind outside Windows-1252.
+// Whether the text is written back exactly as it was lifted: its text, font, size, colour and
+// place.
+bool WritesBackUnchanged(const LiftedFont& lifted, const std::u16string& text, const IFont& font,
+                         float size, const RGBAColor& color, const TransformMatrix& matrix);
+
 ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, const IFont& font,
                            float size, const RGBAColor& color, const TransformMatrix& matrix,
                            const LiftedFont& lifted = {});

@@ -481,9 +481,14 @@ TestCase {
         compare(FontRules.stylesFor("Arial").length, 4)
         compare(FontRules.familyIndex(FontRules.families(false), "Courier New"), 2)
         compare(FontRules.familyIndex(FontRules.families(false), "Wingdings"), 0)
+        compare(FontRules.withFamily(FontRules.families(false), "CMR10"),
+                ["Times New Roman", "Arial", "Courier New", "CMR10"])
+        compare(FontRules.withFamily(FontRules.families(false), "Arial").length, 3)
     }
 
-    // A text lifted from the page shows its font, and the font goes back to the selected text.
+    // A text lifted from the page shows its font, a family the list lacks too, and showing it
+    // changes nothing: only a choice in a list goes to the selected text, with the text's own
+    // family and its size unrounded.
     function test_textSideBarFollowsLiftedText() {
         var overlay = Qt.createQmlObject("import QtQuick 2.15; Item { objectName: 'TextTransformItem';"
                                          + " property var fonts: [];"
@@ -494,11 +499,16 @@ TestCase {
         compare([element.getFontFamily(), element.getFontStyle(), element.getFontPointSizeF()],
                 ["Arial", "Regular", 12])
         pageModel.setFont("Courier New", true, false, 13.5)
-        compare(overlay.fonts, [["Courier New", "Bold", 13.5]])
+        compare([element.getFontFamily(), element.getFontStyle(), element.getFontPointSizeF()],
+                ["Courier New", "Bold", 13.5])
         compare(element.sizes.slice(5, 8), ["12", "13.5", "14"])
-        pageModel.setFont("Wingdings", true, true, 20)
-        compare(overlay.fonts[1], ["Times New Roman", "Bold Italic", 20])
-        compare(element.sizes.length, 18)
+        pageModel.setFont("CMR10", true, true, 9.96264)
+        compare([element.getFontFamily(), element.getFontStyle(), element.getFontPointSizeF()],
+                ["CMR10", "Bold Italic", 9.96264])
+        compare(element.families.length, 4)
+        compare(overlay.fonts, [])
+        element.applyFont()
+        compare(overlay.fonts, [["CMR10", "Bold Italic", 9.96264]])
         fakePagesView.selectedPageObject = null
         element.destroy()
         overlay.destroy()

@@ -43,19 +43,19 @@ protected:
 
 TEST_F(EditStatistics, EachWrittenEditIsReportedOnce) {
     const QPointF picture = view(150, 692);
-    ASSERT_GE(model->parseImageObject(0, picture.x(), picture.y()), 2);
+    ASSERT_GE(liftImage(*model, picture), 2);
     const QString png = dir.filePath("new.png");
     QImage(8, 8, QImage::Format_RGB32).save(png);
     model->addImage(0, QUrl::fromLocalFile(png), 20, 20);
     const QPointF text = view(120, 448);
-    const int lifted = model->parseTextObject(0, text.x(), text.y());
+    const int lifted = liftText(*model, text);
     ASSERT_GE(lifted, 2);
     auto* liftedText = qobject_cast<TextPageObject*>(
         model->GetPageData(0).GetPageObjects()[static_cast<std::size_t>(lifted)].get());
     liftedText->SetFont("DejaVu Serif", "", 12);
     model->addText(0, "New", "DejaVu Sans", "", 12, QColor(Qt::black), 40, 40);
-    ASSERT_TRUE(model->applyChangesToPdf());
-    ASSERT_TRUE(model->applyChangesToPdf());
+    ASSERT_TRUE(model->ApplyChangesAndWait());
+    ASSERT_TRUE(model->ApplyChangesAndWait());
 
     // The lifting of the text wrote the lifted picture; the new text wrote the lifted text.
     EXPECT_EQ(eventsWithFont(),

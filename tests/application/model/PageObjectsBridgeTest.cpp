@@ -141,7 +141,7 @@ TEST_F(PageObjectsBridge, AddedImageAndTextAreInTheSavedFile) {
                                       origin.x(), origin.y());
     EXPECT_EQ(textId, imageId + 1);
 
-    ASSERT_TRUE(model->applyChangesToPdf());
+    ASSERT_TRUE(model->ApplyChangesAndWait());
     EXPECT_EQ(object(imageId)->GetState(), PageObject::Written);
     EXPECT_EQ(object(textId)->GetState(), PageObject::Written);
 
@@ -162,7 +162,7 @@ TEST_F(PageObjectsBridge, WrittenImagesKeepTheirColoursAndAlpha) {
     const QPointF left = view(350, 300), right = view(450, 300);
     model->AddImageToPage(halfRed, 0, left.x(), left.y());
     const int blueId = model->AddImageToPage(blue, 0, right.x(), right.y());
-    ASSERT_TRUE(model->applyChangesToPdf());
+    ASSERT_TRUE(model->ApplyChangesAndWait());
 
     const QImage page = savedRendering(saveAs("colours.pdf"), dir.filePath("colours.png"));
     const QRgb blended = page.pixel(350, 842 - 300);
@@ -184,30 +184,30 @@ TEST_F(PageObjectsBridge, SavingWritesPendingObjectsFirst) {
 TEST_F(PageObjectsBridge, LiftedImageWrittenBackUnchangedKeepsTheRendering) {
     const QImage before = render();
     const QPointF inside = view(150, 692);
-    const int id = model->parseImageObject(0, inside.x(), inside.y());
+    const int id = liftImage(*model, inside);
     ASSERT_GE(id, 2);
     EXPECT_EQ(object(id)->GetState(), PageObject::Parsed);
     EXPECT_TRUE(isWhite(render().pixel(150, 842 - 692)));  // hidden meanwhile
 
-    ASSERT_TRUE(model->applyChangesToPdf());
+    ASSERT_TRUE(model->ApplyChangesAndWait());
     EXPECT_EQ(object(id)->GetState(), PageObject::Written);
     EXPECT_LT(differingPixels(before, render()), 50);
 }
 
 TEST_F(PageObjectsBridge, LiftingMissesReturnMinusOneAndChangeNothing) {
     const QPointF empty = view(500, 100);
-    EXPECT_EQ(model->parseImageObject(0, empty.x(), empty.y()), -1);
-    EXPECT_EQ(model->parseTextObject(0, empty.x(), empty.y()), -1);
+    EXPECT_EQ(liftImage(*model, empty), -1);
+    EXPECT_EQ(liftText(*model, empty), -1);
     EXPECT_FALSE(model->HasChanges());
     QSignalSpy errors(model.get(), &PagesModel::unknownError);
-    EXPECT_EQ(model->parseImageObject(1, 0, 0), -1);
+    EXPECT_EQ(liftImage(*model, QPointF(0, 0), 1), -1);
     EXPECT_EQ(errors.count(), 1);
 }
 
 TEST_F(PageObjectsBridge, LiftedTextCarriesItsFontAndIsWrittenBackOnce) {
     QSignalSpy fonts(model.get(), &PagesModel::setFont);
     const QPointF onText = view(120, 448);
-    const int id = model->parseTextObject(0, onText.x(), onText.y());
+    const int id = liftText(*model, onText);
     ASSERT_GE(id, 2);
     auto* text = qobject_cast<TextPageObject*>(object(id).get());
     ASSERT_NE(text, nullptr);
@@ -236,18 +236,20 @@ TEST_F(PageObjectsBridge, LiftedTextCarriesItsFontAndIsWrittenBackOnce) {
 
 TEST_F(PageObjectsBridge, CancelShowsTheSourceAgainOnlyWhileTheLiftingIsPending) {
     const QPointF inside = view(150, 692);
-    const int id = model->parseImageObject(0, inside.x(), inside.y());
+    const int id = liftImage(*model, inside);
     ASSERT_GE(id, 2);
     model->cancelParseObject(0);
+    workerSettled(*hub, pictureId);
     EXPECT_EQ(object(id)->GetState(), PageObject::Removed);
     EXPECT_TRUE(isRed(render().pixel(150, 842 - 692)));
 
     // Written back: a later cancel must not bring the hidden source back under the copy.
-    const int again = model->parseImageObject(0, inside.x(), inside.y());
+    const int again = liftImage(*model, inside);
     ASSERT_GE(again, 2);
     object(again)->Translate(200, 0);
-    ASSERT_TRUE(model->applyChangesToPdf());
+    ASSERT_TRUE(model->ApplyChangesAndWait());
     model->cancelParseObject(0);
+    workerSettled(*hub, pictureId);
     const QImage page = render();
     EXPECT_TRUE(isWhite(page.pixel(150, 842 - 692)));
     EXPECT_TRUE(isRed(page.pixel(350, 842 - 692)));
@@ -346,6 +348,7 @@ TEST_F(PageObjectsBridge, EmptyTextBoxesAreDroppedBeforeANewEmptyOne) {
     const int kept = add("x");
     EXPECT_EQ(object(first)->GetState(), PageObject::New);
     const int second = add("");
+    workerSettled(*hub, pictureId);
     EXPECT_EQ(object(first)->GetState(), PageObject::Removed);
     EXPECT_EQ(object(kept)->GetState(), PageObject::Written);
     model->removeEmptyTextObjects();
@@ -373,7 +376,7 @@ TEST_F(PageObjectsBridge, PastedObjectsLandWhereTheirSourceOrThePointerSays) {
     EXPECT_EQ(pasted->GetState(), PageObject::New);
 
     const QPointF inside = view(150, 692);
-    const int image = model->parseImageObject(0, inside.x(), inside.y());
+    const int image = liftImage(*model, inside);
     model->copyObjectToClipboard(0, image);
     const int imageCopy = model->pasteObjectFromClipboard(0, pointer.x(), pointer.y(), false);
     EXPECT_TRUE(nearlyEqual(object(imageCopy)->GetTransform(), object(image)->GetTransform()));
@@ -385,8 +388,8 @@ TEST_F(PageObjectsBridge, PastedObjectsLandWhereTheirSourceOrThePointerSays) {
 TEST_F(PageObjectsBridge, LiftedTextWrittenBackUnchangedRendersAsBefore) {
     const QString original = saveAs("original.pdf");
     const QPointF onText = view(120, 448);
-    ASSERT_GE(model->parseTextObject(0, onText.x(), onText.y()), 2);
-    ASSERT_TRUE(model->applyChangesToPdf());
+    ASSERT_GE(liftText(*model, onText), 2);
+    ASSERT_TRUE(model->ApplyChangesAndWait());
     const QString written = saveAs("written.pdf");
     EXPECT_EQ(differingPixels(savedRendering(original, dir.filePath("original.png")),
                               savedRendering(written, dir.filePath("written.png"))),
@@ -398,7 +401,7 @@ TEST_F(PageObjectsBridge, EditedTextKeepsItsFontAndSizeAndItsWordSpaces) {
     const QStringList before = textByFont(saveAs("original.pdf"));
     ASSERT_EQ(before, QStringList{"DejaVuSans 20: Lifted"});
     const QPointF onText = view(120, 448);
-    const int id = model->parseTextObject(0, onText.x(), onText.y());
+    const int id = liftText(*model, onText);
     ASSERT_GE(id, 2);
     // Letters the embedded subset has; the subset has no space, which becomes a gap.
     qobject_cast<TextPageObject*>(object(id).get())->SetText("fit Lifted");
@@ -407,7 +410,7 @@ TEST_F(PageObjectsBridge, EditedTextKeepsItsFontAndSizeAndItsWordSpaces) {
     EXPECT_EQ(savedText(written), "fit Lifted");
 
     // A letter the subset lacks needs another font.
-    const int again = model->parseTextObject(0, onText.x(), onText.y());
+    const int again = liftText(*model, onText);
     ASSERT_GE(again, 2);
     qobject_cast<TextPageObject*>(object(again).get())->SetText("fit Lifted X");
     EXPECT_EQ(savedText(saveAs("other-font.pdf")), "fit Lifted X");
@@ -415,7 +418,7 @@ TEST_F(PageObjectsBridge, EditedTextKeepsItsFontAndSizeAndItsWordSpaces) {
 
 TEST_F(PageObjectsBridge, ADeletedPictureLeavesTheSavedFile) {
     const QPointF inside = view(150, 692);
-    const int id = model->parseImageObject(0, inside.x(), inside.y());
+    const int id = liftImage(*model, inside);
     ASSERT_GE(id, 2);
     object(id)->Remove();
     const QString saved = saveAs("deleted.pdf");

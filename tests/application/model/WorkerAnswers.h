@@ -4,6 +4,7 @@
 #include <QTest>
 #include <algorithm>
 #include <future>
+#include <memory>
 
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
@@ -29,6 +30,31 @@ auto answeredHitTest(IPDFProvider& bridge, std::int64_t documentId, Ask ask) {
     done.wait();
     QCoreApplication::processEvents();
     return ask();
+}
+
+// Lets the worker finish the document tasks queued so far and the GUI thread take their answers.
+inline void workerSettled(IPDFProvider& bridge, std::int64_t documentId) {
+    IPDFProvider::DocumentTask barrier([](std::shared_ptr<Pdfium::IDocument>&) {});
+    std::future<void> done = barrier.get_future();
+    bridge.ExecuteWithDocument(documentId, std::move(barrier));
+    done.wait();
+    QCoreApplication::processEvents();
+}
+
+// The id a lifting at a view point answers once the worker has done it; -1 when nothing was
+// lifted, -2 when no answer came.
+inline int liftedAt(void (PagesModel::*lift)(int, double, double, PagesModel::Lifted),
+                    PagesModel& model, int page, QPointF at) {
+    auto id = std::make_shared<int>(-2);
+    (model.*lift)(page, at.x(), at.y(), [id](int answer) { *id = answer; });
+    QTest::qWaitFor([&] { return *id != -2; }, 10000);
+    return *id;
+}
+inline int liftImage(PagesModel& model, QPointF at, int page = 0) {
+    return liftedAt(&PagesModel::LiftImageObject, model, page, at);
+}
+inline int liftText(PagesModel& model, QPointF at, int page = 0) {
+    return liftedAt(&PagesModel::LiftTextObject, model, page, at);
 }
 
 }  // namespace Kestrix::PDF::Testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -102,6 +103,32 @@ TEST(TextOverlay, RotateAndScaleLeaveTheObjectAndRemoveHidesForGood) {
     EXPECT_FALSE(f.overlay->isVisible());
     emit f.object.objectChanged();
     EXPECT_FALSE(f.overlay->isVisible());
+}
+
+// Fonts come in whole pixel sizes; the overlay still spans the text as wide as the page shows it.
+TEST(TextOverlay, TheTextIsAsWideAsThePageShowsIt) {
+    TextOverlayFixture f;
+    const struct {
+        double points;
+        double perPoint;
+        double zoom;
+    } cases[] = {{9.6, 1.0, 1.0}, {9.96, 96.0 / 72, 1.0}, {17.28, 96.0 / 72, 2.5}};
+    for (const auto& c : cases) {
+        CoordinatesTransformer transformer(Pdfium::IPage::Rotate0, QRectF(0, 0, 612, 792), c.zoom,
+                                           c.perPoint);
+        TextPageObject object(QMatrix(1, 0, 0, 1, 100, 700), "Overlays stay as wide as text",
+                              "DejaVu Sans", "", c.points, Qt::black, PageObject::New);
+        TextTransformItem overlay(&object, &transformer, f.page.get());
+        auto* input = overlay.findChild<QQuickItem*>("StyledText");
+        ASSERT_NE(input, nullptr);
+        QFont large = object.GetFont();
+        large.setPixelSize(1000);
+        const double wanted = QFontMetricsF(large).horizontalAdvance(object.GetText()) / 1000 *
+                              c.points * c.perPoint * c.zoom;
+        const double shown =
+            input->property("contentWidth").toDouble() * input->property("textScaleX").toDouble();
+        EXPECT_NEAR(shown / wanted, 1, 0.015) << c.points << " pt";
+    }
 }
 
 TEST(TextOverlay, RejectsAMissingObjectOrTransformer) {

@@ -15,7 +15,8 @@ std::string PageObject(const PageSpec& page, int parent, int contentNumber, int&
     if (!page.mediaBox.empty()) out << " /MediaBox [" << page.mediaBox << "]";
     if (!page.cropBox.empty()) out << " /CropBox [" << page.cropBox << "]";
     if (page.rotate) out << " /Rotate " << page.rotate;
-    out << " /Resources << /Font << /F1 3 0 R >> >> /Contents " << contentNumber << " 0 R";
+    out << " /Resources << /Font << /F1 3 0 R " << page.fonts << " >> " << page.resources
+        << " >> /Contents " << contentNumber << " 0 R";
     if (!page.annotations.empty() || !page.annotationObjects.empty()) {
         out << " /Annots [" << page.annotations;
         for (std::size_t i = 0; i < page.annotationObjects.size(); ++i)

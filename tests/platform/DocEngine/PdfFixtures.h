@@ -19,8 +19,10 @@ struct PageSpec {
     std::string mediaBox = "0 0 612 792";
     std::string cropBox;
     int rotate = 0;
-    std::string content;                         // content stream; may use /F1 (Helvetica)
-    std::string annotations;                     // array body, e.g. "<< /Type /Annot ... >>"
+    std::string content;      // content stream; may use /F1 (Helvetica)
+    std::string resources;    // more /Resources entries, e.g. "/XObject << /Im0 6 0 R >>"
+    std::string fonts;        // more fonts, e.g. "/F2 7 0 R"
+    std::string annotations;  // array body, e.g. "<< /Type /Annot ... >>"
     std::vector<std::string> annotationObjects;  // annotations as objects of their own
 };
 

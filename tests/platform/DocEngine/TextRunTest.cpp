@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "LiftWriteBack.h"
 #include "PdfFixtures.h"
 #include "docengine/IRedoableObject.h"
 #include "docengine/PdfDocument.h"
@@ -154,63 +155,15 @@ protected:
         return text;
     }
 
-    // A point just inside the first glyph of every run of the page, one per run.
-    std::vector<std::pair<double, double>> RunStarts(IPage& page) {
-        std::vector<std::pair<double, double>> starts;
-        std::vector<int> seen;
-        for (int index = 0;; ++index) {
-            std::unique_ptr<IPageObject> object;
-            try {
-                object = page.GetObject(index);
-            } catch (const std::exception&) {
-                break;
-            }
-            auto* text = dynamic_cast<IStyledTextObject*>(object.get());
-            if (!text || text->GetText(page).empty()) continue;
-            const TransformMatrix m = object->GetMatrix();
-            const double size = text->GetFontSize();
-            const double x = m.e + 0.2 * size * m.a + 0.25 * size * m.c;
-            const double y = m.f + 0.2 * size * m.b + 0.25 * size * m.d;
-            const std::vector<int> run = page.GetObjectIndexesAt(x, y, IPageObject::Text);
-            if (run.empty() || std::find(seen.begin(), seen.end(), run.front()) != seen.end())
-                continue;
-            seen.push_back(run.front());
-            starts.emplace_back(x, y);
-        }
-        return starts;
-    }
-
-    // Lifts the run at the point and writes it back unchanged, as the page model does.
-    void LiftAndWriteBack(PdfDocument& document, int pageIndex, double x, double y, int id) {
-        auto page = document.GetPage(std::uint32_t(pageIndex));
-        const std::vector<int> run = page->GetObjectIndexesAt(x, y, IPageObject::Text);
-        ASSERT_FALSE(run.empty());
-        auto first = page->GetObject(run.front());
-        const auto& styled = dynamic_cast<IStyledTextObject&>(*first);
-        std::u16string text;
-        for (int index : run) {
-            auto part = page->GetObject(index);
-            text += dynamic_cast<IStyledTextObject&>(*part).GetText(*page);
-            dynamic_cast<IRedoableObject&>(*part).Hide(id);
-        }
-        TransformMatrix m = first->GetMatrix();
-        const double length = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-        m = {m.a / length, m.b / length, m.c / length, m.d / length, m.e, m.f};
-        const auto font = styled.GetFont();
-        auto written = document.CreateStyledTextObject(
-            text, font->GetFamilyName(), font->GetStyleName(), float(styled.GetFontSize() * length),
-            styled.GetColor());
-        dynamic_cast<IRedoableObject&>(*written).SetId(id);
-        page->InsertStyledTextObject(std::move(written), m);
-    }
-
     void ExpectUnchangedWriteBackKeepsTheRendering(PdfDocument& document, int pageIndex,
                                                    std::size_t limit) {
         const std::string original = Path("original.pdf");
         document.Save(ioPath(original), 0);
-        const auto starts = RunStarts(*document.GetPage(std::uint32_t(pageIndex)));
+        auto page = document.GetPage(std::uint32_t(pageIndex));
+        const auto starts = RunStarts(*page);
         for (std::size_t i = 0; i < starts.size() && i < limit; ++i)
-            LiftAndWriteBack(document, pageIndex, starts[i].first, starts[i].second, int(i));
+            EXPECT_TRUE(
+                LiftAndWriteBack(document, *page, starts[i].first, starts[i].second, int(i)));
         const std::string written = Path("written.pdf");
         document.Save(ioPath(written), 0);
         const QImage before = RenderWithMutool(original, pageIndex + 1, Path(""));
@@ -240,8 +193,7 @@ protected:
             const auto [x, y] = starts[i];
             page = document.GetPage(std::uint32_t(pageIndex));
             const std::u16string text = RunAt(*page, x, y);
-            for (int index : page->GetObjectIndexesAt(x, y, IPageObject::Text))
-                dynamic_cast<IRedoableObject&>(*page->GetObject(index)).Hide(id);
+            page->HideObjects(page->GetObjectIndexesAt(x, y, IPageObject::Text), id);
             const std::string hidden = Path("hidden.pdf");
             document.Save(ioPath(hidden), 0);
             const std::vector<Glyph> after = GlyphsWithMutool(hidden, pageIndex + 1);

@@ -220,7 +220,10 @@ MouseArea {
             return
         }
         view.modelCall("focusFormField", hit.index, hit.x, hit.y)
-        view.modelCall("followLinkAt", hit.index, hit.x, hit.y)
+        // In edit mode a click edits what it lands on, a line of contents too: it does not
+        // also leave for where the line links to.
+        if (!rootLayout.isEdit)
+            view.modelCall("followLinkAt", hit.index, hit.x, hit.y)
     }
 
     // Selected text has its own menu; elsewhere on a page the page's menu, where pages may change.

@@ -258,11 +258,13 @@ FocusScope {
         if (control)
             control.unmoved(0, 0)
     }
+    // The page model lifts the text on the engine's worker and answers with its id.
     function addTextObjectForEdit(pageIndex, x, y) {
-        var id = pageModel.parseTextObject(pageIndex, x, y)
-        var delegate = delegateAt(pageIndex)
-        if (id !== -1 && delegate)
-            createTextControlComponent(delegate.page, id)
+        pageModel.parseTextObject(pageIndex, x, y, function(id) {
+            var delegate = delegateAt(pageIndex)
+            if (id !== -1 && delegate)
+                createTextControlComponent(delegate.page, id)
+        })
     }
     // The object overlay whose control takes a press at this page point, or null. A selected
     // control's handles reach out of the overlay.
@@ -310,27 +312,27 @@ FocusScope {
         }
         return null
     }
-    // Edit-mode press on a page. Whether text lies under it may still be with the engine worker:
-    // the press acts once that is known, and `untaken` runs if nothing took it.
+    // Edit-mode press on a page. Whether text or an image lies under it may still be with the
+    // engine worker: the press acts once that is known, and `untaken` runs if nothing took it.
     function handleEditPress(hit, untaken) {
         pageModel.testObjectAt(hit.index, hit.x, hit.y, CommonConstants.textPageObject,
                                function(overText) {
-                                   if (!takeEditPress(hit, overText))
-                                       untaken()
+                                   takeEditPress(hit, overText, untaken)
                                })
     }
-    // True when the press was taken care of.
-    function takeEditPress(hit, overText) {
+    function takeEditPress(hit, overText, untaken) {
         var delegate = delegateAt(hit.index)
-        if (!delegate)
-            return false
+        if (!delegate) {
+            untaken()
+            return
+        }
         // Text rules act on the page under the pointer, like the image rule.
         if (overText) {
             destroyObjectFrame()
             deselectObjects()
             guiLogsController.logDebug("Attempt to parse text")
             addTextObjectForEdit(hit.index, hit.x, hit.y)
-            return true
+            return
         }
         if (rootLayout.isAddTextModeEnabled) {
             if (selectedPageObject) {
@@ -341,17 +343,20 @@ FocusScope {
                 guiLogsController.logDebug("Attempt to add text")
                 addTextObject(hit.index, hit.x, hit.y)
             }
-            return true
+            return
         }
         destroyObjectFrame()
         deselectObjects()
-        var id = pageModel.parseImageObject(hit.index, hit.x, hit.y)
-        if (id === -1)
-            return false
-        var control = createImageControlComponent(delegate.page, id)
-        if (control)
-            control.select()
-        return true
+        pageModel.parseImageObject(hit.index, hit.x, hit.y, function(id) {
+            var lifted = delegateAt(hit.index)
+            if (id === -1 || !lifted) {
+                untaken()
+                return
+            }
+            var control = createImageControlComponent(lifted.page, id)
+            if (control)
+                control.select()
+        })
     }
     function createObjectFrame(pageIndex, pageItem, x, y, objectType) {
         var rect = pageModel.getObjectRect(pageIndex, x, y, objectType)

@@ -5,11 +5,14 @@ import "../js/FontRules.js" as FontRules
 Item {
     id: element
 
-    property var families: FontRules.families(Qt.platform.os === "osx")
+    property var platformFamilies: FontRules.families(Qt.platform.os === "osx")
+    property var families: platformFamilies
     property var styles: FontRules.stylesFor(families[1])
     property var sizes: FontRules.defaultSizes.slice()
     // Set while the lists follow the model, so that they do not write back one by one.
     property bool following: false
+    // The size of the text shown last, unrounded: choosing its entry keeps it exactly.
+    property real shownSize: -1
 
     function tr(text) { return qsTr(text) + localizationController.localeChanged }
     function styleText(name) {
@@ -24,7 +27,10 @@ Item {
 
     function getFontFamily() { return families[familyList.currentIndex] }
     function getFontStyle() { return styles[Math.max(0, styleList.currentIndex)] }
-    function getFontPointSizeF() { return parseFloat(sizes[sizeList.currentIndex]) }
+    function getFontPointSizeF() {
+        var listed = parseFloat(sizes[sizeList.currentIndex])
+        return Math.round(shownSize * 100) / 100 === listed ? shownSize : listed
+    }
 
     function applyFont() {
         if (following)
@@ -35,17 +41,19 @@ Item {
             item.setFont(getFontFamily(), getFontStyle(), getFontPointSizeF())
     }
 
-    // The page model reports the font of a text just lifted from the page.
+    // The page model reports the font of a text just lifted from the page. Showing it changes
+    // nothing: the text keeps its font until the user picks another family, style or size.
     function showFont(fontName, isBold, isItalic, fontSizeF) {
         following = true
+        families = FontRules.withFamily(platformFamilies, fontName)
         familyList.currentIndex = FontRules.familyIndex(families, fontName)
         styles = FontRules.stylesFor(getFontFamily())
         styleList.currentIndex = Math.max(0, styles.indexOf(FontRules.styleName(isBold, isItalic)))
+        shownSize = fontSizeF
         var sized = FontRules.withSize(sizes, fontSizeF)
         sizes = sized.sizes
         sizeList.currentIndex = sized.index
         following = false
-        applyFont()
     }
 
     Connections {

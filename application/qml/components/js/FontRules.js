@@ -25,6 +25,15 @@ function familyIndex(list, name) {
     return Math.max(0, list.indexOf(name))
 }
 
+// The family list with `family` in it: a family the list does not hold (one a document embeds,
+// say) is added at its end, so that the list shows the text's real family.
+function withFamily(list, family) {
+    var all = list.slice()
+    if (family && all.indexOf(family) < 0)
+        all.push(family)
+    return all
+}
+
 // The size list holding size (rounded to two decimals) and the index to choose in it: an equal
 // entry, else the size inserted before the first larger one, or appended.
 function withSize(sizes, size) {

@@ -14,8 +14,8 @@ public:
     virtual bool IsBold() const = 0;
     virtual bool IsItalic() const = 0;
     virtual bool IsValid() const = 0;
-    // The font program the document embeds, so that the text can be shown in the very font it
-    // is drawn with; empty when the document does not embed one.
+    // The font program the text is drawn with, so that it can be shown in that very font: the
+    // one the document embeds, else the engine's stand-in for the font; empty when there is none.
     virtual std::vector<std::uint8_t> GetFontProgram() const { return {}; }
 };
 

@@ -71,11 +71,18 @@ public:
     virtual std::vector<std::shared_ptr<IAnnotation>> GetAnnotations(int subtype) = 0;
 
     // Page objects. Indexes stay valid until the page's content changes other than by hiding.
+    // A page that draws too many objects offers none: the object tests find nothing there, and
+    // GetObjectIndexesAt and GetImageObjectAt throw Kestrix::Exception (ErrorCode::Unsupported).
     virtual std::vector<int> GetObjectIndexesAt(double x, double y, int type) = 0;
     virtual std::unique_ptr<IPageObject> GetObject(int index) = 0;
     virtual std::optional<Rect> GetObjectBoxAt(double x, double y, int type) = 0;
     virtual std::unique_ptr<IImageObject> GetImageObjectAt(double x, double y) = 0;
     virtual bool HasObjectAt(double x, double y, int type) = 0;
+    // Hides the objects at the indexes under the metadata id in one step, as the objects'
+    // own Hide would one by one: all of them, or none when any cannot be hidden (then
+    // Kestrix::Exception is thrown and the page stays as it was). UndoLastHiding shows them
+    // all again.
+    virtual void HideObjects(const std::vector<int>& indexes, int metadataId) = 0;
     virtual void InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix,
                                    int metadataId) = 0;
     virtual void InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace Kestrix::PDF::Pdfium::Bench {
+
+// Writes a one-page PDF (612 x 792 points) whose content may use /F1 (Helvetica) and answers
+// its path in the system's temporary folder.
+std::string WriteOnePagePdf(const std::string& name, const std::string& content);
+
+// Content of a table of contents set the way Apache FOP sets it: per line the title in one
+// operator, then a dot leader of one operator per dot, then the page number, each placed with
+// its own text matrix in a flipped coordinate system.
+std::string ContentsPage(int lines, int dotsPerLine);
+
+// Content of one line made of `parts` show operators of one glyph each, placed one after the
+// other.
+std::string LineOfParts(int parts);
+
+// Content of `count` show operators of one glyph each, in rows down the page.
+std::string ManyShows(int count);
+
+}  // namespace Kestrix::PDF::Pdfium::Bench
