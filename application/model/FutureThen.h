@@ -8,7 +8,7 @@
 #include <future>
 #include <memory>
 
-#include "model/GuiRelay.h"
+#include "jobthreads/GuiRelay.h"
 
 namespace Kestrix::PDF {
 

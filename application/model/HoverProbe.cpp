@@ -2,7 +2,7 @@
 
 #include <glog/logging.h>
 
-#include "model/GuiRelay.h"
+#include "jobthreads/GuiRelay.h"
 
 namespace Kestrix::PDF {
 

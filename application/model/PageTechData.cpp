@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "model/GuiRelay.h"
+#include "jobthreads/GuiRelay.h"
 #include "model/HighlightTextPageObject.h"
 
 namespace Kestrix::PDF {
@@ -208,23 +208,17 @@ void PagesModel::PageTechData::OnPageInfoExtracted(std::int64_t documentId, std:
                                                    const Rect& rect) {
     if (documentId != m_documentId) return;
     const PageInfo info{rotation, rect, size};
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation = m_generation.load(), page, info] {
-            applyPageInfo(generation, page, info);
-        },
-        Qt::QueuedConnection);
+    m_relay->Post([this, generation = m_generation.load(), page, info] {
+        applyPageInfo(generation, page, info);
+    });
 }
 
 void PagesModel::PageTechData::OnPageImageRendered(std::int64_t documentId, std::uint32_t page,
                                                    ViewType viewType, const QImage& image) {
     if (documentId != m_documentId || viewType == PrintView) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation = m_generation.load(), page, viewType, image] {
-            applyImage(generation, page, viewType, image);
-        },
-        Qt::QueuedConnection);
+    m_relay->Post([this, generation = m_generation.load(), page, viewType, image] {
+        applyImage(generation, page, viewType, image);
+    });
 }
 
 bool PagesModel::PageTechData::acceptAnswer(std::uint64_t generation, std::uint32_t index,

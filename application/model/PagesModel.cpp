@@ -2,35 +2,16 @@
 
 #include <DocumentStateSettings.h>
 #include <glog/logging.h>
-#include <kestrix/FunctorExecutionForwarder.h>
 #include <statistics/IFileOpenedTrackable.h>
 
 #include <algorithm>
 #include <mutex>
 
-#include "model/GuiRelay.h"
+#include "jobthreads/GuiRelay.h"
 #include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 
 namespace Kestrix::PDF {
-
-// The engine calls the form-change callback on its worker, possibly after this model is gone;
-// the relay forwards it to the GUI thread only while the model lives.
-struct PagesModel::FormChangeRelay {
-    std::mutex lock;
-    PagesModel* model = nullptr;
-
-    void Post() {
-        std::lock_guard<std::mutex> guard(lock);
-        if (!model) return;
-        QMetaObject::invokeMethod(
-            model, [target = model] { target->SetHasChanges(true); }, Qt::QueuedConnection);
-    }
-    void Detach() {
-        std::lock_guard<std::mutex> guard(lock);
-        model = nullptr;
-    }
-};
 
 PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
                        std::shared_ptr<IPDFProvider> provider,
@@ -41,7 +22,6 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
       m_documentId(documentId),
       m_provider(std::move(provider)),
       m_scaleData(std::make_unique<ScaleData>()),
-      m_formChangeRelay(std::make_shared<FormChangeRelay>()),
       m_documentStateSettings(std::move(documentStateSettings)),
       m_fileOpenedTracker(std::move(fileOpenedTracker)) {
     if (!m_provider || !m_documentStateSettings)
@@ -61,17 +41,15 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
     connect(m_hoverProbe.get(), &HoverProbe::answered, this, &PagesModel::hitTestAnswered);
     m_relay = std::make_shared<GuiRelay>(this);
 
-    startSearchForwarding();
-    m_formChangeRelay->model = this;
-    m_provider->SetCallbackOnFormChange(m_documentId,
-                                        [relay = m_formChangeRelay] { relay->Post(); });
+    // The engine may call this on its worker after the model is gone: the detached relay drops it.
+    m_provider->SetCallbackOnFormChange(
+        m_documentId, [this, relay = m_relay] { relay->Post([this] { SetHasChanges(true); }); });
     emit layoutChanged();
 }
 
 PagesModel::~PagesModel() {
     m_relay->Detach();
-    m_formChangeRelay->Detach();
-    stopSearchForwarding();
+    m_provider->StopSearch(m_runningSearch.id);
     try {
         SaveDocState();
     } catch (const std::exception& e) {

@@ -32,9 +32,6 @@ class DocumentStateSettings;
 namespace Kestrix::PDF::Statistics {
 class IFileOpenedTrackable;
 }
-namespace Kestrix::Util {
-class FunctorExecutionForwarder;
-}
 
 namespace Kestrix::PDF {
 
@@ -256,8 +253,6 @@ signals:
     void formFieldFocusAnswered(int index, bool focused);
 
 private:
-    struct FormChangeRelay;
-    struct SearchRelay;
     struct RunningSearch {
         std::int64_t id = -1;
         std::uint64_t generation = 0;  // results of older searches are dropped
@@ -284,8 +279,6 @@ private:
     bool sendFormEvent(int index, const FormEvent& event);
     bool sendFormKey(int index, int key, int flags, KeyEvent event);
     void redrawPage(int index);
-    void startSearchForwarding();
-    void stopSearchForwarding();
 
     int pageCount() const;
     IPDFProvider::PageInfo fetchPageInfo(int row) const;
@@ -305,7 +298,6 @@ private:
     bool m_hasChanges = false;
     std::unique_ptr<ScaleData> m_scaleData;
     std::unique_ptr<PageTechData> m_pageData;
-    std::shared_ptr<FormChangeRelay> m_formChangeRelay;
     std::shared_ptr<Settings::DocumentStateSettings> m_documentStateSettings;
     std::shared_ptr<Statistics::IFileOpenedTrackable> m_fileOpenedTracker;
     int m_currentPage = 0;
@@ -324,10 +316,9 @@ private:
     bool m_formFocus = false;
     SearchModel m_searchModel;
     RunningSearch m_runningSearch;
-    std::unique_ptr<::Kestrix::Util::FunctorExecutionForwarder> m_forwarder;
-    std::shared_ptr<SearchRelay> m_searchRelay;
     std::unique_ptr<HoverProbe> m_hoverProbe;
-    // Brings answers of the bridge's futures back to this model; detached when it goes.
+    // Brings the worker's answers (futures, search results, form changes) back to this model;
+    // detached when it goes.
     std::shared_ptr<GuiRelay> m_relay;
 
     // ---- Page objects: adding, lifting and writing back ----

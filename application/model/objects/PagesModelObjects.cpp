@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <future>
 
-#include "model/GuiRelay.h"
+#include "jobthreads/GuiRelay.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/objects/TextPageObject.h"

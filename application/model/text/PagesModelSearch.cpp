@@ -1,54 +1,28 @@
 // Search of PagesModel. Results arrive on the bridge's worker and are applied on the GUI thread
-// through the model's own forwarder, each tagged with the generation of the search that asked
+// through the model's own relay, each tagged with the generation of the search that asked
 // for it: results of a stopped search never enter the next one, and results still queued when
-// the model goes die with its forwarder.
+// the model goes are dropped by the detached relay.
 #include <glog/logging.h>
-#include <kestrix/FunctorExecutionForwarder.h>
 
 #include <cmath>
 #include <mutex>
 
+#include "jobthreads/GuiRelay.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/text/PageLayers.h"
 
 namespace Kestrix::PDF {
 
-// The search callback may still run on the worker after the model is gone.
-struct PagesModel::SearchRelay {
-    std::mutex lock;
-    ::Kestrix::Util::FunctorExecutionForwarder* forwarder = nullptr;
-
-    void Forward(std::function<void()> function) {
-        std::lock_guard<std::mutex> guard(lock);
-        if (forwarder) forwarder->Forward(std::move(function));
-    }
-    void Detach() {
-        std::lock_guard<std::mutex> guard(lock);
-        forwarder = nullptr;
-    }
-};
-
-void PagesModel::startSearchForwarding() {
-    m_forwarder = std::make_unique<::Kestrix::Util::FunctorExecutionForwarder>();
-    m_searchRelay = std::make_shared<SearchRelay>();
-    m_searchRelay->forwarder = m_forwarder.get();
-}
-
-void PagesModel::stopSearchForwarding() {
-    m_searchRelay->Detach();
-    m_provider->StopSearch(m_runningSearch.id);
-}
-
 void PagesModel::searchText(int currentPageIndex, const QString& text) {
     resetSearchResults();
     if (text.isEmpty()) return;
     const Index startPage = isPageIndexValid(currentPageIndex) ? currentPageIndex : 0;
     const std::uint64_t generation = m_runningSearch.generation;
-    auto callback = [this, relay = m_searchRelay, generation](
+    auto callback = [this, relay = m_relay, generation](
                         std::uint32_t page, const std::vector<SearchResultInfo>& hits,
                         const std::shared_ptr<Pdfium::ITextObject>& pageText) {
-        relay->Forward([this, generation, page, hits, pageText] {
+        relay->Post([this, generation, page, hits, pageText] {
             onSearchResult(generation, page, hits, pageText);
         });
     };

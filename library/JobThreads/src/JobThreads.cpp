@@ -1,10 +1,9 @@
 #include "jobthreads/JobThreads.h"
 
-#include <QMetaObject>
-
 namespace Kestrix::PDF::Jobs {
 
 JobThreads::~JobThreads() {
+    m_relay->Detach();
     StopAndWait();
 }
 
@@ -27,7 +26,7 @@ StopFlag JobThreads::Start(Work work) {
 }
 
 void JobThreads::Post(std::function<void()> call) const {
-    QMetaObject::invokeMethod(m_owner, std::move(call), Qt::QueuedConnection);
+    m_relay->Post(std::move(call));
 }
 
 void JobThreads::StopAll() {

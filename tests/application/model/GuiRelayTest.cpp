@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "model/GuiRelay.h"
+#include "jobthreads/GuiRelay.h"
 
 namespace Kestrix::PDF::Testing {
 namespace {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "jobthreads/GuiRelay.h"
+
 namespace Kestrix::PDF::Jobs {
 
 // Asks one job to stop; shared by the job's thread and the object that started it.
@@ -22,7 +24,7 @@ public:
     // The job reads the flag between its steps and may hand it on to what it posts.
     using Work = std::function<void(const StopFlag& stop)>;
 
-    explicit JobThreads(QObject* owner) : m_owner(owner) {}
+    explicit JobThreads(QObject* owner) : m_relay(std::make_shared<GuiRelay>(owner)) {}
     ~JobThreads();
     JobThreads(const JobThreads&) = delete;
     JobThreads& operator=(const JobThreads&) = delete;
@@ -47,7 +49,7 @@ private:
     // Joins the threads whose work has returned.
     void Reap();
 
-    QObject* m_owner;
+    std::shared_ptr<GuiRelay> m_relay;
     std::list<Job> m_jobs;
 };
 
