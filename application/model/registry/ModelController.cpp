@@ -11,6 +11,7 @@
 #include "FileOpenedStatController.h"
 #include "FolvexApplication.h"
 #include "documenthub/DocumentHub.h"
+#include "documenthub/FreedMemory.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
 #include "statistics/StatisticsController.h"
@@ -35,6 +36,11 @@ ModelController::ModelController(
         statistics->AttachStatisticProvider(m_fileOpenedStats);
     }
     ConnectHandOffs();
+    // After the deferred deletions of a closed or hidden tab's model and view items; closing or
+    // switching several tabs in a row releases once.
+    m_freedMemoryRelease.setSingleShot(true);
+    m_freedMemoryRelease.setInterval(1000);
+    connect(&m_freedMemoryRelease, &QTimer::timeout, this, &ModelController::ReleaseFreedMemory);
 }
 
 ModelController::~ModelController() {
@@ -70,6 +76,7 @@ void ModelController::SetCurrentPath(const std::string& key) {
     if (PagesModel* previous = FindModel(m_currentPath)) previous->SetShown(false);
     m_currentPath = key;
     if (PagesModel* current = FindModel(key)) current->SetShown(true);
+    m_freedMemoryRelease.start();
 }
 
 void ModelController::closeModel(QUrl filePath) {
@@ -168,6 +175,13 @@ void ModelController::RemoveModel(const std::string& key) {
     PagesModel* leaving = entry->second.release();
     m_documents.erase(entry);
     leaving->deleteLater();
+    m_freedMemoryRelease.start();
+}
+
+void ModelController::ReleaseFreedMemory() {
+    // The script objects of the closed views are freed by a collection, not by their deletion.
+    if (m_qmlEngine) m_qmlEngine->collectGarbage();
+    ReturnFreedMemory();
 }
 
 PagesModel* ModelController::FindModel(const std::string& key) const {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QSizeF>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
@@ -207,6 +208,9 @@ private:
     PagesModel* AddNewModel(std::int64_t id, const std::string& path);
     void ConnectRelays(PagesModel* model);
     void RemoveModel(const std::string& key);
+    // Once the models and views of closed or hidden tabs are gone, and the images of hidden
+    // documents, what they held goes back to the system.
+    void ReleaseFreedMemory();
     PagesModel* FindModel(const std::string& key) const;
     // Only the current document keeps page images: the one left lets them go.
     void SetCurrentPath(const std::string& key);
@@ -250,6 +254,7 @@ private:
     int m_biggerSide = -1;
     int m_smallerSide = -1;
     bool m_limitReached = false;
+    QTimer m_freedMemoryRelease;
 
     // ---- New, merged and appended documents ----
     std::uint64_t m_newFileCounter = 0;

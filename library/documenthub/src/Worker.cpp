@@ -4,7 +4,9 @@
 #include <tuple>
 
 #include "HubImpl.h"
+#include "PixelMemory.h"
 #include "docengine/PdfiumInitializer.h"
+#include "documenthub/FreedMemory.h"
 
 namespace Kestrix::PDF {
 
@@ -126,6 +128,13 @@ void DocumentHub::Impl::CloseTask(DocumentId id) {
         closed = std::move(it->second);
         m_documents.erase(it);
     }
+    closed = {};
+    // What the document and the images drawn for it held goes back to the system, not only to
+    // the allocator: a closed tab must leave the program as small as before it opened. The
+    // engine's caches hold the fonts of closed documents through their glyphs.
+    Pdfium::PdfiumInitializer::Instance().ReleaseCaches();
+    ReleaseRecycledImageMemory();
+    ReturnFreedMemory();
     VLOG(10) << "Closed document " << id;
 }
 

@@ -59,12 +59,23 @@ Item {
         StatisticsHelper.trackFitTo("TOOLBAR", type)
     }
     function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue) }
+    // A view made anew for a tab shown again takes its document's zoom back without zooming.
+    property bool restoringZoom: false
+    function restoreZoom(value) {
+        restoringZoom = true
+        zoomValue = value
+        fitWidthButton.checked = contentView.zoomMode === modes.FitToWidth
+        fitHeightButton.checked = contentView.zoomMode === modes.FitToHeight
+        restoringZoom = false
+    }
 
     // Without the fit buttons the group starts at zoom out.
     width: buttonsHidden ? 129 : 209
     height: CommonConstants.toolbarButtonHeight
 
     onZoomValueChanged: {
+        if (restoringZoom)
+            return
         var state = ZoomRules.stateFor(zoomValue, fitWidthValue(), fitHeightValue())
         fitWidthButton.checked = state.fitWidth
         fitHeightButton.checked = state.fitHeight
