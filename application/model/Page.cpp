@@ -150,6 +150,10 @@ void Page::Activate() {
     m_holder->active = true;
 }
 
+bool Page::IsActive() const {
+    return m_holder->active;
+}
+
 void Page::Deactivate() {
     if (m_holder->release) m_holder->release(m_holder->index);
     SetStaticsImage(QImage());
