@@ -43,6 +43,7 @@ void DocumentHub::Impl::SubmitPageInfoAsync(const PageTask& task) {
             m_asyncPageInfos.end());
         m_asyncPageInfos.push_back(task);
     }
+    InterruptRunningRender();
     Wake();
 }
 
@@ -79,10 +80,13 @@ void DocumentHub::Impl::CancelAsync(const PageTask& task) {
         m_asyncPageInfos.end());
 }
 
+// A render too: it waits its turn between the others.
 std::future<QImage> DocumentHub::Impl::SubmitRender(const PageImageTask& task) {
-    return Submit<QImage>(m_pageImages, task, [this](const PageImageTask& t) {
-        return RenderPageImage(FindDocument(t.documentId), t);
-    });
+    std::future<QImage> image = Enqueue<QImage>(
+        m_lock, m_nextSequence, m_pageImages, task,
+        [this](const PageImageTask& t) { return RenderPageImage(FindDocument(t.documentId), t); });
+    Wake();
+    return image;
 }
 
 IPDFProvider::PageInfo DocumentHub::Impl::GetPageInfo(const PageTask& task) {
@@ -130,11 +134,19 @@ void DocumentHub::Impl::RenderStep(RenderSet& set) {
     const QImage image = RenderPageImage(FindDocument(task.documentId), task, renderer);
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        const bool aborted = m_runningRender.aborted;
+        const RunningRender ran = m_runningRender;
         m_runningRender = {};
-        if (aborted) {
+        if (ran.aborted) {
             VLOG(10) << "Render of page " << task.page << " of document " << task.documentId
                      << " stopped";
+            return;
+        }
+        if (ran.interrupted) {
+            // Drawn again once the waited requests are served, unless a newer request of the
+            // page took its place meanwhile.
+            PageImageTask again = task;
+            ++again.interruptions;
+            set.insert(again);
             return;
         }
     }
