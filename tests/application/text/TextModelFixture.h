@@ -8,7 +8,6 @@
 #include <QPointF>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "PagesModelFixture.h"
 #include "PdfFixtures.h"
 #include "WorkerAnswers.h"
+#include "model/BridgeAnswers.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF::Testing {
@@ -46,7 +46,7 @@ protected:
     }
     // Hands the model the worker's answers to what it asked so far.
     void AnswersArrived() {
-        QThreadPool::globalInstance()->waitForDone();
+        BridgeAnswers::Instance().WaitForAll();
         QCoreApplication::processEvents();
     }
     void Settle() {
