@@ -12,6 +12,7 @@
 #include "FolvexApplication.h"
 #include "documenthub/DocumentHub.h"
 #include "documenthub/FreedMemory.h"
+#include "model/GuiRelay.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
 #include "statistics/StatisticsController.h"
@@ -30,7 +31,8 @@ ModelController::ModelController(
       m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
       m_gettingStarted(std::move(gettingStarted)),
       m_application(application),
-      m_fileOpenedStats(std::make_shared<Statistics::FileOpenedStatController>(m_engine)) {
+      m_fileOpenedStats(std::make_shared<Statistics::FileOpenedStatController>(m_engine)),
+      m_relay(std::make_shared<GuiRelay>(this)) {
     if (statistics) {
         statistics->AttachStatisticProvider(m_presentation->GetStatisticProvider());
         statistics->AttachStatisticProvider(m_fileOpenedStats);
@@ -44,6 +46,7 @@ ModelController::ModelController(
 }
 
 ModelController::~ModelController() {
+    m_relay->Detach();
     // A QML engine that outlives the registry must not keep the page models about to go.
     for (const auto& entry : m_documents) PublishModel(entry.first, nullptr);
 }
