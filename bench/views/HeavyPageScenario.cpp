@@ -13,6 +13,7 @@
 #include "ScenarioSteps.h"
 #include "Scenarios.h"
 #include "StallMeter.h"
+#include "UserInput.h"
 
 namespace Folvex::Bench {
 
@@ -26,6 +27,9 @@ constexpr double kLinkAnswerTargetMs = 200;
 constexpr double kStallTargetMs = 50;
 // After the last key or the save, time for late work to show up as a stall.
 constexpr int kAfterActionMs = 1500;
+// For the view to take the page's size and the zoom that fits its width, as a user sees it
+// before clicking; the pages take seconds more to draw.
+constexpr int kLayoutMs = 500;
 
 struct Measures {
     double linkAnswerMs = -1;
@@ -45,6 +49,11 @@ public:
         : m_driver({[] { return Tabs() != nullptr; },
                     [] { return OpenAsTheDialogDoes({g_heavy}), true; },
                     [this] { return pageShown(0); },
+                    Pause(kLayoutMs),
+                    [this] { return scrollLinkIntoView(); },
+                    Pause(kLayoutMs),
+                    [this] { return pointAtLink(); },
+                    Pause(kLayoutMs),
                     [this] { return followLink(); },
                     [this] { return landedOnLastPage(); },
                     [this] { return backToFirstPage(); },
@@ -66,10 +75,12 @@ public:
                    &g_measures.gaveUp, 300000) {}
 
 private:
+    // Laid out at its size: a click lands where the user sees the page.
     bool pageShown(int index) {
         m_list = FindPagesList();
         m_page = m_list ? PageItemAt(m_list, index) : nullptr;
-        return m_page && m_page->width() > 100 && m_page->window()->isExposed();
+        return m_page && m_page->property("imageOriginalWidth").toInt() > 0 &&
+               m_page->window()->isExposed();
     }
 
     QPoint at(double x, double y) const {
@@ -82,6 +93,17 @@ private:
         QTest::mouseClick(m_page->window(), Qt::LeftButton, {}, at(x, y));
     }
 
+    // The link lies below the window's edge at the zoom that fits the page's width.
+    bool scrollLinkIntoView() {
+        UserInput::Wheel(m_list, -12);
+        return true;
+    }
+
+    // As a user does, the pointer rests on the link (its cursor shows it) before the click.
+    bool pointAtLink() {
+        QTest::mouseMove(m_page->window(), at(186, 415));
+        return true;
+    }
     // Pages and thumbnails are all still to be drawn when the link is clicked.
     bool followLink() {
         m_clock.start();
