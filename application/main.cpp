@@ -18,7 +18,7 @@ constexpr int KEPT_LOG_FILES = 20;
 int main(int argc, char* argv[]) {
     google::InitGoogleLogging(argv[0]);
     if (Kestrix::App::Application::CheckRunnedInstaller()) return 0;
-    Kestrix::PDF::SetUpLogFiles(KEPT_LOG_FILES);
+    Kestrix::PDF::SetUpLogFiles();
     QCoreApplication::setApplicationVersion(QStringLiteral(FOLVEX_VERSION));
     Kestrix::Core::StackDebugInfo::Descr scope(__FILE__, "main");
     Kestrix::App::HighDpiFix();
@@ -29,6 +29,7 @@ int main(int argc, char* argv[]) {
     int exitCode = EXIT_FAILURE;
     try {
         LOG(INFO) << "Starting up...";
+        Kestrix::PDF::PruneLogFiles(KEPT_LOG_FILES);
         exitCode = Kestrix::PDF::RunApplication(argc, argv);
     } catch (const Kestrix::Exception& e) {
         LOG(ERROR) << "A Kestrix::Exception-based exception has been caught: "

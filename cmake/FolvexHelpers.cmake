@@ -26,3 +26,21 @@ endfunction()
 function(folvex_app_component target)
   set_property(GLOBAL APPEND PROPERTY FOLVEX_APP_COMPONENTS ${target})
 endfunction()
+
+# Installs every shared library built under the given source folders (their sub-folders
+# included) into the program's private library folder, where the installed executable's
+# RUNPATH looks.
+function(folvex_install_shared_libraries)
+  foreach(dir IN LISTS ARGN)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY")
+        set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+        install(TARGETS ${target} LIBRARY DESTINATION ${FOLVEX_INSTALL_LIBDIR})
+      endif()
+    endforeach()
+    get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    folvex_install_shared_libraries(${children})
+  endforeach()
+endfunction()

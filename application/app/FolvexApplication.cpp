@@ -61,8 +61,10 @@ void FolvexApplication::InitializeSettingsManagers() {
         QString::fromStdString(customization->GetSettingsName()), ORGANISATION));
     const std::string productName = customization->GetProductSettingsName();
     if (!productName.empty())
+        // It may hold the key of the conversion service.
         SetProductSettingsManager(std::make_shared<App::SettingsManager>(
-            QString::fromStdString(productName), ORGANISATION));
+            QString::fromStdString(productName), ORGANISATION,
+            App::SettingsManager::FileAccess::OwnerOnly));
     SetMailSettingsManager(std::make_shared<App::SettingsManager>(
         QString::fromStdString(App::ISettingsManager::NAME_EMAIL_SETTINGS), ORGANISATION));
 }

@@ -52,7 +52,8 @@ public slots:
     void HandleQuitClicked();
 
 signals:
-    void ChangeContentZoomRequest(int val);
+    // The zoom of a document in percent; an empty URL means the current document.
+    void ChangeContentZoomRequest(int val, const QUrl& document);
     void LocaleChanged(int index);
     void ClearRecentClicked();
     void OpenGettingsStarted();

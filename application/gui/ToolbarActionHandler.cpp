@@ -4,8 +4,8 @@ namespace Kestrix::PDF {
 
 ToolbarActionHandler::ToolbarActionHandler(QObject* parent) : QObject(parent) {}
 
-void ToolbarActionHandler::onContentZoomChanged(int value) {
-    emit ContentScaleChanged(value);
+void ToolbarActionHandler::onContentZoomChanged(int value, const QUrl& document) {
+    emit ContentScaleChanged(value, document);
 }
 
 }  // namespace Kestrix::PDF

@@ -19,6 +19,16 @@ bool contains(const SymbolDesc& s, double x, double y) {
     return s.left < x && x < s.right && s.bottom < y && y < s.top;
 }
 
+bool inBand(const SymbolDesc& s, double y) {
+    return s.bottom < y && y < s.top;
+}
+
+// Page space runs upwards: symbols above the point, and those left of it on its line, are read
+// before it.
+bool readBefore(const SymbolDesc& s, double x, double y) {
+    return s.bottom >= y || (inBand(s, y) && s.right <= x);
+}
+
 void normaliseLine(std::vector<SymbolDesc>& s, std::size_t first, std::size_t last) {
     double left = s[first].left, top = s[first].top;
     double right = s[first].right, bottom = s[first].bottom;
@@ -138,6 +148,31 @@ bool HighlightTextPageObject::HasSymbol(double x, double y) const {
 SymbolDesc HighlightTextPageObject::GetSymbol(double x, double y) const {
     const SymbolDesc* symbol = findSymbolAt(x, y);
     return symbol ? *symbol : SymbolDesc{};
+}
+
+std::optional<int> HighlightTextPageObject::PressPosition(double x, double y) const {
+    if (const SymbolDesc* symbol = findSymbolAt(x, y))
+        return static_cast<int>(symbol - m_symbols.data());
+    // Lines close the gaps between their symbols, so the nearest symbol right of the point on its
+    // band starts a line.
+    std::optional<int> found;
+    for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+        const SymbolDesc& s = m_symbols[i];
+        if (inBand(s, y) && s.left >= x &&
+            (!found || s.left < m_symbols[static_cast<std::size_t>(*found)].left))
+            found = static_cast<int>(i);
+    }
+    return found;
+}
+
+std::optional<int> HighlightTextPageObject::EntryPosition(double x, double y) const {
+    if (m_symbols.empty()) return std::nullopt;
+    if (const SymbolDesc* symbol = findSymbolAt(x, y))
+        return static_cast<int>(symbol - m_symbols.data());
+    int last = 0;
+    for (std::size_t i = 0; i < m_symbols.size(); ++i)
+        if (readBefore(m_symbols[i], x, y)) last = static_cast<int>(i);
+    return last;
 }
 
 void HighlightTextPageObject::AddHighlight(int start, int end) {

@@ -48,6 +48,12 @@ public:
     bool HasSymbol(double x, double y) const;
     // The first symbol in list order containing the point; an all-zero symbol when none does.
     SymbolDesc GetSymbol(double x, double y) const;
+    // Where a press at the point starts a selection: the symbol under it or, from the white space
+    // left of a line, that line's first symbol; none elsewhere.
+    std::optional<int> PressPosition(double x, double y) const;
+    // Where a drag that enters the page at the point starts: the symbol under it, else the last
+    // symbol that reading order puts before the point, else the first symbol; none without text.
+    std::optional<int> EntryPosition(double x, double y) const;
 
     void AddHighlight(int start, int end);
     std::optional<Range> GetHighlightAtIndex(int i) const;

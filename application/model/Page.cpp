@@ -11,7 +11,9 @@ struct Page::PageDataHolder {
     bool imageValid = false;
     IndexCallback renderRequest;
     IndexCallback release;
-    bool active = false;
+    // Items showing the page; while several do (a list re-creating its delegates), the first to
+    // go must not take the page from the others.
+    int activations = 0;
     Util::StorageWithNotify<PageRegionImage> regionStore;
     RegionCallback regionRequest;
 };
@@ -52,7 +54,7 @@ void Page::connectHolder() {
 }
 
 void Page::requestRender() const {
-    if (m_holder->active && m_holder->renderRequest && m_holder->index >= 0)
+    if (m_holder->activations > 0 && m_holder->renderRequest && m_holder->index >= 0)
         m_holder->renderRequest(m_holder->index);
 }
 
@@ -80,7 +82,7 @@ QImage Page::GetStaticsImage() const {
 }
 
 void Page::SetStaticsImage(const QImage& image) {
-    if (!m_holder->active && !image.isNull()) return;
+    if (m_holder->activations == 0 && !image.isNull()) return;
     m_holder->imageStore.Set(image);
     m_holder->imageValid = !image.isNull();
 }
@@ -123,7 +125,7 @@ void Page::SetRegionRequest(RegionCallback request) {
 }
 
 void Page::RequestRegion(const QSize& pageSize, const QRect& region) const {
-    if (m_holder->active && m_holder->regionRequest && m_holder->index >= 0)
+    if (m_holder->activations > 0 && m_holder->regionRequest && m_holder->index >= 0)
         m_holder->regionRequest(m_holder->index, pageSize, region);
 }
 
@@ -132,7 +134,7 @@ PageRegionImage Page::GetRegionImage() const {
 }
 
 void Page::SetRegionImage(const PageRegionImage& image) {
-    if (!m_holder->active && !image.IsNull()) return;
+    if (m_holder->activations == 0 && !image.IsNull()) return;
     m_holder->regionStore.Set(image);
 }
 
@@ -147,18 +149,18 @@ void Page::ResetPage() {
 }
 
 void Page::Activate() {
-    m_holder->active = true;
+    ++m_holder->activations;
 }
 
 bool Page::IsActive() const {
-    return m_holder->active;
+    return m_holder->activations > 0;
 }
 
 void Page::Deactivate() {
+    if (m_holder->activations == 0 || --m_holder->activations > 0) return;
     if (m_holder->release) m_holder->release(m_holder->index);
     SetStaticsImage(QImage());
     SetRegionImage({});
-    m_holder->active = false;
 }
 
 }  // namespace Kestrix::PDF

@@ -17,7 +17,8 @@ namespace Kestrix::PDF {
 
 // A copyable handle on one page of the page view. Every copy shares one holder: the rendered
 // image, the view size, the page objects and the transformer. An image is requested through the
-// holder's render callback only while an item shows the page (it is active).
+// holder's render callback only while an item shows the page (it is active): each item activates
+// the page once and deactivates it once, and the page stays active until the last one has.
 // Handles live on the GUI thread.
 class Page : public QObject {
     Q_OBJECT

@@ -16,11 +16,13 @@
 #include <memory>
 #include <optional>
 
+#include "model/FileToAdd.h"
 #include "model/Page.h"
 #include "model/PageSizeRules.h"
 #include "model/Preview.h"
 #include "model/objects/ImagePageObject.h"
 #include "model/print/PrintWorker.h"
+#include "model/text/PendingSelections.h"
 #include "model/text/SearchModel.h"
 
 namespace Kestrix::PDF::Settings {
@@ -167,8 +169,18 @@ public:
     // `to` counts positions before the move; a position outside 0..page count does nothing.
     void MovePages(const QVariantList& pages, int to);
     void AddBlankPage(int at);
-    // Inserts every page of another open engine document at `at`.
-    void CopyPagesFrom(const std::int64_t& sourceId, int at);
+    // Inserts every page of another open engine document at `at`; returns how many the
+    // document holds now that it did not before.
+    int CopyPagesFrom(const std::int64_t& sourceId, int at);
+    // Inserts, from `index` on, the pages of each PDF document or picture in turn, asking
+    // `ask` for passwords. A file that cannot be added is left out and the next one tried; the
+    // files left out come back. `infoOpening` goes to usage statistics with each added file.
+    std::vector<AddFailure> AddFiles(const QList<QUrl>& files, int index, const AskPassword& ask,
+                                     QVariantMap infoOpening);
+    // How appendFiles and appendFilesAfter ask for the password of a protected file.
+    void SetAskPassword(AskPassword ask) { m_askPassword = std::move(ask); }
+    // AddFiles with the map's "urls"; each file left out is reported with appendError, except
+    // one whose password the user declined.
     Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
     Q_INVOKABLE void appendFilesAfter(QVariantMap infoOpening, int index);
     int GetPagesCount() const;
@@ -178,9 +190,12 @@ public:
 
     // The saves clear hasChanges only on success; a failure emits fileSaveError, or
     // fileChangedOnDiskError when another program changed the file since it was read (with
-    // `savingOver` false when a copy was refused because the document's own bytes changed).
+    // `savingOver` false when a copy was refused because the document's own bytes changed),
+    // or signaturesWouldBreak when the document is signed and the save would invalidate that.
     bool SaveDocument();
     bool SaveDocumentAs(const QString& path);
+    // The user agreed: from now on saves may invalidate the document's digital signatures.
+    bool AllowBreakingSignatures();
     // Writes a copy of the whole document; the document keeps its own path and changed flag.
     bool CreateTempDocument(const QString& path);
     void SavePagesToDocumentRequested(const QVariantList& pages, const QUrl& url);
@@ -191,7 +206,10 @@ signals:
     void appendError(QString filePath);
     void fileSaveError();
     void fileChangedOnDiskError(bool savingOver);
+    void signaturesWouldBreak();
     void fileExistsError(QString filePath, QUrl url, int idx);
+    // The listed pages turned; their new sizes are in the model already.
+    void pagesRotated(const QVariantList& pages);
 
 private:
     // The pages not yet written when an image export stopped at an existing file.
@@ -211,7 +229,11 @@ private:
     const IPDFProvider::PageInfo& knownPageInfo(int row);
     // False stops the export: the page was not written.
     bool writePageImage(int page, const QString& file);
-    bool appendFile(QVariantMap& infoOpening, const QUrl& url, int& position);
+    // Inserts the pages of one file at `position` and moves it past them; the reason why not
+    // otherwise.
+    std::optional<AddFailure> addFile(QVariantMap& infoOpening, const QUrl& url, int& position,
+                                      const AskPassword& ask);
+    AskPassword m_askPassword;
 
     std::optional<ImageExportRemainder> m_imageExportRemainder;
     // ---- end of page operations and saving ----
@@ -222,8 +244,11 @@ signals:
     void showCenteredDestination(int page, double x, double y);
     void setSearchResultsCount(int count);
     void unknownError();
-    // A link of another scheme than http, https or mailto: the user decides whether to open it.
+    // A link that may start another program (any but web links and plain mail links): the user
+    // decides whether to open it.
     void externalLinkConfirmationRequested(const QString& url);
+    // A link that is never opened, with the reason to tell the user.
+    void linkRefused(const QString& url, const QString& reason);
     // A hit test of the pointer (isInsideLinkArea, isInsideObject, typeInsideFormField) that
     // could not answer at once has its answer now; asking again gets it.
     void hitTestAnswered();
@@ -249,6 +274,8 @@ private:
     QPointF toPageSpace(int index, double x, double y) const;
     QPoint wholePageSpacePoint(int index, double x, double y);
     void followLink(int index, const IPDFProvider::DestinationLinkInfo& link);
+    // Emits linkRefused and returns true when the link may never open.
+    bool refuseLink(const QUrl& url);
     // The page's text, waited for; null when the bridge has none or fails.
     std::shared_ptr<Pdfium::ITextObject> fetchPageText(int index) const;
     void onSearchResult(std::uint64_t generation, Index page,
@@ -284,19 +311,17 @@ private:
     std::shared_ptr<Statistics::IFileOpenedTrackable> m_fileOpenedTracker;
     int m_currentPage = 0;
     bool m_selecting = false;
-    // A press whose page text is still on its way: what the pointer did meanwhile is replayed.
-    struct PendingSelection {
-        int page = -1;
-        QPointF press;
-        std::optional<QPointF> drag;
-        bool toBegin = false;
-        bool toEnd = false;
-        bool released = false;
-    };
-    std::shared_ptr<PendingSelection> m_pendingSelection;
-    void beginTextSelection(const PendingSelection& pending,
-                            const std::shared_ptr<Pdfium::ITextObject>& text);
-    PendingSelection* pendingSelectionOn(int index) const;
+    // A press found no text: the drag that follows selects nothing until the next press.
+    bool m_selectionRefused = false;
+    // The page the pointer selection started on or entered last.
+    int m_selectionPage = -1;
+    PendingSelections m_pendingSelections;
+    void beginArrivedSelections();
+    // False when a press found no text to start at.
+    bool beginTextSelection(const PendingSelections::Page& pending);
+    bool moveSelectionEnd(int index, double x, double y);
+    bool moveSelectionToBegin(int index, bool anchor);
+    bool moveSelectionToEnd(int index);
     bool m_formFocus = false;
     SearchModel m_searchModel;
     RunningSearch m_runningSearch;

@@ -69,6 +69,7 @@ void PagesModel::rotatePages(const QVariantList& pages, IPDFProvider::PageRotati
         }
     }
     SetHasChanges(true);
+    emit pagesRotated(pages);
 }
 
 void PagesModel::RotatePagesRequested(const QVariantList& pages, bool clockwise) {
@@ -157,27 +158,34 @@ void PagesModel::AddBlankPage(int at) {
     SetHasChanges(true);
 }
 
-void PagesModel::CopyPagesFrom(const std::int64_t& sourceId, int at) {
+int PagesModel::CopyPagesFrom(const std::int64_t& sourceId, int at) {
     if (at < 0 || at > pageCount()) {
         LOG(ERROR) << "Cannot insert pages at " << at << " of " << pageCount();
-        return;
+        return 0;
     }
     resetSearchResults();
     const int count = m_provider->GetPageCount(sourceId);
     // An empty or closed source inserts nothing, and an empty row range is no range at all.
     if (count <= 0) {
         LOG(WARNING) << "No pages to insert from document " << sourceId;
-        return;
+        return 0;
     }
+    int inserted = 0;
     {
         PageTechData::RenumberingScope scope(*m_pageData);
+        const int before = m_provider->GetPageCount(m_documentId);
         m_provider->ImportAllPages(sourceId, m_documentId, at).get();
-        beginInsertRows(QModelIndex(), at, at + count - 1);
-        for (int k = 0; k < count; ++k) m_pageData->AddPage(at + k);
-        renumberHandles(at + count, pageCount() - 1);
-        endInsertRows();
+        // An import the engine refused inserts nothing; the rows follow the engine document.
+        inserted = std::clamp(m_provider->GetPageCount(m_documentId) - before, 0, count);
+        if (inserted > 0) {
+            beginInsertRows(QModelIndex(), at, at + inserted - 1);
+            for (int k = 0; k < inserted; ++k) m_pageData->AddPage(at + k);
+            renumberHandles(at + inserted, pageCount() - 1);
+            endInsertRows();
+        }
     }
-    SetHasChanges(true);
+    if (inserted > 0) SetHasChanges(true);
+    return inserted;
 }
 
 void PagesModel::appendFiles(QVariantMap infoOpening) {
@@ -185,42 +193,51 @@ void PagesModel::appendFiles(QVariantMap infoOpening) {
 }
 
 void PagesModel::appendFilesAfter(QVariantMap infoOpening, int index) {
+    const QList<QUrl> urls = Util::GetPrepareFilePathUrls(infoOpening.take("urls"));
+    for (const AddFailure& failure : AddFiles(urls, index, m_askPassword, infoOpening)) {
+        if (failure.passwordDeclined) continue;  // the user's own choice
+        emit appendError(failure.file.isLocalFile() ? failure.file.toLocalFile()
+                                                    : failure.file.toString());
+    }
+}
+
+std::vector<AddFailure> PagesModel::AddFiles(const QList<QUrl>& files, int index,
+                                             const AskPassword& ask, QVariantMap infoOpening) {
     LOG(INFO) << "Append files";
     if (index < 0 || index > pageCount()) {
         LOG(ERROR) << "Cannot append files at " << index << " of " << pageCount();
-        return;
+        return {};
     }
     resetSearchResults();
-    const QList<QUrl> urls = Util::GetPrepareFilePathUrls(infoOpening.take("urls"));
+    std::vector<AddFailure> failures;
     int position = index;
-    for (const QUrl& url : urls) {
-        // Pages of files appended so far stay; later files are not tried.
-        if (!appendFile(infoOpening, url, position)) return;
+    for (const QUrl& url : files) {
+        if (std::optional<AddFailure> failure = addFile(infoOpening, url, position, ask)) {
+            LOG(WARNING) << "Cannot add " << url.toString().toStdString() << ": "
+                         << failure->problem.toStdString();
+            failures.push_back(std::move(*failure));
+        }
     }
-    emit pagesInserted(index, position - index);
+    if (position > index) emit pagesInserted(index, position - index);
+    return failures;
 }
 
-bool PagesModel::appendFile(QVariantMap& infoOpening, const QUrl& url, int& position) {
-    const QString local = url.toLocalFile();
-    if (local.isEmpty() || !QFileInfo::exists(local)) {
-        emit appendError(local);
-        return false;
-    }
-    const IPDFProvider::OpenDocInfo opened =
-        m_provider->OpenDocument(ioPath(local.toStdString()), "").get();
-    if (opened.documentId < 0) {
-        emit appendError(local);
-        return false;
-    }
-    LOG(ERROR) << "Import after: " << position;
-    CopyPagesFrom(opened.documentId, position);
+std::optional<AddFailure> PagesModel::addFile(QVariantMap& infoOpening, const QUrl& url,
+                                              int& position, const AskPassword& ask) {
+    const FileToAdd opened = OpenFileToAdd(*m_provider, url, ask);
+    if (opened.documentId < 0) return AddFailure{url, opened.problem, opened.passwordDeclined};
+    VLOG(30) << "Import after: " << position;
     const int count = m_provider->GetPageCount(opened.documentId);
+    const int inserted = CopyPagesFrom(opened.documentId, position);
     infoOpening["url"] = url;
     infoOpening["documentId"] = QVariant::fromValue<qint64>(opened.documentId);
-    if (m_fileOpenedTracker) m_fileOpenedTracker->TrackFileOpened(infoOpening);
+    infoOpening["passwordGiven"] = !opened.password.empty();
+    if (m_fileOpenedTracker && inserted > 0) m_fileOpenedTracker->TrackFileOpened(infoOpening);
     m_provider->CloseDoument(opened.documentId);
-    position += std::max(count, 0);
-    return true;
+    position += inserted;
+    if (inserted < count)
+        return AddFailure{url, tr("Not all pages of the file could be copied."), false};
+    return std::nullopt;
 }
 
 int PagesModel::GetPagesCount() const {

@@ -1,6 +1,7 @@
 #include <glog/logging.h>
 
 #include "docengine/EngineError.h"
+#include "documenthub/SignatureConsent.h"
 #include "kestrix/Exception.h"
 #include "model/PagesModel.h"
 
@@ -8,7 +9,7 @@ namespace Kestrix::PDF {
 
 namespace {
 
-enum class WriteOutcome { Written, Failed, FileChangedOnDisk };
+enum class WriteOutcome { Written, Failed, FileChangedOnDisk, SignaturesWouldBreak };
 
 // A write that throws counts as failed, like one the bridge refused.
 WriteOutcome waitForWrite(std::future<bool> result, const char* operation) {
@@ -16,9 +17,14 @@ WriteOutcome waitForWrite(std::future<bool> result, const char* operation) {
         return result.get() ? WriteOutcome::Written : WriteOutcome::Failed;
     } catch (const Kestrix::Exception& e) {
         LOG(ERROR) << operation << " failed: " << e.what();
-        return Pdfium::GetErrorCode(e) == Pdfium::ErrorCode::FileChanged
-                   ? WriteOutcome::FileChangedOnDisk
-                   : WriteOutcome::Failed;
+        switch (Pdfium::GetErrorCode(e)) {
+            case Pdfium::ErrorCode::FileChanged:
+                return WriteOutcome::FileChangedOnDisk;
+            case Pdfium::ErrorCode::SignaturesWouldBreak:
+                return WriteOutcome::SignaturesWouldBreak;
+            default:
+                return WriteOutcome::Failed;
+        }
     } catch (const std::exception& e) {
         LOG(ERROR) << operation << " failed: " << e.what();
         return WriteOutcome::Failed;
@@ -35,11 +41,18 @@ bool PagesModel::finishSave(std::future<bool> result, const char* operation, boo
         case WriteOutcome::FileChangedOnDisk:
             emit fileChangedOnDiskError(savingOver);
             return false;
+        case WriteOutcome::SignaturesWouldBreak:
+            emit signaturesWouldBreak();
+            return false;
         case WriteOutcome::Failed:
             break;
     }
     emit fileSaveError();
     return false;
+}
+
+bool PagesModel::AllowBreakingSignatures() {
+    return Kestrix::PDF::AllowBreakingSignatures(*m_provider, m_documentId);
 }
 
 // An object that could not be written would be missing from the file, so the save stops.

@@ -42,11 +42,11 @@ void PageItem::setPage(const QVariant& value) {
     if (page.GetPageIndex() == -1) return;
 
     // Object overlays point at the transformer of the handle's holder; a new holder needs new ones.
-    const bool sameHolder = &page.GetTransformer() == &m_page.GetTransformer();
-    if (page.GetPageIndex() != m_page.GetPageIndex() || !sameHolder) {
+    const bool samePage = &page.GetTransformer() == &m_page.GetTransformer();
+    if (!samePage) {
         tearDownOverlays();
-        // Activation is not counted per item: the page this item let go is no longer shown here,
-        // and keeping it active would keep its image and re-render it on every zoom.
+        // The page this item let go is no longer shown here; keeping it active would keep its
+        // image and re-render it on every zoom.
         m_page.Deactivate();
         dropRegion();
     }
@@ -57,7 +57,11 @@ void PageItem::setPage(const QVariant& value) {
         connect(&m_page, &Page::SizeChanged, this, &PageItem::updateSize, Qt::QueuedConnection);
     m_regionConnection = connect(&m_page, &Page::RegionImageChanged, this,
                                  &PageItem::takeRegionImage, Qt::QueuedConnection);
-    m_page.Activate();
+    if (!samePage) m_page.Activate();
+    // A page shown before may have its size already: no change will tell this item. Taken on
+    // the next turn, as a change would be, not while the list is still making its delegates.
+    if (!m_page.GetPageSize().isEmpty())
+        QMetaObject::invokeMethod(this, &PageItem::updateSize, Qt::QueuedConnection);
     createOverlays();
     updateOverlayVisibility();
     emit createControls();

@@ -30,7 +30,8 @@ namespace Kestrix::PDF {
 QString CommandLineFile(const QStringList& arguments) {
     if (arguments.size() < 2) return {};
     const QFileInfo file(arguments.at(1));
-    if (file.isFile() && file.exists()) return file.filePath();
+    // By its whole path: the recent list and the tabs of the next run outlive this folder.
+    if (file.isFile() && file.exists()) return file.absoluteFilePath();
     LOG(WARNING) << "Not opened, not an existing file: " << QStringView(arguments.at(1));
     return {};
 }

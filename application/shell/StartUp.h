@@ -9,7 +9,8 @@ namespace Kestrix::PDF {
 // is destroyed.
 int RunApplication(int& argc, char** argv);
 
-// The file named first on the command line when it is an existing regular file, else empty.
+// The file named first on the command line, by its absolute path, when it is an existing regular
+// file, else empty.
 QString CommandLineFile(const QStringList& arguments);
 
 }  // namespace Kestrix::PDF

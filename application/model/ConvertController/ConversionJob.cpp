@@ -13,6 +13,7 @@ using Converter::AbstractConverter;
 void ConverterController::ConvertFileImpl(QList<QUrl> files, QString toExtention, QUrl destDir,
                                           bool merge) {
     Impl& job = *m_impl;
+    ++job.jobNumber;
     job.cancelled = false;
     job.mergeResults = false;
     job.results.clear();
@@ -46,12 +47,14 @@ void ConverterController::Impl::PlanJob(const QList<QUrl>& files, const QString&
     statistics->SetFilesSize(totalBytes / 1000);
     statistics->SetFilesCount(files.size());
     pendingFiles = files;
+    const std::uint64_t job = jobNumber;
     int index = 0;
     while (!pendingFiles.isEmpty()) {
         const QUrl url = pendingFiles.takeFirst();
         if (!PlanFile(url, index++, extension, destDir)) break;
     }
-    pendingFiles.clear();
+    // A later job may have started inside a service check: its files are its own.
+    if (jobNumber == job) pendingFiles.clear();
 }
 
 bool ConverterController::Impl::PlanFile(const QUrl& url, int index, const QString& extension,
@@ -76,8 +79,16 @@ bool ConverterController::Impl::PlanFile(const QUrl& url, int index, const QStri
         emit owner->unsupportedFormat();
         return false;
     }
+    const std::uint64_t job = jobNumber;
     awaitingService = true;
     const bool available = converter->DoesServiceAvailable();
+    // The user may have cancelled this job and started another meanwhile, inside the check's
+    // event loop: then the answer belongs to nobody, and the new job's state is not this one's.
+    if (jobNumber != job) {
+        VLOG(30) << Q_FUNC_INFO << ": "
+                 << "A later job replaced the one that checked the service for " << local;
+        return false;
+    }
     awaitingService = false;
     // Tasks that ended during the check left the end of the job to this file.
     const std::optional<bool> endedMeanwhile = std::exchange(deferredEnd, std::nullopt);

@@ -5,6 +5,7 @@
 
 #include "ConverterControllerImpl.h"
 #include "LogStream.h"
+#include "documenthub/SignatureConsent.h"
 #include "nameindexing/NumberedPath.h"
 
 namespace Kestrix::PDF::Convertation {
@@ -106,7 +107,7 @@ QString CopyForMerge(IPDFProvider& provider, const QString& local, const QString
     const IPDFProvider::OpenDocInfo opened =
         provider.OpenDocument(ioPath::innerFrom(local), *password).get();
     if (opened.documentId < 0) return {};
-    const bool saved = provider.SaveDocumentAs(opened.documentId, target).get();
+    const bool saved = SaveReadableCopy(provider, opened.documentId, target);
     provider.CloseDoument(opened.documentId);
     return saved ? Text(target) : QString();
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -102,6 +103,8 @@ public:
     OwnedTempFile tempMergedFile;
     std::vector<std::shared_ptr<Converter::AbstractConverter>> converters;
     bool cancelled = false;
+    // Counts the jobs started; a job whose number has passed was replaced by a later one.
+    std::uint64_t jobNumber = 0;
     // While a service answers in a nested event loop, earlier tasks may end; the job's end
     // then waits for the outcome of the file being planned.
     bool awaitingService = false;

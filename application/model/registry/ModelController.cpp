@@ -2,10 +2,12 @@
 
 #include <glog/logging.h>
 
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 
 #include "ConverterController.h"
+#include "ConverterServices.h"
 #include "DocumentKeys.h"
 #include "FileExistsText.h"
 #include "FileOpenedStatController.h"
@@ -32,7 +34,10 @@ ModelController::ModelController(
       m_gettingStarted(std::move(gettingStarted)),
       m_application(application),
       m_fileOpenedStats(std::make_shared<Statistics::FileOpenedStatController>(m_engine)),
-      m_relay(std::make_shared<GuiRelay>(this)) {
+      m_relay(std::make_shared<GuiRelay>(this)),
+      m_askPassword([](const QString& local) {
+          return Convertation::AskPasswordInDialog(QFileInfo(local).fileName());
+      }) {
     if (statistics) {
         statistics->AttachStatisticProvider(m_presentation->GetStatisticProvider());
         statistics->AttachStatisticProvider(m_fileOpenedStats);
@@ -124,6 +129,7 @@ void ModelController::ConnectRelays(PagesModel* model) {
          SLOT(onUnsupportedFormatError(QString, QString))},
         {SIGNAL(fileSaveError()), SLOT(onFileSaveError())},
         {SIGNAL(fileChangedOnDiskError(bool)), SLOT(onFileChangedOnDiskError(bool))},
+        {SIGNAL(signaturesWouldBreak()), SLOT(onSignaturesWouldBreak())},
     };
     for (const auto& relay : relays) {
         // SIGNAL() prefixes the signature with a code digit.

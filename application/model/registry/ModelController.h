@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 
 #include "PagesClipboard.h"
 #include "TempCopies.h"
+#include "model/FileToAdd.h"
 #include "statistics/StatisticsTypes.h"
 
 namespace Kestrix::PDF {
@@ -104,7 +106,17 @@ public:
     using SignatureDialogFactory = std::function<UI::SignatureDialog*()>;
 
     Q_INVOKABLE void createNewDocument();
-    Q_INVOKABLE void mergeFiles(QList<QUrl> filesList, QString tempDocPath, QString destMergePath);
+    // Checks a file as the merge window adds it, asking for the password of a protected one
+    // (kept for the merge): {"status": 0 accepted, 2 refused with a "reason", 3 password
+    // declined}.
+    Q_INVOKABLE QVariantMap checkMergeFile(QUrl file);
+    // Forgets the passwords the checks of the merge window kept.
+    Q_INVOKABLE void forgetCheckedFiles();
+    // Opens a new document with the pages of every file that can be added; returns the files
+    // left out, each as {"url", "reason"}. The temporary copy is deleted only when every file
+    // was merged, as the merge window keeps its list otherwise.
+    Q_INVOKABLE QVariantList mergeFiles(QList<QUrl> filesList, QString tempDocPath,
+                                        QString destMergePath);
     Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
     Q_INVOKABLE void copyPages(QVariantList pageIndexes);
     Q_INVOKABLE void pastePages(int index);
@@ -123,6 +135,9 @@ public:
     using SaveFileChooser = std::function<QString(const QString& caption, const QString& startPath,
                                                   const QString& filter)>;
     void SetSaveFileChooser(SaveFileChooser chooser);
+    // How files added to documents are unlocked: the native password dialog unless replaced
+    // (tests answer here).
+    void SetAskPassword(AskPassword ask);
     // Whether a path names a copy made by saveCurrentDocAsTempDoc that is still there.
     bool IsOwnTempCopy(const QString& localPath) const;
 
@@ -136,6 +151,9 @@ public:
     Q_INVOKABLE bool removeTempDoc(QUrl copy);
     Q_INVOKABLE QUrl getCurrentDocumentPath() const;
     Q_INVOKABLE QUrl getFilePathFromSaveDialog(QUrl dir);
+    // The user agreed after signaturesWouldBreak: the save that was refused runs again, allowed
+    // to invalidate the signatures of the documents it named.
+    Q_INVOKABLE void saveBreakingSignatures();
 
     // ---- Operations forwarded to the current document -------------------------------------
     Q_INVOKABLE void printDocument(QString source);
@@ -152,12 +170,16 @@ public:
     Q_INVOKABLE bool isClipboardEmpty() const;
 
 public slots:
-    void ChangeContentZoomRequested(int percent);
+    // Zooms the document (the current one when empty): every tab zooms its own document, also
+    // while another tab is becoming current.
+    void ChangeContentZoomRequested(int percent, const QUrl& document = QUrl());
 
 signals:
     void documentOpened(QUrl filePath);
     void documentOpenFailed(QUrl filePath, QString description);
     void passwordRequested(QUrl filePath);
+    // The password typed for the document did not open it; passwordRequested follows.
+    void passwordRejected(QUrl filePath);
     void tabSwitchRequested(QUrl filePath);
     void addToRecent(QUrl filePath);
     void removeRecent(QUrl filePath);
@@ -190,6 +212,9 @@ signals:
     void documentRenamed(QUrl oldPath, QUrl newPath);
     void closeTabRequest(QUrl newPath);
     void quitProgramRequest();
+    // A save was refused because it would invalidate the digital signatures of doc (and maybe
+    // of other documents the same request saves); the user may agree (saveBreakingSignatures).
+    void signaturesWouldBreak(QUrl doc);
 
 private slots:
     // Relays of the page models' error and selection signals.
@@ -199,6 +224,7 @@ private slots:
     void onUnsupportedFormatError(QString filePath, QString description);
     void onFileSaveError();
     void onFileChangedOnDiskError(bool savingOver);
+    void onSignaturesWouldBreak();
     void onSlideShowClosed(int pageIndex);
     void onAddSignatureRequested(int pageIndex, double imageCenterPositionX,
                                  double imageCenterPositionY);
@@ -266,6 +292,11 @@ private:
     void MoveEntry(std::string from, std::string to);
     QString AskSavePath(const std::string& startKey);
     void FinishSave(const std::string& key, bool ok, bool closeTab, bool closeProgram);
+    // Runs a save request of the user interface; a refusal to break signatures during it can
+    // repeat it.
+    void RunSaveRequest(std::function<void()> request);
+    void SaveAll(bool closeProgram);
+    std::string KeyOf(const PagesModel* model) const;
 
     // ---- Operations forwarded to the current document -------------------------------------
     // The current document's page model, or null with a log line naming the caller.
@@ -295,10 +326,18 @@ private:
     // ---- New, merged and appended documents ----
     std::uint64_t m_newFileCounter = 0;
     SignatureDialogFactory m_signatureDialogFactory;
+    AskPassword m_askPassword;
+    // The passwords that opened the merge window's files when they were added, by local path.
+    std::map<QString, std::string> m_checkedPasswords;
     // Declared after the document table so that it goes first.
     PagesClipboard m_pagesClipboard{m_engine};
     SaveFileChooser m_chooseSaveFile;
     TempCopies m_tempCopies;
+    // The save request running now, and the one refused for breaking signatures with the
+    // documents it would break.
+    std::function<void()> m_runningSave;
+    std::function<void()> m_refusedSave;
+    std::vector<QPointer<PagesModel>> m_signedDocuments;
 };
 
 }  // namespace Kestrix::PDF

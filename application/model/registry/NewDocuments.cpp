@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <QFileInfo>
+#include <set>
 
 #include "DocumentKeys.h"
 #include "ModelController.h"
@@ -15,14 +16,18 @@
 namespace Kestrix::PDF {
 
 namespace {
-// The local files of the list up to the first URL that names no local file.
-QList<QUrl> LeadingLocalFiles(const QList<QUrl>& files) {
+QList<QUrl> LocalFiles(const QList<QUrl>& files) {
     QList<QUrl> local;
-    for (const QUrl& file : files) {
-        if (!file.isLocalFile()) break;
-        local << file;
-    }
+    for (const QUrl& file : files)
+        if (file.isLocalFile()) local << file;
     return local;
+}
+
+QVariantList AsFailureList(const std::vector<AddFailure>& failures) {
+    QVariantList list;
+    for (const AddFailure& failure : failures)
+        list << QVariantMap{{"url", failure.file}, {"reason", failure.problem}};
+    return list;
 }
 }  // namespace
 
@@ -53,37 +58,65 @@ void ModelController::createNewDocument() {
     emit documentOpened(QUrl::fromLocalFile(key));
 }
 
-void ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocPath,
-                                 QString destMergePath) {
-    VLOG(30) << "Merge " << filesList.size() << " files";
-    // Only local files are ever read; the list ends at anything else, as at a missing file.
-    const QList<QUrl> files = LeadingLocalFiles(filesList);
-    const auto reportNonLocal = [&] {
-        if (files.size() == filesList.size()) return;
-        LOG(WARNING) << "Only local files can be merged";
-        emit appendError(filesList[files.size()]);
-    };
-    if (files.isEmpty()) {
-        reportNonLocal();
-        return;
+QVariantMap ModelController::checkMergeFile(QUrl file) {
+    enum Status { Accepted = 0, Refused = 2, PasswordDeclined = 3 };
+    const FileToAdd opened = OpenFileToAdd(*m_engine, file, m_askPassword);
+    if (opened.passwordDeclined) return {{"status", PasswordDeclined}};
+    if (opened.documentId < 0) {
+        VLOG(30) << "Cannot merge " << file.toString().toStdString() << ": "
+                 << opened.problem.toStdString();
+        return {{"status", Refused}, {"reason", opened.problem}};
     }
+    CloseEngineDocument(opened.documentId);
+    if (!opened.password.empty()) m_checkedPasswords[file.toLocalFile()] = opened.password;
+    return {{"status", Accepted}};
+}
+
+void ModelController::forgetCheckedFiles() {
+    m_checkedPasswords.clear();
+}
+
+QVariantList ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocPath,
+                                         QString destMergePath) {
+    VLOG(30) << "Merge " << filesList.size() << " files";
+    if (filesList.isEmpty()) return {};
     if (!tempDocPath.isEmpty())
         VLOG(30) << "Temp file saved in directory:"
                  << QUrl(tempDocPath).toLocalFile().toStdString();
+    std::vector<AddFailure> failures;
+    // The name and the folder come from files that can be read, and only local files are.
+    const QList<QUrl> local = LocalFiles(filesList);
+    if (local.isEmpty()) {
+        for (const QUrl& file : filesList)
+            failures.push_back({file, OpenFileToAdd(*m_engine, file, {}).problem, false});
+        return AsFailureList(failures);
+    }
 
     const std::string previousPath = m_currentPath;
     const QString key =
-        FreeMergedKey(MergeFolder(files, tempDocPath, destMergePath), files.first(), tr("(merged)"),
+        FreeMergedKey(MergeFolder(local, tempDocPath, destMergePath), local.first(), tr("(merged)"),
                       [this](const QString& candidate) { return IsKeyTaken(candidate); });
     const auto created = WaitFor(m_engine->CreateDocument(), "Creating the merged document");
-    if (!created || created->documentId < 0) {
-        LOG(ERROR) << "The merged document could not be created";
-        return;
-    }
     const std::string mergedKey = key.toStdString();
-    PagesModel* model = AddNewModel(created->documentId, mergedKey);
-    if (!model) return;
-    model->appendFilesAfter({{OpeningMap::kUrls, QVariant::fromValue(files)}}, model->rowCount());
+    PagesModel* model =
+        created && created->documentId >= 0 ? AddNewModel(created->documentId, mergedKey) : nullptr;
+    if (!model) {
+        LOG(ERROR) << "The merged document could not be created";
+        for (const QUrl& file : filesList)
+            failures.push_back({file, tr("The merged document could not be made."), false});
+        return AsFailureList(failures);
+    }
+
+    // A file is opened with the password it was added with, and the user is asked only when
+    // that no longer fits.
+    std::set<QString> offered;
+    const AskPassword ask = [this, &offered](const QString& path) -> std::optional<std::string> {
+        const auto checked = m_checkedPasswords.find(path);
+        if (checked != m_checkedPasswords.end() && offered.insert(path).second)
+            return checked->second;
+        return m_askPassword ? m_askPassword(path) : std::nullopt;
+    };
+    failures = model->AddFiles(filesList, 0, ask, {});
 
     if (FindModel(mergedKey) == model && model->rowCount() > 0) {
         emit documentOpened(QUrl::fromLocalFile(key));
@@ -93,9 +126,16 @@ void ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocPath,
         RemoveModel(mergedKey);
         SetCurrentPath(previousPath);
     }
-    reportNonLocal();
-    // The path comes from the user interface: only a copy made here is deleted.
-    if (!tempDocPath.isEmpty()) removeTempDoc(QUrl(tempDocPath));
+    if (failures.empty()) {
+        m_checkedPasswords.clear();
+        // The path comes from the user interface: only a copy made here is deleted.
+        if (!tempDocPath.isEmpty()) removeTempDoc(QUrl(tempDocPath));
+    }
+    return AsFailureList(failures);
+}
+
+void ModelController::SetAskPassword(AskPassword ask) {
+    m_askPassword = std::move(ask);
 }
 
 void ModelController::appendFiles(QVariantMap infoOpening) {

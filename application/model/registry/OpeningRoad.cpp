@@ -154,6 +154,7 @@ QVariantMap ModelController::FinishOpening(QVariantMap infoOpening,
     const std::int64_t id = opened ? opened->documentId : -1;
     if (id < 0) {
         if (!opened || !opened->passwordRequired) return refuseAsBroken();
+        if (infoOpening.contains(kPassword)) emit passwordRejected(localUrl);
         emit passwordRequested(localUrl);
         return infoOpening;
     }
@@ -237,6 +238,9 @@ PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& pat
     model->SetScreenScale(scale);
     LOG(INFO) << "Physical screen scale set: " << scale;
     ConnectRelays(model);
+    model->SetAskPassword([this](const QString& local) -> std::optional<std::string> {
+        return m_askPassword ? m_askPassword(local) : std::nullopt;
+    });
     return model;
 }
 

@@ -47,29 +47,81 @@ void ModelController::saveCurrentDocument(bool closeTab, bool closeProgram) {
 }
 
 void ModelController::save(QList<QUrl> docUrls) {
-    for (const QUrl& url : docUrls) saveDocument(url, false, false);
+    RunSaveRequest([this, docUrls] {
+        for (const QUrl& url : docUrls) saveDocument(url, false, false);
+    });
 }
 
 // Acts on the named document, current or not: the close-several-tabs prompt saves documents
 // whose tabs are not shown.
 void ModelController::saveDocument(QUrl doc, bool closeTab, bool closeProgram) {
-    const std::string key = doc.toLocalFile().toStdString();
-    PagesModel* model = FindModel(key);
-    if (!model) return;
-    if (model->containsTempDoc()) {
-        const QString chosen = AskSavePath(key);
-        SaveEntryAsAndFinish(key, QUrl::fromLocalFile(chosen), closeTab, closeProgram);
-        return;
-    }
-    const bool ok = model->SaveDocument();
-    emit TrackDocumentSaved(
-        closeTab ? Statistics::SaveType::SaveOnTabClose : Statistics::SaveType::Save, ok);
-    FinishSave(key, ok, closeTab, closeProgram);
+    RunSaveRequest([this, doc, closeTab, closeProgram] {
+        const std::string key = doc.toLocalFile().toStdString();
+        PagesModel* model = FindModel(key);
+        if (!model) return;
+        if (model->containsTempDoc()) {
+            const QString chosen = AskSavePath(key);
+            SaveEntryAsAndFinish(key, QUrl::fromLocalFile(chosen), closeTab, closeProgram);
+            return;
+        }
+        const bool ok = model->SaveDocument();
+        emit TrackDocumentSaved(
+            closeTab ? Statistics::SaveType::SaveOnTabClose : Statistics::SaveType::Save, ok);
+        FinishSave(key, ok, closeTab, closeProgram);
+    });
 }
 
 void ModelController::onSaveAs(QUrl path, bool closeTab, bool closeProgram) {
     const std::string current = m_currentPath;  // saving moves the current path
-    SaveEntryAsAndFinish(current, std::move(path), closeTab, closeProgram);
+    RunSaveRequest([this, current, path, closeTab, closeProgram] {
+        SaveEntryAsAndFinish(current, path, closeTab, closeProgram);
+    });
+}
+
+// A request within another (save() saves each document) is repeated as part of the outer one.
+void ModelController::RunSaveRequest(std::function<void()> request) {
+    if (m_runningSave) {
+        request();
+        return;
+    }
+    // An earlier refusal the user did not agree to is over by now.
+    m_refusedSave = nullptr;
+    m_signedDocuments.clear();
+    m_runningSave = request;
+    request();
+    m_runningSave = nullptr;
+    if (m_signedDocuments.empty()) return;
+    m_refusedSave = std::move(request);
+    emit signaturesWouldBreak(UrlOfKey(KeyOf(m_signedDocuments.front())));
+}
+
+void ModelController::onSignaturesWouldBreak() {
+    auto* model = qobject_cast<PagesModel*>(sender());
+    if (!model) return;
+    if (!m_runningSave) {
+        LOG(WARNING) << "A save outside a request of the user was refused: it would invalidate "
+                        "the signatures of "
+                     << KeyOf(model);
+        return;
+    }
+    m_signedDocuments.emplace_back(model);
+}
+
+void ModelController::saveBreakingSignatures() {
+    const std::function<void()> refused = std::move(m_refusedSave);
+    const std::vector<QPointer<PagesModel>> documents = std::move(m_signedDocuments);
+    m_refusedSave = nullptr;
+    m_signedDocuments.clear();
+    if (!refused) return;
+    for (const QPointer<PagesModel>& model : documents)
+        if (model && !model->AllowBreakingSignatures()) return;
+    RunSaveRequest(refused);
+}
+
+std::string ModelController::KeyOf(const PagesModel* model) const {
+    for (const auto& [key, entry] : m_documents)
+        if (entry.get() == model) return key;
+    return {};
 }
 
 void ModelController::SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab,
@@ -144,6 +196,10 @@ void ModelController::FinishSave(const std::string& key, bool ok, bool closeTab,
 }
 
 void ModelController::saveAll(bool closeProgram) {
+    RunSaveRequest([this, closeProgram] { SaveAll(closeProgram); });
+}
+
+void ModelController::SaveAll(bool closeProgram) {
     bool allSaved = true;
     bool cancelled = false;
     // Saving moves entries, so the walk goes over the keys as they were.

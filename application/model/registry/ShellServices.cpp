@@ -69,8 +69,10 @@ bool ModelController::IsGettingStarted(const QString& path) const {
     return path.contains(folder, Qt::CaseSensitive);
 }
 
-void ModelController::ChangeContentZoomRequested(int percent) {
-    if (PagesModel* model = FindModel(m_currentPath)) {
+void ModelController::ChangeContentZoomRequested(int percent, const QUrl& document) {
+    const std::string key =
+        document.isEmpty() ? m_currentPath : document.toLocalFile().toStdString();
+    if (PagesModel* model = FindModel(key)) {
         model->SetContentScale(percent);
         return;
     }

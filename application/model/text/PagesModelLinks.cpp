@@ -85,19 +85,29 @@ void PagesModel::followLink(int index, const IPDFProvider::DestinationLinkInfo& 
     VLOG(30) << "Follow link (url)";
     const QUrl url(QString::fromLatin1(link.uri.data(), static_cast<int>(link.uri.size())),
                    QUrl::TolerantMode);
-    if (OpensWithoutAsking(url))
+    if (OpensWithoutAsking(url)) {
         QDesktopServices::openUrl(url);
-    else
-        emit externalLinkConfirmationRequested(url.toString());
+        return;
+    }
+    // A link that would be refused anyway is not put to the user as a question.
+    if (refuseLink(url)) return;
+    emit externalLinkConfirmationRequested(ResolvedLink(url).toString());
+}
+
+bool PagesModel::refuseLink(const QUrl& url) {
+    const QString refusal = RefusalOf(url);
+    if (refusal.isEmpty()) return false;
+    LOG(WARNING) << "Refused to open link " << url.toString().toStdString() << ": "
+                 << refusal.toStdString();
+    emit linkRefused(url.toString(), refusal);
+    return true;
 }
 
 bool PagesModel::openExternalLink(const QString& url) {
     const QUrl target(url, QUrl::TolerantMode);
-    if (!MayOpenAfterConfirmation(target)) {
-        LOG(WARNING) << "Refused to open link " << url.toStdString();
-        return false;
-    }
-    return QDesktopServices::openUrl(target);
+    // Checked again: the file may have changed while the user was asked.
+    if (refuseLink(target)) return false;
+    return QDesktopServices::openUrl(ResolvedLink(target));
 }
 
 }  // namespace Kestrix::PDF

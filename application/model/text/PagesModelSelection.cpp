@@ -48,7 +48,7 @@ void PagesModel::UpdatePage(int index) {
 }
 
 bool PagesModel::startTextSelection(int index, double x, double y) {
-    if (!isPageIndexValid(index)) return false;
+    if (m_selectionRefused || !isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     if (!SelectionLayerOf(page)) return false;
     std::future<std::shared_ptr<Pdfium::ITextObject>> text;
@@ -58,63 +58,85 @@ bool PagesModel::startTextSelection(int index, double x, double y) {
         LOG(ERROR) << "Text of page " << index << " unavailable: " << e.what();
         return false;
     }
-    auto pending = std::make_shared<PendingSelection>();
-    pending->page = index;
-    pending->press = QPointF(x, y);
-    m_pendingSelection = pending;
+    // While a selection runs, a start on another page is the drag entering that page.
+    const bool entered = m_selecting && index != m_selectionPage;
+    auto pending = m_pendingSelections.Add(index, QPointF(x, y), entered);
     m_selecting = true;
-    FutureThen<std::shared_ptr<Pdfium::ITextObject>>(
+    m_selectionPage = index;
+    using Text = std::shared_ptr<Pdfium::ITextObject>;
+    FutureThen<Text>(
         std::move(text), m_relay,
-        [this, pending](const std::shared_ptr<Pdfium::ITextObject>& arrived) {
-            if (m_pendingSelection != pending) return;
-            m_pendingSelection.reset();
-            beginTextSelection(*pending, arrived);
+        [this, pending](const Text& arrived) {
+            if (m_pendingSelections.Arrive(pending, arrived)) beginArrivedSelections();
         },
         [this, pending] {
-            if (m_pendingSelection == pending) m_pendingSelection.reset();
+            if (m_pendingSelections.Arrive(pending, nullptr)) beginArrivedSelections();
         });
     return true;
 }
 
-void PagesModel::beginTextSelection(const PendingSelection& pending,
-                                    const std::shared_ptr<Pdfium::ITextObject>& text) {
-    const int index = pending.page;
-    m_selecting = false;
-    if (!isPageIndexValid(index)) return;
-    Page page = GetPageData(index);
-    HighlightTextPageObject* layer = SelectionLayerOf(page);
-    if (!layer) return;
-    layer->SetTextProvider(text);
-    const QPointF point = toPageSpace(index, pending.press.x(), pending.press.y());
-    if (!layer->HasSymbol(point.x(), point.y())) return;
-    // An unfiltered list holds every symbol at the position of its index.
-    const int position = layer->GetSymbol(point.x(), point.y()).index;
-    if (!layer->HasHighlight()) layer->AddHighlight(position, -1);
-    setLastRange(*layer, position, -1);
-    m_selecting = true;
-    if (pending.drag) changeTextSelection(index, pending.drag->x(), pending.drag->y());
-    if (pending.toBegin) extendTextSelectionToBegin(index);
-    if (pending.toEnd) extendTextSelectionToEnd(index);
-    m_selecting = !pending.released;
-    UpdatePage(index);
+void PagesModel::beginArrivedSelections() {
+    while (const auto pending = m_pendingSelections.TakeReady()) {
+        if (beginTextSelection(*pending)) continue;
+        // A press off the text selects nothing, wherever the drag went on from there.
+        m_pendingSelections.Clear();
+        m_selecting = false;
+        m_selectionRefused = true;
+        return;
+    }
 }
 
-PagesModel::PendingSelection* PagesModel::pendingSelectionOn(int index) const {
-    return m_pendingSelection && m_pendingSelection->page == index ? m_pendingSelection.get()
-                                                                   : nullptr;
+bool PagesModel::beginTextSelection(const PendingSelections::Page& pending) {
+    const int index = pending.index;
+    if (!isPageIndexValid(index)) return pending.entered;
+    Page page = GetPageData(index);
+    HighlightTextPageObject* layer = SelectionLayerOf(page);
+    if (!layer) return pending.entered;
+    layer->SetTextProvider(pending.text);
+    const QPointF point = toPageSpace(index, pending.start.x(), pending.start.y());
+    // Drags cross white space on their way into a page; a press starts on a line.
+    const std::optional<int> position = pending.entered
+                                            ? layer->EntryPosition(point.x(), point.y())
+                                            : layer->PressPosition(point.x(), point.y());
+    if (!position) return pending.entered;
+    if (!layer->HasHighlight()) layer->AddHighlight(*position, -1);
+    setLastRange(*layer, *position, -1);
+    using Kind = PendingSelections::Step::Kind;
+    for (const PendingSelections::Step& step : pending.steps) {
+        switch (step.kind) {
+            case Kind::MoveEnd:
+                moveSelectionEnd(index, step.point.x(), step.point.y());
+                break;
+            case Kind::AnchorToBegin:
+                moveSelectionToBegin(index, true);
+                break;
+            case Kind::EndToBegin:
+                moveSelectionToBegin(index, false);
+                break;
+            case Kind::EndToEnd:
+                moveSelectionToEnd(index);
+                break;
+        }
+    }
+    UpdatePage(index);
+    return true;
 }
 
 void PagesModel::stopTextSelection() {
+    // Pages whose text is still on its way begin with what the pointer did before the release.
     m_selecting = false;
-    if (m_pendingSelection) m_pendingSelection->released = true;
 }
 
 bool PagesModel::changeTextSelection(int index, double x, double y) {
-    if (PendingSelection* pending = pendingSelectionOn(index)) {
-        pending->drag = QPointF(x, y);
+    if (PendingSelections::Page* pending = m_pendingSelections.Queued(index)) {
+        PendingSelections::Record(*pending, {PendingSelections::Step::Kind::MoveEnd, {x, y}});
         return true;
     }
-    if (!m_selecting || !isPageIndexValid(index)) return false;
+    return m_selecting && moveSelectionEnd(index, x, y);
+}
+
+bool PagesModel::moveSelectionEnd(int index, double x, double y) {
+    if (!isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
     if (!layer || !layer->HasHighlight()) return false;
@@ -124,19 +146,42 @@ bool PagesModel::changeTextSelection(int index, double x, double y) {
     return true;
 }
 
+// On the page the drag just entered the selection's anchor moves to the first symbol; on a page
+// the drag leaves upwards its moving end does, so the part between the anchor and the page's
+// beginning stays selected.
 bool PagesModel::extendTextSelectionToBegin(int index) {
-    if (PendingSelection* pending = pendingSelectionOn(index)) return pending->toBegin = true;
-    if (!m_selecting || !isPageIndexValid(index)) return false;
+    const bool anchor = index == m_selectionPage;
+    if (PendingSelections::Page* pending = m_pendingSelections.Queued(index)) {
+        using Kind = PendingSelections::Step::Kind;
+        PendingSelections::Record(*pending, {anchor ? Kind::AnchorToBegin : Kind::EndToBegin, {}});
+        return true;
+    }
+    return m_selecting && moveSelectionToBegin(index, anchor);
+}
+
+bool PagesModel::moveSelectionToBegin(int index, bool anchor) {
+    if (!isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
     if (!layer || !layer->HasSymbol(0) || !layer->HasHighlight()) return false;
-    setLastRange(*layer, 0, lastRange(*layer)->second);
+    const auto range = *lastRange(*layer);
+    if (anchor)
+        setLastRange(*layer, 0, range.second);
+    else
+        setLastRange(*layer, range.first, 0);
     return true;
 }
 
 bool PagesModel::extendTextSelectionToEnd(int index) {
-    if (PendingSelection* pending = pendingSelectionOn(index)) return pending->toEnd = true;
-    if (!m_selecting || !isPageIndexValid(index)) return false;
+    if (PendingSelections::Page* pending = m_pendingSelections.Queued(index)) {
+        PendingSelections::Record(*pending, {PendingSelections::Step::Kind::EndToEnd, {}});
+        return true;
+    }
+    return m_selecting && moveSelectionToEnd(index);
+}
+
+bool PagesModel::moveSelectionToEnd(int index) {
+    if (!isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
     if (!layer || layer->GetSymbolsCount() == 0 || !layer->HasHighlight()) return false;
@@ -145,7 +190,8 @@ bool PagesModel::extendTextSelectionToEnd(int index) {
 }
 
 void PagesModel::deselectText() {
-    m_pendingSelection.reset();
+    m_pendingSelections.Clear();
+    m_selectionRefused = false;
     m_pageData->GetPages().ForEachMade([](std::size_t, Page& page) {
         if (HighlightTextPageObject* layer = SelectionLayerOf(page)) layer->ResetSelection();
     });
@@ -162,6 +208,8 @@ bool PagesModel::isAnyTextSelected() {
 
 void PagesModel::selectAllTextInPage(int index) {
     if (!isPageIndexValid(index)) return;
+    // A click still waiting for its page's text would start over the selection made now.
+    m_pendingSelections.Clear();
     Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
     if (!layer) return;

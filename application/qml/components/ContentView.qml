@@ -187,6 +187,11 @@ Item {
                 contentView.applyFit(CommonConstants.previewSizeModes.FitToWidth,
                                      contentView.fitToWidth)
         }
+        // The signature dialog's Image button: the signature comes from a picture file instead.
+        function onImageDialogRequestedForSigning() {
+            if (contentView.isActive && contentView.subToolbar)
+                contentView.subToolbar.openAddImageDialog("SIGN_FILE")
+        }
     }
 
     Connections {
@@ -199,6 +204,11 @@ Item {
         function onExternalLinkConfirmationRequested(url) {
             if (contentView.isActive)
                 contentView.confirmExternalLink(rootLayout.thisModel, url)
+        }
+        function onLinkRefused(url, reason) {
+            if (contentView.isActive)
+                applicationRoot.showMessage(applicationRoot, qsTr("The link was not opened.")
+                                            + localizationController.localeChanged, reason)
         }
         function onShowCenteredDestination(page, x, y) {
             var view = contentView.pagesView
@@ -338,6 +348,11 @@ Item {
             enabled: shown
             source: "qrc:/components/elements/PagesView.qml"
             Behavior on opacity { NumberAnimation { duration: 300 } }
+            // A tab that opens as the current one announces itself before its pages exist.
+            onLoaded: {
+                if (contentView.isActive)
+                    contentView.focusPages()
+            }
         }
 
         Loader {

@@ -369,7 +369,7 @@ TabView {
         }
         var taken = takeCurrentDocumentForTool()
         statisticsController.trackOpenMergeWindow("MENU")
-        console.log("Merge started from " + "MENU")
+        guiLogsController.logDebug("Merge started from " + "MENU")
         var window = Dialogs.create("qrc:/components/elements/MergeWindow.qml", applicationRoot,
                                     { hostWindow: applicationRoot })
         if (window) {

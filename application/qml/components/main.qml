@@ -15,6 +15,8 @@ ApplicationWindow {
     id: applicationRoot
 
     property int visibilityBeforeHide: Window.AutomaticVisibility
+    // The document whose typed password was just refused.
+    property string rejectedPasswordOf: ""
     readonly property var mainWindowSettings: settingsController.getMainWindowSettings()
 
     function tr(text) {
@@ -160,6 +162,7 @@ ApplicationWindow {
 
         MainToolTip {
             id: mainToolTip
+            objectName: "mainToolTip"
         }
     }
 
@@ -202,7 +205,13 @@ ApplicationWindow {
         function onDocumentOpenFailed(filePath, description) {
             applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Could not open the file.")), description)
         }
-        function onPasswordRequested(filePath) { Dialogs.password(applicationRoot, filePath) }
+        // A rejected password comes right before the request to ask again.
+        function onPasswordRejected(filePath) { applicationRoot.rejectedPasswordOf = String(filePath) }
+        function onPasswordRequested(filePath) {
+            var rejected = applicationRoot.rejectedPasswordOf === String(filePath)
+            applicationRoot.rejectedPasswordOf = ""
+            Dialogs.password(applicationRoot, filePath, rejected)
+        }
         function onErrorDialogRequested(text) { applicationRoot.showMessage(applicationRoot, text) }
         function onFileExistsError(text, filePath, idx) {
             Dialogs.message(applicationRoot, {
@@ -211,6 +220,15 @@ ApplicationWindow {
                 visibleButtons: "OkCancel",
                 okButtonTextGetter: function() { return applicationRoot.tr(QT_TR_NOOP("Overwrite")) },
                 okHandler: function() { modelController.savePagesToImages([idx], filePath, true) }
+            })
+        }
+        function onSignaturesWouldBreak() {
+            Dialogs.message(applicationRoot, {
+                objectName: "signaturesWouldBreakDialog",
+                errorMessage: tr(QT_TR_NOOP("This document is digitally signed.\nSaving will make its signatures invalid.")),
+                visibleButtons: "OkCancel",
+                okButtonTextGetter: function() { return applicationRoot.tr(QT_TR_NOOP("Save Anyway")) },
+                okHandler: function() { modelController.saveBreakingSignatures() }
             })
         }
         function onAppendError(filePath) {

@@ -65,7 +65,7 @@ Item {
             hoverEnabled: true
             onClicked: {
                 toolTip.stop()
-                console.log("Attempt to open file from: " + "RECENT")
+                guiLogsController.logDebug("Attempt to open file from: " + "RECENT")
                 modelController.openDocument({ url: docUrl, method: "RECENT" })
             }
 

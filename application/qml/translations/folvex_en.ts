@@ -3,6 +3,10 @@
 <context>
     <name>ContentView</name>
     <message>
+        <source>The link was not opened.</source>
+        <translation>The link was not opened.</translation>
+    </message>
+    <message>
         <source>File is protected</source>
         <translation>File is protected</translation>
     </message>
@@ -466,6 +470,15 @@ File encrypted or invalid.</translation>
     </message>
 </context>
 <context>
+    <name>MergeFilesList</name>
+    <message>
+        <source>Cannot add file: %1.
+%2</source>
+        <translation>Cannot add file: %1.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>MergeWindow</name>
     <message>
         <source>Merge Files</source>
@@ -482,6 +495,10 @@ File encrypted or invalid.</translation>
     <message>
         <source>Combine Files</source>
         <translation>Combine Files</translation>
+    </message>
+    <message>
+        <source>These files could not be merged:</source>
+        <translation>These files could not be merged:</translation>
     </message>
 </context>
 <context>
@@ -559,6 +576,10 @@ File encrypted or invalid.</translation>
 </context>
 <context>
     <name>PasswordDialog</name>
+    <message>
+        <source>Wrong password. Try again.</source>
+        <translation>Wrong password. Try again.</translation>
+    </message>
     <message>
         <source> is protected.</source>
         <translation> is protected.</translation>

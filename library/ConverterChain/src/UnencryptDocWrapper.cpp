@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "diskaccess/PathText.h"
+#include "documenthub/SignatureConsent.h"
 #include "jobthreads/JobThreads.h"
 
 namespace Kestrix {
@@ -46,7 +47,7 @@ public:
             VLOG(30) << __PRETTY_FUNCTION__ << ": Cannot open: " << source.toStdString();
             return false;
         }
-        const bool saved = provider->SaveDocumentAs(id, PathFromText(copy)).get();
+        const bool saved = SaveReadableCopy(*provider, id, PathFromText(copy));
         provider->CloseDoument(id);
         if (!saved) {
             VLOG(30) << __PRETTY_FUNCTION__ << ": Cannot save: " << source.toStdString()

@@ -2,7 +2,10 @@
 
 #include <glog/logging.h>
 
+#include <future>
 #include <stdexcept>
+
+#include "docengine/PageImporter.h"
 
 namespace Kestrix {
 namespace PDF {
@@ -82,6 +85,22 @@ public:
         return notMerged;
     }
 
+    // Puts the target's bookmarks under its file's name, the form the documents merged into it
+    // give theirs. Bookmarks that cannot be gathered stay as they are.
+    void NestTargetOutline(std::int64_t target) {
+        const std::string title = provider->GetDocumentPath(target).stem();
+        IPDFProvider::DocumentTask nest([title](std::shared_ptr<Pdfium::IDocument>& document) {
+            if (document) Pdfium::NestOutline(*document, title);
+        });
+        std::future<void> done = nest.get_future();
+        provider->ExecuteWithDocument(target, std::move(nest));
+        try {
+            done.get();
+        } catch (const std::exception& error) {
+            LOG(WARNING) << __PRETTY_FUNCTION__ << ": " << error.what();
+        }
+    }
+
     std::shared_ptr<IFileSystem> fileSystem;
     std::shared_ptr<IPDFProvider> provider;
     std::shared_ptr<IFileNameGenerator> fileNameGenerator;
@@ -114,6 +133,7 @@ IMergeWorker::Result PageBinder::MegrgeDocs(Task const& task) {
         if (target < 0) return {ioPath(), notOpenedBefore};
         VLOG(30) << __PRETTY_FUNCTION__
                  << ": Merging in existing: " << m_impl->provider->GetDocumentPath(target).string();
+        if (rest != documents.end()) m_impl->NestTargetOutline(target);
     }
 
     Result result;

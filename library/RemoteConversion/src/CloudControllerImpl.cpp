@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "CloudTrace.h"
@@ -69,6 +71,11 @@ bool CloudController::Impl::ConvertFile(AbstractConverter::Task const& request) 
 
 bool CloudController::Impl::CancelConvertation() {
     CLOUD_TRACE << "Count of tasks before aborting: " << m_tasks.size();
+    for (QPointer<QNetworkReply> const& check : std::exchange(m_availabilityChecks, {})) {
+        if (check) {
+            check->abort();
+        }
+    }
     Tasks cancelled;
     cancelled.swap(m_tasks);
     for (auto& [id, task] : cancelled) {
@@ -94,9 +101,13 @@ bool CloudController::Impl::DoesServiceAvailable() {
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+    m_availabilityChecks.push_back(reply);
     if (!reply->isFinished()) {
         loop.exec();
     }
+    m_availabilityChecks.erase(
+        std::remove(m_availabilityChecks.begin(), m_availabilityChecks.end(), reply),
+        m_availabilityChecks.end());
     // The loop may also end because the application quits: only a finished,
     // successful reply counts.
     if (!reply) {

@@ -4,12 +4,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ServiceRequests.h"
 #include "kestrix/remote/CloudController.h"
@@ -86,6 +88,9 @@ private:
     Tasks m_tasks;
     QTimer m_pollTimer;
     qint64 m_nextId = 0;
+    // Availability checks waiting for their answer; a cancel ends them, so that a check made
+    // for a cancelled job never answers for a later one.
+    std::vector<QPointer<QNetworkReply>> m_availabilityChecks;
 };
 
 }  // namespace Kestrix::PDF::Converter

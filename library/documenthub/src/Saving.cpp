@@ -20,14 +20,22 @@ std::future<bool> DocumentHub::Impl::SubmitExport(ExportTask task) {
                         [this](const ExportTask& t) { return ExportPages(t); });
 }
 
+namespace {
+// Failures the caller explains to the user in their own words: they reach it through the
+// future, every other one is a plain false.
+bool IsForTheCaller(const Kestrix::Exception& error) {
+    const unsigned long code = Pdfium::GetErrorCode(error);
+    return code == Pdfium::ErrorCode::FileChanged ||
+           code == Pdfium::ErrorCode::SignaturesWouldBreak;
+}
+}  // namespace
+
 // Writes the open document itself, so that outlines, forms, named destinations and the
 // like survive; the engine replaces the target only with a completely written file.
 bool DocumentHub::Impl::SaveDocument(const SaveDocumentTask& task) {
     const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
     if (!document) return false;
-    // A file that another program changed is the caller's to explain, so that failure reaches
-    // it through the future; every other one is a plain false.
-    std::exception_ptr changedElsewhere;
+    std::exception_ptr forTheCaller;
     const bool saved = Guarded(
         "SaveDocument",
         [&] {
@@ -42,15 +50,15 @@ bool DocumentHub::Impl::SaveDocument(const SaveDocumentTask& task) {
             try {
                 document->Save(target, 0);
             } catch (const Kestrix::Exception& error) {
-                if (Pdfium::GetErrorCode(error) != Pdfium::ErrorCode::FileChanged) throw;
-                changedElsewhere = std::current_exception();
+                if (!IsForTheCaller(error)) throw;
+                forTheCaller = std::current_exception();
                 return false;
             }
             document->SetPath(target);
             return true;
         },
         false);
-    if (changedElsewhere) std::rethrow_exception(changedElsewhere);
+    if (forTheCaller) std::rethrow_exception(forTheCaller);
     return saved;
 }
 

@@ -4,66 +4,6 @@ namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-pdf_obj* CopiedPageFor(fz_context* ctx, pdf_obj* pageReference, const CopiedPages& pages) {
-    const int number = pdf_to_num(ctx, pageReference);
-    for (int i = 0; i < pages.count; ++i)
-        if (pages.sourceNumbers[i] == number) return pages.targets[i];
-    return nullptr;
-}
-
-bool IsPage(fz_context* ctx, pdf_obj* obj) {
-    return pdf_is_dict(ctx, obj) &&
-           pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(Page));
-}
-
-// A copy of an explicit destination, or null when it leads to a page that was not copied.
-pdf_obj* CopyDestination(fz_context* ctx, pdf_graft_map* map, pdf_document* target,
-                         pdf_obj* destination, const CopiedPages& pages) {
-    if (!pdf_is_array(ctx, destination)) return pdf_graft_mapped_object(ctx, map, destination);
-    pdf_obj* page = pdf_array_get(ctx, destination, 0);
-    if (!IsPage(ctx, page)) return pdf_graft_mapped_object(ctx, map, destination);
-    pdf_obj* copiedPage = CopiedPageFor(ctx, page, pages);
-    if (!copiedPage) return nullptr;
-    const int length = pdf_array_len(ctx, destination);
-    pdf_obj* copy = pdf_new_array(ctx, target, length);
-    fz_try(ctx) {
-        pdf_array_push(ctx, copy, copiedPage);
-        for (int i = 1; i < length; ++i)
-            pdf_array_push_drop(
-                ctx, copy, pdf_graft_mapped_object(ctx, map, pdf_array_get(ctx, destination, i)));
-    }
-    fz_catch(ctx) {
-        pdf_drop_obj(ctx, copy);
-        fz_rethrow(ctx);
-    }
-    return copy;
-}
-
-// A copy of an action without its chained /Next actions; null for a GoTo that leads nowhere.
-pdf_obj* CopyAction(fz_context* ctx, pdf_graft_map* map, pdf_document* target, pdf_obj* action,
-                    const CopiedPages& pages) {
-    if (!pdf_is_dict(ctx, action)) return nullptr;
-    pdf_obj* copy = pdf_new_dict(ctx, target, 4);
-    fz_try(ctx) {
-        for (int i = 0; i < pdf_dict_len(ctx, action); ++i) {
-            pdf_obj* key = pdf_dict_get_key(ctx, action, i);
-            pdf_obj* value = pdf_dict_get_val(ctx, action, i);
-            if (pdf_name_eq(ctx, key, PDF_NAME(Next))) continue;
-            pdf_obj* copied = pdf_name_eq(ctx, key, PDF_NAME(D))
-                                  ? CopyDestination(ctx, map, target, value, pages)
-                                  : pdf_graft_mapped_object(ctx, map, value);
-            if (!copied) fz_throw(ctx, FZ_ERROR_MINOR, "link leads to a page left behind");
-            pdf_dict_put_drop(ctx, copy, key, copied);
-        }
-    }
-    fz_catch(ctx) {
-        pdf_drop_obj(ctx, copy);
-        if (fz_caught(ctx) != FZ_ERROR_MINOR) fz_rethrow(ctx);
-        copy = nullptr;
-    }
-    return copy;
-}
-
 // Field entries a widget may inherit from its parent fields.
 void PullInheritedFieldEntries(fz_context* ctx, pdf_graft_map* map, pdf_obj* widget,
                                pdf_obj* copy) {
@@ -103,8 +43,10 @@ bool SkipsKey(fz_context* ctx, pdf_obj* key) {
 }
 
 // Returns the new annotation (an indirect object), or null when it is not to be copied.
-pdf_obj* CopyAnnotation(fz_context* ctx, pdf_graft_map* map, pdf_document* target,
-                        pdf_obj* annotation, pdf_obj* targetPage, const CopiedPages& pages) {
+pdf_obj* CopyAnnotation(fz_context* ctx, const PageCopy& pages, pdf_obj* annotation,
+                        pdf_obj* targetPage) {
+    pdf_graft_map* map = pages.map;
+    pdf_document* target = pages.target;
     pdf_obj* subtype = pdf_dict_get(ctx, annotation, PDF_NAME(Subtype));
     if (!pdf_is_dict(ctx, annotation) || pdf_name_eq(ctx, subtype, PDF_NAME(Popup))) return nullptr;
     pdf_obj* copy = pdf_new_dict(ctx, target, pdf_dict_len(ctx, annotation) + 1);
@@ -117,9 +59,9 @@ pdf_obj* CopyAnnotation(fz_context* ctx, pdf_graft_map* map, pdf_document* targe
                 pdf_name_eq(ctx, key, PDF_NAME(Dest)) || pdf_name_eq(ctx, key, PDF_NAME(A));
             pdf_obj* copied = nullptr;
             if (pdf_name_eq(ctx, key, PDF_NAME(Dest)))
-                copied = CopyDestination(ctx, map, target, value, pages);
+                copied = CopyDestination(ctx, pages, value);
             else if (pdf_name_eq(ctx, key, PDF_NAME(A)))
-                copied = CopyAction(ctx, map, target, value, pages);
+                copied = CopyAction(ctx, pages, value);
             else
                 copied = pdf_graft_mapped_object(ctx, map, value);
             // A link whose target stayed behind would lead nowhere: leave the link out.
@@ -141,20 +83,19 @@ pdf_obj* CopyAnnotation(fz_context* ctx, pdf_graft_map* map, pdf_document* targe
 
 }  // namespace
 
-void CopyPageAnnotations(fz_context* ctx, pdf_graft_map* map, pdf_document* source,
-                         pdf_obj* sourcePage, pdf_document* target, pdf_obj* targetPage,
-                         const CopiedPages& pages) {
+void CopyPageAnnotations(fz_context* ctx, const PageCopy& pages, pdf_obj* sourcePage,
+                         pdf_obj* targetPage) {
     pdf_obj* annotations = pdf_dict_get(ctx, sourcePage, PDF_NAME(Annots));
     const int count = pdf_array_len(ctx, annotations);
     if (count == 0) return;
     pdf_obj* copies = pdf_dict_put_array(ctx, targetPage, PDF_NAME(Annots), count);
     for (int i = 0; i < count; ++i) {
         pdf_obj* annotation = pdf_array_get(ctx, annotations, i);
-        pdf_obj* copy = CopyAnnotation(ctx, map, target, annotation, targetPage, pages);
+        pdf_obj* copy = CopyAnnotation(ctx, pages, annotation, targetPage);
         if (!copy) continue;
         pdf_array_push(ctx, copies, copy);
         if (pdf_name_eq(ctx, pdf_dict_get(ctx, copy, PDF_NAME(Subtype)), PDF_NAME(Widget)))
-            AddFormField(ctx, map, source, target, copy);
+            AddFormField(ctx, pages.map, pages.source, pages.target, copy);
         pdf_drop_obj(ctx, copy);
     }
 }

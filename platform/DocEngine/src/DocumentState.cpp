@@ -53,10 +53,14 @@ int CountReachablePages(fz_context* ctx, pdf_document* doc, int claimed) {
 }
 }  // namespace
 
-DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_document* document)
-    : m_context(std::move(context)), m_document(document) {
-    RefreshPageCount();
-}
+// The pages are counted by the owner once the document is unlocked: objects read before that
+// keep their strings as they were decrypted then, with a key that did not fit.
+DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_document* document,
+                             std::unique_ptr<SourceSnapshot> snapshot)
+    : m_context(std::move(context)),
+      m_document(document),
+      m_originalStartXref(document->startxref),
+      m_snapshot(std::move(snapshot)) {}
 
 DocumentState::~DocumentState() {
     for (ContentEdit& edit : m_edits) DropEdit(edit);
@@ -108,14 +112,34 @@ ioPath DocumentState::Path() const {
     return m_path;
 }
 
-void DocumentState::SetFileIdentity(const FileIdentity& identity) {
+void DocumentState::SetOwnFile(const KnownFile& file) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_fileIdentity = identity;
+    m_ownFile = file;
 }
 
-FileIdentity DocumentState::GetFileIdentity() const {
+KnownFile DocumentState::OwnFile() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_fileIdentity;
+    return m_ownFile;
+}
+
+void DocumentState::SetLastWritten(const KnownFile& file) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastWritten = file;
+}
+
+KnownFile DocumentState::LastWritten() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastWritten;
+}
+
+void DocumentState::SetPassword(const std::string& password) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_password = password;
+}
+
+std::string DocumentState::Password() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_password;
 }
 
 void DocumentState::SetSource(const ioPath& path, const FileIdentity& identity) {

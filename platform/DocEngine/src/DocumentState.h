@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "EngineContext.h"
-#include "ShownFont.h"
 #include "FileIdentity.h"
+#include "ShownFont.h"
+#include "SourceSnapshot.h"
 #include "kestrix/ioPath.h"
 
 extern "C" {
@@ -64,11 +65,19 @@ struct Restrictions {
     bool printLowResolution = false;
 };
 
+// A file as this document last knew it: its identity and, where known, a digest of its bytes.
+struct KnownFile {
+    FileIdentity identity;
+    std::string digest;  // empty: not known
+};
+
 // The MuPDF document behind a PdfDocument and the values other threads may read. Pages keep
 // the state alive, so the document outlives every page handed out.
 class DocumentState {
 public:
-    DocumentState(std::shared_ptr<EngineContext> context, pdf_document* document);
+    // `snapshot`: the private copy the document is read from, if it was opened from one.
+    DocumentState(std::shared_ptr<EngineContext> context, pdf_document* document,
+                  std::unique_ptr<SourceSnapshot> snapshot = nullptr);
     ~DocumentState();
     DocumentState(const DocumentState&) = delete;
     DocumentState& operator=(const DocumentState&) = delete;
@@ -108,10 +117,15 @@ public:
     bool ReferencesToRemovedPagesPending() const { return m_removedPagesPending; }
     void SetReferencesToRemovedPagesPending(bool pending) { m_removedPagesPending = pending; }
 
-    // The document's own file as it was when read or last written (FileIdentity.h).
-    void SetFileIdentity(const FileIdentity& identity);
-    FileIdentity GetFileIdentity() const;
-    // The file MuPDF reads the document's objects from, as it was when opened.
+    // The document's own file as it was when read or last written.
+    void SetOwnFile(const KnownFile& file);
+    KnownFile OwnFile() const;
+    // The file the last save wrote, whatever its path.
+    void SetLastWritten(const KnownFile& file);
+    KnownFile LastWritten() const;
+    // The private copy the engine reads the document from; null when it reads the file itself
+    // (then SourcePath() names that file and SourceIdentity() tells how it was when opened).
+    const SourceSnapshot* Snapshot() const { return m_snapshot.get(); }
     void SetSource(const ioPath& path, const FileIdentity& identity);
     ioPath SourcePath() const;
     FileIdentity SourceIdentity() const;
@@ -119,6 +133,16 @@ public:
     // written without.
     bool KeepsProtection() const { return m_keepsProtection; }
     void DropProtection() { m_keepsProtection = false; }
+    // The password the document was opened with, for rereading what it writes encrypted.
+    void SetPassword(const std::string& password);
+    std::string Password() const;
+
+    // Where the cross-reference data of the bytes the document was read from starts: every
+    // update appended to them refers back to it.
+    std::int64_t OriginalStartXref() const { return m_originalStartXref; }
+    // Whether the user agreed that a save may invalidate the document's digital signatures.
+    bool BreakingSignaturesAllowed() const { return m_breakingSignaturesAllowed; }
+    void AllowBreakingSignatures() { m_breakingSignaturesAllowed = true; }
 
 private:
     std::shared_ptr<EngineContext> m_context;
@@ -134,10 +158,16 @@ private:
     std::map<std::string, EmbeddedFont> m_fonts;
     std::set<int> m_removedPages;        // engine thread only
     bool m_removedPagesPending = false;  // engine thread only
-    FileIdentity m_fileIdentity;
+    KnownFile m_ownFile;
+    KnownFile m_lastWritten;
     ioPath m_sourcePath;
     FileIdentity m_sourceIdentity;
+    std::string m_password;
     std::atomic<bool> m_keepsProtection{true};
+    std::int64_t m_originalStartXref = 0;
+    std::atomic<bool> m_breakingSignaturesAllowed{false};
+    // The destructor drops the document, which reads from it, before the members go.
+    std::unique_ptr<SourceSnapshot> m_snapshot;
 };
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ObjectStreams.h"
 #include "RemovedPages.h"
 #include "SaveTarget.h"
+#include "Signatures.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -82,43 +84,91 @@ bool SyncFile(const std::string& path) {
     return synced;
 }
 
-}  // namespace
+enum class WriteMode { Whole, AppendToSigned };
 
-void WriteDocument(DocumentState& document, const ioPath& path, Protection protection) {
-    if (path.empty()) ThrowEngineError("Cannot write a document without a path", ErrorCode::Write);
+// An update appended to signed bytes must keep their encryption, so a copy without protection
+// is written whole.
+WriteMode ChooseWriteMode(DocumentState& document, const ioPath& path, Protection protection) {
+    if (document.BreakingSignaturesAllowed() || !HasSignedFields(document)) return WriteMode::Whole;
+    pdf_document* doc = document.doc();
+    const bool keepsEncryption = protection == Protection::Keep || !doc->crypt;
+    if (doc->file && !doc->repair_attempted && keepsEncryption && !HasRemovedPages(document))
+        return WriteMode::AppendToSigned;
+    ThrowEngineError("Writing " + path.string() + " whole would invalidate its digital signatures",
+                     ErrorCode::SignaturesWouldBreak);
+}
+
+void WriteWithEngine(DocumentState& document, const ioPath& path, const std::string& file,
+                     const pdf_write_options& options) {
+    RunGuarded(document.ctx(), ("Cannot write " + path.string()).c_str(), ErrorCode::Write,
+               [&] { SaveInto(document.ctx(), document.doc(), file, options); });
+}
+
+// MuPDF counts an update it appended as part of the file it reads from, and would refer the
+// next one back to it; here every save appends one update, with all changes since opening, to
+// the bytes the document was read from.
+void AppendChanges(DocumentState& document, const ioPath& path, const std::string& file) {
+    pdf_write_options options = pdf_default_write_options;
+    options.do_incremental = 1;
+    options.do_compress = 1;
+    options.do_encrypt = PDF_ENCRYPT_KEEP;
+    document.doc()->startxref = document.OriginalStartXref();
+    WriteWithEngine(document, path, file, options);
+}
+
+void WriteWhole(DocumentState& document, const ioPath& path, const std::string& file,
+                Protection protection) {
     DetachRemovedPages(document);
-    RemoveStaleTemporaries(path);
-    const std::string temporary = CreateTemporaryBeside(path);
-
     pdf_write_options options = pdf_default_write_options;
     options.do_garbage = 1;
     options.do_compress = 1;
     options.do_encrypt = protection == Protection::Keep ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE;
+    // A file without object streams may be meant for readers that know none (PDF/A-1 forbids
+    // them), so only a file that had them gets them again.
+    if (!document.doc()->has_xref_streams) {
+        WriteWithEngine(document, path, file, options);
+        return;
+    }
+    const std::string unpacked = CreateTemporaryBeside(path);
+    try {
+        WriteWithEngine(document, path, unpacked, options);
+    } catch (...) {
+        std::remove(unpacked.c_str());
+        throw;
+    }
+    const std::string password = protection == Protection::Keep ? document.Password() : "";
+    // Packing only saves room: without it the file is as complete.
+    if (PackObjectStreams(unpacked, file, password)) {
+        std::remove(unpacked.c_str());
+    } else if (std::rename(unpacked.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        std::remove(unpacked.c_str());
+        ThrowWriteError("Cannot write", path, error);
+    }
+}
 
-    fz_context* ctx = document.ctx();
-    bool failed = false;
-    fz_try(ctx) {
-        SaveInto(ctx, document.doc(), temporary, options);
-    }
-    fz_catch(ctx) {
-        failed = true;
-    }
-    if (failed) {
-        const std::string reason = fz_caught_message(ctx);
+}  // namespace
+
+std::string WriteDocument(DocumentState& document, const ioPath& path, Protection protection) {
+    if (path.empty()) ThrowEngineError("Cannot write a document without a path", ErrorCode::Write);
+    const WriteMode mode = ChooseWriteMode(document, path, protection);
+    RemoveStaleTemporaries(path);
+    const std::string temporary = CreateTemporaryBeside(path);
+    try {
+        if (mode == WriteMode::AppendToSigned)
+            AppendChanges(document, path, temporary);
+        else
+            WriteWhole(document, path, temporary, protection);
+        if (!SyncFile(temporary)) ThrowWriteError("Cannot flush", path, errno);
+        std::string digest = ContentDigest(ioPath(temporary));
+        if (std::rename(temporary.c_str(), path.c_str()) != 0)
+            ThrowWriteError("Cannot replace", path, errno);
+        VLOG(10) << "Document written to " << path.string();
+        return digest;
+    } catch (...) {
         std::remove(temporary.c_str());
-        ThrowEngineError("Cannot write " + path.string() + ": " + reason, ErrorCode::Write);
+        throw;
     }
-    if (!SyncFile(temporary)) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        ThrowWriteError("Cannot flush", path, error);
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        ThrowWriteError("Cannot replace", path, error);
-    }
-    VLOG(10) << "Document written to " << path.string();
 }
 
 }  // namespace Kestrix::PDF::Pdfium

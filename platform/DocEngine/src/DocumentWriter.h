@@ -1,16 +1,27 @@
 #pragma once
 
+#include <string>
+
 #include "DocumentState.h"
 
 namespace Kestrix::PDF::Pdfium {
 
 enum class Protection { Drop, Keep };
 
-// Writes the whole document, with unused objects and removed pages dropped, to a temporary file
-// beside `path` and renames it over `path`, which must name a file (not a link). The new file
-// gets the mode and, where the system allows, the owner of the file it replaces, and the
-// document's encryption when asked to keep it. On failure the target is untouched, the
-// temporary file is gone and Kestrix::Exception (ErrorCode::Write) is thrown.
-void WriteDocument(DocumentState& document, const ioPath& path, Protection protection);
+// Writes the document to a temporary file beside `path` and renames it over `path`, which must
+// name a file (not a link). The new file gets the mode and, where the system allows, the owner
+// of the file it replaces. Returns the digest of the bytes written (FileIdentity.h).
+//
+// A digitally signed document gets its changes appended, as an update, to the bytes it was read
+// from, so every signature still verifies for the revision it signed. Where that cannot be
+// (removed pages must leave the file, a repaired file has no trustworthy bytes to append to, a
+// copy without the document's encryption) it throws Kestrix::Exception
+// (ErrorCode::SignaturesWouldBreak) unless the document allows breaking them. Every other document is written whole, with removed pages and
+// whatever nothing refers to any more left out, small objects packed into object streams where
+// the file it was read from had them, and its encryption when asked to keep it.
+//
+// On failure the target is untouched, the temporary files are gone and Kestrix::Exception
+// (ErrorCode::Write) is thrown.
+std::string WriteDocument(DocumentState& document, const ioPath& path, Protection protection);
 
 }  // namespace Kestrix::PDF::Pdfium

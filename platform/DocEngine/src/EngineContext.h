@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -33,17 +34,25 @@ bool HasCurrentEngineContext();
 [[noreturn]] void ThrowEngineError(const std::string& text, unsigned long code);
 
 // Runs MuPDF calls under fz_try and turns a MuPDF error into Kestrix::Exception with `code`.
-// `calls` must be plain MuPDF work: it must neither throw C++ exceptions nor hold objects with
-// destructors, because a MuPDF error leaves it by longjmp.
+// A MuPDF error leaves `calls` by longjmp, which skips destructors: no object with one may live
+// in `calls` or below it across a MuPDF call. Containers it fills are made by the caller. A C++
+// exception (such as bad_alloc) from `calls` is passed on once MuPDF's own error stack is
+// balanced again.
 template <class Calls>
 void RunGuarded(fz_context* ctx, const char* operation, unsigned long code, Calls&& calls) {
     bool failed = false;
+    std::exception_ptr thrown;
     fz_try(ctx) {
-        calls();
+        try {
+            calls();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
     }
     fz_catch(ctx) {
         failed = true;
     }
+    if (thrown) std::rethrow_exception(thrown);
     if (failed) ThrowEngineError(std::string(operation) + ": " + fz_caught_message(ctx), code);
 }
 

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <ctime>
+#include <string>
 
 #include "kestrix/ioPath.h"
 
@@ -19,10 +20,17 @@ struct FileIdentity {
 
 // The identity of the file at `path` (symbolic links followed); `exists` false when there is none.
 FileIdentity ReadFileIdentity(const ioPath& path);
+// The identity of an open file.
+FileIdentity ReadFileIdentity(int descriptor);
 
 // Same device and inode: the same file, whatever happened to its content.
 bool IsSameFile(const FileIdentity& a, const FileIdentity& b);
 // The same file with the same size and modification time.
 bool IsUnchanged(const FileIdentity& a, const FileIdentity& b);
+
+// A digest of everything an open file holds (read with pread, so the file's position stays);
+// empty when it cannot be read.
+std::string ContentDigest(int descriptor);
+std::string ContentDigest(const ioPath& path);
 
 }  // namespace Kestrix::PDF::Pdfium

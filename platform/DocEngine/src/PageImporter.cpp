@@ -4,6 +4,7 @@
 
 #include "AnnotationCopier.h"
 #include "DocumentState.h"
+#include "OutlineCopier.h"
 #include "docengine/EngineError.h"
 #include "docengine/PdfDocument.h"
 
@@ -39,11 +40,24 @@ pdf_obj* DuplicatePage(fz_context* ctx, pdf_document* doc, pdf_obj* page) {
     return pdf_add_object_drop(ctx, doc, copy);
 }
 
-// Copies the pages `pages` of `source` to `index`, `index + 1`, ... of `target`. The page lists
-// are sized by the caller, so nothing here allocates outside MuPDF.
+// The source's outline under an item named `title`; an outline that cannot be read is left out
+// rather than the pages, which are in place already.
+void AppendOutlineIfReadable(fz_context* ctx, const PageCopy& pages, const char* title) {
+    fz_try(ctx) {
+        AppendOutline(ctx, pages, title);
+    }
+    fz_catch(ctx) {
+        fz_warn(ctx, "outline not copied: %s", fz_caught_message(ctx));
+    }
+}
+
+// Copies the pages `pages` of `source` to `index`, `index + 1`, ... of `target`, and with an
+// `outlineTitle` the source's outline too. The page lists are sized by the caller, so nothing
+// here allocates outside MuPDF.
 void CopyPages(fz_context* ctx, pdf_document* source, pdf_document* target,
-               const std::vector<std::uint32_t>& pages, int index, std::vector<int>& sourceNumbers,
-               std::vector<pdf_obj*>& sourcePages, std::vector<pdf_obj*>& targetPages) {
+               const std::vector<std::uint32_t>& pages, int index, const char* outlineTitle,
+               std::vector<int>& sourceNumbers, std::vector<pdf_obj*>& sourcePages,
+               std::vector<pdf_obj*>& targetPages) {
     const int count = int(pages.size());
     pdf_graft_map* map = nullptr;
     fz_var(map);
@@ -72,10 +86,11 @@ void CopyPages(fz_context* ctx, pdf_document* source, pdf_document* target,
             targetPages[i] = pdf_lookup_page_obj(ctx, target, index + i);
         }
         // Within one document links keep their targets; between documents they follow copies.
-        const CopiedPages copied{sourceNumbers.data(), targetPages.data(),
-                                 source == target ? 0 : count};
+        const PageCopy copied{
+            map, source, target, {sourceNumbers.data(), targetPages.data(), count}};
         for (int i = 0; i < count; ++i)
-            CopyPageAnnotations(ctx, map, source, sourcePages[i], target, targetPages[i], copied);
+            CopyPageAnnotations(ctx, copied, sourcePages[i], targetPages[i]);
+        if (outlineTitle && source != target) AppendOutlineIfReadable(ctx, copied, outlineTitle);
     }
     fz_always(ctx) {
         pdf_drop_graft_map(ctx, map);
@@ -89,6 +104,20 @@ class PageImporter : public IPageImporter {
 public:
     void ImportPages(IDocument& source, IDocument& destination,
                      const std::vector<std::uint32_t>& pages, int index) override {
+        Import(source, destination, pages, index, nullptr);
+    }
+
+    void ImportAllPages(IDocument& source, IDocument& destination, int index) override {
+        std::vector<std::uint32_t> pages(std::size_t(StateOf(source).PageCount()));
+        std::iota(pages.begin(), pages.end(), 0u);
+        // A whole document brings its bookmarks, gathered under its file's name.
+        const std::string title = source.GetPath().stem();
+        Import(source, destination, pages, index, title.c_str());
+    }
+
+private:
+    void Import(IDocument& source, IDocument& destination, const std::vector<std::uint32_t>& pages,
+                int index, const char* outlineTitle) {
         DocumentState& from = StateOf(source);
         DocumentState& to = StateOf(destination);
         if (index < 0 || index > to.PageCount())
@@ -102,16 +131,10 @@ public:
         std::vector<pdf_obj*> sourcePages(pages.size());
         std::vector<pdf_obj*> targetPages(pages.size());
         RunGuarded(to.ctx(), "Cannot copy pages", ErrorCode::Unknown, [&] {
-            CopyPages(to.ctx(), from.doc(), to.doc(), pages, index, sourceNumbers, sourcePages,
-                      targetPages);
+            CopyPages(to.ctx(), from.doc(), to.doc(), pages, index, outlineTitle, sourceNumbers,
+                      sourcePages, targetPages);
         });
         to.RefreshPageCount();
-    }
-
-    void ImportAllPages(IDocument& source, IDocument& destination, int index) override {
-        std::vector<std::uint32_t> pages(std::size_t(StateOf(source).PageCount()));
-        std::iota(pages.begin(), pages.end(), 0u);
-        ImportPages(source, destination, pages, index);
     }
 };
 
@@ -119,6 +142,12 @@ public:
 
 std::unique_ptr<IPageImporter> CreatePageImporter() {
     return std::make_unique<PageImporter>();
+}
+
+void NestOutline(IDocument& document, const std::string& title) {
+    DocumentState& state = StateOf(document);
+    RunGuarded(state.ctx(), "Cannot gather the bookmarks", ErrorCode::Unknown,
+               [&] { NestOutline(state.ctx(), state.doc(), title.c_str()); });
 }
 
 }  // namespace Kestrix::PDF::Pdfium

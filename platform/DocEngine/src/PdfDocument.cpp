@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "DocumentWriter.h"
+#include "ExternalChanges.h"
 #include "ImagePage.h"
 #include "Page.h"
 #include "PageMover.h"
@@ -24,14 +25,39 @@ std::shared_ptr<DocumentState> CreateEmpty() {
     return std::make_shared<DocumentState>(context, doc);
 }
 
+pdf_document* OpenStream(fz_context* ctx, FILE* file) {
+    pdf_document* doc = nullptr;
+    fz_stream* stream = nullptr;
+    fz_var(stream);
+    fz_try(ctx) {
+        stream = fz_open_file_ptr_no_close(ctx, file);
+        doc = pdf_open_document_with_stream(ctx, stream);
+    }
+    fz_always(ctx) {
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return doc;
+}
+
 std::shared_ptr<DocumentState> OpenFile(const ioPath& path) {
     if (::access(path.c_str(), R_OK) != 0 || !path.isRegularFile())
         ThrowEngineError("Cannot open file " + path.string(), ErrorCode::File);
     auto context = CurrentEngineContext();
+    std::unique_ptr<SourceSnapshot> snapshot = SourceSnapshot::Take(path);
+    FILE* copy = snapshot ? snapshot->stream() : nullptr;
     pdf_document* doc = nullptr;
-    RunGuarded(context->get(), ("Cannot open " + path.string()).c_str(), ErrorCode::Format,
-               [&] { doc = pdf_open_document(context->get(), path.c_str()); });
-    return std::make_shared<DocumentState>(context, doc);
+    RunGuarded(context->get(), ("Cannot open " + path.string()).c_str(), ErrorCode::Format, [&] {
+        doc = copy ? OpenStream(context->get(), copy)
+                   : pdf_open_document(context->get(), path.c_str());
+    });
+    const FileIdentity opened = snapshot ? snapshot->original() : ReadFileIdentity(path);
+    auto state = std::make_shared<DocumentState>(context, doc, std::move(snapshot));
+    state->SetOwnFile({opened, {}});
+    state->SetSource(path, opened);
+    return state;
 }
 
 // Returns MuPDF's authentication bits (2 user, 4 owner; 1 when no password is needed).
@@ -75,23 +101,6 @@ Restrictions ReadRestrictions(DocumentState& state, bool ownerAuthenticated) {
     return restrictions;
 }
 
-// Writing over a file that another program replaced, or a copy of a document whose file was
-// rewritten in place (its unread objects now hold other bytes), would write a mix of both.
-void CheckNotChangedElsewhere(const DocumentState& state, const SaveTarget& target,
-                              bool overOwnFile) {
-    const FileIdentity own = state.GetFileIdentity();
-    // A file that is gone is written anew: nobody else's content is lost by that.
-    const bool ownReplaced =
-        overOwnFile && own.exists && target.existing.exists && !IsUnchanged(own, target.existing);
-    const FileIdentity source = state.SourceIdentity();
-    const FileIdentity sourceNow = ReadFileIdentity(state.SourcePath());
-    const bool sourceRewritten = IsSameFile(source, sourceNow) && !IsUnchanged(source, sourceNow);
-    if (ownReplaced || sourceRewritten)
-        ThrowEngineError("Cannot write " + target.path.string() + ": " + state.Path().string() +
-                             " was changed by another program after it was opened",
-                         ErrorCode::FileChanged);
-}
-
 }  // namespace
 
 PdfDocument::PdfDocument() : m_state(CreateEmpty()) {}
@@ -101,9 +110,8 @@ PdfDocument::PdfDocument(const ioPath& path, const std::string& password)
     const int granted = Authenticate(*m_state, password);
     m_state->RefreshPageCount();
     m_state->SetRestrictions(ReadRestrictions(*m_state, (granted & 4) != 0));
+    if (m_state->doc()->crypt) m_state->SetPassword(password);
     m_state->SetPath(path);
-    m_state->SetFileIdentity(ReadFileIdentity(path));
-    m_state->SetSource(path, m_state->GetFileIdentity());
 }
 
 PdfDocument::~PdfDocument() = default;
@@ -114,19 +122,28 @@ void PdfDocument::Save(const ioPath& path, std::uint32_t) {
                              (!target.existing.exists && target.path == m_state->Path());
     CheckNotChangedElsewhere(*m_state, target, overOwnFile);
     const bool keep = overOwnFile && m_state->KeepsProtection();
-    WriteDocument(*m_state, target.path, keep ? Protection::Keep : Protection::Drop);
-    if (overOwnFile) m_state->SetFileIdentity(ReadFileIdentity(target.path));
+    const std::string digest =
+        WriteDocument(*m_state, target.path, keep ? Protection::Keep : Protection::Drop);
+    const KnownFile written{ReadFileIdentity(target.path), digest};
+    m_state->SetLastWritten(written);
+    if (overOwnFile) m_state->SetOwnFile(written);
 }
 
 // A document tied to another file from now on no longer writes the protection it was read
 // with: that file was written as a copy without it.
 void PdfDocument::SetPath(const ioPath& path) {
     const FileIdentity identity = ReadFileIdentity(path);
-    if (!IsSameFile(identity, m_state->GetFileIdentity())) {
-        m_state->SetFileIdentity(identity);
+    if (!IsSameFile(identity, m_state->OwnFile().identity)) {
+        const KnownFile written = m_state->LastWritten();
+        m_state->SetOwnFile(IsSameFile(identity, written.identity) ? written
+                                                                   : KnownFile{identity, {}});
         m_state->DropProtection();
     }
     m_state->SetPath(path);
+}
+
+void PdfDocument::AllowBreakingSignatures() {
+    m_state->AllowBreakingSignatures();
 }
 
 ioPath PdfDocument::GetPath() const {

@@ -1,10 +1,15 @@
 #include "kestrix/SettingsManager.h"
 
+#include <fcntl.h>
 #include <glog/logging.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <cerrno>
+#include <cstring>
 
 namespace Kestrix::App {
 
@@ -17,10 +22,24 @@ void logWrongType(const QSettings& settings, const std::string& key, const char*
     LOG(WARNING) << "Settings " << settings.fileName().toStdString() << ": value of \"" << key
                  << "\" is not a " << type << "; the default is used";
 }
+
+// The file is made (empty) if need be and readable by its owner only; QSettings writes through
+// a new file that takes over the mode of the one it replaces, so the mode stays.
+void keepOwnerOnly(const QString& fileName) {
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    const QByteArray path = QFile::encodeName(fileName);
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0 || ::fchmod(file, 0600) != 0)
+        LOG(ERROR) << "Settings " << fileName.toStdString()
+                   << " could not be made private: " << std::strerror(errno);
+    if (file >= 0) ::close(file);
+}
 }  // namespace
 
-SettingsManager::SettingsManager(const QString& name, const QString& organisation)
+SettingsManager::SettingsManager(const QString& name, const QString& organisation,
+                                 FileAccess access)
     : m_settings(QSettings::IniFormat, QSettings::UserScope, organisation, name) {
+    if (access == FileAccess::OwnerOnly) keepOwnerOnly(m_settings.fileName());
     m_settings.setIniCodec("UTF-8");
     if (m_settings.status() != QSettings::NoError)
         LOG(WARNING) << "Settings " << m_settings.fileName().toStdString()

@@ -26,6 +26,7 @@ const char* const kFakes[][2] = {
     {"guiController", "FakeGuiController.qml"},
     {"menuController", "FakeMenuController.qml"},
     {"toolbarHandler", "FakeToolbarHandler.qml"},
+    {"guiLogsController", "FakeRecorder.qml"},
 };
 
 }  // namespace

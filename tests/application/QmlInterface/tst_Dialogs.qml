@@ -90,7 +90,9 @@ TestCase {
         var dialog = Dialogs.password(host, "file:///docs/secret.pdf")
         var field = findChild(dialog.contentItem, "passwordField")
         field.text = "s3cret"
+        guiLogsController.reset()
         dialog.submit()
+        compare(guiLogsController.calls, ["logDebug(\"File password supplied.\")"])
         compare(modelController.callsNamed("openDocumentWithPassword"),
                 ["openDocumentWithPassword({\"url\":\"file:///docs/secret.pdf\",\"password\":\"s3cret\"})"])
         compare(field.text, "")
@@ -124,7 +126,7 @@ TestCase {
             { tag: "pdf", preset: "setPdfDocumentsSettings",
               folder: "file:///home/user/Documents", first: "PDF documents (*.pdf)" },
             { tag: "djvu", preset: "setAddDjvuFilesSettings",
-              folder: "file:///home/user/Pictures", first: "Scanned documents (*.djvu;*.djv)" },
+              folder: "file:///home/user/Pictures", first: "Scanned documents (*.djvu *.djv)" },
         ]
     }
     function test_fileDialogPresetsPickFoldersAndFilters(data) {

@@ -74,16 +74,22 @@ TestCase {
         compare(TabRules.indexAfterClose(data.closed, data.current, data.before), data.expected)
     }
 
-    function test_toolTipStaysInside_data() {
+    // A tip 100 x 20 in a window 600 x 400, unless a row says otherwise.
+    function test_toolTipPosition_data() {
         return [
             { tag: "centred below", px: 300, py: 100, expected: { x: 250, y: 108 } },
             { tag: "right edge", px: 590, py: 100, expected: { x: 500, y: 108 } },
-            { tag: "left edge", px: 10, py: 100, expected: { x: 0, y: 108 } },
+            { tag: "left edge", px: 10, py: 100, expected: { x: 10, y: 108 } },
+            { tag: "less than a tip and a half from the left", px: 140, py: 100,
+              expected: { x: 140, y: 108 } },
+            { tag: "a tip and a half from the left", px: 150, py: 100, expected: { x: 100, y: 108 } },
+            { tag: "wide tip in a narrow window", px: 400, py: 100, width: 300,
+              expected: { x: 300, y: 108 } },
             { tag: "bottom edge", px: 300, py: 390, expected: { x: 250, y: 350 } },
         ]
     }
-    function test_toolTipStaysInside(data) {
-        var p = TabRules.toolTipPosition(data.px, data.py, 100, 20, 600, 400, false)
+    function test_toolTipPosition(data) {
+        var p = TabRules.toolTipPosition(data.px, data.py, data.width || 100, 20, 600, 400, false)
         compare(p.x, data.expected.x)
         compare(p.y, data.expected.y)
     }

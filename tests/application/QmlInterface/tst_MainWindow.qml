@@ -334,6 +334,23 @@ TestCase {
         compare(lastDialog().visibleButtons, "Ok")
     }
 
+    // Invalidating a document's signatures is the user's call: Save Anyway repeats the refused
+    // save allowing it, Cancel leaves everything as it is.
+    function test_signaturesAreBrokenOnlyWhenTheUserSaysSo_data() {
+        return [
+            { tag: "save anyway", button: "Ok", calls: ["saveBreakingSignatures()"] },
+            { tag: "cancel", button: "Cancel", calls: [] },
+        ]
+    }
+    function test_signaturesAreBrokenOnlyWhenTheUserSaysSo(data) {
+        modelController.reset()
+        modelController.signaturesWouldBreak(doc("a"))
+        compare(lastDialog().visibleButtons, "OkCancel")
+        compare(lastDialog().labelOf(lastDialog().okButtonTextGetter, ""), "Save Anyway")
+        lastDialog().clickButton(data.button)
+        compare(modelController.calls, data.calls)
+    }
+
     function test_refreshAndCloseRequestsFollowTheModel() {
         openDocs(["a", "b"])
         modelController.refreshTabRequest(doc("b2"))

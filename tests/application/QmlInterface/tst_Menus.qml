@@ -185,6 +185,7 @@ TestCase {
     function test_pageItemsEmitTheirSignals(data) {
         enterState("unchanged")
         mainMenu.isAnyPageSelected = true
+        mainMenu.areAllPagesSelected = false
         mainMenu.isClipboardEmpty = false
         pageSignals.signalName = data.signal
         pageSignals.clear()

@@ -80,6 +80,47 @@ TestCase {
         compare(list.__formats, ",PNG,pdf")
     }
 
+    function test_eachAddedFileIsCheckedAndARefusedOneSaysWhy() {
+        modelController.mergeChecks[file("broken.pdf")] = { status: 2, reason: "The file is damaged." }
+        modelController.mergeChecks[file("locked.pdf")] = { status: 3 }
+        window.addFiles(["a.pdf", "broken.pdf", "locked.pdf", "b.png"].map(file))
+        compare(names(), ["a.pdf", "b.png"])
+        compare(list.__formats, ",pdf,png")
+        compare(dialogs.length, 1, "a declined password is the user's choice: no message")
+        compare(dialogs[0].errorMessage, "Cannot add file: broken.pdf.\nThe file is damaged.")
+    }
+
+    function test_aFileRefusedWhenDroppedOnTheEmptyWindowLeavesItAsItWas() {
+        modelController.mergeChecks[file("broken.pdf")] = { status: 2, reason: "damaged" }
+        window.addFiles([file("broken.pdf")])
+        window.showFileList()
+        compare(item("mergePages").currentIndex, 0)
+    }
+
+    function test_aFailedCombineKeepsTheListOpenAndNamesTheFiles() {
+        window.addDocToMerge(copy, true, "")
+        list.addItems(["b.pdf", "c.pdf"].map(file))
+        modelController.mergeFailures = [{ url: file("c.pdf"), reason: "The file does not exist." }]
+        item("combineFilesButton").clicked()
+        verify(window.visible)
+        compare(names(), ["copy.pdf", "b.pdf", "c.pdf"])
+        compare(dialogs.length, 1)
+        compare(dialogs[0].errorMessage,
+                "These files could not be merged:\nc.pdf: The file does not exist.")
+        compare(host.lightened, 0)
+        dialogs[0].clickButton("Ok")
+
+        // Mended and combined again, the window closes; the copy went with the merge.
+        list.removeItem(2)
+        modelController.mergeFailures = []
+        item("combineFilesButton").clicked()
+        compare(modelController.callsNamed("mergeFiles").length, 2)
+        compare(modelController.callsNamed("removeTempDoc"), [])
+        compare(modelController.callsNamed("forgetCheckedFiles").length, 1)
+        compare(host.lightened, 1)
+        window = null
+    }
+
     function test_dropInsertsAtThePositionAndMovesReorder() {
         list.addItems(["a.pdf", "b.pdf", "c.pdf"].map(file))
         list.insertItems(1, [file("x.png"), file("y.bmp")])
@@ -146,8 +187,8 @@ TestCase {
         var files = []
         for (var i = 0; i < data.count; ++i)
             files.push(file(i + ".pdf"))
-        window.showFileList()
         list.addItems(files)
+        window.showFileList()
         var pages = item("mergePages"), button = item("combineFilesButton")
         verify(button.visible)
         compare(pages.x + pages.width - (button.x + button.width), data.margin)

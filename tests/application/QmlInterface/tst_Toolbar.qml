@@ -56,6 +56,7 @@ TestCase {
     Item {
         id: rootLayout
         property var thisModel: pageModel
+        property string thisFilePath: "file:///tmp/toolbar.pdf"
         property bool isEdit: false
         property bool isAddTextModeEnabled: false
         signal contentViewOpened()
@@ -191,6 +192,56 @@ TestCase {
         compare(ToolbarLayout.thumbnailsGap(data.w, data.search, data.fullscreen), data.thumbnails)
     }
 
+    // Reads one value off a fresh component.
+    function readFrom(file, properties, read) {
+        var item = create(file, properties)
+        var value = read(item)
+        item.destroy()
+        return value
+    }
+    function test_geometryAndFaces_data() {
+        var linux = Qt.platform.os === "linux"
+        return [
+            { tag: "drag picture width", expected: 162,
+              read: function() { return readFrom("Thumbnail.qml", {}, function(t) { return t.width }) } },
+            { tag: "drag picture height", expected: 116,
+              read: function() { return readFrom("Thumbnail.qml", {}, function(t) { return t.height }) } },
+            { tag: "zoom group", expected: 209,
+              read: function() { return readFrom("ZoomItem.qml", {}, function(z) { return z.width }) } },
+            { tag: "zoom group without fit buttons", expected: 209,
+              read: function() {
+                  return readFrom("ZoomItem.qml", { buttonsHidden: true }, function(z) { return z.width })
+              } },
+            { tag: "zoom out keeps its place without fit buttons", expected: 28 + 8 + 28 + 16,
+              read: function() {
+                  return readFrom("ZoomItem.qml", { buttonsHidden: true },
+                                  function(z) { return child(z, "zoomOutButton").x })
+              } },
+            { tag: "Verdana on macOS", expected: "Verdana",
+              read: function() { return CommonConstants.fontOn("osx", "Verdana") } },
+            { tag: "Tahoma on Windows", expected: "Tahoma",
+              read: function() { return CommonConstants.fontOn("windows", "Tahoma") } },
+            { tag: "Tahoma on Linux", expected: "DejaVu Sans",
+              read: function() { return CommonConstants.fontOn("linux", "Tahoma") } },
+            { tag: "zoom field face here", expected: linux ? "DejaVu Sans" : "Tahoma",
+              read: function() {
+                  return readFrom("ZoomCombo.qml", {},
+                                  function(c) { return child(c, "zoomInput").font.family })
+              } },
+            { tag: "tool tip face here", expected: linux ? "DejaVu Sans" : "Lucida Sans Unicode Regular",
+              read: function() {
+                  return readFrom("MainToolTip.qml", {}, function(t) { return t.children[0].font.family })
+              } },
+            { tag: "dialog face here", expected: linux ? "DejaVu Sans" : "Verdana",
+              read: function() { return CommonConstants.dialogFont } },
+            { tag: "memory storage", expected: 0,
+              read: function() { return CommonConstants.storageType.Memory } },
+        ]
+    }
+    function test_geometryAndFaces(data) {
+        compare(data.read(), data.expected)
+    }
+
     function test_zoomSteps() {
         var zoom = create("ZoomItem.qml")
         var seen = []
@@ -232,7 +283,9 @@ TestCase {
         compare(zoom.fitHeightChecked, data.height)
         compare(contentView.zoomMode, data.mode)
         compare(zoom.zoomCombo.editText, data.zoom + "%")
-        compare(toolbarHandler.calls, ["onContentZoomChanged(" + data.zoom + ")"])
+        // The zoom goes with this view's document, whichever tab is current.
+        compare(toolbarHandler.calls,
+                ["onContentZoomChanged(" + data.zoom + ",\"" + rootLayout.thisFilePath + "\")"])
         zoom.destroy()
     }
 
@@ -249,6 +302,28 @@ TestCase {
         compare(zoom.zoomValue, 150)
         compare(statisticsController.callsNamed("trackFitTo"),
                 ['trackFitTo("TOOLBAR","WIDTH")', 'trackFitTo("TOOLBAR","WIDTH")'])
+        zoom.destroy()
+    }
+
+    // The user let go of a fit at its value; asking for a fit again turns its mode back on.
+    function test_aFitAtTheZoomItHasTurnsItsModeOn_data() {
+        return [
+            { tag: "fit width from the menu", zoom: 150, width: true, mode: modes.FitToWidth,
+              ask: function(zoom) { contentView.fitToWidth() } },
+            { tag: "fit height from the zoom list", zoom: 75, width: false, mode: modes.FitToHeight,
+              ask: function(zoom) { zoom.zoomCombo.commandChosen("Fit height") } },
+        ]
+    }
+    function test_aFitAtTheZoomItHasTurnsItsModeOn(data) {
+        var zoom = create("ZoomItem.qml", { buttonsHidden: true, zoomValue: data.zoom })
+        child(zoom, "fitWidthButton").checked = false
+        child(zoom, "fitHeightButton").checked = false
+        contentView.zoomMode = modes.FreeSize
+        data.ask(zoom)
+        compare(zoom.fitWidthChecked, data.width)
+        compare(zoom.fitHeightChecked, !data.width)
+        compare(contentView.zoomMode, data.mode)
+        compare(zoom.zoomValue, data.zoom)
         zoom.destroy()
     }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <utility>
 
 #include "ConvertFixture.h"
 #include "FakeConversionService.h"
@@ -107,4 +109,38 @@ TEST(ConvertCloud, ServiceAnswersBecomeTheirSignals) {
         EXPECT_EQ(s.Outcomes(), row.outcomes);
         EXPECT_TRUE(s.f->outFiles().isEmpty());
     }
+}
+
+TEST(ConvertCloud, ARetryAfterCancellingAHangingServiceCheckEndsWithItsResult) {
+    CloudSetup s;
+    auto& f = s.f;
+    // The service leaves the first check unanswered and answers the next one.
+    bool hold = true;
+    s.service->SetOverride(Step::Availability, [&hold](auto&&...) -> std::optional<HttpResponse> {
+        if (!std::exchange(hold, false)) return std::nullopt;
+        HttpResponse held;
+        held.never = true;
+        return held;
+    });
+    // While the check hangs the user cancels and starts the same conversion again.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (s.service->Count(Step::Availability) == 0) return;
+        user.stop();
+        f->controller->cancelConvertation();
+        f->controller->convertFiles({f->url("report.docx")}, "PDF", f->outFolder(), false);
+    });
+    user.start(5);
+
+    // Returns once the first job has stopped planning, however its check ended.
+    f->Convert({"report.docx"}, "PDF");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !user.isActive() && !f->controller->convertationInProgress(); }, 10000));
+
+    EXPECT_EQ(s.Outcomes(), QStringList({"convertationStarted report.docx",
+                                         "convertationFinished report.docx -> report.docx.pdf"}));
+    EXPECT_EQ(f->outFiles(), QStringList{"report.docx.pdf"});
+    EXPECT_EQ(f->ConvertedEvents(),
+              (std::vector<std::string>{"SUCCESS=NO CANCELED=YES UNCONVERTED=0",
+                                        "SUCCESS=YES CANCELED=NO UNCONVERTED=0"}));
 }

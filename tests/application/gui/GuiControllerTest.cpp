@@ -170,7 +170,14 @@ TEST_F(GuiControllerTest, MenuAndToolbarRequestsAreRelayed) {
         QVariantList arguments;
     };
     const std::vector<Case> cases = {
-        {"zoom", [&] { toolbar->onContentZoomChanged(150); }, &zoom, {150}},
+        {"zoom of the current document",
+         [&] { toolbar->onContentZoomChanged(150); },
+         &zoom,
+         {150, QUrl()}},
+        {"zoom of a tab's document",
+         [&] { toolbar->onContentZoomChanged(75, QUrl("file:///tmp/a.pdf")); },
+         &zoom,
+         {75, QUrl("file:///tmp/a.pdf")}},
         {"language", [&] { menu->SetLocale(2); }, &locale, {2}},
         {"getting started", [&] { menu->onOpenGettingStarted(); }, &gettingStarted, {}},
         {"updates", [&] { menu->OnCheckForUpdatesClicked(); }, &updates, {}},

@@ -126,6 +126,39 @@ TEST(HighlightLayer, SymbolPositionsAreClampedIntoTheList) {
     EXPECT_EQ(empty.GetSymbol(5).charCode, 0u);
 }
 
+// Two lines of two symbols each: "AB" on base line 100, "CD" on base line 80.
+std::shared_ptr<const Pdfium::ITextObject> twoLines() {
+    return std::make_shared<FakeText>(std::vector<SymbolDesc>{
+        glyph(0, 'A', 100, 10, 18, 98, 110), glyph(1, 'B', 100, 20, 28, 99, 111),
+        glyph(2, 'C', 80, 10, 18, 78, 90), glyph(3, 'D', 80, 20, 28, 79, 91)});
+}
+
+TEST(HighlightLayer, WhereAPressAndAnEnteringDragStart) {
+    HighlightTextPageObject layer(twoLines(), PageObject::New, PageObject::SelectionLayer);
+    const std::optional<int> none;
+    // A point left of a line comes, in reading order, after the line before it.
+    struct Case {
+        const char* name;
+        double x, y;
+        std::optional<int> press, entry;
+    } cases[] = {
+        {"on a symbol", 24, 85, 3, 3},
+        {"left of the first line", 5, 105, 0, 0},
+        {"far left of the second line", -50, 85, 2, 1},
+        {"right of the first line", 40, 105, none, 1},
+        {"between the lines", 15, 95, none, 1},
+        {"above the text", 15, 130, none, 0},
+        {"below the text", 15, 50, none, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layer.PressPosition(c.x, c.y), c.press) << c.name;
+        EXPECT_EQ(layer.EntryPosition(c.x, c.y), c.entry) << c.name;
+    }
+    HighlightTextPageObject empty(PageObject::New, PageObject::SelectionLayer);
+    EXPECT_EQ(empty.PressPosition(15, 105), none);
+    EXPECT_EQ(empty.EntryPosition(15, 105), none);
+}
+
 TEST(HighlightLayer, RangesAndSearchResult) {
     HighlightTextPageObject layer(PageObject::New, PageObject::SearchLayer);
     QSignalSpy changed(&layer, &HighlightTextPageObject::highlightChanged);

@@ -102,6 +102,25 @@ TEST(PageHandle, DeactivateReleasesAndDropsTheImage) {
     EXPECT_TRUE(page.GetStaticsImage().isNull());
 }
 
+TEST(PageHandle, StaysActiveUntilTheLastItemLetsGo) {
+    Calls calls;
+    Page page = calls.MakePage(4);
+    page.Activate();
+    page.Activate();
+    page.SetStaticsImage(solidImage());
+    page.Deactivate();
+    EXPECT_FALSE(page.GetStaticsImage().isNull());
+    EXPECT_TRUE(calls.releases.empty());
+    page.MarkImageAsInvalid();
+    EXPECT_EQ(calls.renders, std::vector<int>{4});
+
+    page.Deactivate();
+    EXPECT_TRUE(page.GetStaticsImage().isNull());
+    EXPECT_EQ(calls.releases, std::vector<int>{4});
+    page.Deactivate();  // already inactive
+    EXPECT_EQ(calls.releases.size(), 1u);
+}
+
 TEST(PageHandle, CopiesShareAndAssignmentSwitchesTheSignalSource) {
     Calls calls;
     Page first = calls.MakePage(0);

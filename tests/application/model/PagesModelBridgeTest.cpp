@@ -4,6 +4,7 @@
 
 #include "HeavyPdf.h"
 #include "PagesModelBridgeFixture.h"
+#include "ThreadCpu.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 
@@ -95,8 +96,9 @@ TEST_F(PagesModelBridge, SlowRenderNeverHoldsUpTheGuiThread) {
     });
     clock.start();
     ticker.start();
+    const qint64 workedBefore = OtherThreadsCpuMs();
     page.GetStaticsImage();  // the worker starts drawing
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OtherThreadsCpuMs() - workedBefore >= 50; }, 60000));
     QElapsedTimer hover;
     hover.start();
     for (int x = 10; x < 30; ++x) {

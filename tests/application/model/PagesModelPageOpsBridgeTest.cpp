@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
+#include <optional>
 
 #include "PagesModelBridgeFixture.h"
 
@@ -82,22 +83,34 @@ TEST_F(PageOpsBridge, ModelAndSavedFileAgreeAfterEachOperation) {
     }
 }
 
-TEST_F(PageOpsBridge, PasswordProtectedFilesAreNotAppended) {
+TEST_F(PageOpsBridge, AProtectedFileGoesInOnlyWithItsPassword) {
     const QString plain = dir.filePath("plain.pdf");
     const QString locked = dir.filePath("locked.pdf");
     writeDocument(plain, kTwoPages);
     ASSERT_EQ(QProcess::execute("qpdf", {"--encrypt", "user", "owner", "256", "--", plain, locked}),
               0);
-    QSignalSpy failed(model.get(), &PagesModel::appendError);
-    QSignalSpy inserted(model.get(), &PagesModel::pagesInserted);
+    struct Case {
+        std::optional<std::string> answer;
+        int rows;
+    };
+    for (const Case& c : {Case{std::nullopt, 3}, Case{std::string("user"), 5}}) {
+        SCOPED_TRACE(c.answer.value_or("declined"));
+        QStringList asked;
+        model->SetAskPassword([&](const QString& path) {
+            asked << path;
+            return c.answer;
+        });
+        QSignalSpy failed(model.get(), &PagesModel::appendError);
 
-    model->appendFiles(opening({locked}));
+        model->appendFiles(opening({locked}));
 
-    ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.at(0).at(0).toString(), locked);
-    EXPECT_EQ(inserted.count(), 0);
-    EXPECT_EQ(model->rowCount(), 3);
-    EXPECT_FALSE(model->HasChanges());
+        EXPECT_EQ(asked, QStringList{locked});
+        EXPECT_EQ(failed.count(), 0) << "a declined password is the user's own choice";
+        EXPECT_EQ(model->rowCount(), c.rows);
+        EXPECT_EQ(model->HasChanges(), c.rows > 3);
+    }
+    const std::vector<QSizeF> sizes = pageSizesOf(*model);
+    EXPECT_EQ(std::vector<QSizeF>(sizes.begin() + 3, sizes.end()), kTwoPages);
 }
 
 TEST_F(PageOpsBridge, CustomImageHasExactlyTheAskedSize) {

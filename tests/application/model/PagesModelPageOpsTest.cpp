@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <map>
+#include <optional>
 
 #include "PagesModelFixture.h"
 
@@ -148,6 +150,7 @@ TEST_P(RotatePages, TurnsEachListedPageAndRefreshesOnlyItsInformation) {
         ASSERT_TRUE(page(i).IsImageValid());
     }
 
+    QSignalSpy rotated(model.get(), &PagesModel::pagesRotated);
     if (c.turn == Turn::Half)
         model->ReversePagesRequested(toList(c.pages));
     else
@@ -164,6 +167,9 @@ TEST_P(RotatePages, TurnsEachListedPageAndRefreshesOnlyItsInformation) {
                                            kLinuxDpi));
     }
     EXPECT_EQ(storedWidth(1), 595);  // never listed
+    // The view refits a turned page once its new size is in.
+    ASSERT_EQ(rotated.count(), 1);
+    EXPECT_EQ(rotated.at(0).at(0).toList(), toList(c.pages));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,20 +287,39 @@ protected:
         PageOps::SetUp();
         ASSERT_TRUE(dir.isValid());
         tracker = recorder;
-        for (const char* name : {"a.pdf", "b.pdf", "locked.pdf"}) {
+        for (const char* name : {"a.pdf", "b.pdf", "locked.pdf", "refused.pdf"}) {
             QFile file(dir.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
+        // a.pdf (2 pages) and b.pdf (3 pages) open; locked.pdf (1 page) with "secret" only;
+        // refused.pdf (2 pages) opens, but the engine copies none of its pages.
         ON_CALL(provider(), OpenDocument(_, _))
-            .WillByDefault([](const Kestrix::ioPath& path, auto&&) {
+            .WillByDefault([](const Kestrix::ioPath& path, const std::string& password) {
                 const std::string name = path.filename();
-                const std::int64_t id = name == "a.pdf" ? 10 : name == "b.pdf" ? 11 : -1;
-                return ready(IPDFProvider::OpenDocInfo{id, id < 0});
+                if (name == "locked.pdf")
+                    return ready(password == "secret" ? IPDFProvider::OpenDocInfo{12, false}
+                                                      : IPDFProvider::OpenDocInfo{-1, true});
+                const std::int64_t id = name == "a.pdf"         ? 10
+                                        : name == "b.pdf"       ? 11
+                                        : name == "refused.pdf" ? 13
+                                                                : -1;
+                return ready(IPDFProvider::OpenDocInfo{id, false});
             });
-        ON_CALL(provider(), GetPageCount(10)).WillByDefault(Return(2));
-        ON_CALL(provider(), GetPageCount(11)).WillByDefault(Return(3));
-        ON_CALL(provider(), ImportAllPages(_, _, _)).WillByDefault([](auto&&...) {
-            return ready();
+        for (const auto& [id, pages] : sourcePages)
+            ON_CALL(provider(), GetPageCount(id)).WillByDefault(Return(pages));
+        ON_CALL(provider(), ImportAllPages(_, _, _))
+            .WillByDefault([this](const std::int64_t& source, auto&&...) {
+                if (source != 13) documentPages += sourcePages.at(source);
+                return ready();
+            });
+    }
+
+    // A document of `count` pages whose engine page count follows the imports.
+    void MakeDocumentOf(int count) {
+        documentPages = count;
+        MakeModelOf(count);
+        ON_CALL(provider(), GetPageCount(kDocumentId)).WillByDefault([this](auto&&) {
+            return documentPages;
         });
     }
 
@@ -306,6 +331,8 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<RecordingTracker> recorder = std::make_shared<RecordingTracker>();
+    const std::map<std::int64_t, int> sourcePages{{10, 2}, {11, 3}, {12, 1}, {13, 2}};
+    int documentPages = 0;
 };
 
 TEST_F(AppendFiles, EveryFileGoesInAfterThePreviousOneAndIsReported) {
@@ -317,7 +344,7 @@ TEST_F(AppendFiles, EveryFileGoesInAfterThePreviousOneAndIsReported) {
         EXPECT_CALL(provider(), ImportAllPages(11, kDocumentId, 3));
         EXPECT_CALL(provider(), CloseDoument(11));
     }
-    MakeModelOf(3);
+    MakeDocumentOf(3);
     QSignalSpy inserted(model.get(), &PagesModel::pagesInserted);
     QSignalSpy failed(model.get(), &PagesModel::appendError);
 
@@ -333,28 +360,47 @@ TEST_F(AppendFiles, EveryFileGoesInAfterThePreviousOneAndIsReported) {
     EXPECT_EQ(recorder->maps[1]["url"].toUrl(), QUrl::fromLocalFile(dir.filePath("b.pdf")));
     EXPECT_EQ(recorder->maps[1]["documentId"].toLongLong(), 11);
     EXPECT_EQ(recorder->maps[1]["method"].toString(), "DROP");
+    EXPECT_FALSE(recorder->maps[1]["passwordGiven"].toBool());
     EXPECT_FALSE(recorder->maps[1].contains("urls"));
     EXPECT_TRUE(model->HasChanges());
 }
 
-TEST_F(AppendFiles, StopsAtTheFirstFileThatCannotBeAppended) {
-    for (const QString& bad : {QString("missing.pdf"), QString("locked.pdf")}) {
-        SCOPED_TRACE(bad.toStdString());
-        MakeModelOf(3);
+TEST_F(AppendFiles, AFileThatCannotGoInIsReportedAndTheFilesAfterItStillGoIn) {
+    struct Case {
+        QString middle;
+        std::vector<std::optional<std::string>> answers;  // to the password question, in turn
+        int rows;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"missing.pdf", {}, 3 + 2 + 3, true},
+        {"refused.pdf", {}, 3 + 2 + 3, true},
+        {"locked.pdf", {std::nullopt}, 3 + 2 + 3, false},  // declined: the user's choice
+        {"locked.pdf", {"wrong", "secret"}, 3 + 2 + 1 + 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.middle.toStdString());
+        MakeDocumentOf(3);
+        QStringList asked;
+        std::size_t answered = 0;
+        model->SetAskPassword([&](const QString& path) -> std::optional<std::string> {
+            asked << path;
+            return answered < c.answers.size() ? c.answers[answered++] : std::nullopt;
+        });
         QSignalSpy inserted(model.get(), &PagesModel::pagesInserted);
         QSignalSpy failed(model.get(), &PagesModel::appendError);
-        EXPECT_CALL(provider(), OpenDocument(_, _)).Times(AnyNumber());
-        EXPECT_CALL(provider(),
-                    OpenDocument(Kestrix::ioPath(dir.filePath("b.pdf").toStdString()), _))
-            .Times(0);
 
-        model->appendFiles(opening({"a.pdf", bad, "b.pdf"}));
+        model->appendFiles(opening({"a.pdf", c.middle, "b.pdf"}));
 
-        EXPECT_EQ(model->rowCount(), 5);  // the pages of a.pdf stay
-        ASSERT_EQ(failed.count(), 1);
-        EXPECT_EQ(failed.at(0).at(0).toString(), dir.filePath(bad));
-        EXPECT_EQ(inserted.count(), 0);
-        ::testing::Mock::VerifyAndClearExpectations(&provider());
+        EXPECT_EQ(model->rowCount(), c.rows);
+        ExpectHandlesNumberedByPosition();
+        ASSERT_EQ(failed.count(), c.reported ? 1 : 0);
+        if (c.reported) EXPECT_EQ(failed.at(0).at(0).toString(), dir.filePath(c.middle));
+        EXPECT_EQ(asked.size(), static_cast<int>(c.answers.size()));
+        if (!asked.isEmpty()) EXPECT_EQ(asked.front(), dir.filePath("locked.pdf"));
+        ASSERT_EQ(inserted.count(), 1);
+        EXPECT_EQ(inserted.at(0).at(0).toInt(), 3);
+        EXPECT_EQ(inserted.at(0).at(1).toInt(), c.rows - 3);
     }
 }
 

@@ -47,12 +47,10 @@ int PagesInFile(const QString& path) {
     return ok ? pages : -1;
 }
 
-void WriteOnePagePdf(const QString& path, const QString& mediaBox) {
-    const QByteArrayList objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox.toLatin1() + "] >>",
-    };
+namespace {
+// Objects numbered from 1 in list order, the first being the catalog, with a correct
+// cross-reference table.
+void WriteObjects(const QString& path, const QByteArrayList& objects) {
     QByteArray pdf = "%PDF-1.4\n";
     QByteArrayList offsets;
     for (int i = 0; i < objects.size(); ++i) {
@@ -68,13 +66,50 @@ void WriteOnePagePdf(const QString& path, const QString& mediaBox) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pdf);
 }
+}  // namespace
+
+void WriteOnePagePdf(const QString& path, const QString& mediaBox) {
+    WriteObjects(path,
+                 {
+                     "<< /Type /Catalog /Pages 2 0 R >>",
+                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                     "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox.toLatin1() + "] >>",
+                 });
+}
+
+void WriteManualPdf(const QString& path) {
+    // Objects: 1 catalog, 2 page tree, 3-5 pages, 6-8 outline (root, First, Second), 9 Inner.
+    const QByteArray names =
+        "/Names << /Dests << /Names [(p2) [4 0 R /Fit] (p3) [5 0 R /XYZ 0 300 0]] >> >>";
+    const QByteArray links =
+        "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [5 0 R /Fit] >> "
+        "<< /Type /Annot /Subtype /Link /Rect [0 60 50 110] /Dest (p3) >> "
+        "<< /Type /Annot /Subtype /Link /Rect [0 120 50 170] /A << /S /GoTo /D (p2) >> >>]";
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] ";
+    WriteObjects(path, {
+                           "<< /Type /Catalog /Pages 2 0 R /Outlines 6 0 R " + names + " >>",
+                           "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+                           page + links + " >>",
+                           page + ">>",
+                           page + ">>",
+                           "<< /Type /Outlines /First 7 0 R /Last 8 0 R /Count 3 >>",
+                           "<< /Title (First) /Parent 6 0 R /Next 8 0 R /Dest (p2) >>",
+                           "<< /Title (Second) /Parent 6 0 R /Prev 7 0 R /First 9 0 R "
+                           "/Last 9 0 R /Count 1 /Dest [5 0 R /Fit] >>",
+                           "<< /Title (Inner) /Parent 8 0 R /Dest (p3) >>",
+                       });
+}
+
+void ProtectPdf(const QString& plain, const QString& path, const QString& password) {
+    const int exitCode = QProcess::execute(
+        "qpdf", {"--encrypt", password, password + "-owner", "256", "--", plain, path});
+    ASSERT_EQ(exitCode, 0) << "qpdf could not encrypt the fixture";
+}
 
 void WriteEncryptedPdf(const QString& path, const QString& password) {
     const QString plain = path + ".plain.pdf";
     WritePdf(plain);
-    const int exitCode = QProcess::execute(
-        "qpdf", {"--encrypt", password, password + "-owner", "256", "--", plain, path});
-    ASSERT_EQ(exitCode, 0) << "qpdf could not encrypt the fixture";
+    ProtectPdf(plain, path, password);
     QFile::remove(plain);
 }
 

@@ -15,6 +15,11 @@ void WritePagesOfWidths(const QString& path, int firstWidth, int pages);
 void WriteOnePagePdf(const QString& path, const QString& mediaBox);
 // A copy of a PDF that opens only with `password` (AES-256, through qpdf).
 void WriteEncryptedPdf(const QString& path, const QString& password);
+void ProtectPdf(const QString& plain, const QString& path, const QString& password);
+// Three 200 x 300 point pages the way manuals are made: page 1 has links to page 3 (explicit and
+// by the name "p3") and to page 2 (by the name "p2", through a GoTo action); the outline holds
+// "First" (to "p2") and "Second" (to page 3) with its child "Inner" (to "p3").
+void WriteManualPdf(const QString& path);
 void WritePicture(const QString& path);
 // The width in points of each page of a PDF file on disk, as mutool reads it.
 QList<int> FilePageWidths(const QString& path);

@@ -93,46 +93,49 @@ TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
     EXPECT_EQ(log.value(1), "documentOpened " + Path("out/report(merged).pdf"));
 }
 
-TEST_F(RegistryTest, AMergeStopsAtTheFirstFileThatCannotBeAdded) {
+TEST_F(RegistryTest, AFileThatCannotBeMergedIsReportedAndTheOthersAreMerged) {
     const QString a = Path("a.pdf");
     const QString c = Path("c.pdf");
     WritePagesOfWidths(a, 100, 3);
     WritePagesOfWidths(c, 300, 1);
+    const QUrl missing = Url(Path("b.pdf"));
     const QUrl remote("https://example.com/x.pdf");
     const QString merged = Path("a(merged).pdf");
     const struct {
         QList<QUrl> files;
-        QStringList log;
+        QUrl left;
         QList<int> widths;
     } cases[] = {
-        {{Url(a), Url(Path("b.pdf")), Url(c)},
-         {"appendError " + Path("b.pdf"), "documentOpened " + merged, "switchToFSP"},
-         {100, 101, 102}},
-        {{Url(a), remote, Url(c)},
-         {"selectChanged 0 3", "documentOpened " + merged, "switchToFSP",
-          "appendError " + remote.toString()},
-         {100, 101, 102}},
-        {{remote, Url(a)}, {"appendError " + remote.toString()}, {}},
+        {{Url(a), missing, Url(c)}, missing, {100, 101, 102, 300}},
+        {{Url(a), remote, Url(c)}, remote, {100, 101, 102, 300}},
+        {{remote, Url(a)}, remote, {100, 101, 102}},
     };
     for (const auto& c : cases) {
         log.clear();
-        registry->mergeFiles(c.files, "", "");
-        EXPECT_EQ(log, c.log);
+        const QVariantList failures = registry->mergeFiles(c.files, "", "");
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_EQ(failures[0].toMap()["url"].toUrl(), c.left);
+        EXPECT_FALSE(failures[0].toMap()["reason"].toString().isEmpty());
+        EXPECT_EQ(log, QStringList({QString("selectChanged 0 %1").arg(c.widths.size()),
+                                    "documentOpened " + merged, "switchToFSP"}));
         EXPECT_EQ(PageWidths(merged), c.widths);
         registry->closeModel(Url(merged));
     }
 }
 
-TEST_F(RegistryTest, ADroppedMergeLeavesTheTabsAndTheCurrentDocumentAsTheyWere) {
+TEST_F(RegistryTest, AMergeThatAddsNothingLeavesTheTabsAndTheCurrentDocumentAsTheyWere) {
     const QString current = Path("current.pdf");
     const QString a = Path("a.pdf");
     WritePagesOfWidths(current, 500, 1);
     WritePagesOfWidths(a, 100, 2);
+    WriteBrokenPdf(Path("broken.pdf"), BrokenKind::Garbage);
     Open(current);
     log.clear();
 
-    registry->mergeFiles({Url(Path("gone.pdf")), Url(a)}, "", "");
-    EXPECT_EQ(log, QStringList({"appendError " + Path("gone.pdf")}));
+    const QVariantList failures =
+        registry->mergeFiles({Url(Path("gone.pdf")), Url(Path("broken.pdf"))}, "", "");
+    EXPECT_EQ(failures.size(), 2);
+    EXPECT_EQ(log, QStringList());
     EXPECT_EQ(registry->GetDocumentTabs(), std::vector<QString>{current});
 
     registry->appendFiles({{"urls", UrlsOf({Url(a)})}, {"method", "MENU"}});
@@ -189,6 +192,10 @@ TEST_F(RegistryTest, MergingDeletesTheTemporaryCopyItWasGiven) {
     Open(current);
     const QUrl copy = registry->saveCurrentDocAsTempDoc();
     ASSERT_TRUE(QFile::exists(copy.toLocalFile()));
+
+    // The merge window keeps its list after a failed merge, the copy in it included.
+    EXPECT_EQ(registry->mergeFiles({copy, Url(Path("gone.pdf"))}, copy.toString(), "").size(), 1);
+    EXPECT_TRUE(QFile::exists(copy.toLocalFile()));
 
     registry->mergeFiles({copy, Url(other)}, copy.toString(), "");
     EXPECT_EQ(PageCount(Path("b/current(merged).pdf")), 3);

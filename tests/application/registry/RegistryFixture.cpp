@@ -152,6 +152,7 @@ void RegistryTest::Record() {
                      [this] { log << "TrackOpenGettingStarted"; });
     QObject::connect(r, &ModelController::refreshTabRequest, url("refreshTabRequest"));
     QObject::connect(r, &ModelController::closeTabRequest, url("closeTabRequest"));
+    QObject::connect(r, &ModelController::signaturesWouldBreak, url("signaturesWouldBreak"));
     QObject::connect(r, &ModelController::documentRenamed,
                      [this](const QUrl& from, const QUrl& to) {
                          log << "documentRenamed " + from.toLocalFile() + " " + to.toLocalFile();

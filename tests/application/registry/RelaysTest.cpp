@@ -48,7 +48,7 @@ TEST_F(RegistryTest, TheGettingStartedDocumentIsReportedOnlyFromTheOpeningBatch)
     EXPECT_FALSE(registry->IsGettingStarted(Path("other.pdf")));
 }
 
-TEST_F(RegistryTest, ZoomGoesToTheCurrentDocumentOnly) {
+TEST_F(RegistryTest, ZoomGoesToItsDocumentOrElseTheCurrentOne) {
     const QString a = Path("a.pdf");
     const QString b = Path("b.pdf");
     WritePdf(a);
@@ -67,4 +67,18 @@ TEST_F(RegistryTest, ZoomGoesToTheCurrentDocumentOnly) {
     registry->switchTab(QUrl());  // a start page: no current document
     registry->ChangeContentZoomRequested(50);
     EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 1.5);
+
+    // A tab refitting while another is current, or after its document closed.
+    const QString c = Path("c.pdf");
+    WritePdf(c);
+    OpenAll({c});
+    registry->ChangeContentZoomRequested(80, Url(a));
+    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 0.8);
+    auto* current =
+        qobject_cast<Kestrix::PDF::PagesModel*>(registry->getModel(Url(c)).value<QObject*>());
+    ASSERT_TRUE(current);
+    const double currentScale = current->GetScaleData().contentScale;
+    registry->ChangeContentZoomRequested(120, Url(b));
+    EXPECT_DOUBLE_EQ(current->GetScaleData().contentScale, currentScale);
+    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 0.8);
 }

@@ -4,6 +4,7 @@
 #include "DocumentKeys.h"
 #include "Fixtures.h"
 #include "RegistryFixture.h"
+#include "Tools.h"
 #include "documenthub/IPDFProvider.h"
 
 using namespace RegistryFixtures;
@@ -194,6 +195,29 @@ TEST_F(RegistryTest, SaveAllQuitsOnlyWhenEveryChangedDocumentWasSaved) {
         }
         for (const QString& key : registry->GetDocumentTabs()) registry->closeModel(Url(key));
     }
+}
+
+// A signed document without a page can only be written as a whole new file, which invalidates
+// its signature: the save waits for the user's word, and then does all that was asked.
+TEST_F(RegistryTest, ASignedDocumentIsRewrittenOnlyOnceTheUserAgrees) {
+    const QString plain = Path("plain.pdf");
+    WritePdf(plain, 2);
+    const QString a = Path("signed.pdf");
+    const Folvex::Test::TestSigner signer(Path("signer").toStdString());
+    ASSERT_TRUE(signer.Sign(plain.toStdString(), a.toStdString()));
+    Open(a);
+    registry->deletePages({1});
+    log.clear();
+
+    registry->saveCurrentDocument(true, false);
+    EXPECT_EQ(log, QStringList({"TrackDocumentSaved 2 false", "signaturesWouldBreak " + a}));
+    EXPECT_EQ(PagesInFile(a), 2);
+    EXPECT_TRUE(registry->isFileChanged(Url(a)));
+
+    log.clear();
+    registry->saveBreakingSignatures();
+    EXPECT_EQ(log, QStringList({"TrackDocumentSaved 2 true", "closeTabRequest " + a}));
+    EXPECT_EQ(PagesInFile(a), 1);
 }
 
 TEST_F(RegistryTest, SaveAllWithNothingOpenStillEndsTheProgram) {

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 
 namespace {
@@ -53,8 +55,10 @@ protected:
         }
     };
 
-    Running Launch(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
+    Running Launch(const QStringList& arguments, const QStringList& extraEnvironment = {},
+                   const QString& folder = QString()) {
         Running running;
+        running.process->setWorkingDirectory(folder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
@@ -69,7 +73,7 @@ protected:
         running.process->setProcessEnvironment(env);
         running.process->setProcessChannelMode(QProcess::SeparateChannels);
         running.process->setReadChannel(QProcess::StandardError);
-        running.process->start(FOLVEX_EXECUTABLE, arguments);
+        running.process->start(m_program, arguments);
         return running;
     }
 
@@ -87,8 +91,9 @@ protected:
         return run;
     }
 
-    ProgramRun Start(const QStringList& arguments, const QStringList& extraEnvironment = {}) {
-        Running running = Launch(arguments, extraEnvironment);
+    ProgramRun Start(const QStringList& arguments, const QStringList& extraEnvironment = {},
+                     const QString& folder = QString()) {
+        Running running = Launch(arguments, extraEnvironment, folder);
         return Finish(running);
     }
 
@@ -122,6 +127,7 @@ protected:
     QTemporaryDir m_home;
     QString m_pdf;
     QString m_secondPdf;
+    QString m_program = FOLVEX_EXECUTABLE;
 };
 
 TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSettings) {
@@ -148,6 +154,56 @@ TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSetting
     EXPECT_EQ(Stored("Folvex", "lastDocumentsFolder").toString(),
               m_home.filePath("Documents/Kestrix Folvex"));
     EXPECT_TRUE(QDir(m_home.filePath("Documents/Kestrix Folvex/GettingStarted3")).exists());
+}
+
+// Started from the file's folder; the recent list and the next run start anywhere.
+TEST_F(StartUpSmokeTest, AFileNamedFromItsFolderIsKeptByItsWholePath) {
+    const ProgramRun run = Start({"first.pdf"}, {}, m_home.path());
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    EXPECT_EQ(run.count("Document open by context menu"), 1) << run.log.toStdString();
+    EXPECT_TRUE(RecentListNames(m_pdf));
+    EXPECT_TRUE(Stored("Folvex", "LastOpenedPages")
+                    .toByteArray()
+                    .contains(QUrl::fromLocalFile(m_pdf).toEncoded()));
+}
+
+// Everything a first run writes in the user's folders, as far down as it names folders of its own.
+TEST_F(StartUpSmokeTest, AFirstRunWritesOnlyItsSettingsDataCacheAndDocumentFolders) {
+    const ProgramRun run = Start({m_pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    QStringList written;
+    QDirIterator entries(m_home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = QDir(m_home.path()).relativeFilePath(entries.next());
+        if (path.count('/') < 4 && !path.endsWith(".pdf")) written << path;
+    }
+    written.sort();
+    EXPECT_EQ(written.join('\n').toStdString(),
+              QStringList({"Documents",
+                           "Documents/Kestrix Folvex",
+                           "Documents/Kestrix Folvex/GettingStarted3",
+                           "Pictures",
+                           "Pictures/Kestrix Folvex",
+                           "cache",
+                           "cache/Kestrix",
+                           "cache/Kestrix/Folvex",
+                           "cache/Kestrix/Folvex/logs",
+                           "cache/Kestrix/Folvex1",
+                           "cache/Kestrix/Folvex1/qmlcache",
+                           "config",
+                           "config/Kestrix",
+                           "config/Kestrix/Folvex.ini",
+                           "config/Kestrix/Folvex1.conf",
+                           "config/Kestrix/FolvexProduct.ini",
+                           "data",
+                           "data/Kestrix",
+                           "data/Kestrix/Folvex",
+                           "data/Kestrix/Folvex/sessions",
+                           "data/Kestrix/Folvex1",
+                           "data/Kestrix/Folvex1/usage-events.jsonl"})
+                  .join('\n')
+                  .toStdString());
 }
 
 TEST_F(StartUpSmokeTest, OnlyTheFirstLaunchCopiesTheGettingStartedDocumentAndListsIt) {
@@ -324,6 +380,50 @@ TEST_F(StartUpSmokeTest, AKilledRunIsReportedAsCrashedOnce) {
     EXPECT_EQ(EventNames(events).count("APP_FAILED"), 1);
 }
 
+// What `cmake --install` lays out runs from where it was installed: its libraries, its resources
+// and the icon its desktop entry names come along, and nothing is taken from the build tree.
+TEST_F(StartUpSmokeTest, TheInstalledProgramStartsAndOpensTheCommandLineFile) {
+    const QString prefix = m_home.filePath("prefix");
+    const QString build = FOLVEX_BUILD_DIR;
+    QProcessEnvironment withoutLibraryPath = QProcessEnvironment::systemEnvironment();
+    withoutLibraryPath.remove("LD_LIBRARY_PATH");
+    const auto output = [&](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(withoutLibraryPath);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        process.waitForFinished(120000);
+        const QString text = QString::fromUtf8(process.readAll());
+        return process.exitCode() == 0 ? text : "failed: " + text;
+    };
+    const QString installed = output(FOLVEX_CMAKE, {"--install", build, "--prefix", prefix});
+    ASSERT_FALSE(installed.startsWith("failed")) << installed.toStdString();
+    m_program = prefix + "/bin/folvex";
+
+    const QString libraries = output("ldd", {m_program});
+    EXPECT_FALSE(libraries.contains("not found")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains(build)) << libraries.toStdString();
+
+    QFile desktop(prefix + "/share/applications/folvex.desktop");
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    const QStringList entry = QString::fromUtf8(desktop.readAll()).split('\n');
+    EXPECT_TRUE(entry.contains("Exec=folvex %f"));
+    const QStringList icon = entry.filter(QRegularExpression("^Icon="));
+    ASSERT_EQ(icon.size(), 1);
+    EXPECT_TRUE(QFile::exists(prefix + "/share/icons/hicolor/scalable/apps/" +
+                              icon.first().section('=', 1) + ".svg"));
+
+    const ProgramRun run = Start({m_pdf}, {"LD_LIBRARY_PATH="});
+    ASSERT_FALSE(run.crashed) << run.log.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
+    EXPECT_EQ(run.count("Document open by context menu"), 1) << run.log.toStdString();
+    EXPECT_TRUE(Stored("Folvex", "LastOpenedPages").toByteArray().contains("first.pdf"))
+        << "the document was open when the program quit";
+    EXPECT_TRUE(QFile::exists(
+        m_home.filePath("Documents/Kestrix Folvex/GettingStarted3/Getting Started.pdf")))
+        << "the installed resources were found";
+}
+
 static unsigned ModeOf(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
@@ -343,8 +443,9 @@ TEST_F(StartUpSmokeTest, LogFilesArePrivateAndTheOldestAreRemoved) {
 
     EXPECT_EQ(ModeOf(logs), 0700);
     const QFileInfoList files = QDir(logs).entryInfoList(QDir::Files | QDir::NoSymLinks);
-    EXPECT_LE(files.size(), 24);
-    EXPECT_FALSE(QFile::exists(logs + "/folvex.old-0.log")) << "the oldest go first";
+    EXPECT_EQ(files.size(), 20) << "this run's file and the newest 19 of before";
+    EXPECT_FALSE(QFile::exists(logs + "/folvex.old-20.log")) << "the oldest go first";
+    EXPECT_TRUE(QFile::exists(logs + "/folvex.old-21.log"));
     QString thisRun;
     for (const QFileInfo& file : files) {
         if (file.fileName().startsWith("folvex.old-")) continue;

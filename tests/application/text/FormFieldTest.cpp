@@ -122,11 +122,11 @@ TEST_F(FormFieldTest, TypedValueIsSavedAndChangesTheDocumentOnce) {
     ASSERT_TRUE(Focus(50, 715));
     EXPECT_EQ(rows.count(), 1) << "the focused field is drawn";
     EXPECT_FALSE(KeyDown(kF1)) << "a key the field does not use";
-    Settle();
+    WorkerSettled();
     EXPECT_EQ(changed.count(), 0) << "an ignored key changes nothing";
     EXPECT_TRUE(Type("Hi"));
     EXPECT_FALSE(m_model->formFieldOnChar(0, "", false, false, false, false, false, false));
-    Settle();
+    WorkerSettled();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(m_model->HasChanges());
     EXPECT_NE(SavedObject(6).find("/V (Hi)"), std::string::npos) << SavedObject(6);

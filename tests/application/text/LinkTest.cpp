@@ -1,5 +1,6 @@
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -90,6 +91,7 @@ TEST_F(LinkTest, DestinationsUseTheTargetPagesGeometry) {
 
 TEST_F(LinkTest, OnlyWebAndMailLinksOpenWithoutAsking) {
     QSignalSpy asks(m_model.get(), &PagesModel::externalLinkConfirmationRequested);
+    QSignalSpy refusals(m_model.get(), &PagesModel::linkRefused);
     QSignalSpy errors(m_model.get(), &PagesModel::unknownError);
     Click(0, 120, 30);
     Click(0, 520, 30);
@@ -101,46 +103,82 @@ TEST_F(LinkTest, OnlyWebAndMailLinksOpenWithoutAsking) {
     ASSERT_EQ(m_recorder.opened.size(), 2u);
     EXPECT_EQ(m_recorder.opened[0].toString(QUrl::FullyEncoded), "http://example.com/a%20b");
     EXPECT_EQ(m_recorder.opened[1].scheme(), "mailto");
-    ASSERT_EQ(asks.count(), 2);
-    EXPECT_EQ(asks.at(1).at(0).toString(), "ftp://example.com/f");
+    ASSERT_EQ(asks.count(), 1);
+    EXPECT_EQ(asks.at(0).at(0).toString(), "ftp://example.com/f");
+    ASSERT_EQ(refusals.count(), 1) << "a desktop entry is refused without a question";
+    EXPECT_EQ(refusals.at(0).at(0).toString(), "file:///tmp/run.desktop");
+    EXPECT_EQ(refusals.at(0).at(1).toString(), "The link leads to a program.");
     EXPECT_EQ(errors.count(), 0);
 
-    EXPECT_FALSE(m_model->openExternalLink(asks.at(0).at(0).toString()))
-        << "a desktop entry never opens";
+    EXPECT_FALSE(m_model->openExternalLink("file:///tmp/run.desktop"))
+        << "nor does it open when asked for directly";
+    EXPECT_EQ(refusals.count(), 2);
     EXPECT_TRUE(m_recorder.opened.size() == 2u);
 }
 
-TEST(LinkPolicyTest, SchemesAndLocalPrograms) {
+TEST(LinkPolicyTest, SchemesMailFieldsAndLocalPrograms) {
     QTemporaryDir dir;
     auto makeFile = [&](const QString& name, QFile::Permissions permissions) {
         QFile file(dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.setPermissions(permissions);
-        return QUrl::fromLocalFile(file.fileName()).toString().toStdString();
+        return file.fileName();
     };
-    const std::string document = makeFile("notes.txt", QFile::ReadOwner | QFile::WriteOwner);
-    const std::string program =
+    const QString document = makeFile("notes.txt", QFile::ReadOwner | QFile::WriteOwner);
+    const QString program =
         makeFile("tool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString entry = makeFile("run.desktop", QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(program, dir.filePath("tool-link.pdf")));
+    ASSERT_TRUE(QFile::link(entry, dir.filePath("entry-link.pdf")));
+    const QString base = QUrl::fromLocalFile(dir.path()).toString();
+    const QString localhost = "file://localhost" + dir.path();
     struct Case {
-        const char* url;
+        QString url;
         bool direct;
-        bool afterConfirmation;
+        bool refused;
     } cases[] = {
-        {"https://example.com", true, true},
-        {"HTTP://example.com", true, true},
-        {"mailto:a@b.c", true, true},
-        {"ftp://example.com", false, true},
-        {document.c_str(), false, true},
-        {program.c_str(), false, false},
-        {"file:///x/app.DESKTOP", false, false},
-        {"", false, false},
-        {"javascript:alert(1)", false, false},
+        {"https://example.com", true, false},
+        {"HTTP://example.com", true, false},
+        {"mailto:a@b.c", true, false},
+        {"mailto:a@b.c?subject=Hi&Body=Text&cc=d@e.f", true, false},
+        {"mailto:a@b.c?attach=/etc/passwd", false, false},
+        {"mailto:a@b.c?subject=Hi&attachment=~/.ssh/id_rsa", false, false},
+        {"mailto:a@b.c?bcc=d@e.f", false, false},
+        {"mailto:a@b.c%3Fattach=/etc/passwd", false, false},
+        {"ftp://example.com", false, false},
+        {base + "/notes.txt", false, false},
+        {localhost + "/notes.txt", false, false},
+        {base + "/", false, false},  // a folder opens in the file manager
+        {base + "/tool", false, true},
+        {localhost + "/tool", false, true},
+        {base + "/tool/", false, true},
+        {base + "//tool", false, true},
+        {base + "/tool-link.pdf", false, true},
+        {base + "/entry-link.pdf", false, true},
+        {"file:///x/app.DESKTOP", false, true},
+        {"file://server/share/notes.txt", false, true},
+        {"notes.pdf", false, true},
+        {"../manual.pdf#page=2", false, true},
+        {"", false, true},
+        {"javascript:alert(1)", false, true},
     };
     for (const Case& c : cases) {
-        const QUrl url(QString::fromLatin1(c.url), QUrl::TolerantMode);
-        EXPECT_EQ(OpensWithoutAsking(url), c.direct) << c.url;
-        EXPECT_EQ(MayOpenAfterConfirmation(url), c.afterConfirmation) << c.url;
+        const QUrl url(c.url, QUrl::TolerantMode);
+        EXPECT_EQ(OpensWithoutAsking(url), c.direct) << c.url.toStdString();
+        EXPECT_EQ(!RefusalOf(url).isEmpty(), c.refused) << c.url.toStdString();
     }
+}
+
+TEST(LinkPolicyTest, LocalFilesOpenByTheirRealPath) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("notes.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(file.fileName(), dir.filePath("shortcut.pdf")));
+    const QString real = QFileInfo(file.fileName()).canonicalFilePath();
+    for (const QString& url : {"file://localhost" + dir.path() + "/notes.txt/",
+                               QUrl::fromLocalFile(dir.filePath("shortcut.pdf")).toString()})
+        EXPECT_EQ(ResolvedLink(QUrl(url)).toLocalFile(), real) << url.toStdString();
+    EXPECT_EQ(ResolvedLink(QUrl("ftp://example.com/f")), QUrl("ftp://example.com/f"));
 }
 
 }  // namespace

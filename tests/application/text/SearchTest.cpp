@@ -87,7 +87,7 @@ TEST_F(SearchTest, ResultsOfAStoppedSearchNeverLand) {
     }
     m_model->searchText(0, "needle");
     WaitForPages(counts);
-    Settle();  // lets anything still queued arrive
+    WorkerSettled();  // results of the stopped search would have landed by now
     EXPECT_EQ(counts.last().at(0).toInt(), 3);
     for (int page = 0; page < 10; ++page)
         EXPECT_EQ(SearchRanges(page), page == 7 ? 2 : page == 2 ? 1 : 0) << page;
@@ -99,7 +99,7 @@ TEST_F(SearchTest, ResultsOfAStoppedSearchNeverLand) {
 TEST_F(SearchTest, ModelDestroyedWhileSearching) {
     m_model->searchText(3, "Page");
     m_model.reset();
-    Settle();
+    WorkerSettled();
     SUCCEED();
 }
 

@@ -91,11 +91,85 @@ TEST_F(SelectionTest, DragOntoTheNextPageJoinsBothPages) {
     EXPECT_FALSE(m_model->isAnyTextSelected());
 }
 
+// Pointer positions of a drag, page by page, given the way the page view reports them: a move
+// onto another page starts the selection there and extends both pages toward each other.
+struct PointerAt {
+    int page;
+    QPointF at;
+};
+
+TEST_F(SelectionTest, DragsAcrossPagesCopyEveryPartTheyCovered) {
+    const PointerAt beta{0, SymbolCentre(0, 6)};
+    const PointerAt gamma{0, SymbolCentre(0, 12)};
+    const PointerAt belowFirstText{0, ToView(0, 300, 100)};
+    const PointerAt leftOfAlpha{0, ToView(0, 30, 705)};
+    const PointerAt offText{0, ToView(0, 300, 400)};
+    const PointerAt aboveSecondText{1, ToView(1, 300, 800)};
+    const PointerAt second{1, SymbolCentre(1, 0)};
+    const PointerAt secondEnd{1, SymbolCentre(1, 5)};  // the "d" of "Second"
+    struct Case {
+        const char* name;
+        PointerAt press;
+        std::vector<PointerAt> moves;
+        QString copied;
+    } cases[] = {
+        {"down through the next page's top margin onto its text",
+         beta,
+         {aboveSecondText, secondEnd},
+         "beta\r\nGamma\nSecond"},
+        {"down, let go above the next page's text", beta, {aboveSecondText}, "beta\r\nGamma"},
+        {"up through the page's bottom margin",
+         secondEnd,
+         {second, belowFirstText, gamma},
+         "Gamma\nSecond"},
+        {"from left of a line's first glyph", leftOfAlpha, {{0, SymbolCentre(0, 4)}}, "Alpha"},
+        {"from off the text, wherever the drag goes",
+         offText,
+         {aboveSecondText, secondEnd},
+         "untouched"},
+    };
+    for (const bool textFirst : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (textFirst ? "" : ", text arriving late"));
+            QGuiApplication::clipboard()->setText("untouched");
+            m_model->stopTextSelection();
+            m_model->deselectText();
+            int current = c.press.page;
+            m_model->startTextSelection(current, c.press.at.x(), c.press.at.y());
+            for (const PointerAt& move : c.moves) {
+                if (textFirst) AnswersArrived();
+                if (move.page == current) {
+                    m_model->changeTextSelection(current, move.at.x(), move.at.y());
+                    continue;
+                }
+                m_model->startTextSelection(move.page, move.at.x(), move.at.y());
+                const int earlier = std::min(current, move.page);
+                m_model->extendTextSelectionToEnd(earlier);
+                m_model->extendTextSelectionToBegin(earlier == current ? move.page : current);
+                current = move.page;
+            }
+            m_model->stopTextSelection();
+            AnswersArrived();
+            EXPECT_EQ(Copy(), c.copied);
+        }
+    }
+}
+
 TEST_F(SelectionTest, SelectAllTakesWhatLiesOnThePage) {
     m_model->selectAllTextInPage(3);
     m_model->selectAllTextInPage(0);
     // Lines of a page end as the engine's text has them; pages are joined by one line feed.
     EXPECT_EQ(Copy(), "Alpha beta\r\nGamma\nShown");
+}
+
+// The keys act at once while a click's text is still with the worker: the later selection wins.
+TEST_F(SelectionTest, SelectAllStandsWhenTheTextOfAClickBeforeItArrivesLater) {
+    const QPointF p = SymbolCentre(0, 6);
+    ASSERT_TRUE(m_model->startTextSelection(0, p.x(), p.y()));
+    m_model->stopTextSelection();
+    m_model->selectAllTextInPage(0);
+    AnswersArrived();
+    EXPECT_EQ(Copy(), "Alpha beta\r\nGamma");
 }
 
 TEST_F(SelectionTest, PagesWithoutTextSelectNothing) {

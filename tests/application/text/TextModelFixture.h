@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QTemporaryDir>
 #include <QThread>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,11 +50,16 @@ protected:
         BridgeAnswers::Instance().WaitForAll();
         QCoreApplication::processEvents();
     }
-    void Settle() {
-        for (int round = 0; round < 20; ++round) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(5);
-        }
+    // Lets the model take everything the worker did for it so far: a task queued now runs after
+    // it, and then what it handed to the GUI thread, and what that handed on, is delivered.
+    void WorkerSettled() {
+        IPDFProvider::DocumentTask barrier([](std::shared_ptr<Pdfium::IDocument>&) {});
+        std::future<void> done = barrier.get_future();
+        m_hub->ExecuteWithDocument(m_id, std::move(barrier));
+        done.wait();
+        BridgeAnswers::Instance().WaitForAll();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
     }
 
     QTemporaryDir m_dir;

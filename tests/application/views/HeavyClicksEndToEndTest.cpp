@@ -10,6 +10,7 @@
 #include <iostream>
 #include <optional>
 
+#include "DrawTime.h"
 #include "HeavyPdf.h"
 #include "ProgramUnderTest.h"
 #include "StallMeter.h"
@@ -79,14 +80,17 @@ TEST(HeavyClicksEndToEnd, ClicksWhileAPageDrawsNeverHoldUpTheWindowAndStillAct) 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(Folvex::Test::BuildHeavyPdf(4, 30, 4, true)));
     file.close();
+    const qint64 drawMs = MutoolDrawMs(pdf, 1);
+    ASSERT_GT(drawMs, 0);
     EXPECT_EQ(RunProgram(home, {pdf}, StartDriverOf<Driver>), 0);
 
     EXPECT_FALSE(g_outcome.gaveUp);
     ASSERT_TRUE(g_outcome.viewFound);
     EXPECT_TRUE(g_outcome.fieldFocused);
-    // A page takes seconds to draw; waiting on the engine would stall for that long.
-    EXPECT_LT(g_outcome.longestStallMs, 400);
-    std::cout << "longest stall " << g_outcome.longestStallMs << " ms\n";
+    // The page takes seconds to draw; waiting on the engine would stall for about that long.
+    EXPECT_LT(g_outcome.longestStallMs, drawMs / 2) << "the page draws in " << drawMs << " ms";
+    std::cout << "longest stall " << g_outcome.longestStallMs << " ms, page drawn in " << drawMs
+              << " ms\n";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 
+#include "DrawTime.h"
 #include "HeavyPdf.h"
 #include "ProgramUnderTest.h"
 #include "StallMeter.h"
@@ -76,14 +77,18 @@ TEST(HeavyScrollEndToEnd, ScrollingPagesThatTakeLongToDrawNeverHoldsUpTheWindow)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(Folvex::Test::BuildHeavyPdf(kPages, 24, 4)));
     file.close();
+    const qint64 drawMs = MutoolDrawMs(pdf, 1);
+    ASSERT_GT(drawMs, 0);
     EXPECT_EQ(RunProgram(home, {pdf}, StartDriverOf<Driver>), 0);
 
     EXPECT_FALSE(g_outcome.gaveUp);
     ASSERT_TRUE(g_outcome.viewFound);
     EXPECT_TRUE(g_outcome.reachedTheEnd);
-    // A page takes about a second to draw; waiting on the engine would stall for that long.
-    EXPECT_LT(g_outcome.longestStallMs, 400) << "scrolled in " << g_outcome.scrollMs << " ms";
-    std::cout << "longest stall " << g_outcome.longestStallMs << " ms\n";
+    // A page takes about a second to draw; waiting on the engine would stall for about that long.
+    EXPECT_LT(g_outcome.longestStallMs, drawMs / 2)
+        << "a page draws in " << drawMs << " ms; scrolled in " << g_outcome.scrollMs << " ms";
+    std::cout << "longest stall " << g_outcome.longestStallMs << " ms, a page drawn in " << drawMs
+              << " ms\n";
 }
 
 }  // namespace

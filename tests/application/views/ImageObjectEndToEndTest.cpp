@@ -9,7 +9,6 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -147,26 +146,12 @@ private:
 
 namespace {
 
-// The placement matrices of the images mutool draws on the first page.
 // What mutool draws of the first page in this output format.
 QString DrawFirstPage(const QString& pdf, const QString& format) {
     QProcess mutool;
     mutool.start("mutool", {"draw", "-F", format, "-o", "-", pdf, "1"});
     mutool.waitForFinished(60000);
     return QString::fromUtf8(mutool.readAllStandardOutput());
-}
-
-std::vector<QTransform> ImagePlacements(const QString& pdf) {
-    const QString trace = DrawFirstPage(pdf, "trace");
-    std::vector<QTransform> placements;
-    QRegularExpression image(R"re(<fill_image[^>]*transform="([^"]+)")re");
-    for (auto it = image.globalMatch(trace); it.hasNext();) {
-        const QStringList m = it.next().captured(1).split(' ', Qt::SkipEmptyParts);
-        if (m.size() != 6) continue;
-        placements.emplace_back(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble(),
-                                m[4].toDouble(), m[5].toDouble());
-    }
-    return placements;
 }
 
 }  // namespace

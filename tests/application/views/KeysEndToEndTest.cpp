@@ -100,6 +100,11 @@ int VisibleOverlays(QQuickItem* page) {
     return static_cast<int>(std::count_if(overlays.begin(), overlays.end(),
                                           [](QQuickItem* o) { return o->isVisible(); }));
 }
+// A document opens fitted to the width of the view; the pages change size once that is applied.
+bool FittedToWidth() {
+    const QList<QQuickItem*> buttons = ItemsNamed("fitWidthButton");
+    return !buttons.isEmpty() && buttons.first()->property("checked").toBool();
+}
 QQuickWindow* ShownDialog() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
@@ -124,14 +129,21 @@ void PressPageViewKeys(QQuickItem* list) {
     const double viewHeight = EnclosingPageView(list)->height();
     for (const KeyRow& row : kPageViewKeys) {
         const double before = ContentY();
-        Key(list, row.key, row.modifiers);
-        QTest::qWait(50);
-        KeySeen seen{row.name};
-        if (row.page) QTest::qWaitFor([&] { return ShownPage() == row.page; }, 2000);
-        seen.page = row.page ? ShownPage() : 0;
         // 0 when right
-        if (!std::isnan(row.scrolled))
-            seen.scrolled = ContentY() - before - row.scrolled - row.views * viewHeight;
+        const auto scrolledOff = [&] {
+            return ContentY() - before - row.scrolled - row.views * viewHeight;
+        };
+        Key(list, row.key, row.modifiers);
+        // The list lays itself out on its next frame.
+        QTest::qWaitFor(
+            [&] {
+                return (!row.page || ShownPage() == row.page) &&
+                       (std::isnan(row.scrolled) || std::abs(scrolledOff()) < 1);
+            },
+            2000);
+        KeySeen seen{row.name};
+        seen.page = row.page ? ShownPage() : 0;
+        if (!std::isnan(row.scrolled)) seen.scrolled = scrolledOff();
         g_outcome.pageKeys.push_back(seen);
     }
 }
@@ -209,11 +221,10 @@ void UseKeys() {
                 QQuickItem* list = PagesList();
                 QQuickItem* first = list ? PageItemAt(list, 0) : nullptr;
                 return first && first->property("imageOriginalWidth").toInt() > 0 &&
-                       ThumbnailAt(2) && ShownPage() == 1;
+                       ThumbnailAt(2) && ShownPage() == 1 && FittedToWidth();
             },
             kPatience))
         return;
-    QTest::qWait(300);
     QQuickItem* list = PagesList();
     g_firstList = list;
     // A click on the first page gives the page view the keys.

@@ -1,5 +1,6 @@
 // Clicks a link of a scheme that may start another program in the real window: the program asks
-// first and hands the link on only when the user answers yes.
+// first and hands the link on only when the user answers yes. A relative link is never opened:
+// the user is told so, and Return puts the message away.
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -18,8 +19,13 @@ namespace {
 using namespace ProgramUnderTest;
 
 const char* const kLink = "ftp://example.org/pub/notes.txt";
-// The link's area in page space (points, y up) on a Letter page.
-constexpr double kLeft = 100, kBottom = 600, kRight = 300, kTop = 700;
+const char* const kRelativeLink = "../manual.pdf";
+// The links' areas in page space (points, y up) on a Letter page.
+struct Area {
+    double left, bottom, right, top;
+};
+constexpr Area kLinkArea{100, 600, 300, 700};
+constexpr Area kRelativeArea{350, 600, 550, 700};
 
 // Stands in for the desktop's handler of ftp links.
 class UrlRecorder : public QObject {
@@ -35,6 +41,8 @@ struct Outcome {
     QStringList questions;  // the dialog texts, once per dialog shown
     QStringList openedAfterNo;
     QStringList openedAfterYes;
+    QString refusal;  // the message a relative link brings up, and its reason
+    bool refusalGoneOnReturn = false;
     bool gaveUp = false;
 };
 Outcome g_outcome;
@@ -67,7 +75,9 @@ public:
                     [this] { return answer("noButton"); },
                     [this] { return dialogGone(g_outcome.openedAfterNo); },
                     [this] { return clickLink(); }, [this] { return answer("okButton"); },
-                    [this] { return dialogGone(g_outcome.openedAfterYes); }},
+                    [this] { return dialogGone(g_outcome.openedAfterYes); },
+                    [this] { return clickLink(kRelativeArea); }, [this] { return readRefusal(); },
+                    [this] { return refusalGone(); }},
                    &g_outcome.gaveUp) {
         QDesktopServices::setUrlHandler("ftp", &m_recorder, "open");
     }
@@ -81,9 +91,9 @@ private:
     }
 
     // Rests the pointer on the link until the view shows it as one, then clicks.
-    bool clickLink() {
-        const QPointF centre((kLeft + kRight) / 2 * m_page->width() / 612,
-                             (792 - (kBottom + kTop) / 2) * m_page->height() / 792);
+    bool clickLink(const Area& area = kLinkArea) {
+        const QPointF centre((area.left + area.right) / 2 * m_page->width() / 612,
+                             (792 - (area.bottom + area.top) / 2) * m_page->height() / 792);
         const QPoint onWindow = m_page->mapToScene(centre).toPoint();
         QTest::mouseMove(m_page->window(), onWindow - QPoint(1, 1));  // a move, not a repeat
         QTest::mouseMove(m_page->window(), onWindow);
@@ -110,16 +120,31 @@ private:
         return true;
     }
 
+    bool readRefusal() {
+        QQuickWindow* box = ShownMessageBox();
+        if (!box || !box->isExposed() || LinkDialog()) return false;
+        g_outcome.refusal = box->property("errorMessage").toString() + " | " +
+                            box->property("errorDescription").toString();
+        QTest::keyPress(box, Qt::Key_Return);  // the box is gone before a release
+        return true;
+    }
+    bool refusalGone() {
+        g_outcome.refusalGoneOnReturn = !ShownMessageBox();
+        return g_outcome.refusalGoneOnReturn;
+    }
+
     UrlRecorder m_recorder;
     StepDriver m_driver;
     QQuickItem* m_page = nullptr;
 };
 
-TEST(LinkConsentEndToEnd, AnFtpLinkOpensOnlyAfterTheUserSaysYes) {
+TEST(LinkConsentEndToEnd, AnFtpLinkOpensOnlyAfterYesAndARelativeLinkIsRefused) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     Folvex::Test::FixturePage page;
-    page.links.push_back({kLeft, kBottom, kRight, kTop, kLink});
+    page.links.push_back({kLinkArea.left, kLinkArea.bottom, kLinkArea.right, kLinkArea.top, kLink});
+    page.links.push_back({kRelativeArea.left, kRelativeArea.bottom, kRelativeArea.right,
+                          kRelativeArea.top, kRelativeLink});
     const QString pdf = home.filePath("link.pdf");
     ASSERT_TRUE(Folvex::Test::WriteFile(pdf.toStdString(), Folvex::Test::BuildPdf({page})));
     EXPECT_EQ(RunProgram(home, {pdf}, StartDriverOf<Driver>), 0);
@@ -130,6 +155,8 @@ TEST(LinkConsentEndToEnd, AnFtpLinkOpensOnlyAfterTheUserSaysYes) {
     EXPECT_TRUE(g_outcome.questions[0].contains("Open this link with another program?"));
     EXPECT_TRUE(g_outcome.openedAfterNo.isEmpty());
     EXPECT_EQ(g_outcome.openedAfterYes, QStringList{kLink});
+    EXPECT_EQ(g_outcome.refusal, "The link was not opened. | The link gives no complete address.");
+    EXPECT_TRUE(g_outcome.refusalGoneOnReturn);
 }
 
 }  // namespace

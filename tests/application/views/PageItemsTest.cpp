@@ -159,6 +159,35 @@ TEST(PageItem, FollowsThePageSizeAndIgnoresAnInvalidPage) {
     EXPECT_EQ(item.size(), QSizeF(595, 842));
 }
 
+// A list re-creating its delegates shows a page in a new item before the old one goes: the new
+// item takes the size the page has already, and the old one going leaves it the page's image and
+// its renders.
+TEST(PageItem, ANewItemOnAShownPageTakesItsSizeAndKeepsItWhenTheOldItemGoes) {
+    PageFixture fixture;
+    Page page = fixture.makePage(2);
+    auto old = std::make_unique<PageItem>();
+    old->setPage(QVariant::fromValue(page));
+    page.SetPageSize(QSize(300, 400));
+    QImage image(30, 40, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    page.SetStaticsImage(image);
+    processQueued();
+
+    PageItem fresh;
+    fresh.setSize(QSizeF(595, 842));
+    fresh.setPage(QVariant::fromValue(page));
+    processQueued();
+    EXPECT_EQ(fresh.size(), QSizeF(300, 400));
+
+    old.reset();
+    processQueued();
+    EXPECT_TRUE(fixture.released.empty());
+    EXPECT_FALSE(page.GetStaticsImage().isNull());
+    fixture.renders.clear();
+    page.MarkImageAsInvalid();
+    EXPECT_EQ(fixture.renders, std::vector<int>{2}) << "still shown: renders are asked for";
+}
+
 TEST(HighlightGeometry, RangesPaintTheirSymbolBoxesClampedToTheList) {
     struct Case {
         const char* name;

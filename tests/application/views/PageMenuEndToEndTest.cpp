@@ -17,6 +17,7 @@
 
 #include "ProgramUnderTest.h"
 #include "UserInput.h"
+#include "WindowDriving.h"
 
 namespace {
 
@@ -50,13 +51,6 @@ Outcome g_outcome;
 QString g_folder;
 QString g_document;
 
-QFileDialog* ShownFileDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
 void ClickMessageButton(const QString& button) {
     QList<QQuickItem*> found;
     CollectNamed(ShownMessageBox()->contentItem(), button, found);
@@ -74,7 +68,6 @@ bool RunCase(const MenuCase& menuCase) {
               i == 0 ? Qt::NoModifier : Qt::ControlModifier);
     Click(ThumbnailAt(menuCase.clicked.back()), Qt::RightButton);
     if (!ChooseFromMenu(menuCase.entry)) return false;
-    QTest::qWait(100);  // the menu goes before the dialog answers
 
     if (!menuCase.chosen) {
         if (!QTest::qWaitFor([] { return ShownMessageBox(); }, kPatience)) return false;

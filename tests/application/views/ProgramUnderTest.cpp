@@ -9,6 +9,7 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "StartUp.h"
@@ -64,10 +65,30 @@ QString Output(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
 
+std::vector<QTransform> ImagePlacements(const QString& pdf) {
+    QProcess mutool;
+    mutool.start("mutool", {"draw", "-F", "trace", "-o", "-", pdf, "1"});
+    mutool.waitForFinished(60000);
+    const QString trace = QString::fromUtf8(mutool.readAllStandardOutput());
+    std::vector<QTransform> placements;
+    QRegularExpression image(R"re(<fill_image[^>]*transform="([^"]+)")re");
+    for (auto it = image.globalMatch(trace); it.hasNext();) {
+        const QStringList m = it.next().captured(1).split(' ', Qt::SkipEmptyParts);
+        if (m.size() != 6) continue;
+        placements.emplace_back(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble(),
+                                m[4].toDouble(), m[5].toDouble());
+    }
+    return placements;
+}
+
 QQuickWindow* ShownMessageBox() {
+    return ShownWindowWith("errorMessage");
+}
+
+QQuickWindow* ShownWindowWith(const char* property) {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (quick && quick->isVisible() && quick->property("errorMessage").isValid()) return quick;
+        if (quick && quick->isVisible() && quick->property(property).isValid()) return quick;
     }
     return nullptr;
 }
@@ -137,13 +158,15 @@ bool IsFileChanged(QObject* registry, const QString& path) {
 }
 
 void WriteNumberedPages(const QString& path, int pages,
-                        const std::function<void(QPainter&, QRect)>& drawFirst) {
+                        const std::function<void(QPainter&, QRect)>& drawFirst,
+                        QPageLayout::Orientation orientation) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "fixture";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
     QPdfWriter writer(path);
+    writer.setPageOrientation(orientation);
     QPainter painter(&writer);
     if (drawFirst) drawFirst(painter, painter.viewport());
     for (int i = 0; i < pages; ++i) {

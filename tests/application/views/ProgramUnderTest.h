@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPageLayout>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTransform>
 #include <QVariant>
 #include <QWindow>
 #include <functional>
@@ -29,8 +31,13 @@ QQuickItem* PageItemAt(QQuickItem* list, int index);
 QQuickItem* ThumbnailAt(int index);
 // What a command-line tool prints, with runs of white space made single spaces.
 QString Output(const QString& program, const QStringList& arguments);
+// The placement matrices of the images mutool draws on the first page of pdf, in its device
+// space at 72 dpi: y down from the page top, an image's top at dy.
+std::vector<QTransform> ImagePlacements(const QString& pdf);
 // The message box on screen, if one is shown.
 QQuickWindow* ShownMessageBox();
+// A shown window of the program whose root has that property (a dialog's own), or null.
+QQuickWindow* ShownWindowWith(const char* property);
 QVariant CallView(QQuickItem* view, const char* function, const QVariant& argument);
 QObject* ModelOf(QQuickItem* view);
 // The document registry the window's QML reaches as "modelController".
@@ -70,7 +77,8 @@ void StartDriverOf() {
 // object, so one lives while writing, before the program makes its own); drawFirst may add to
 // the first page, given the page's rectangle.
 void WriteNumberedPages(const QString& path, int pages,
-                        const std::function<void(QPainter&, QRect)>& drawFirst = {});
+                        const std::function<void(QPainter&, QRect)>& drawFirst = {},
+                        QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // Writes one page of vertical stripes 10 points wide, blue (0, 0, 153) on white, drawn by a
 // tiling pattern, so that any part of the page at any zoom shows both colours. False when the

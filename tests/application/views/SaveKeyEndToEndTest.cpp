@@ -1,14 +1,18 @@
 // Runs the whole program on a real X server without a window manager, where nobody hands the
 // focus back to the main window when a dialog goes away, changes pages the way a user does and
 // saves each change with the Save key, then reads the file back with the command-line tools.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <QProcess>
+#include <QFile>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 
+#include "BareXServer.h"
 #include "ProgramUnderTest.h"
 #include "UserInput.h"
 
@@ -66,35 +70,15 @@ void Use() {
     g_outcome.rotated =
         ChooseFromMenu("Rotate Clockwise") &&
         QTest::qWaitFor([&] { return IsFileChanged(registry, g_document); }, kPatience);
+    // A backup or sync tool touches the file meanwhile: its bytes stay, so saving goes ahead.
+    const timespec touched[] = {{0, UTIME_OMIT}, {::time(nullptr) + 60, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(g_document).constData(), touched, 0);
     if (g_outcome.rotated) g_outcome.savedAfterRotation = SaveByKey(list, registry);
 }
 
 void StartUser() {
     QTimer::singleShot(0, Use);
 }
-
-// An X server of the test's own, with no window manager; stopped when the test ends.
-class BareXServer {
-public:
-    BareXServer() {
-        m_server.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-        // Runs before the program makes its application object, so the waits block.
-        if (!m_server.waitForStarted()) return;
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(kPatience)) {
-        }
-        m_display = ":" + QString::fromLatin1(m_server.readLine()).trimmed();
-    }
-    ~BareXServer() {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    QString display() const { return m_display.size() > 1 ? m_display : QString(); }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 TEST(SaveKeyEndToEnd, ControlSSavesEachChangeAlsoRightAfterADialog) {
     QTemporaryDir home;
@@ -103,9 +87,7 @@ TEST(SaveKeyEndToEnd, ControlSSavesEachChangeAlsoRightAfterADialog) {
     WriteNumberedPages(g_document, kPages);
     BareXServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
-    qputenv("DISPLAY", server.display().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("QT_QUICK_BACKEND");
+    server.UseForProgram();
 
     EXPECT_EQ(RunProgram(home, {g_document}, StartUser), 0);
 

@@ -1,4 +1,4 @@
-// Runs the whole program on a real typeset manual, clicks a line of text in edit mode, clicks
+// Runs the whole program on a typeset page, clicks a line of text in edit mode, clicks
 // beside the page text to finish, saves, and reads the file back with mutool: the click lifted
 // that one line, and the saved page looks and reads exactly as before.
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ namespace {
 
 using namespace ProgramUnderTest;
 
-const char kManual[] = "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf";
+// pdfTeX's page: subset Type 1 fonts, ligatures, kerned TJ arrays, and ' and ".
+const char kTypesetPage[] = FOLVEX_TYPESET_PAGE;
 
 QString g_document;
 // The line clicked: its first glyph's origin in points (y down from the page top), its text.
@@ -178,13 +179,14 @@ private:
 }  // namespace
 
 TEST(TextLiftEndToEnd, AClickLiftsOneLineAndWritingItBackChangesNothing) {
-    if (!QFile::exists(kManual)) GTEST_SKIP() << kManual << " is not installed";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    g_document = home.filePath("manual.pdf");
+    g_document = home.filePath("typeset.pdf");
     const QString original = home.filePath("original.pdf");
-    ASSERT_TRUE(QFile::copy(kManual, g_document));
-    ASSERT_TRUE(QFile::copy(kManual, original));
+    ASSERT_TRUE(QFile::copy(kTypesetPage, g_document));
+    ASSERT_TRUE(QFile::copy(kTypesetPage, original));
+    // Copies keep the source's permissions; the program must be able to save over its copy.
+    QFile(g_document).setPermissions(QFile::permissions(g_document) | QFile::WriteOwner);
     const QString line = PickLine(original);
     ASSERT_GT(line.size(), 20);
 

@@ -1,5 +1,6 @@
 // Runs the whole program in this process on a multi-page document, drives its page view the way
-// a user does (scroll, zoom, drag over text) and reads what the copy put on the clipboard.
+// a user does (scroll, zoom, drag over text, on one page and from one page into the next) and
+// reads what the copy put on the clipboard.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -25,6 +26,8 @@ using namespace ProgramUnderTest;
 constexpr int kPages = 12;
 constexpr int kTargetPage = 5;
 constexpr int kZoomPercent = 150;
+// Small enough to show the target page and the top of the next one together.
+constexpr int kAcrossZoomPercent = 40;
 // Page space in points (the fixture is written at 72 dpi without margins).
 constexpr double kPageWidth = 595;
 constexpr double kPageHeight = 842;
@@ -64,6 +67,7 @@ struct Outcome {
     bool zoomed = false;
     QString copied;
     int repaintedPixels = 0;
+    QString copiedAcross;
     bool gaveUp = false;
 };
 Outcome g_outcome;
@@ -89,6 +93,24 @@ int ChangedPixelsOfLine(const QImage& before, const QImage& after) {
     return changed;
 }
 
+// From the middle of the target page's line down its white space, through the gap and the next
+// page's top margin onto the next page's line.
+void DragIntoNextPage(QQuickItem* page, QQuickItem* next) {
+    QQuickWindow* window = page->window();
+    const double middle = kTextBaseline - kTextPixelSize / 3.0;
+    const QPoint start = OnWindow(page, 200, middle);
+    QTest::mouseMove(window, start);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (double y : {300.0, 600.0, kPageHeight - 5})
+        QTest::mouseMove(window, OnWindow(page, 200, y));
+    const QPoint bottom = OnWindow(page, 200, kPageHeight);
+    QTest::mouseMove(window, (bottom + OnWindow(next, 200, 0)) / 2);
+    for (double y : {10.0, 40.0}) QTest::mouseMove(window, OnWindow(next, 200, y));
+    const QPoint end = OnWindow(next, 150, middle);
+    QTest::mouseMove(window, end);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+}
+
 void DragOverText(QQuickItem* page) {
     QQuickWindow* window = page->window();
     const double middle = kTextBaseline - kTextPixelSize / 3.0;
@@ -106,7 +128,9 @@ public:
         : m_driver({[this] { return findView(); }, [this] { return zoom(); },
                     [this] { return scroll(); }, [this] { return grab(m_before); },
                     [this] { return select(); }, [this] { return copy(); },
-                    [this] { return grab(m_after); }, [this] { return compare(); }},
+                    [this] { return grab(m_after); }, [this] { return compare(); },
+                    [this] { return zoomOut(); }, [this] { return showTwoPages(); },
+                    [this] { return selectAcross(); }, [this] { return copyAcross(); }},
                    &g_outcome.gaveUp) {}
 
 private:
@@ -181,6 +205,38 @@ private:
         return true;
     }
 
+    bool zoomOut() {
+        QQuickItem* page = PageItemAt(m_list, kTargetPage);
+        if (!page) return false;
+        if (!m_zoomedOut) {
+            m_zoomedOut = true;
+            m_zoomedWidth = page->width();
+            CallView(m_view, "zoomTo", kAcrossZoomPercent);
+        }
+        return page->width() < m_zoomedWidth / 2;
+    }
+
+    bool showTwoPages() {
+        CallView(m_view, "gotoPage", kTargetPage);
+        QQuickItem* next = PageItemAt(m_list, kTargetPage + 1);
+        if (!next) return false;
+        const QPointF line = next->mapToItem(m_view, QPointF(0, next->height() / 4));
+        return line.y() > 0 && line.y() < m_view->height();
+    }
+
+    bool selectAcross() {
+        DragIntoNextPage(PageItemAt(m_list, kTargetPage), PageItemAt(m_list, kTargetPage + 1));
+        return true;
+    }
+
+    // Each page's part starts once the engine has handed over its text.
+    bool copyAcross() {
+        QGuiApplication::clipboard()->clear();
+        QMetaObject::invokeMethod(ModelOf(m_view), "copySelectedTextToClipboard");
+        g_outcome.copiedAcross = QGuiApplication::clipboard()->text();
+        return g_outcome.copiedAcross.contains('\n') || ++m_copyRounds == 50;
+    }
+
     StepDriver m_driver;
     QQuickItem* m_list = nullptr;
     QQuickItem* m_view = nullptr;
@@ -190,9 +246,12 @@ private:
     bool m_grabbed = false;
     QImage m_before;
     QImage m_after;
+    bool m_zoomedOut = false;
+    double m_zoomedWidth = 0;
+    int m_copyRounds = 0;
 };
 
-TEST(TextSelectionEndToEnd, DraggingOverTextOfAScrolledZoomedPageCopiesThatText) {
+TEST(TextSelectionEndToEnd, DraggingOverTextCopiesItOnOnePageAndFromOnePageIntoTheNext) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString pdf = home.filePath("long.pdf");
@@ -209,6 +268,15 @@ TEST(TextSelectionEndToEnd, DraggingOverTextOfAScrolledZoomedPageCopiesThatText)
         << "copied: \"" << g_outcome.copied.toStdString() << "\"";
     // The selection is painted over the line, not only held by the model.
     EXPECT_GT(g_outcome.repaintedPixels, 0);
+    // The end of the page's line from the press, then the next page's line up to the pointer.
+    const QStringList parts = g_outcome.copiedAcross.split('\n');
+    ASSERT_EQ(parts.size(), 2) << "copied: \"" << g_outcome.copiedAcross.toStdString() << "\"";
+    EXPECT_TRUE(parts[0].endsWith("words") && LineOfPage(kTargetPage).endsWith(parts[0]) &&
+                parts[0].size() < LineOfPage(kTargetPage).size())
+        << parts[0].toStdString();
+    EXPECT_TRUE(parts[1].startsWith("Page ") && LineOfPage(kTargetPage + 1).startsWith(parts[1]) &&
+                parts[1].size() < LineOfPage(kTargetPage + 1).size())
+        << parts[1].toStdString();
 }
 
 }  // namespace

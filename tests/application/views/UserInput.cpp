@@ -66,13 +66,22 @@ void WheelAt(QQuickItem* item, QPointF local, int steps, Qt::KeyboardModifiers m
 
 bool ChooseFromMenu(const QString& text, int patienceMs) {
     QQuickWindow* menu = nullptr;
-    if (!QTest::qWaitFor([&] { return (menu = MenuWindow()); }, patienceMs)) return false;
-    QQuickItem* row = MenuRow(menu->contentItem(), text);
-    if (!row) return false;
+    QQuickItem* row = nullptr;
+    // The popup takes a click outside its size for one that dismisses it, and sizes itself to
+    // its rows after it shows.
+    if (!QTest::qWaitFor(
+            [&] {
+                menu = MenuWindow();
+                row = menu ? MenuRow(menu->contentItem(), text) : nullptr;
+                return row && menu->isExposed() &&
+                       QRect(QPoint(), menu->size()).contains(Centre(row));
+            },
+            patienceMs))
+        return false;
     // The menu takes the row under the pointer as its current one.
     QTest::mouseMove(menu, Centre(row));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, Centre(row));
-    return true;
+    return QTest::qWaitFor([] { return !MenuWindow(); }, patienceMs);
 }
 
 QQuickItem* Visible(const QString& objectName) {

@@ -16,7 +16,8 @@ void Key(QQuickItem* item, int key, Qt::KeyboardModifiers modifiers = Qt::NoModi
 // One wheel notch (120) per step over the centre of item, away from the user when steps > 0.
 void Wheel(QQuickItem* item, int steps, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void WheelAt(QQuickItem* item, QPointF local, int steps, Qt::KeyboardModifiers modifiers);
-// Clicks the entry with that text in the popup menu once it shows; false when none shows.
+// Clicks the entry with that text in the popup menu once it shows and returns once the menu has
+// gone; false when none shows or it stays.
 bool ChooseFromMenu(const QString& text, int patienceMs = 20000);
 // The first visible item with that object name, or null.
 QQuickItem* Visible(const QString& objectName);

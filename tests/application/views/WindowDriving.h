@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "FileDialogListing.h"
+
 namespace ProgramUnderTest {
 
 // The visible top-level window of that object name, or null.
@@ -18,5 +20,4 @@ QVariant Call(QObject* object, const char* function, const QVariant& argument = 
 void ClickOn(QQuickItem* item);
 // The main window's tab view once it shows a document, or null after `patienceMs`.
 QQuickItem* WaitForDocumentTabs(int patienceMs);
-
 }  // namespace ProgramUnderTest

@@ -1,6 +1,7 @@
 // Zooms the real program with its toolbar buttons and Control with the wheel: the document
 // opens fitted to the width, and every zoom keeps the page point under the view's centre
 // (buttons) or under the pointer (wheel) where it was; between pages, the nearest page edge.
+// Fit width, once clicked, stays lit through a page change and refits a rotated page.
 #include <gtest/gtest.h>
 
 #include <QScopeGuard>
@@ -40,11 +41,20 @@ struct GapStep {
     double widthAfter = 0;
 };
 
+// The fit width button as the user sees it, with the pointer elsewhere.
+struct FitLook {
+    std::string when;
+    std::string icon;
+    int zoom = 0;
+    int fitWidth = -1;
+};
+
 struct Outcome {
     int zoomOnOpen = 0;
     int fitWidth = -1;
     std::vector<ZoomStep> steps;
     GapStep gap;
+    std::vector<FitLook> fitLooks;
     bool finished = false;
 };
 Outcome g_outcome;
@@ -123,6 +133,38 @@ void ZoomOverGap(QQuickItem* list, QQuickItem* view) {
     gap.edgeAfter = BottomInView(above) - pointer.y();
 }
 
+int FitWidthOfCurrentPage(QQuickItem* view) {
+    return static_cast<int>(std::round(
+        (view->width() - 19) / CurrentPage()->property("imageOriginalWidth").toDouble() * 100));
+}
+
+void LookAtFitWidth(const std::string& when, QQuickItem* view) {
+    QTest::mouseMove(view->window(), view->mapToScene(QPointF(view->width() / 2, 100)).toPoint());
+    QTest::qWaitFor([] { return ZoomShown() == FitWidthOfCurrentPage(EnclosingPageView(List())); },
+                    kPatience);
+    g_outcome.fitLooks.push_back(
+        {when, Visible("fitWidthButton")->property("iconSource").toString().toStdString(),
+         ZoomShown(), FitWidthOfCurrentPage(view)});
+}
+
+// Fit width clicked, the next page, then the current page rotated from its thumbnail's selection.
+void KeepFitWidth(QQuickItem* list, QQuickItem* view) {
+    Click(Visible("fitWidthButton"));
+    LookAtFitWidth("after its click", view);
+    const int page = list->property("currentIndex").toInt();
+    Click(Visible("nextPageButtonToolbar"));
+    QTest::qWaitFor([&] { return list->property("currentIndex").toInt() == page + 1; }, kPatience);
+    LookAtFitWidth("after a page change", view);
+    QTest::qWaitFor([&] { return ThumbnailAt(page + 1); }, kPatience);
+    Click(ThumbnailAt(page + 1));
+    const int portraitWidth = CurrentPage()->property("imageOriginalWidth").toInt();
+    Click(Visible("turnRightButtonToolbar"));
+    QTest::qWaitFor(
+        [&] { return CurrentPage()->property("imageOriginalWidth").toInt() != portraitWidth; },
+        kPatience);
+    LookAtFitWidth("after a rotation", view);
+}
+
 void UseZoom() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
     if (!QTest::qWaitFor(
@@ -149,6 +191,7 @@ void UseZoom() {
     Zoom("Ctrl+wheel out", pointer,
          [&] { WheelAt(list, list->mapFromItem(view, pointer), -1, Qt::ControlModifier); });
     ZoomOverGap(list, view);
+    KeepFitWidth(list, view);
     g_outcome.finished = true;
 }
 
@@ -156,7 +199,7 @@ void StartUser() {
     QTimer::singleShot(0, UseZoom);
 }
 
-TEST(ZoomEndToEnd, OpensFittedToWidthAndZoomKeepsTheAnchoredPoint) {
+TEST(ZoomEndToEnd, OpensFittedToWidthZoomKeepsTheAnchoredPointAndFitWidthStays) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString pdf = home.filePath("twelve.pdf");
@@ -177,6 +220,14 @@ TEST(ZoomEndToEnd, OpensFittedToWidthAndZoomKeepsTheAnchoredPoint) {
     EXPECT_NE(gap.widthAfter, gap.widthBefore);
     EXPECT_NEAR(gap.edgeBefore, -3, 1);
     EXPECT_NEAR(gap.edgeAfter, gap.edgeBefore, 1);
+    ASSERT_EQ(g_outcome.fitLooks.size(), 3u);
+    for (const FitLook& look : g_outcome.fitLooks) {
+        EXPECT_EQ(look.icon, "qrc:/res/fitWidth_active.png") << look.when;
+        EXPECT_GT(look.fitWidth, 0) << look.when;
+        EXPECT_EQ(look.zoom, look.fitWidth) << look.when;
+    }
+    EXPECT_LT(g_outcome.fitLooks.back().fitWidth, g_outcome.fitLooks.front().fitWidth)
+        << "a landscape page fits at a smaller zoom";
 }
 
 }  // namespace

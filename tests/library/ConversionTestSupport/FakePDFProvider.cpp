@@ -142,8 +142,10 @@ std::future<std::shared_ptr<Pdfium::ITextObject>> FakePDFProvider::GetPageTextOb
 std::future<void> FakePDFProvider::RotatePage(const std::int64_t&, std::uint32_t, PageRotation) {
     Unused();
 }
-void FakePDFProvider::ExecuteWithDocument(const std::int64_t&, DocumentTask&&) {
-    Unused();
+// Like the engine for a document it does not hold: the task gets no document.
+void FakePDFProvider::ExecuteWithDocument(const std::int64_t&, DocumentTask&& task) {
+    std::shared_ptr<Pdfium::IDocument> none;
+    task(none);
 }
 std::future<void> FakePDFProvider::MovePages(const std::int64_t&, const PageList&, std::uint32_t) {
     Unused();

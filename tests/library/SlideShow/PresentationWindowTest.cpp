@@ -193,13 +193,17 @@ TEST_F(PresentationWindowTest, ToolbarSlidesAwayAndComesBackAtTheTop) {
     // Slid up by its own height, after the three seconds without use.
     ASSERT_TRUE(QTest::qWaitFor([&] { return toolBar->y() == -toolBar->height(); }, 20000));
 
-    // Once the slide has settled, a move near the top brings the bar back.
-    QTest::qWait(100);
+    // Once the slide has settled, a move near the top brings the bar back; moves made while it
+    // still slides are let pass.
     QCursor::setPos(400, 5);
     QMouseEvent move(QEvent::MouseMove, QPointF(400, 5), QPointF(400, 5), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(View(), &move);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return toolBar->y() == 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QApplication::sendEvent(View(), &move);
+            return toolBar->y() == 0;
+        },
+        20000));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "HeavyPdf.h"
 #include "HubFixture.h"
 #include "RecordingObserver.h"
+#include "ThreadCpu.h"
 #include "Tools.h"
 
 namespace Folvex::Test {
@@ -224,7 +225,13 @@ TEST_F(PageImageTest, SlowRendersStopForNewerSizesCancellationsAndCloses) {
     const std::string path = PathOf("heavy.pdf");
     ASSERT_TRUE(WriteFile(path, BuildHeavyPdf(1, 26, 4)));
     const std::int64_t id = Open(path);
-    const auto renderStarted = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+    // The worker is the only thread with work: once the process has spent CPU time outside this
+    // thread, the render runs.
+    const auto renderStarted = [] {
+        const qint64 before = OtherThreadsCpuMs();
+        while (OtherThreadsCpuMs() - before < 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
 
     QElapsedTimer clock;
     clock.start();

@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <ctime>
 #include <functional>
 
 #include "HubFixture.h"
@@ -71,6 +73,16 @@ TEST_F(SaveFileStatesTest, SavingKeepsModeOwnerLinkAndProtection) {
              return path;
          },
          PathOf("private.pdf")},
+        {"private, with object streams",
+         [&] {
+             const std::string plain = WritePdf("packed.plain", NumberedPages(3));
+             const std::string path = PathOf("packed.pdf");
+             EXPECT_EQ(RunTool("qpdf", {"--object-streams=generate", plain, path}).exitCode, 0);
+             QFile::remove(QString::fromStdString(plain));
+             ::chmod(path.c_str(), 0600);
+             return path;
+         },
+         PathOf("packed.pdf")},
         {"someone else's",
          [&] {
              const std::string path = WritePdf("shared.pdf", NumberedPages(3));
@@ -133,42 +145,72 @@ TEST_F(SaveFileStatesTest, ReadOnlyFileIsRefusedAndUntouched) {
     EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"read-only.pdf"});
 }
 
-// Another program rewrote the file in place (as a LaTeX run does) or replaced it: a save over it
-// is refused with its own error and the other program's file stays. A copy elsewhere is refused
-// only when the document's own bytes were overwritten, since it would be a mix.
-TEST_F(SaveFileStatesTest, FileChangedByAnotherProgramIsNotOverwritten) {
+// Another program touched, rewrote (as a LaTeX run does), replaced or deleted the open file.
+// A save over it goes ahead unless that would lose the other program's bytes; a copy elsewhere
+// always holds what the user opened plus the edits, never a mix with what is there now.
+TEST_F(SaveFileStatesTest, SavingAfterAnotherProgramChangedTheFile) {
+    const std::string ours = BuildPdf(NumberedPages(4));
+    std::string sameSize = ours;
+    sameSize.replace(sameSize.find("(Page 3)"), 8, "(Page 8)");
+    const std::string otherSize = BuildPdf(NumberedPages(7));
+    const std::vector<std::string> edited = {"Page 2", "Page 3", "Page 4"};
     const struct {
         const char* name;
-        bool inPlace;
-    } cases[] = {{"rewritten", true}, {"replaced", false}};
+        std::function<void(const std::string&)> change;
+        bool saveGoesAhead;
+    } cases[] = {
+        {"touched",
+         [](const std::string& path) { ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }, true},
+        {"rewritten, same size", [&](const std::string& path) { WriteFile(path, sameSize); },
+         false},
+        {"rewritten, other size", [&](const std::string& path) { WriteFile(path, otherSize); },
+         false},
+        {"replaced",
+         [&](const std::string& path) {
+             WriteFile(path + ".new", otherSize);
+             ::rename((path + ".new").c_str(), path.c_str());
+         },
+         false},
+        {"replaced by the same bytes",
+         [&](const std::string& path) {
+             WriteFile(path + ".new", ours);
+             ::rename((path + ".new").c_str(), path.c_str());
+         },
+         true},
+        {"deleted", [](const std::string& path) { ::unlink(path.c_str()); }, true},
+    };
     for (const auto& c : cases) {
-        const std::string path = WritePdf(std::string(c.name) + ".pdf", NumberedPages(4));
-        const std::int64_t id = Open(path);
-        Get(m_hub->DeletePages(id, {0}));
-        const std::string theirs = BuildPdf(NumberedPages(7));
-        if (c.inPlace) {
-            ASSERT_TRUE(WriteFile(path, theirs));
-        } else {
-            ASSERT_TRUE(WriteFile(path + ".new", theirs));
-            ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
-        }
-        try {
-            Get(m_hub->SaveDocument(id));
-            ADD_FAILURE() << c.name << ": the save went ahead";
-        } catch (const Kestrix::Exception& error) {
-            EXPECT_EQ(Kestrix::PDF::Pdfium::GetErrorCode(error),
-                      Kestrix::PDF::Pdfium::ErrorCode::FileChanged)
-                << c.name;
-        }
-        EXPECT_EQ(ReadFile(path), theirs) << c.name;
+        for (const bool overItself : {true, false}) {
+            const std::string path = PathOf("doc.pdf");
+            ASSERT_TRUE(WriteFile(path, ours));
+            // Written a while ago, so that any change now shows in the file's time.
+            const timespec earlier[] = {{0, UTIME_OMIT}, {::time(nullptr) - 100, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), earlier, 0);
+            const std::int64_t id = Open(path);
+            Get(m_hub->DeletePages(id, {0}));
+            c.change(path);
+            const std::string theirs = ReadFile(path);
+            const std::string target = overItself ? path : PathOf("copy.pdf");
+            const std::string what = std::string(c.name) + (overItself ? ", Save" : ", Save As");
 
-        const std::string copy = PathOf(std::string(c.name) + "-copy.pdf");
-        std::future<bool> saveAs = m_hub->SaveDocumentAs(id, copy);
-        if (c.inPlace) {
-            EXPECT_THROW(Get(saveAs), Kestrix::Exception);
-        } else {
-            EXPECT_TRUE(Get(saveAs));
-            EXPECT_EQ(PageTexts(copy), (std::vector<std::string>{"Page 2", "Page 3", "Page 4"}));
+            unsigned long refusal = 0;
+            try {
+                EXPECT_TRUE(
+                    Get(overItself ? m_hub->SaveDocument(id) : m_hub->SaveDocumentAs(id, target)))
+                    << what;
+            } catch (const Kestrix::Exception& error) {
+                refusal = Kestrix::PDF::Pdfium::GetErrorCode(error);
+            }
+            if (overItself && !c.saveGoesAhead) {
+                EXPECT_EQ(refusal, Kestrix::PDF::Pdfium::ErrorCode::FileChanged) << what;
+                EXPECT_EQ(ReadFile(path), theirs) << what;
+            } else {
+                EXPECT_EQ(refusal, 0u) << what;
+                EXPECT_EQ(PageTexts(target), edited) << what;
+            }
+            Get(m_hub->CloseDoument(id));
+            ::unlink(path.c_str());
+            ::unlink(PathOf("copy.pdf").c_str());
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "PdfFixtures.h"
 #include "docengine/EngineError.h"
+#include "docengine/IAnnotation.h"
 #include "docengine/PdfDocument.h"
 #include "docengine/PdfiumInitializer.h"
 #include "kestrix/Exception.h"
@@ -23,8 +24,10 @@ protected:
         }
     }
 
-    std::string Encrypted(const std::string& user, const std::string& owner) {
-        const std::string plain = WritePdf("plain.pdf", NumberedPages(2));
+    std::string Encrypted(const std::string& user, const std::string& owner,
+                          const std::vector<PageSpec>& pages = NumberedPages(2),
+                          const std::string& catalogExtra = "") {
+        const std::string plain = WritePdf("plain.pdf", pages, catalogExtra);
         const std::string encrypted = Path("encrypted.pdf");
         const auto result = RunTool("qpdf --encrypt '" + user + "' '" + owner + "' 256 -- '" +
                                     plain + "' '" + encrypted + "'");
@@ -69,6 +72,23 @@ TEST_F(OpenDocumentTest, PasswordTable) {
     PdfDocument document{ioPath(path), "user-secret"};
     EXPECT_EQ(document.GetPageCount(), 2);
     EXPECT_TRUE(document.IsProtected());
+}
+
+TEST_F(OpenDocumentTest, AProtectedDocumentReadsItsCatalogWithTheKeyOfItsPassword) {
+    // A link on page 1 leads to the place the catalog names "two", on page 2.
+    auto pages = NumberedPages(2);
+    pages[0].annotations = "<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest (two) >>";
+    const std::string path =
+        Encrypted("user-secret", "owner-secret", pages,
+                  "/Names << /Dests << /Names [(two) [" + std::to_string(PageObjectNumber(1)) +
+                      " 0 R /Fit]] >> >>");
+    PdfDocument document{ioPath(path), "user-secret"};
+    const auto links = document.GetPage(0)->GetAnnotations();
+    ASSERT_EQ(links.size(), 1u);
+    auto* link = dynamic_cast<ILinkAnnotation*>(links[0].get());
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->GetActionKind(), ILinkAnnotation::Destination);
+    EXPECT_EQ(link->GetDestination().page, 1);
 }
 
 TEST_F(OpenDocumentTest, BrokenFilesFailWithAClearCode) {

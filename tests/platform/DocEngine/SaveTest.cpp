@@ -39,6 +39,42 @@ TEST_F(SaveTest, WritesTheWholeDocumentUnencrypted) {
               std::string::npos);
 }
 
+// Most producers keep small objects in compressed object streams. A save without changes keeps
+// them there, so the file keeps its size, and its encryption where it had one.
+TEST_F(SaveTest, ASaveWithoutChangesKeepsTheSizeOfAFileWithObjectStreams) {
+    std::vector<PageSpec> pages = NumberedPages(40);
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        for (int link = 0; link < 4; ++link)
+            pages[page].annotationObjects.push_back(
+                "<< /Type /Annot /Subtype /Link /Rect [72 " + std::to_string(100 + 40 * link) +
+                " 300 " + std::to_string(130 + 40 * link) +
+                "] /Border [0 0 0] /A << /S /URI /URI (" + "https://example.com/page" +
+                std::to_string(page) + "/link" + std::to_string(link) + ") >> >>");
+    const std::string source = WritePdf("source.pdf", pages);
+    const struct {
+        const char* name;
+        std::string encryption;  // qpdf's options
+        std::string password;
+    } cases[] = {{"plain", "", ""}, {"AES-256", "--encrypt u o 256 --", "u"}};
+    for (const auto& c : cases) {
+        const std::string path = Path(std::string(c.name) + ".pdf");
+        ASSERT_EQ(RunTool("qpdf --object-streams=generate " + c.encryption + " '" + source + "' '" +
+                          path + "'")
+                      .exitCode,
+                  0);
+        const std::string qpdf = "qpdf --password='" + c.password + "' ";
+        const std::string protection = RunTool(qpdf + "--show-encryption '" + path + "'").output;
+        const std::uintmax_t before = ioPath(path).fileSize();
+        PdfDocument document{ioPath(path), c.password};
+        document.Save(ioPath(path), 0);
+
+        EXPECT_LE(ioPath(path).fileSize(), before + before / 10) << c.name << ", before " << before;
+        EXPECT_EQ(RunTool(qpdf + "--check '" + path + "'").exitCode, 0) << c.name;
+        EXPECT_EQ(RunTool(qpdf + "--show-encryption '" + path + "'").output, protection) << c.name;
+        EXPECT_EQ(RunTool(qpdf + "--show-npages '" + path + "'").output, "40\n") << c.name;
+    }
+}
+
 TEST_F(SaveTest, SavingOverTheOpenFileKeepsTheDocumentReadable) {
     auto pages = NumberedPages(2);
     pages[1].content += " 0 0 1 rg 0 0 100 100 re f";

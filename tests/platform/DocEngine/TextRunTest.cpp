@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <cmath>
 #include <map>
 
@@ -30,8 +29,9 @@ const char kProducerPage[] =
     "q 2 0 0 2 0 0 cm BT /F1 10 Tf 36 150 Td [(Scaled)-300(block)] TJ 0 -12 Td (after) Tj ET Q\n"
     "BT /F1 11 Tf 0 1 -1 0 500 100 Tm 120 Tz 2 Tc (Turned and wide) Tj ET\n";
 
-// The real typeset manual the test set-up installs (pdfTeX with subset Type 1 fonts).
-const char kTypesetManual[] = "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf";
+// A page pdfTeX set in seven subset Type 1 fonts, with ligatures and kerned TJ arrays, and two
+// lines rewritten to ' and ".
+const char kTypesetPage[] = FOLVEX_TYPESET_PAGE;
 
 struct Glyph {
     std::string c;
@@ -280,10 +280,8 @@ TEST_F(TextRunTest, AClickLiftsOneRunOfOneLine) {
 TEST_F(TextRunTest, HidingAnyRunOfATypesetPageMovesNoOtherGlyph) {
     auto producer = Open(ProducerFile());
     ExpectHidingMovesNothingElse(*producer, 0, 100);
-
-    if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
-    auto manual = Open(kTypesetManual);
-    ExpectHidingMovesNothingElse(*manual, 1, 15);
+    auto typeset = Open(kTypesetPage);
+    ExpectHidingMovesNothingElse(*typeset, 0, 100);
 }
 
 TEST_F(TextRunTest, EveryRunWrittenBackUnchangedKeepsThePageAsItWas) {
@@ -294,10 +292,8 @@ TEST_F(TextRunTest, EveryRunWrittenBackUnchangedKeepsThePageAsItWas) {
     turned.content = kProducerPage;
     auto turnedPage = Open(WritePdf("turned.pdf", {turned}));
     ExpectUnchangedWriteBackKeepsTheRendering(*turnedPage, 0, 100);
-
-    if (!QFile::exists(kTypesetManual)) GTEST_SKIP() << kTypesetManual << " is not installed";
-    auto manual = Open(kTypesetManual);
-    ExpectUnchangedWriteBackKeepsTheRendering(*manual, 1, 1000);
+    auto typeset = Open(kTypesetPage);
+    ExpectUnchangedWriteBackKeepsTheRendering(*typeset, 0, 1000);
 }
 
 // Content that breaks the rules: every run is still either hidden alone or not offered.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <kestrix/SettingsManager.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -105,4 +107,38 @@ TEST_F(SettingsManagerTest, AnUpdateStartsFromWhatAnotherProcessStored) {
     EXPECT_EQ(file.value("list").toByteArray(), QByteArray("\x01\x02\x03\x04", 4));
     EXPECT_EQ(file.value("theirs").toInt(), 7);
     EXPECT_EQ(file.value("mine").toInt(), 5);
+}
+
+// A store that may hold a secret is the user's alone: made so, and kept so through rewrites,
+// also when an earlier version left it readable by others.
+TEST_F(SettingsManagerTest, AnOwnerOnlyStoreStaysPrivateThroughRewrites) {
+    const QString file = m_dir.path() + "/Kestrix/FolvexProduct.ini";
+    const auto modeOf = [&] {
+        struct stat info {};
+        ::stat(QFile::encodeName(file).constData(), &info);
+        return info.st_mode & 07777;
+    };
+    const mode_t previous = ::umask(022);
+    for (const bool existedReadable : {false, true}) {
+        QFile::remove(file);
+        if (existedReadable) {
+            QDir().mkpath(m_dir.path() + "/Kestrix");
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("[General]\nkept=1\n");
+            earlier.close();
+            ASSERT_TRUE(earlier.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ReadGroup | QFile::ReadOther));
+        }
+        for (const char* key : {"apiKey", "other"}) {
+            SettingsManager store("FolvexProduct", "Kestrix",
+                                  SettingsManager::FileAccess::OwnerOnly);
+            store.SetString(key, "secret");
+        }
+        EXPECT_EQ(modeOf(), 0600u) << existedReadable;
+        SettingsManager reread("FolvexProduct", "Kestrix");
+        EXPECT_EQ(reread.GetString("apiKey", ""), "secret");
+        EXPECT_EQ(reread.GetInt("kept", 0), existedReadable ? 1 : 0);
+    }
+    ::umask(previous);
 }

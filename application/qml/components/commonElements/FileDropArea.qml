@@ -11,7 +11,7 @@ DropArea {
         var urls = FileDrop.openableUrls(drop.urls)
         if (urls.length === 0)
             return
-        console.log("Attempt to open " + urls.length + " files from: DROP")
+        guiLogsController.logDebug("Attempt to open " + urls.length + " files from: DROP")
         modelController.openDocuments({ urls: urls, method: "DROP" })
         drop.accept()
     }

@@ -26,9 +26,11 @@ Button {
     property color hoveredBackgroundColor: "transparent"
     property color pressedBackgroundColor: "transparent"
     property color disabledBackgroundColor: "transparent"
+    // Whether the pointer is over the button; a button inside a tool tip takes the tool tip's.
+    property bool pointerOver: hovered
 
     readonly property string buttonState: ButtonState.stateOf(enabled, fakeDisabled, pressed,
-                                                              hovered, checkable, checked)
+                                                              pointerOver, checkable, checked)
     readonly property string iconSource: ButtonState.iconPath(resSource, buttonState)
     readonly property color currentTextColor: ButtonState.colorOf(
         buttonState, defaultTextColor, hoveredTextColor, pressedTextColor, disabledTextColor)

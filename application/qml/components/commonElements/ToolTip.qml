@@ -6,6 +6,9 @@ Item {
 
     property string text: ""
     property int delay: 500
+    // The wrapped control gets no hover of its own under this wrapper: after a click it would
+    // keep looking hovered. Wrapped buttons take their hover look from here.
+    readonly property alias containsMouse: hoverArea.containsMouse
 
     function windowPosition() {
         var px = 0, py = 0

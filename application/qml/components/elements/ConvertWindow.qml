@@ -145,6 +145,7 @@ Window {
     maximumWidth: width
     minimumHeight: height
     maximumHeight: height
+    // No title bar shows it, but task switchers and screen readers name the window by it.
     title: qsTr("Convert files") + localizationController.localeChanged
     color: "white"
     onClosing: finishClosing()
@@ -159,12 +160,6 @@ Window {
     }
 
     WindowDragArea { targetWindow: convertWindow }
-
-    Shortcut {
-        sequence: "Esc"
-        enabled: convertWindow.bright === 0 && !convertWindow.isConvertationRunning
-        onActivated: convertWindow.closeByButton()
-    }
 
     Rectangle {
         anchors.fill: parent

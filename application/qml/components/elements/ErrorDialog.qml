@@ -25,6 +25,20 @@ Window {
     // Wide enough for the buttons with a margin on both sides; long labels widen both.
     readonly property int dialogWidth: Math.max(hasNo || hasCancel ? 460 : 400, buttons.width + 48)
 
+    // Return takes the filled Ok button, Escape the Cancel button; without that button the box
+    // closes as its frame's close button does, running no handler.
+    function answerKey(key) {
+        var isReturn = key === Qt.Key_Return || key === Qt.Key_Enter
+        if (!isReturn && key !== Qt.Key_Escape)
+            return false
+        var button = isReturn ? "Ok" : "Cancel"
+        if (visibleButtons.indexOf(button) >= 0)
+            clickButton(button)
+        else
+            close()
+        return true
+    }
+
     function labelOf(getter, fallback) {
         return getter ? getter() : fallback
     }
@@ -54,6 +68,12 @@ Window {
     maximumHeight: 112
     color: "#f8f8f8"
     onClosing: dialog.destroy()
+
+    Item {
+        objectName: "dialogKeys"
+        focus: true
+        Keys.onPressed: event.accepted = dialog.answerKey(event.key)
+    }
 
     Image {
         x: 18

@@ -35,10 +35,10 @@ FileDialog {
 
     function applyPreset(name) {
         var preset = FileDialogPresets.presets[name]
-        nameFilters = preset.filters
-        selectedNameFilter = preset.filters[0]
+        nameFilters = preset.filters.map(FileDialogPresets.qtNameFilter)
+        selectedNameFilter = nameFilters[0]
         if (!selectExisting)
-            defaultSuffix = FileDialogPresets.firstExtension(preset.filters[0])
+            defaultSuffix = FileDialogPresets.firstExtension(nameFilters[0])
         var folders = settingsController.getFoldersSettings()
         var remembered = preset.folder === "images" ? folders.getImagesFolder()
                                                     : folders.getDocumentsFolder()

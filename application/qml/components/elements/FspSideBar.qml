@@ -42,6 +42,7 @@ Rectangle {
         text: (sideBar.maximized ? qsTr("Hide sidebar") : qsTr("Show sidebar")) + sideBar.localeMark
         StyledButton {
             anchors.fill: parent
+            pointerOver: toggle.containsMouse
             resSource: sideBar.maximized ? "minimizeIcon" : "maximizeIcon"
             hoveredBackgroundColor: "#6380a3"
             pressedBackgroundColor: "#4f7aae"

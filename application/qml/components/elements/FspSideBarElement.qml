@@ -20,6 +20,7 @@ ToolTip {
     StyledButton {
         id: button
         anchors.fill: parent
+        pointerOver: element.containsMouse
         text: element.maximized ? element.label : ""
         fontSize: 12
         defaultTextColor: "#ffffff"

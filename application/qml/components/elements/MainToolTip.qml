@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../js/CommonConstants.js" as CommonConstants
 import "../js/TabRules.js" as TabRules
 
 // The window's one tool tip, placed near the pointer and kept inside the window.
@@ -30,7 +31,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         color: "black"
-        font.family: "DejaVu Sans"
+        font.family: CommonConstants.toolTipFont
         font.pixelSize: 11
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as C2
 import "../commonElements"
+import "../js/Dialogs.js" as Dialogs
 import "../js/FileDrop.js" as FileDrop
 import "../js/MergeRules.js" as MergeRules
 
@@ -14,6 +15,8 @@ Item {
     property string __formats: ""
     property string __tempDocPath: ""
     property bool __wasShuffled: false
+    // Parent of the messages about refused files.
+    property var dialogParent: null
     readonly property int entryHeight: 54
     readonly property int count: entries.count
     // Where a drop or the dragged entry would go; -1 while nothing is dragged over the list.
@@ -22,11 +25,29 @@ Item {
 
     signal notifyMergeModelEmpty()
 
+    // Entries for the files that open: a protected file once its password is given, a file
+    // that cannot be opened refused with the reason.
     function entriesFor(urls) {
-        return FileDrop.openableUrls(urls).map(function(url) {
+        var entries = []
+        var openable = FileDrop.openableUrls(urls)
+        for (var i = 0; i < openable.length; ++i) {
+            var url = openable[i]
+            var check = modelController.checkMergeFile(url)
+            if (check.status === 2) {
+                Dialogs.message(dialogParent, {
+                    iconVisible: false,
+                    visibleButtons: "Ok",
+                    errorMessage: qsTr("Cannot add file: %1.\n%2").arg(fileUtils.getFileName(url))
+                                  .arg(check.reason) + localizationController.localeChanged
+                })
+                continue
+            }
+            if (check.status !== 0)
+                continue
             trackFormat(fileUtils.fileExtension(url))
-            return { mergeFileName: fileUtils.getFileName(url), mergeFileUrl: String(url) }
-        })
+            entries.push({ mergeFileName: fileUtils.getFileName(url), mergeFileUrl: String(url) })
+        }
+        return entries
     }
     function addItems(urls) {
         insertItems(entries.count, urls)
@@ -73,13 +94,14 @@ Item {
             result.push(entries.get(i).mergeFileUrl)
         return result
     }
+    // Hands the list to the registry and returns the files it could not merge, each as
+    // { url, reason }. The list stays when one failed, so that the user can mend it.
     function mergeFiles() {
         statisticsController.trackMergeDocs(__addingMethods, __formats, __wasShuffled)
-        var files = urls()
-        var tempDocPath = __tempDocPath
-        var dest = destMergePath
-        clearModel()
-        modelController.mergeFiles(files, tempDocPath, dest)
+        var failures = modelController.mergeFiles(urls(), __tempDocPath, destMergePath)
+        if (failures.length === 0)
+            clearModel()  // the registry deleted the copy
+        return failures
     }
     // The insertion index for a point of this item.
     function insertionIndexAt(y) {

@@ -3,6 +3,7 @@ import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
 import "../commonElements"
 import "../js/CommonConstants.js" as CommonConstants
+import "../js/Dialogs.js" as Dialogs
 import "../js/DocumentsBarHelper.js" as DocumentsBarHelper
 import "../js/FileDrop.js" as FileDrop
 import "../js/MergeRules.js" as MergeRules
@@ -27,15 +28,31 @@ Window {
         mergeList.addItems([path])
         showFileList()
     }
-    function showFileList() { pages.currentIndex = 1 }
+    // The list shows once it has a file: a refused file leaves the window as it was.
+    function showFileList() {
+        if (mergeList.count > 0)
+            pages.currentIndex = 1
+    }
     function addFiles(urls) { mergeList.addItems(urls) }
     function showAddFilesDialog() {
         mergeList.trackBrowseMethod()
         return DocumentsBarHelper.showAddMergeFileDialog(mergeWindow)
     }
     function combine() {
-        mergeList.mergeFiles()
-        close()
+        var failures = mergeList.mergeFiles()
+        if (failures.length === 0) {
+            close()
+            return
+        }
+        var lines = failures.map(function(failure) {
+            return fileUtils.getFileName(failure.url) + ": " + failure.reason
+        })
+        Dialogs.message(mergeWindow, {
+            iconVisible: false,
+            visibleButtons: "Ok",
+            errorMessage: qsTr("These files could not be merged:") + localizationController.localeChanged
+                          + "\n" + lines.join("\n")
+        })
     }
     function closeByButton() {
         mergeList.removeTempDoc()
@@ -48,6 +65,7 @@ Window {
         closed = true
         // A copy not handed to a merge is ours to delete.
         mergeList.removeTempDoc()
+        modelController.forgetCheckedFiles()
         if (hostWindow)
             hostWindow.setLight()
         mergeWindow.destroy()
@@ -62,6 +80,7 @@ Window {
     maximumWidth: width
     minimumHeight: height
     maximumHeight: height
+    // No title bar shows it, but task switchers and screen readers name the window by it.
     title: qsTr("Merge Files") + localizationController.localeChanged
     color: "white"
     onClosing: finishClosing()
@@ -126,6 +145,7 @@ Window {
                 y: 32
                 width: pages.width - 80
                 height: pages.height - 32
+                dialogParent: mergeWindow
                 onNotifyMergeModelEmpty: {
                     mergeList.removeTempDoc()
                     mergeWindow.close()

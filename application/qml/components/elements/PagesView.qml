@@ -44,6 +44,8 @@ FocusScope {
     signal highlightEditButton()
     // The view or its current page got a size: a fit asked for before can now be computed.
     signal measured()
+    // The current page turned, so its width and height changed places: a fit follows it.
+    signal currentPageRotated()
 
     // Calls a page-model function that may not exist on every model build; undefined when absent.
     function modelCall(name) {
@@ -53,6 +55,9 @@ FocusScope {
     }
 
     function setFocus() { forceActiveFocus() }
+    // Told after the model's change has been handled: a fit made in answer changes the zoom
+    // and so the model again, which must not happen inside the change that told the size.
+    function emitMeasured() { measured() }
 
     function gotoPage(index) {
         if (pagesList.count === 0)
@@ -357,7 +362,7 @@ FocusScope {
         if (overText) {
             destroyObjectFrame()
             deselectObjects()
-            console.log("Attempt to parse text")
+            guiLogsController.logDebug("Attempt to parse text")
             addTextObjectForEdit(hit.index, hit.x, hit.y)
             return true
         }
@@ -367,7 +372,7 @@ FocusScope {
                 pageModel.applyChangesToPdf()
                 deselectObjects()
             } else {
-                console.log("Attempt to add text")
+                guiLogsController.logDebug("Attempt to add text")
                 addTextObject(hit.index, hit.x, hit.y)
             }
             return true
@@ -426,7 +431,7 @@ FocusScope {
 
     function zoomTo(percent) {
         zoomPercent = Math.round(percent)
-        modelController.ChangeContentZoomRequested(zoomPercent)
+        modelController.ChangeContentZoomRequested(zoomPercent, rootLayout.thisFilePath)
     }
 
     // A zoom keeps the page point under the pointer (wheel) or under the view's centre in place;
@@ -510,6 +515,10 @@ FocusScope {
         function onHasChangesChanged() {
             if (!pagesView.pageModel.hasChanges)
                 pagesView.deselectObjects()
+        }
+        function onPagesRotated(pages) {
+            if (pages.indexOf(pagesView.currentIndex) >= 0)
+                pagesView.currentPageRotated()
         }
     }
 
@@ -627,7 +636,7 @@ FocusScope {
                     onImageOriginalWidthChanged: reportMeasured()
                     function reportMeasured() {
                         if (imageOriginalWidth > 0 && index === pagesList.currentIndex)
-                            pagesView.measured()
+                            Qt.callLater(pagesView.emitMeasured)
                     }
                     Component.onDestruction: {
                         if (pagesView.selectedPageObject

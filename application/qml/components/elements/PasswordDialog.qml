@@ -10,9 +10,11 @@ Window {
     id: dialog
 
     property string filePath: ""
+    // The prompt asks again because the password typed before was wrong.
+    property bool wrongPassword: false
 
     function submit() {
-        console.log("File password supplied.")
+        guiLogsController.logDebug("File password supplied.")
         var password = passwordField.text
         passwordField.text = ""
         modelController.openDocumentWithPassword({ url: dialog.filePath, password: password })
@@ -25,6 +27,7 @@ Window {
         dialog.destroy()
     }
 
+    objectName: "passwordDialog"
     title: customizationManager.getProductNameWithOrgVersioned()
     flags: Qt.Dialog | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
     modality: Qt.ApplicationModal
@@ -87,6 +90,21 @@ Window {
             border.color: "#333"
         }
         onAccepted: dialog.submit()
+        Keys.onEscapePressed: dialog.finish()
+    }
+
+    Text {
+        objectName: "wrongPasswordLine"
+        x: 80
+        anchors.top: passwordField.bottom
+        anchors.topMargin: 6
+        width: 216
+        visible: dialog.wrongPassword
+        elide: Text.ElideRight
+        color: "#d0021b"
+        font.family: CommonConstants.dialogFont
+        font.pixelSize: 11
+        text: qsTr("Wrong password. Try again.") + localizationController.localeChanged
     }
 
     Row {

@@ -18,6 +18,10 @@ FocusScope {
     property alias currentIndex: previewList.currentIndex
     readonly property alias count: previewList.count
     property var selectedItems: []
+    // Until a selection is made, the framed current page is the selected one, so the page
+    // actions reach it right after opening.
+    property bool selectionMade: false
+    property bool followingCurrentPage: false
     property alias view: contentArea
     property int shiftSelectionBaseIndex: -1
     // Where dragged pages or files would be inserted; -1 while nothing is dragged.
@@ -58,7 +62,8 @@ FocusScope {
         var px = x + CommonConstants.previewCellWidth / 2
         var py = y + grid.contentY + CommonConstants.previewCellHeight / 2
         var index = grid.indexAt(px, py)
-        if (index === -1 && py < grid.contentHeight) {
+        // Content coordinates start at the origin, which moves as rows are laid out.
+        if (index === -1 && py < grid.originY + grid.contentHeight) {
             for (var lx = px - 1; lx >= 0 && px - lx <= grid.width; --lx) {
                 var left = grid.indexAt(lx, py)
                 if (left !== -1) {
@@ -71,6 +76,15 @@ FocusScope {
     }
 
     readonly property Item dragProxy: previewList.dragProxy
+
+    // Dragged pages beside a row go before it (in the single column, before the nearer
+    // thumbnail), where that index's insertion line shows. y is a point of the grid's view.
+    function rowStartDropIndex(y) {
+        var grid = previewList
+        var probeY = y + grid.contentY + (isFsp ? 0 : CommonConstants.previewCellHeight / 2)
+        var index = probeY < grid.originY + grid.contentHeight ? grid.indexAt(1, probeY) : -1
+        return index === -1 ? grid.count : index
+    }
 
     function prepareDrag(pictureWidth, pictureHeight, x, y) {
         previewList.dragPicture.width = pictureWidth
@@ -124,6 +138,14 @@ FocusScope {
 
     function menuBar() { return typeof mainMenu === "undefined" ? null : mainMenu }
 
+    function selectCurrentPageUntilSelectionMade() {
+        if (selectionMade || currentIndex < 0 || currentIndex >= count)
+            return
+        followingCurrentPage = true
+        selectedItems = [currentIndex]
+        followingCurrentPage = false
+    }
+
     function updateMenuBarFlags() {
         var menu = menuBar()
         if (!menu)
@@ -135,7 +157,16 @@ FocusScope {
     onItemClicked: MultiselectHelper.onNewIndex(previewArea, index, mouse)
     Keys.onPressed: event.accepted = KeyHandler.handleThumbnailKeyEvent(event, previewArea, pageModel,
                                                                         contentView.fileProtectedError)
-    onSelectedItemsChanged: updateMenuBarFlags()
+    onSelectedItemsChanged: {
+        // The panel's first, empty selection arrives before its pages.
+        if (!followingCurrentPage && count > 0)
+            selectionMade = true
+        // The menu bar shows the active tab's selection only.
+        if (contentView.isActive)
+            updateMenuBarFlags()
+    }
+    onCurrentIndexChanged: selectCurrentPageUntilSelectionMade()
+    onCountChanged: selectCurrentPageUntilSelectionMade()
 
     Connections {
         target: rootLayout
@@ -178,6 +209,25 @@ FocusScope {
         visible: contentView.previewState !== CommonConstants.previewStates.WithoutPreview
 
         Rectangle { anchors.fill: parent; color: "#e9edf1" }
+
+        // Under the thumbnails' own drop areas: it takes the drags they leave out, over the left
+        // margin, left of a row's first thumbnail and below the last row.
+        DropArea {
+            id: rowStartDropArea
+            property int dropIndex: -1
+            anchors.fill: parent
+            keys: previewList.dragProxy.Drag.keys
+            function follow(y) {
+                dropIndex = previewArea.rowStartDropIndex(y)
+                previewArea.dropIndex = dropIndex
+            }
+            onEntered: follow(drag.y)
+            onPositionChanged: follow(drag.y)
+            onExited: {
+                if (previewArea.dropIndex === dropIndex)
+                    previewArea.dropIndex = -1
+            }
+        }
 
         ScrollView {
             id: scrollView

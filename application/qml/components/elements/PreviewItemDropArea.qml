@@ -11,6 +11,11 @@ DropArea {
 
     keys: ["kestrix/pages"]
     onEntered: panel.dropIndex = dropIndex
+    // The line shows only where a drop would land.
+    onExited: {
+        if (panel.dropIndex === dropIndex)
+            panel.dropIndex = -1
+    }
 
     Item {
         visible: area.panel && area.panel.dropIndex === area.dropIndex

@@ -48,7 +48,9 @@ GridView {
     delegate: Item {
         id: cell
         property alias thumbnail: previewItem
-        width: previewGrid.cellWidth - 32
+        // Wide enough for a landscape thumbnail with its frame: the scroll view clips whatever
+        // sticks out on the left.
+        width: Math.max(previewGrid.cellWidth - 32, previewItem.width + 10)
         height: previewGrid.cellHeight
 
         Rectangle {

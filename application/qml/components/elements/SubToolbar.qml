@@ -34,7 +34,7 @@ Rectangle {
     }
 
     function addImage(url, sourceType) {
-        console.log("Attempt to add image from: " + sourceType)
+        guiLogsController.logDebug("Attempt to add image from: " + sourceType)
         pageModel.applyChangesToPdf()
         settingsController.getFoldersSettings().setImagesFolder(url)
         var center = ContentHelper.getCurrentPageVisibleAreaCenter(pagesView)

@@ -13,8 +13,8 @@ Item {
                                                                      Qt.size(width, height))
     }
 
-    width: 116
-    height: 162
+    width: 162
+    height: 116
     visible: false
     opacity: 0.65
 

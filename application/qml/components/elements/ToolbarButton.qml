@@ -14,7 +14,7 @@ ToolTip {
     property alias checkable: button.checkable
     property alias checked: button.checked
     property alias textColor: button.defaultTextColor
-    readonly property alias hovered: button.hovered
+    readonly property alias hovered: host.containsMouse
     readonly property alias pressed: button.pressed
     readonly property alias iconSource: button.iconSource
 
@@ -27,6 +27,7 @@ ToolTip {
         id: button
         anchors.fill: parent
         enabled: host.buttonEnabled
+        pointerOver: host.containsMouse
         iconWidth: host.height
         iconHeight: host.height
         fontSize: 12

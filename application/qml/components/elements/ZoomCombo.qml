@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as C2
+import "../js/CommonConstants.js" as CommonConstants
 import "../js/ZoomRules.js" as ZoomRules
 
 // The editable zoom field with its list of zoom steps.
@@ -106,7 +107,7 @@ FocusScope {
         x: combo.textMargin
         width: 48 - x
         height: parent.height
-        font.family: "Tahoma"
+        font.family: CommonConstants.comboBoxFont
         font.pixelSize: 12
         color: "#d5d7e0"
         selectionColor: "#086cf6"
@@ -191,7 +192,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 8
                     text: combo.displayText(modelData)
-                    font.family: "Tahoma"
+                    font.family: CommonConstants.comboBoxFont
                     font.pixelSize: 12
                     color: entryArea.containsMouse ? "#ffffff" : "#d5d7e0"
                 }

@@ -40,25 +40,37 @@ Item {
         pendingFit = value < ZoomRules.minValue ? fit : ""
         applyZoom(value)
     }
-    function fitWidth() { fitOrWait("width", fitWidthValue()) }
-    function fitHeight() { fitOrWait("height", fitHeightValue()) }
+    // Asking for a fit turns its mode on, also when the zoom has the fit's value already.
+    function chooseFit(button, other, mode) {
+        button.checked = true
+        other.checked = false
+        contentView.setZoomMode(mode)
+    }
+    function fitWidth() {
+        chooseFit(fitWidthButton, fitHeightButton, modes.FitToWidth)
+        fitOrWait("width", fitWidthValue())
+    }
+    function fitHeight() {
+        chooseFit(fitHeightButton, fitWidthButton, modes.FitToHeight)
+        fitOrWait("height", fitHeightValue())
+    }
     function refit() {
         if (fitWidthButton.checked)
             fitWidth()
         else if (fitHeightButton.checked)
             fitHeight()
     }
-    function fitButtonClicked(button, mode, fit, type) {
+    function fitButtonClicked(button, fit, type) {
         if (button.checked) {
             contentView.focusPages()
-            contentView.setZoomMode(mode)
             fit()
         } else {
             contentView.setZoomMode(modes.FreeSize)
         }
         StatisticsHelper.trackFitTo("TOOLBAR", type)
     }
-    function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue) }
+    // With its own document: another tab may be current by the time this one refits.
+    function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue, rootLayout.thisFilePath) }
     // A view made anew for a tab shown again takes its document's zoom back without zooming.
     property bool restoringZoom: false
     function restoreZoom(value) {
@@ -69,8 +81,8 @@ Item {
         restoringZoom = false
     }
 
-    // Without the fit buttons the group starts at zoom out.
-    width: buttonsHidden ? 129 : 209
+    // Hidden fit buttons keep their room: the zoom buttons stay where they were.
+    width: 209
     height: CommonConstants.toolbarButtonHeight
 
     onZoomValueChanged: {
@@ -80,7 +92,7 @@ Item {
         fitWidthButton.checked = state.fitWidth
         fitHeightButton.checked = state.fitHeight
         contentView.setZoomMode(state.mode)
-        console.log("Zoom value: " + zoomValue)
+        guiLogsController.logDebug("Zoom value: " + zoomValue)
         if (contentView.pagesView)
             contentView.pagesView.zoomKeepingAnchor(sendZoom)
         else
@@ -122,6 +134,8 @@ Item {
             else if (zoomItem.pendingFit === "height")
                 zoomItem.fitHeight()
         }
+        // Once the turn has gone round: the refit changes the sizes of every page.
+        function onCurrentPageRotated() { Qt.callLater(zoomItem.refit) }
         function onRequestZoomIn() { zoomItem.stepZoom(true) }
         function onRequestZoomOut() { zoomItem.stepZoom(false) }
     }
@@ -162,8 +176,7 @@ Item {
         resSource: "fitWidth"
         checkable: true
         text: zoomItem.tr(QT_TR_NOOP("Fit width"))
-        onClicked: zoomItem.fitButtonClicked(fitWidthButton, zoomItem.modes.FitToWidth,
-                                             zoomItem.fitWidth, "WIDTH")
+        onClicked: zoomItem.fitButtonClicked(fitWidthButton, zoomItem.fitWidth, "WIDTH")
     }
     ToolbarButton {
         id: fitHeightButton
@@ -173,13 +186,12 @@ Item {
         resSource: "fitHeight"
         checkable: true
         text: zoomItem.tr(QT_TR_NOOP("Fit height"))
-        onClicked: zoomItem.fitButtonClicked(fitHeightButton, zoomItem.modes.FitToHeight,
-                                             zoomItem.fitHeight, "HEIGHT")
+        onClicked: zoomItem.fitButtonClicked(fitHeightButton, zoomItem.fitHeight, "HEIGHT")
     }
     ToolbarButton {
         id: zoomOutButton
         objectName: "zoomOutButton"
-        x: zoomItem.buttonsHidden ? 0 : fitHeightButton.x + fitHeightButton.width + zoomItem.gap
+        x: fitHeightButton.x + fitHeightButton.width + zoomItem.gap
         resSource: "zoomOut"
         text: zoomItem.tr(QT_TR_NOOP("Zoom out")) + zoomItem.shortcut(StandardKey.ZoomOut)
         onClicked: zoomItem.stepZoom(false)

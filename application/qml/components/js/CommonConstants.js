@@ -53,10 +53,17 @@ var subToolbarIconHeight = 24
 var pagesViewToolbarTopMargin = 28
 var spaceBetweenButtons = 8
 var buttonTextLeftMargin = 12
-// The named fonts are not shipped on Linux; DejaVu Sans is the closest installed face.
-var platformSpecificFont = Qt.platform.os === "osx" ? "Open Sans" : "DejaVu Sans"
-var dialogFont = "DejaVu Sans"
-var storageType = { Disk: 0, Memory: 1 }
+// The interface's faces ship with macOS and Windows; elsewhere DejaVu Sans, the closest face
+// installed there, stands in for each of them.
+function fontOn(os, family) {
+    return os === "osx" || os === "windows" ? family : "DejaVu Sans"
+}
+var platformSpecificFont = fontOn(Qt.platform.os,
+                                  Qt.platform.os === "osx" ? "Open Sans" : "Lucida Sans Unicode Regular")
+var dialogFont = fontOn(Qt.platform.os, "Verdana")
+var toolTipFont = fontOn(Qt.platform.os, "Lucida Sans Unicode Regular")
+var comboBoxFont = fontOn(Qt.platform.os, "Tahoma")
+var storageType = { Disk: 0, Memory: 0 }
 
 var unknownPageObject = 0
 var textPageObject = 1

@@ -32,15 +32,14 @@ function centreOver(dialog, parent) {
     dialog.y = parent.y + Math.max(0, (parent.height - dialog.height) / 2)
 }
 
-// Without a window manager nobody gives the focus back when a dialog window goes away; window
-// shortcuts (Save, Print) then stay dead, although keys still reach the window. So the window
-// that asked takes it back, unless another dialog has come up meanwhile.
+// Without a window manager nobody gives the focus back when a dialog window or a file dialog
+// goes away; keys and window shortcuts (Save, Print) then stay dead. So the window that asked
+// takes it back, unless another dialog has come up meanwhile.
 function returnFocusOnHide(dialog, parent) {
-    var isWindow = dialog.transientParent !== undefined
-    if (!isWindow || !parent || !parent.requestActivate)
+    if (!dialog.visibilityChanged || !parent || !parent.requestActivate)
         return
     shown.push(dialog)
-    dialog.visibleChanged.connect(function() {
+    dialog.visibilityChanged.connect(function() {
         if (dialog.visible)
             return
         shown = shown.filter(function(other) { return other && other !== dialog && other.visible })
@@ -54,8 +53,10 @@ function message(parent, properties) {
     return create("qrc:/components/elements/ErrorDialog.qml", parent, properties)
 }
 
-function password(parent, filePath) {
-    return create("qrc:/components/elements/PasswordDialog.qml", parent, { filePath: filePath })
+// wrongPassword: the password typed before did not open the document.
+function password(parent, filePath, wrongPassword) {
+    return create("qrc:/components/elements/PasswordDialog.qml", parent,
+                  { filePath: filePath, wrongPassword: !!wrongPassword })
 }
 
 function defaultApplication(parent, yesHandler, hideHandler) {

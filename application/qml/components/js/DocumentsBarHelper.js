@@ -25,7 +25,7 @@ function showOpenDialog(onAccepted, parent) {
 
 function openWithMethod(urls, method, countSeparator) {
     rememberFolder(urls)
-    console.log("Attempt to open " + urls.length + countSeparator + method)
+    guiLogsController.logDebug("Attempt to open " + urls.length + countSeparator + method)
     modelController.openDocuments({ urls: urls, method: method })
 }
 
@@ -47,8 +47,8 @@ function showDocumentBrowseWithEditDialog() {
 function showAddMergeFileDialog(mergeWindow) {
     return showOpenDialog(function(urls) {
         rememberFolder(urls)
-        mergeWindow.showFileList()
         mergeWindow.addFiles(urls)
+        mergeWindow.showFileList()
     }, mergeWindow)
 }
 

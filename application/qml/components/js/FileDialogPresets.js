@@ -39,6 +39,14 @@ var presets = {
     }
 }
 
+// The filter as Qt's dialogs take it: they split the patterns in the parentheses at spaces
+// only, so "Images (*.png;*.jpg)" would match no file; the label stays as it reads.
+function qtNameFilter(filter) {
+    return String(filter).replace(/\(([^()]*)\)$/, function(all, patterns) {
+        return "(" + patterns.split(";").join(" ") + ")"
+    })
+}
+
 // Preset for a lower-case format name of the conversion window.
 var presetByFormat = {
     "word": "setWordDocumentsSettings",

@@ -73,7 +73,7 @@ function deletePages(source) {
     var pageCount = thumbnails.count
     var selection = PageActionRules.sortedPages(thumbnails.selectedItems)
     if (pageCount === 0) {
-        console.log("Logic error, function deletePages: document is empty")
+        guiLogsController.logError("Logic error, function deletePages: document is empty")
         return
     }
     if (selection.length === pageCount) {

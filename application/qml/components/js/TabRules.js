@@ -26,14 +26,18 @@ function canOpenTab(count) {
     return count < CommonConstants.maxTabCount
 }
 
-// Tool tip position: centred on the pointer, below it, kept inside the window on every side.
+// Tool tip position: centred on the pointer and below it. Near the left edge it starts at the
+// pointer; it never ends past the window's right edge and goes above the pointer at the bottom.
 function toolTipPosition(pointerX, pointerY, width, height, windowWidth, windowHeight, isMac) {
     var x = pointerX - width / 2
     var y = pointerY + (isMac ? height : height - 12)
     if (x + width > windowWidth)
         x = windowWidth - width
-    if (x < 0)
-        x = 0
+    if (x - width < 0)
+        x = pointerX
+    // Starting at the pointer may push a wide tip out on the right in a narrow window.
+    if (x + width > windowWidth)
+        x = Math.max(0, windowWidth - width)
     if (y + height > windowHeight)
         y = pointerY - (isMac ? height : 2 * height)
     if (y < 0)

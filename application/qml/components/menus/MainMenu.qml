@@ -215,7 +215,7 @@ MenuBar {
                     text: model.docName
                     visible: model.docName !== ""
                     onTriggered: {
-                        console.log("Attempt to open file from: " + "RECENT" + " (menu)")
+                        guiLogsController.logDebug("Attempt to open file from: " + "RECENT" + " (menu)")
                         modelController.openDocument({ url: model.docUrl, method: "RECENT" })
                     }
                 }

@@ -73,15 +73,27 @@ TabViewStyle {
         }
 
         MouseArea {
+            objectName: "tabHoverArea"
             anchors.fill: parent
-            acceptedButtons: Qt.RightButton
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
             hoverEnabled: true
+            // Any press puts the name away; a left press goes on to the tab bar, which selects
+            // or drags the tab.
+            onPressed: {
+                mainToolTip.hide()
+                mouse.accepted = mouse.button === Qt.RightButton
+            }
             onClicked: ContextMenus.popup("TabContextMenu.qml", tabItem, { tabIndex: styleData.index })
             onContainsMouseChanged: {
                 if (containsMouse)
                     mainToolTip.show(tabItem.shownName, tabItem.mapToItem(null, 0, 0).x + mouseX,
                                      tabItem.mapToItem(null, 0, 0).y + mouseY)
                 else
+                    mainToolTip.hide()
+            }
+            // A tab closed under the pointer takes its name with it.
+            Component.onDestruction: {
+                if (containsMouse)
                     mainToolTip.hide()
             }
         }

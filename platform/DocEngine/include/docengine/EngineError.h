@@ -21,6 +21,7 @@ constexpr unsigned long Write = 7;     // the document could not be written
 constexpr unsigned long Argument = 8;  // an argument out of range
 constexpr unsigned long Unsupported = 9;
 constexpr unsigned long FileChanged = 10;  // another program changed the file after it was read
+constexpr unsigned long SignaturesWouldBreak = 11;  // a save would invalidate digital signatures
 }  // namespace ErrorCode
 
 // Reads the engine code from an exception; 0 when it carries none.

@@ -19,11 +19,17 @@ class IDocument {
 public:
     virtual ~IDocument() = default;
 
-    // Writes the whole document to `path` (a full rewrite without encryption) through a
-    // temporary file in the same folder; the target is replaced only by a complete file.
-    // Throws Kestrix::Exception (ErrorCode::Write) when the file cannot be written.
+    // Writes the document to `path` through a temporary file in the same folder; the target is
+    // replaced only by a complete file. A digitally signed document is written as an update
+    // appended to the bytes it was read from, so that its signatures stay valid; where that
+    // cannot be (pages were removed, the file had to be repaired, a copy without its encryption)
+    // it throws Kestrix::Exception (ErrorCode::SignaturesWouldBreak) until
+    // AllowBreakingSignatures(). Any other document is written whole, without what nothing
+    // refers to any more. Throws Kestrix::Exception (ErrorCode::Write) when the file cannot be
+    // written and (ErrorCode::FileChanged) when another program changed it.
     virtual void Save(const ioPath& path, std::uint32_t flags) = 0;
-
+    // From now on saves write the whole document even where that invalidates its signatures.
+    virtual void AllowBreakingSignatures() = 0;
     virtual void SetPath(const ioPath& path) = 0;  // any thread
     virtual ioPath GetPath() const = 0;            // any thread
     virtual int GetPageCount() const = 0;          // any thread

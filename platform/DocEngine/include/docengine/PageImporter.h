@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "docengine/IDocument.h"
@@ -21,5 +22,10 @@ public:
 };
 
 std::unique_ptr<IPageImporter> CreatePageImporter();
+
+// Gathers the document's bookmarks under one new item titled `title` that leads to its first
+// page, as an import of a whole document gathers that document's bookmarks. Nothing happens
+// when it has none. Throws Kestrix::Exception when its outline cannot be changed.
+void NestOutline(IDocument& document, const std::string& title);
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -25,6 +25,7 @@ public:
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     void Save(const ioPath& path, std::uint32_t flags) override;
+    void AllowBreakingSignatures() override;
     void SetPath(const ioPath& path) override;
     ioPath GetPath() const override;
     int GetPageCount() const override;

@@ -12,7 +12,12 @@ namespace Kestrix::App {
 // GUI thread only.
 class SettingsManager : public ISettingsManager {
 public:
-    SettingsManager(const QString& name, const QString& organisation);
+    // Who may read the file: its owner only (a store that may hold a secret), or whoever the
+    // user's defaults allow.
+    enum class FileAccess { UserDefault, OwnerOnly };
+
+    SettingsManager(const QString& name, const QString& organisation,
+                    FileAccess access = FileAccess::UserDefault);
     ~SettingsManager() override;
 
     void SetBool(const std::string& key, bool value) override;

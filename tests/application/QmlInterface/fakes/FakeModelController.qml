@@ -12,6 +12,8 @@ FakeRegistryOperations {
     property bool saveSucceeds: true
     property bool gettingStarted: false
     property int revision: 0   // bumped on every change of the two tables, for bindings
+    property var mergeChecks: ({})     // checkMergeFile answers by URL; accepted otherwise
+    property var mergeFailures: []     // what mergeFiles answers
 
     property Component pageModel: Component {
         FakePageModel {
@@ -38,8 +40,10 @@ FakeRegistryOperations {
     signal documentRenamed(string oldPath, string newPath)
     signal closeTabRequest(string newPath)
     signal quitProgramRequest()
+    signal signaturesWouldBreak(string filePath)
     signal documentOpenFailed(string filePath, string description)
     signal passwordRequested(string filePath)
+    signal passwordRejected(string filePath)
     signal errorDialogRequested(string text)
     signal fileExistsError(string text, string filePath, int idx)
     signal appendError(string filePath)
@@ -48,6 +52,7 @@ FakeRegistryOperations {
     signal slideShowClosed()
     signal switchToFSP()
     signal fitToWidth()
+    signal imageDialogRequestedForSigning()
 
     function resetDocuments() {
         reset()
@@ -58,6 +63,8 @@ FakeRegistryOperations {
         saveSucceeds = true
         gettingStarted = false
         pageModels = {}
+        mergeChecks = {}
+        mergeFailures = []
         ++revision
     }
     function setChanged(url, value) {
@@ -128,12 +135,18 @@ FakeRegistryOperations {
     }
     function saveAll(quit) { record("saveAll", arguments) }
     function save(urls) { record("save", arguments) }
+    function saveBreakingSignatures() { record("saveBreakingSignatures", arguments) }
     function saveCurrentDocAsTempDoc() {
         record("saveCurrentDocAsTempDoc", arguments)
         return "file:///tmp/private/copy.pdf"
     }
     function createNewDocument() { record("createNewDocument", arguments) }
-    function mergeFiles(urls, tempDocPath, destMergePath) { record("mergeFiles", arguments) }
+    function checkMergeFile(url) { return mergeChecks[String(url)] || { status: 0 } }
+    function forgetCheckedFiles() { record("forgetCheckedFiles", arguments) }
+    function mergeFiles(urls, tempDocPath, destMergePath) {
+        record("mergeFiles", arguments)
+        return mergeFailures
+    }
     function removeTempDoc(url) { record("removeTempDoc", arguments); return true }
     function openDocuments(map) { record("openDocuments", arguments) }
     function openDocumentWithPassword(map) { record("openDocumentWithPassword", arguments) }

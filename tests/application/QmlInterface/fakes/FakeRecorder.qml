@@ -39,4 +39,7 @@ QtObject {
     function setToFormat() { record("setToFormat", arguments) }
     function setMergeFilesChecked() { record("setMergeFilesChecked", arguments) }
     function trackCloseConvertWindow() { record("trackCloseConvertWindow", arguments) }
+    function logDebug() { record("logDebug", arguments) }
+    function logWarning() { record("logWarning", arguments) }
+    function logError() { record("logError", arguments) }
 }

@@ -1,7 +1,11 @@
 // Runs the service double on its own, for whole-program runs of the converter:
 // point the program at it with the printed environment and stop it with a signal.
+// With "hold-first-check" it never answers the first availability check, as a
+// service that hangs.
 #include <QCoreApplication>
 #include <QTextStream>
+#include <optional>
+#include <utility>
 
 #include "FakeConversionService.h"
 #include "TestPki.h"
@@ -9,8 +13,10 @@
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QStringList const arguments = application.arguments();
-    if (arguments.size() != 2) {
-        QTextStream(stderr) << "usage: " << arguments.value(0) << " <api key>\n";
+    bool const holdFirstCheck = arguments.value(2) == QLatin1String("hold-first-check");
+    if (arguments.size() < 2 || arguments.size() > 3 ||
+        (arguments.size() == 3 && !holdFirstCheck)) {
+        QTextStream(stderr) << "usage: " << arguments.value(0) << " <api key> [hold-first-check]\n";
         return 2;
     }
     Kestrix::Testing::TestPki const pki;
@@ -23,6 +29,19 @@ int main(int argc, char** argv) {
     if (!service.Listen()) {
         QTextStream(stderr) << "cannot listen on 127.0.0.1\n";
         return 1;
+    }
+    bool held = false;
+    if (holdFirstCheck) {
+        service.SetOverride(
+            Kestrix::Testing::FakeConversionService::Step::Availability,
+            [&held](auto const&...) -> std::optional<Kestrix::Testing::HttpResponse> {
+                if (std::exchange(held, true)) {
+                    return std::nullopt;
+                }
+                Kestrix::Testing::HttpResponse hanging;
+                hanging.never = true;
+                return hanging;
+            });
     }
     service.OnProblem([](QString const& problem) {
         QTextStream(stderr) << "bad request: " << problem << Qt::endl;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DocumentState.h"
+#include "SaveTarget.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+// Throws Kestrix::Exception (ErrorCode::FileChanged) when writing `target` would lose what
+// another program wrote or would write a mix of two versions:
+// - over the document's own file, when its bytes are no longer those the document last read or
+//   wrote (a changed time alone does not count);
+// - anywhere, when the document is read from its file itself (no private copy) and that file
+//   was rewritten in place, since its objects not read yet now hold other bytes.
+void CheckNotChangedElsewhere(DocumentState& state, const SaveTarget& target, bool overOwnFile);
+
+}  // namespace Kestrix::PDF::Pdfium

@@ -1,0 +1,61 @@
+#include "Signatures.h"
+
+#include <glog/logging.h>
+
+#include <vector>
+
+#include "docengine/EngineError.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+namespace {
+
+constexpr int kMaxFieldDepth = 32;  // field trees are shallow; deeper ones are broken
+
+// Plain MuPDF work for RunGuarded: `seen` is made by the caller, so nothing here needs
+// destroying when MuPDF gives up. A signature field carries its signature as a dictionary
+// value; its type may come from a parent.
+bool AnySigned(fz_context* ctx, pdf_obj* fields, pdf_obj* inheritedType, int depth,
+               std::vector<char>& seen) {
+    if (depth > kMaxFieldDepth) return false;
+    for (int i = 0; i < pdf_array_len(ctx, fields); ++i) {
+        pdf_obj* field = pdf_array_get(ctx, fields, i);
+        const int number = pdf_to_num(ctx, field);
+        if (number > 0 && std::size_t(number) < seen.size()) {
+            if (seen[std::size_t(number)]) continue;
+            seen[std::size_t(number)] = 1;
+        }
+        pdf_obj* type = pdf_dict_get(ctx, field, PDF_NAME(FT));
+        if (!type) type = inheritedType;
+        if (pdf_name_eq(ctx, type, PDF_NAME(Sig)) &&
+            pdf_is_dict(ctx, pdf_dict_get(ctx, field, PDF_NAME(V))))
+            return true;
+        if (AnySigned(ctx, pdf_dict_get(ctx, field, PDF_NAME(Kids)), type, depth + 1, seen))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool HasSignedFields(DocumentState& document) {
+    fz_context* ctx = document.ctx();
+    pdf_document* doc = document.doc();
+    try {
+        int objects = 0;
+        RunGuarded(ctx, "Cannot count objects", ErrorCode::Format,
+                   [&] { objects = pdf_xref_len(ctx, doc); });
+        std::vector<char> seen(std::size_t(std::max(objects, 0)), 0);
+        bool signed_ = false;
+        RunGuarded(ctx, "Cannot read the form's signatures", ErrorCode::Format, [&] {
+            pdf_obj* fields = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm/Fields");
+            signed_ = AnySigned(ctx, fields, nullptr, 0, seen);
+        });
+        return signed_;
+    } catch (const std::exception& error) {
+        LOG(WARNING) << error.what();
+        return false;
+    }
+}
+
+}  // namespace Kestrix::PDF::Pdfium

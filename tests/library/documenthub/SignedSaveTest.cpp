@@ -1,0 +1,120 @@
+#include <QRegularExpression>
+
+#include "HubFixture.h"
+#include "Tools.h"
+#include "docengine/EngineError.h"
+#include "documenthub/SignatureConsent.h"
+#include "kestrix/Exception.h"
+
+namespace Folvex::Test {
+namespace {
+
+using Kestrix::PDF::Pdfium::ErrorCode::SignaturesWouldBreak;
+
+const std::vector<std::string> kValid{"Signature is Valid."};
+
+std::vector<int> Rotations(const std::string& pdf) {
+    const QString pages = QString::fromStdString(RunTool("mutool", {"pages", pdf}).output);
+    std::vector<int> rotations;
+    QRegularExpressionMatchIterator found =
+        QRegularExpression("<Rotate v=\"(\\d+)\"").globalMatch(pages);
+    while (found.hasNext()) rotations.push_back(found.next().captured(1).toInt());
+    return rotations;
+}
+
+// Three numbered pages signed by pdfsig: the signature covers every byte but its own value.
+class SignedSaveTest : public HubTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_signer.ready());
+        m_path = PathOf("signed.pdf");
+        ASSERT_TRUE(m_signer.Sign(WritePdf("plain.pdf", NumberedPages(3)), m_path));
+        ASSERT_EQ(m_signer.Verdicts(m_path), kValid);
+        m_signed = ReadFile(m_path);
+    }
+
+    void ExpectSignedBytesFollowedByOneUpdate(const std::string& file) {
+        const std::string bytes = ReadFile(file);
+        EXPECT_EQ(bytes.compare(0, m_signed.size(), m_signed), 0) << file;
+        EXPECT_LT(bytes.size(), m_signed.size() + 2000) << file << ": one small update";
+        EXPECT_EQ(m_signer.Verdicts(file), kValid) << file;
+        EXPECT_TRUE(QpdfAccepts(file)) << file;
+    }
+
+    TestSigner m_signer{PathOf("signer")};
+    std::string m_path;
+    std::string m_signed;
+};
+
+TEST_F(SignedSaveTest, SavesAppendTheChangesAndTheSignatureStaysValid) {
+    const std::int64_t id = Open(m_path);
+    ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+    EXPECT_EQ(ReadFile(m_path), m_signed) << "a save without changes writes the signed bytes";
+
+    // Each save appends all changes since opening to the signed bytes, once.
+    Get(m_hub->RotatePage(id, 1, IPDFProvider::RotateClockwise));
+    ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+    Get(m_hub->RotatePage(id, 2, IPDFProvider::RotateHalfTurn));
+    ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+    const std::string copy = PathOf("copy.pdf");
+    ASSERT_TRUE(Get(m_hub->SaveDocumentAs(id, copy)));
+    for (const std::string& file : {m_path, copy}) {
+        ExpectSignedBytesFollowedByOneUpdate(file);
+        EXPECT_EQ(Rotations(file), (std::vector<int>{0, 90, 180})) << file;
+    }
+}
+
+// Removed pages must leave the file, and the signed bytes hold them: only a whole new file
+// does, which invalidates the signature, so that save waits until the user agrees.
+TEST_F(SignedSaveTest, ASaveThatWouldInvalidateTheSignatureWaitsForConsent) {
+    const std::int64_t id = Open(m_path);
+    Get(m_hub->DeletePages(id, {1}));
+    unsigned long refusal = 0;
+    try {
+        Get(m_hub->SaveDocument(id));
+    } catch (const Kestrix::Exception& error) {
+        refusal = Kestrix::PDF::Pdfium::GetErrorCode(error);
+    }
+    EXPECT_EQ(refusal, SignaturesWouldBreak);
+    EXPECT_EQ(ReadFile(m_path), m_signed);
+
+    ASSERT_TRUE(Kestrix::PDF::AllowBreakingSignatures(*m_hub, id));
+    ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+    EXPECT_EQ(PageTexts(m_path), (std::vector<std::string>{"Page 1", "Page 3"}));
+    EXPECT_TRUE(QpdfAccepts(m_path));
+}
+
+// An update appended to signed bytes keeps their encryption. A copy without it would be a
+// whole new file, invalidating the signature, so it waits for consent; a copy made only to read
+// its pages from may break it.
+TEST_F(SignedSaveTest, AnEncryptedSignedDocumentKeepsItsEncryptionWhereItKeepsItsSignature) {
+    const std::string encrypted = PathOf("encrypted.pdf");
+    ASSERT_EQ(RunTool("qpdf", {"--encrypt", "u", "o", "256", "--",
+                               WritePdf("plain2.pdf", NumberedPages(2)), encrypted})
+                  .exitCode,
+              0);
+    const std::string path = PathOf("encrypted-signed.pdf");
+    ASSERT_TRUE(m_signer.Sign(encrypted, path, "u"));
+    const std::int64_t id = Open(path, "u");
+    Get(m_hub->RotatePage(id, 0, IPDFProvider::RotateClockwise));
+    ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+    EXPECT_EQ(m_signer.Verdicts(path, "u"), kValid);
+    EXPECT_NE(RunTool("qpdf", {"--password=u", "--show-encryption", path}).output.find("R = 6"),
+              std::string::npos);
+
+    const std::string copy = PathOf("copy.pdf");
+    unsigned long refusal = 0;
+    try {
+        Get(m_hub->SaveDocumentAs(id, copy));
+    } catch (const Kestrix::Exception& error) {
+        refusal = Kestrix::PDF::Pdfium::GetErrorCode(error);
+    }
+    EXPECT_EQ(refusal, SignaturesWouldBreak);
+    ASSERT_TRUE(Kestrix::PDF::SaveReadableCopy(*m_hub, id, copy));
+    EXPECT_NE(RunTool("qpdf", {"--show-encryption", copy}).output.find("not encrypted"),
+              std::string::npos);
+    EXPECT_EQ(PageTexts(copy), (std::vector<std::string>{"Page 1", "Page 2"}));
+}
+
+}  // namespace
+}  // namespace Folvex::Test
