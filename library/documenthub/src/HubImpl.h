@@ -131,6 +131,12 @@ public:
     // Page operations (PageOperations.cpp)
     std::future<void> SubmitRotation(const RotationPageTask& task);
     void SubmitDocumentTask(DocumentId id, DocumentTask&& task);
+    struct DrawingRequest {
+        DocumentId documentId;
+        DrawingTask task;
+        std::int32_t interruptions = 0;  // as PageImageTask's
+    };
+    void SubmitDrawing(DrawingRequest request);
     std::future<void> SubmitImport(ImportPageTask task);
     std::future<void> SubmitMove(MovePagesTask task);
     std::future<void> SubmitDelete(DeletePagesTask task);
@@ -234,6 +240,7 @@ private:
     PageInfo GetPageInfo(const PageTask& task);
     void AsyncPageInfoStep();
     void RenderStep(RenderSet& set);
+    void DrawingStep();
     QImage RenderPageImage(const std::shared_ptr<Pdfium::IDocument>& document,
                            const PageImageTask& task,
                            std::shared_ptr<Pdfium::IPageRenderer> renderer = nullptr);
@@ -275,6 +282,7 @@ private:
     RenderSet m_pageViewRenders;
     RenderSet m_otherViewRenders;
     TaskQueue<PageImageTask> m_pageImages;
+    std::deque<DrawingRequest> m_drawings;
     std::deque<PageTask> m_asyncPageInfos;
     TaskQueue<PageTask> m_pageInfos;
     TaskQueue<OpenDocumentTask> m_opens;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "HubImpl.h"
 #include "PageLists.h"
@@ -153,6 +154,45 @@ void DocumentHub::Impl::RenderStep(RenderSet& set) {
     NotifyObservers("OnPageImageRendered", [&](IPageInfoObserver* observer) {
         observer->OnPageImageRendered(task.documentId, task.page, task.viewType, image);
     });
+}
+
+void DocumentHub::Impl::SubmitDrawing(DrawingRequest request) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_drawings.push_back(std::move(request));
+    }
+    Wake();
+}
+
+// As RenderStep, for a drawing of its own: no page request of the views ever matches it.
+void DocumentHub::Impl::DrawingStep() {
+    constexpr std::uint32_t kNoPage = std::numeric_limits<std::uint32_t>::max();
+    DrawingRequest request;
+    std::shared_ptr<Pdfium::IPageRenderer> renderer = Pdfium::CreatePageRenderer();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_drawings.empty()) return;
+        request = std::move(m_drawings.front());
+        m_drawings.pop_front();
+        m_runningRender = {
+            {request.documentId, kNoPage, IPageInfoObserver::PageView, 0, 0, request.interruptions},
+            renderer};
+    }
+    std::shared_ptr<Pdfium::IDocument> document = FindDocument(request.documentId);
+    bool drawn = false;
+    try {
+        drawn = request.task(document, *renderer);
+    } catch (const std::exception& error) {
+        LOG(WARNING) << "Drawing for document " << request.documentId
+                     << " failed: " << error.what();
+        drawn = true;  // not to be tried again
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    const RunningRender ran = m_runningRender;
+    m_runningRender = {};
+    if (drawn || ran.aborted || !ran.interrupted) return;
+    ++request.interruptions;
+    m_drawings.push_front(std::move(request));
 }
 
 QImage DocumentHub::Impl::RenderPageImage(const std::shared_ptr<Pdfium::IDocument>& document,

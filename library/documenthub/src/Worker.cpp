@@ -45,8 +45,9 @@ bool DocumentHub::Impl::HasWaitedRequests() const {
 }
 
 bool DocumentHub::Impl::HasWork() const {
-    return HasWaitedRequests() || !(m_pageViewRenders.empty() && m_otherViewRenders.empty() &&
-                                    m_pageImages.empty() && m_searches.empty());
+    return HasWaitedRequests() ||
+           !(m_pageViewRenders.empty() && m_otherViewRenders.empty() && m_drawings.empty() &&
+             m_pageImages.empty() && m_searches.empty());
 }
 
 void DocumentHub::Impl::ThreadFunction() {
@@ -105,6 +106,8 @@ void DocumentHub::Impl::ProcessAfterEarlierTasks(TaskQueue<Record>& queue) {
 void DocumentHub::Impl::RunPass() {
     ServeWaitedRequests();
     RenderStep(m_pageViewRenders);
+    ServeWaitedRequests();
+    DrawingStep();
     ServeWaitedRequests();
     RenderStep(m_otherViewRenders);
     ServeWaitedRequests();
@@ -208,6 +211,8 @@ void DocumentHub::Impl::EraseTasksForDocument(DocumentId id) {
             m_asyncPageInfos.end());
         m_searches.erase(std::remove_if(m_searches.begin(), m_searches.end(), ofDocument),
                          m_searches.end());
+        m_drawings.erase(std::remove_if(m_drawings.begin(), m_drawings.end(), ofDocument),
+                         m_drawings.end());
         ExtractMatching(m_pageImages, ofDocument, dropped);
         ExtractMatching(m_pageInfos, ofDocument, dropped);
         ExtractMatching(m_bounds, ofDocument, dropped);

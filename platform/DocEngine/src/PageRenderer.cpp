@@ -46,6 +46,7 @@ public:
         m_aborted = true;
         __atomic_store_n(&m_cookie.abort, 1, __ATOMIC_RELAXED);
     }
+    bool WasAborted() const override { return m_aborted; }
 
 private:
     // A field that cannot be laid out still shows its page, without the marks.

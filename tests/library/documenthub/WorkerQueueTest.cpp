@@ -1,12 +1,15 @@
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "HubFixture.h"
+#include "docengine/PageRenderer.h"
 
 namespace Folvex::Test {
 namespace {
 
 using DocumentPtr = std::shared_ptr<Kestrix::PDF::Pdfium::IDocument>;
+using Kestrix::PDF::Pdfium::IPageRenderer;
 
 template <class T>
 bool IsReady(const std::shared_future<T>& future) {
@@ -107,6 +110,48 @@ TEST_F(WorkerQueueTest, ClosingDropsQueuedRequestsOfThatDocumentOnly) {
     // Requests made after the close are answered as for any id that is not open.
     EXPECT_TRUE(Get(m_hub->GeneratePageImage(id, 0, 8, 8)).isNull());
     EXPECT_EQ(Get(m_hub->GetPageInfo(id, 0)).size.width, 0);
+}
+
+// A drawing waits behind the requests someone waits for, is stopped by one that comes while it
+// draws and is drawn again once that one is served; a close drops one still queued.
+TEST_F(WorkerQueueTest, DrawingsGiveWayToWaitedRequestsAndGoWithTheirDocument) {
+    const std::int64_t id = NewDocument(1);
+    const std::int64_t closing = NewDocument(1);
+    HoldWorker(id);
+    std::atomic<int> runs{0};
+    std::promise<void> started;
+    std::promise<bool> redrawnAfterInfo;
+    std::shared_future<IPDFProvider::PageInfo> info;
+    std::shared_future<void> taskQueuedLater;
+    m_hub->DrawWithDocument(id, [&](DocumentPtr& document, IPageRenderer& renderer) {
+        EXPECT_TRUE(document);
+        if (++runs == 1) {
+            EXPECT_TRUE(IsReady(taskQueuedLater)) << "a waited request queued later goes first";
+            started.set_value();
+            while (!renderer.WasAborted()) std::this_thread::yield();
+            return false;
+        }
+        redrawnAfterInfo.set_value(IsReady(info));
+        return true;
+    });
+    std::atomic<bool> droppedRan{false};
+    m_hub->DrawWithDocument(closing, [&](DocumentPtr&, IPageRenderer&) {
+        droppedRan = true;
+        return true;
+    });
+    std::future<void> closed = m_hub->CloseDoument(closing);
+    IPDFProvider::DocumentTask later([](DocumentPtr&) {});
+    taskQueuedLater = later.get_future().share();
+    m_hub->ExecuteWithDocument(id, std::move(later));
+    m_gate.Release();
+
+    started.get_future().wait();
+    info = m_hub->GetPageInfo(id, 0).share();
+    EXPECT_TRUE(Get(redrawnAfterInfo.get_future()));
+    EXPECT_EQ(runs, 2);
+    Get(closed);
+    Barrier();
+    EXPECT_FALSE(droppedRan);
 }
 
 TEST_F(WorkerQueueTest, DocumentTaskOfUnknownIdGetsNullDocument) {
