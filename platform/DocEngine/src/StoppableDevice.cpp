@@ -30,9 +30,9 @@ struct Checked<void (*)(fz_context*, fz_device*, Args...), Slot> {
     }
 };
 
-template <auto Slot>
-void ReplaceCall(fz_device* device) {
-    Checked<std::remove_reference_t<decltype(fz_device{}.*Slot)>, Slot>::Replace(device);
+template <auto... Slots>
+void ReplaceCalls(fz_device* device) {
+    (Checked<std::remove_reference_t<decltype(fz_device{}.*Slots)>, Slots>::Replace(device), ...);
 }
 
 }  // namespace
@@ -40,18 +40,11 @@ void ReplaceCall(fz_device* device) {
 void WatchForAbort(fz_device* device, const fz_cookie* cookie) {
     t_drawing = *device;
     t_cookie = cookie;
-    ReplaceCall<&fz_device::fill_path>(device);
-    ReplaceCall<&fz_device::stroke_path>(device);
-    ReplaceCall<&fz_device::clip_path>(device);
-    ReplaceCall<&fz_device::clip_stroke_path>(device);
-    ReplaceCall<&fz_device::fill_text>(device);
-    ReplaceCall<&fz_device::stroke_text>(device);
-    ReplaceCall<&fz_device::clip_text>(device);
-    ReplaceCall<&fz_device::clip_stroke_text>(device);
-    ReplaceCall<&fz_device::fill_shade>(device);
-    ReplaceCall<&fz_device::fill_image>(device);
-    ReplaceCall<&fz_device::fill_image_mask>(device);
-    ReplaceCall<&fz_device::clip_image_mask>(device);
+    ReplaceCalls<&fz_device::fill_path, &fz_device::stroke_path, &fz_device::clip_path,
+                 &fz_device::clip_stroke_path, &fz_device::fill_text, &fz_device::stroke_text,
+                 &fz_device::clip_text, &fz_device::clip_stroke_text, &fz_device::fill_shade,
+                 &fz_device::fill_image, &fz_device::fill_image_mask, &fz_device::clip_image_mask>(
+        device);
 }
 
 void StopWatching() {
