@@ -152,6 +152,10 @@ void Page::Activate() {
     ++m_holder->activations;
 }
 
+bool Page::IsActive() const {
+    return m_holder->activations > 0;
+}
+
 void Page::Deactivate() {
     if (m_holder->activations == 0 || --m_holder->activations > 0) return;
     if (m_holder->release) m_holder->release(m_holder->index);

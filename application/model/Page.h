@@ -66,6 +66,9 @@ public:
     void ResetPage();
     void Activate();
     void Deactivate();
+    bool IsActive() const;
+    // No other handle shares this one's page data.
+    bool IsSoleHandle() const { return m_holder.use_count() == 1; }
 
 signals:
     void ImageChanged();

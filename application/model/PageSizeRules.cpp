@@ -31,6 +31,13 @@ QSize PageViewSize(const Pdfium::Size& pageSize, const ScaleValues& scale) {
     return QSize(width, height);
 }
 
+CoordinatesTransformer PageTransformer(Pdfium::IPage::Rotation rotation, const Pdfium::Rect& box,
+                                       const ScaleValues& scale) {
+    return CoordinatesTransformer(
+        rotation, QRectF(box.left, box.bottom, box.right - box.left, box.top - box.bottom),
+        scale.contentScale, scale.dotsPerInchMultiplier);
+}
+
 QSize ThumbnailBox(const Pdfium::Size& pageSize, int biggerSide, int smallerSide) {
     const double width = truncated(pageSize.width);
     const double height = truncated(pageSize.height);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <docengine/IPage.h>
 #include <docengine/Records.h>
 
 #include <QRect>
 #include <QSize>
+
+#include "view/CoordinatesTransformer.h"
 
 namespace Kestrix::PDF {
 
@@ -17,6 +20,10 @@ struct ScaleValues {
 // Page view size in logical pixels: round(round(int(width) x zoom) x multiplier), rounding half
 // away from zero; the height likewise.
 QSize PageViewSize(const Pdfium::Size& pageSize, const ScaleValues& scale);
+
+// The transformer of a page with this rotation and box (page space, y upwards) at these scales.
+CoordinatesTransformer PageTransformer(Pdfium::IPage::Rotation rotation, const Pdfium::Rect& box,
+                                       const ScaleValues& scale);
 
 // Thumbnail box: the page (in whole points) fitted into bigger x smaller for landscape and
 // square pages, into smaller x bigger for portrait ones, keeping its proportions.

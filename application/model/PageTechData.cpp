@@ -6,6 +6,7 @@
 
 #include "jobthreads/GuiRelay.h"
 #include "model/HighlightTextPageObject.h"
+#include "model/PageSizeRules.h"
 
 namespace Kestrix::PDF {
 
@@ -37,6 +38,8 @@ PagesModel::PageTechData::PageTechData(std::int64_t documentId, int biggerSide, 
       m_smallerSide(smallerSide),
       m_provider(std::move(provider)),
       m_scaleData(scaleData),
+      m_pages([this](int index) { return makePage(index); }),
+      m_previews([this](int index) { return makePreview(index); }),
       m_regionRenders(m_provider, documentId, this),
       m_relay(std::make_shared<GuiRelay>(this)) {
     m_provider->RegisterEventHandler(this);
@@ -46,39 +49,87 @@ PagesModel::PageTechData::~PageTechData() {
     // No answer reaches this object once this returns; answers already posted die with it.
     m_provider->UnregisterEventHandler(this);
     m_relay->Detach();
-    for (Page& page : m_pages) page.ResetPage();
-    for (UI::Preview& preview : m_previews) preview.ResetData();
+    m_pages.ForEachMade([](std::size_t, Page& page) { page.ResetPage(); });
+    m_previews.ForEachMade([](std::size_t, UI::Preview& preview) { preview.ResetData(); });
 }
 
 void PagesModel::PageTechData::AddPage(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) > m_pages.size()) {
+    if (index < 0 || static_cast<std::size_t>(index) > m_pagesInfo.size()) {
         LOG(ERROR) << __PRETTY_FUNCTION__ << ": Index in invalid range: " << index;
         return;
     }
-    // Built in place: a handle is a QObject, and a copy would make and drop one more per page.
     m_pagesInfo.emplace(m_pagesInfo.begin() + index);
-    m_pages.emplace(
-        m_pages.begin() + index, index, [this](int i) { requestRender(View::Page, i); },
-        [this](int i) { release(View::Page, i); });
-    m_previews.emplace(
-        m_previews.begin() + index, index, [this](int i) { requestRender(View::Thumbnail, i); },
-        [this](int i) { release(View::Thumbnail, i); });
-    Page& page = m_pages[static_cast<std::size_t>(index)];
-    page.SetRegionRequest([this](int i, const QSize& pageSize, const QRect& region) {
-        requestRegion(i, pageSize, region);
-    });
-    page.AddPageObject(
-        std::make_shared<HighlightTextPageObject>(PageObject::New, PageObject::SearchLayer));
-    page.AddPageObject(
-        std::make_shared<HighlightTextPageObject>(PageObject::New, PageObject::SelectionLayer));
+    m_pages.Insert(static_cast<std::size_t>(index));
+    m_previews.Insert(static_cast<std::size_t>(index));
 }
 
-void PagesModel::PageTechData::ReadMissingPageInfos() {
+// A page's handle with its two highlight layers (objects 0 and 1), sized for the view when the
+// page's information is known.
+std::unique_ptr<Page> PagesModel::PageTechData::makePage(int index) {
+    auto page = std::make_unique<Page>(
+        index, [this](int i) { requestRender(View::Page, i); },
+        [this](int i) { release(View::Page, i); });
+    page->SetRegionRequest([this](int i, const QSize& pageSize, const QRect& region) {
+        requestRegion(i, pageSize, region);
+    });
+    page->AddPageObject(
+        std::make_shared<HighlightTextPageObject>(PageObject::New, PageObject::SearchLayer));
+    page->AddPageObject(
+        std::make_shared<HighlightTextPageObject>(PageObject::New, PageObject::SelectionLayer));
+    const PageInfo& info = m_pagesInfo[static_cast<std::size_t>(index)];
+    if (IsKnown(info)) {
+        page->SetPageSize(PageViewSize(info.size, *m_scaleData));
+        page->SetTransformer(PageTransformer(info.rotation, info.rect, *m_scaleData));
+    }
+    releaseUnusedHandlesSoon();
+    return page;
+}
+
+std::unique_ptr<UI::Preview> PagesModel::PageTechData::makePreview(int index) {
+    releaseUnusedHandlesSoon();
+    return std::make_unique<UI::Preview>(
+        index, [this](int i) { requestRender(View::Thumbnail, i); },
+        [this](int i) { release(View::Thumbnail, i); });
+}
+
+// A walk over every page over and over would make a handle for each: they are let go once the
+// walk is done, so that they do not stay for the document's life.
+void PagesModel::PageTechData::releaseUnusedHandlesSoon() {
+    constexpr std::size_t kMadeBeforeRelease = 512;
+    if (m_releaseScheduled ||
+        m_pages.MadeSinceRelease() + m_previews.MadeSinceRelease() < kMadeBeforeRelease)
+        return;
+    m_releaseScheduled = true;
+    QMetaObject::invokeMethod(
+        this, [this] { ReleaseUnusedHandles(); }, Qt::QueuedConnection);
+}
+
+void PagesModel::PageTechData::ReleaseUnusedHandles() {
+    m_releaseScheduled = false;
+    m_pages.ReleaseUnused([this](Page& page) { return isUnused(page); });
+    m_previews.ReleaseUnused(
+        [](UI::Preview& preview) { return preview.IsSoleHandle() && !preview.IsShown(); });
+}
+
+// Nothing else holds the handle, no item shows it, and it carries only its two layers without
+// a highlight: made anew it would be the same.
+bool PagesModel::PageTechData::isUnused(Page& page) const {
+    if (!page.IsSoleHandle() || page.IsActive()) return false;
+    const Page::PageObjects& objects = page.GetPageObjects();
+    if (objects.size() != 2) return false;
+    return std::all_of(objects.begin(), objects.end(), [](const auto& object) {
+        const auto* layer = dynamic_cast<const HighlightTextPageObject*>(object.get());
+        return layer && !layer->HasHighlight() && layer->GetCurrentSearchResult() == -1;
+    });
+}
+
+void PagesModel::PageTechData::ReadMissingPageInfos(int upTo) {
+    m_readUpTo = std::max(m_readUpTo, upTo);
     if (!m_readingInfos) readPageInfos(0);
 }
 
 void PagesModel::PageTechData::readPageInfos(int first) {
-    const int count = static_cast<int>(m_pagesInfo.size());
+    const int count = std::min(static_cast<int>(m_pagesInfo.size()), m_readUpTo);
     while (first >= 0 && first < count && IsKnown(m_pagesInfo[static_cast<std::size_t>(first)]))
         ++first;
     m_readingInfos = first >= 0 && first < count;
@@ -132,17 +183,22 @@ void PagesModel::PageTechData::SetShown(bool shown) {
     m_shown = shown;
     if (shown) {
         // Only pages and thumbnails that an item shows ask again (the render rule).
-        for (Page& page : m_pages) page.MarkImageAsInvalid();
-        for (UI::Preview& preview : m_previews) preview.MarkImageAsInvalid();
+        m_pages.ForEachMade([](std::size_t, Page& page) { page.MarkImageAsInvalid(); });
+        m_previews.ForEachMade(
+            [](std::size_t, UI::Preview& preview) { preview.MarkImageAsInvalid(); });
         return;
     }
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        for (View view : {View::Page, View::Thumbnail}) release(view, static_cast<int>(i));
+    // Only made handles ask for anything, so only theirs can be queued.
+    m_pages.ForEachMade([this](std::size_t i, Page& page) {
+        release(View::Page, static_cast<int>(i));
         // The items ask again at once; refused while hidden.
-        m_pages[i].SetStaticsImage(QImage());
-        m_pages[i].SetRegionImage({});
-        m_previews[i].SetImage(QImage());
-    }
+        page.SetStaticsImage(QImage());
+        page.SetRegionImage({});
+    });
+    m_previews.ForEachMade([this](std::size_t i, UI::Preview& preview) {
+        release(View::Thumbnail, static_cast<int>(i));
+        preview.SetImage(QImage());
+    });
 }
 
 void PagesModel::PageTechData::requestRender(View view, int index) {
@@ -170,13 +226,13 @@ void PagesModel::PageTechData::release(View view, int index) {
 
 void PagesModel::PageTechData::requestRegion(int index, const QSize& pageSize,
                                              const QRect& region) {
-    if (!m_shown || index < 0 || static_cast<std::size_t>(index) >= m_pages.size()) return;
+    if (!m_shown || index < 0 || static_cast<std::size_t>(index) >= m_pagesInfo.size()) return;
     const auto page = static_cast<std::uint32_t>(index);
     m_regionRenders.Request(
         page, pageSize, region,
         [this, generation = m_generation.load(), page](const PageRegionImage& image) {
             if (!acceptAnswer(generation, page, "PageRegionRenders")) return;
-            m_pages[page].SetRegionImage(image);
+            if (Page* handle = m_pages.Find(page)) handle->SetRegionImage(image);
         });
 }
 
@@ -185,12 +241,17 @@ void PagesModel::PageTechData::requestImage(View view, int index) {
     const auto position = static_cast<std::size_t>(index);
     const Size& size = m_pagesInfo[position].size;
     QSize logical;
+    // Only a made handle asks; one let go meanwhile wants nothing.
     if (view == View::Page) {
+        Page* page = m_pages.Find(position);
+        if (!page) return;
         logical = PageViewSize(size, *m_scaleData);
-        m_pages[position].SetPageSize(logical);
+        page->SetPageSize(logical);
     } else {
+        UI::Preview* preview = m_previews.Find(position);
+        if (!preview) return;
         logical = ThumbnailBox(size, m_biggerSide, m_smallerSide);
-        m_previews[position].SetSize(logical);
+        preview->SetSize(logical);
     }
     const QSize image = RequestedImageSize(logical, m_scaleData->screenScale);
     if (image.isEmpty()) {
@@ -227,7 +288,7 @@ bool PagesModel::PageTechData::acceptAnswer(std::uint64_t generation, std::uint3
         VLOG(10) << "Dropped an answer for page " << index << " from before a renumbering";
         return false;
     }
-    if (index >= m_pages.size()) {
+    if (index >= m_pagesInfo.size()) {
         LOG(ERROR) << signature << ": Index in invalid range: " << index;
         return false;
     }
@@ -258,10 +319,12 @@ void PagesModel::PageTechData::applyImage(std::uint64_t generation, std::uint32_
                       "uint32_t, ViewType, const QImage&)"))
         return;
     if (!m_shown) return;  // rendered before the document was hidden
-    if (viewType == PageView)
-        m_pages[index].SetStaticsImage(image);
-    else if (viewType == ThumbnailView)
-        m_previews[index].SetImage(image);
+    // A handle let go meanwhile showed nothing: nothing to store.
+    if (viewType == PageView) {
+        if (Page* page = m_pages.Find(index)) page->SetStaticsImage(image);
+    } else if (viewType == ThumbnailView) {
+        if (UI::Preview* preview = m_previews.Find(index)) preview->SetImage(image);
+    }
 }
 
 PagesModel::PageTechData::RenumberingScope::RenumberingScope(PageTechData& data) : m_data(data) {
@@ -273,8 +336,9 @@ PagesModel::PageTechData::RenumberingScope::~RenumberingScope() {
     // Information requests answered meanwhile were dropped: ask again for everything shown.
     m_data.m_pendingPages.clear();
     m_data.m_pendingPreviews.clear();
-    for (Page& page : m_data.m_pages) page.MarkImageAsInvalid();
-    for (UI::Preview& preview : m_data.m_previews) preview.MarkImageAsInvalid();
+    m_data.m_pages.ForEachMade([](std::size_t, Page& page) { page.MarkImageAsInvalid(); });
+    m_data.m_previews.ForEachMade(
+        [](std::size_t, UI::Preview& preview) { preview.MarkImageAsInvalid(); });
     m_data.ReadMissingPageInfos();
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "model/PageHandles.h"
 #include "model/PageRegionRenders.h"
 #include "model/PagesModel.h"
 
@@ -14,8 +15,9 @@ namespace Kestrix::PDF {
 
 class GuiRelay;
 
-// Per-document page store behind a page model: one page handle, one thumbnail handle and one
-// page information entry per page. Turns the handles' render requests into asynchronous bridge
+// Per-document page store behind a page model: one page information entry per page, and a page
+// handle and a thumbnail handle for each page that something uses (made on first use, let go
+// again once nothing does). Turns the handles' render requests into asynchronous bridge
 // requests and takes the answers as the bridge's observer.
 //
 // Threading: answers arrive on the bridge's worker, which only posts them to this object's
@@ -34,12 +36,15 @@ public:
     // Inserts page `index` with all-zero information and its two highlight layers; the caller
     // renumbers the later pages.
     void AddPage(int index);
-    // Room for `count` pages, so that adding them never copies handles (each copy is a QObject).
     void ReservePages(int count);
 
-    // Reads the information of every page not known yet on the worker, a batch at a time, so
-    // that sizes are known before pages are shown; the GUI thread never waits for them.
-    void ReadMissingPageInfos();
+    // Reads, on the worker and a batch at a time, the information not known yet of the first
+    // kPagesReadAhead pages and of the pages before `upTo`, so that their sizes are known before
+    // they are shown; the GUI thread never waits for them. Other pages are read when an item
+    // shows them: reading every page of a long document would hold the worker and the engine's
+    // memory for each of its pages.
+    void ReadMissingPageInfos(int upTo = 0);
+    static constexpr int kPagesReadAhead = 1000;
     // Called on the GUI thread after the information of pages first..last arrived.
     void SetPageInfosArrived(std::function<void(int first, int last)> arrived) {
         m_infosArrived = std::move(arrived);
@@ -48,9 +53,13 @@ public:
         return info.size.width > 0 && info.size.height > 0;
     }
 
-    std::vector<Page>& GetPages() { return m_pages; }
+    // Indexing makes a page's handle if it has none; ForEachMade and Find reach only those made.
+    PageHandles<Page>& GetPages() { return m_pages; }
     std::vector<PageInfo>& GetPagesInfo() { return m_pagesInfo; }
-    std::vector<UI::Preview>& GetPreviews() { return m_previews; }
+    PageHandles<UI::Preview>& GetPreviews() { return m_previews; }
+    // Lets go of the handles that nothing holds, shows, highlights or edits; they are made again,
+    // alike, when asked for. Runs by itself once many handles were made (a walk over all pages).
+    void ReleaseUnusedHandles();
 
     // Hidden: every page and thumbnail image and queued render is let go, and none is asked for
     // until shown again; then the items that show a page or thumbnail get it anew.
@@ -78,6 +87,11 @@ public:
 private:
     enum class View { Page, Thumbnail };
 
+    std::unique_ptr<Page> makePage(int index);
+    std::unique_ptr<UI::Preview> makePreview(int index);
+    void releaseUnusedHandlesSoon();
+    bool isUnused(Page& page) const;
+
     void requestRender(View view, int index);
     void release(View view, int index);
     void requestImage(View view, int index);
@@ -92,9 +106,10 @@ private:
     bool acceptAnswer(std::uint64_t generation, std::uint32_t index, const char* signature) const;
     std::set<std::uint32_t>& pending(View view);
 
-    std::vector<Page> m_pages;
     std::vector<PageInfo> m_pagesInfo;
-    std::vector<UI::Preview> m_previews;
+    PageHandles<Page> m_pages;
+    PageHandles<UI::Preview> m_previews;
+    bool m_releaseScheduled = false;
     const std::int64_t m_documentId;
     const int m_biggerSide;
     const int m_smallerSide;
@@ -105,6 +120,7 @@ private:
     PageRegionRenders m_regionRenders;
     std::function<void(int first, int last)> m_infosArrived;
     bool m_readingInfos = false;  // a batch is on its way
+    int m_readUpTo = kPagesReadAhead;
     std::shared_ptr<GuiRelay> m_relay;
     bool m_shown = true;
     // Odd while a renumbering runs; answers tagged with another value are stale.

@@ -60,7 +60,7 @@ PagesModel::~PagesModel() {
 }
 
 int PagesModel::pageCount() const {
-    return static_cast<int>(m_pageData->GetPages().size());
+    return static_cast<int>(m_pageData->GetPagesInfo().size());
 }
 
 int PagesModel::rowCount(const QModelIndex& parent) const {
@@ -145,10 +145,7 @@ int PagesModel::GetPageCurrentHeight(int row) const {
 }
 
 CoordinatesTransformer PagesModel::transformerOf(const IPDFProvider::PageInfo& info) const {
-    const Rect& r = info.rect;
-    return CoordinatesTransformer(info.rotation,
-                                  QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
-                                  m_scaleData->contentScale, m_scaleData->dotsPerInchMultiplier);
+    return PageTransformer(info.rotation, info.rect, *m_scaleData);
 }
 
 Page PagesModel::GetPageData(int row) const {
@@ -164,11 +161,12 @@ Page PagesModel::GetPageData(int row) const {
 }
 
 void PagesModel::onPageInfosArrived(int first, int last) {
+    // Pages without a handle get theirs when it is made.
     for (int row = first; row <= last; ++row) {
         const auto position = static_cast<std::size_t>(row);
         const IPDFProvider::PageInfo& info = m_pageData->GetPagesInfo()[position];
-        if (PageTechData::IsKnown(info))
-            m_pageData->GetPages()[position].SetTransformer(transformerOf(info));
+        Page* page = m_pageData->GetPages().Find(position);
+        if (page && PageTechData::IsKnown(info)) page->SetTransformer(transformerOf(info));
     }
     emit dataChanged(index(first), index(last),
                      {PageWidthRole, PageHeightRole, PageCurrentWidthRole, PageCurrentHeightRole});
@@ -212,19 +210,21 @@ void PagesModel::SetContentScale(int percent) {
         LOG(ERROR) << __PRETTY_FUNCTION__ << ": Wrong content scale request: " << percent;
         return;
     }
+    // A tab shown again sends its zoom: the same zoom draws nothing anew.
+    if (percent / 100.0 == m_scaleData->contentScale) return;
     LOG(INFO) << "Content scale changing from " << m_scaleData->contentScale * 100 << " to "
               << percent;
     m_scaleData->contentScale = percent / 100.0;
-    auto& pages = m_pageData->GetPages();
+    // Pages without a handle take the view size when it is made.
     const auto& info = m_pageData->GetPagesInfo();
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const double screen = m_scaleData->screenScale;
-        const bool wasShrunk = IsShrunkToTheBound(pages[i].GetPageSize(), screen);
-        pages[i].SetPageSize(PageViewSize(info[i].size, *m_scaleData));
+    const double screen = m_scaleData->screenScale;
+    m_pageData->GetPages().ForEachMade([&](std::size_t i, Page& page) {
+        const bool wasShrunk = IsShrunkToTheBound(page.GetPageSize(), screen);
+        page.SetPageSize(PageViewSize(info[i].size, *m_scaleData));
         // An image shrunk to the bound stays right: only the view's sharp region follows.
-        if (!wasShrunk || !IsShrunkToTheBound(pages[i].GetPageSize(), screen))
-            pages[i].MarkImageAsInvalid();
-    }
+        if (!wasShrunk || !IsShrunkToTheBound(page.GetPageSize(), screen))
+            page.MarkImageAsInvalid();
+    });
     reportAllRowsChanged();
 }
 
@@ -255,6 +255,7 @@ void PagesModel::RestoreDocState() {
     const int position = m_documentStateSettings->GetPositionForDocument(path);
     if (position < 0 || position >= m_provider->GetPageCount(m_documentId)) return;
     m_pendingDestination = position;
+    m_pageData->ReadMissingPageInfos(position + 1);
     showPendingDestination();
 }
 

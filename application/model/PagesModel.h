@@ -132,7 +132,8 @@ public:
     void ResetCurrentSearchResult(int page);
     HighlightTextPageObject* GetSearchResultPageObject(int page);
 
-    // Form fields.
+    // Form fields. The key, character and clipboard calls send the event to the field and return
+    // at once, true when it was sent; formFieldEventAnswered tells what the field did with it.
     Q_INVOKABLE int typeInsideFormField(int index, double x, double y);
     // Asks the worker to focus the field at the point; `formFieldFocusAnswered` tells the outcome.
     Q_INVOKABLE void focusFormField(int index, double x, double y);
@@ -251,6 +252,8 @@ signals:
     void hitTestAnswered();
     // The answer of `focusFormField`: whether a field of page `index` holds the focus now.
     void formFieldFocusAnswered(int index, bool focused);
+    // A form event of page `index` was run: whether the field took it (and the page was redrawn).
+    void formFieldEventAnswered(int index, bool handled);
 
 private:
     struct RunningSearch {
@@ -258,7 +261,7 @@ private:
         std::uint64_t generation = 0;  // results of older searches are dropped
         bool firstHitShown = false;
     };
-    using PageTask = std::function<void(Pdfium::IPage&)>;
+    // True when the field took the event.
     using FormEvent = std::function<bool(Pdfium::IPage&)>;
     using KeyEvent = bool (Pdfium::IPage::*)(int key, int flags);
 
@@ -274,9 +277,8 @@ private:
     void onSearchResult(std::uint64_t generation, Index page,
                         const std::vector<SearchResultInfo>& hits,
                         const std::shared_ptr<Pdfium::ITextObject>& text);
-    // Runs `task` on the page with the engine document and waits; false when it did not run.
-    bool runOnEnginePage(int index, const PageTask& task);
-    bool sendFormEvent(int index, const FormEvent& event);
+    // Runs `event` on the page on the worker; its answer comes back on the GUI thread.
+    void sendFormEvent(int index, FormEvent event);
     bool sendFormKey(int index, int key, int flags, KeyEvent event);
     void redrawPage(int index);
 

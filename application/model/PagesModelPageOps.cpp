@@ -39,11 +39,13 @@ std::vector<int> PagesModel::listedPages(const QVariantList& pages, const char* 
     return rows;
 }
 
+// Handles not made yet take their position as index when they are made.
 void PagesModel::renumberHandles(int from, int to) {
     for (int i = std::max(from, 0); i <= to; ++i) {
         const auto position = static_cast<std::size_t>(i);
-        m_pageData->GetPages()[position].SetPageIndex(i);
-        m_pageData->GetPreviews()[position].SetPageIndex(i);
+        if (Page* page = m_pageData->GetPages().Find(position)) page->SetPageIndex(i);
+        if (UI::Preview* preview = m_pageData->GetPreviews().Find(position))
+            preview->SetPageIndex(i);
     }
 }
 
@@ -58,9 +60,11 @@ void PagesModel::rotatePages(const QVariantList& pages, IPDFProvider::PageRotati
             m_provider->RotatePage(m_documentId, page, rotation).get();
             m_pageData->GetPagesInfo()[position] =
                 m_provider->GetPageInfo(m_documentId, page).get();
-            // Before UpdatePage, so that the view rebuilds the page's transformer.
-            m_pageData->GetPages()[position].MarkImageAsInvalid();
-            m_pageData->GetPreviews()[position].MarkImageAsInvalid();
+            // Before UpdatePage, so that the view rebuilds the page's transformer. A page without
+            // a handle gets its transformer when the handle is made.
+            if (Page* handle = m_pageData->GetPages().Find(position)) handle->MarkImageAsInvalid();
+            if (UI::Preview* preview = m_pageData->GetPreviews().Find(position))
+                preview->MarkImageAsInvalid();
             UpdatePage(row);
         }
     }
@@ -95,15 +99,17 @@ void PagesModel::DeletePagesRequested(const QVariantList& pages) {
         auto& infos = m_pageData->GetPagesInfo();
         for (const int row : rows) {
             beginRemoveRows(QModelIndex(), row, row);
-            const auto position = static_cast<std::ptrdiff_t>(row);
+            const auto position = static_cast<std::size_t>(row);
             // An item still holding a removed handle must not release or request under an
             // index that now belongs to another page.
-            handles[static_cast<std::size_t>(row)].ResetPage();
-            handles.erase(handles.begin() + position);
-            previews[static_cast<std::size_t>(row)].SetPageIndex(-1);
-            previews[static_cast<std::size_t>(row)].ResetData();
-            previews.erase(previews.begin() + position);
-            infos.erase(infos.begin() + position);
+            if (Page* handle = handles.Find(position)) handle->ResetPage();
+            handles.Erase(position);
+            if (UI::Preview* preview = previews.Find(position)) {
+                preview->SetPageIndex(-1);
+                preview->ResetData();
+            }
+            previews.Erase(position);
+            infos.erase(infos.begin() + static_cast<std::ptrdiff_t>(row));
             endRemoveRows();
         }
         renumberHandles(rows.back() - 1, pageCount() - 1);

@@ -89,6 +89,10 @@ void Preview::Activate() {
     ++m_holder->activationCount;
 }
 
+bool Preview::IsShown() const {
+    return m_holder->activationCount > 0;
+}
+
 void Preview::Deactivate() {
     if (m_holder->activationCount <= 0) return;
     if (--m_holder->activationCount > 0) return;

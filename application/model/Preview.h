@@ -39,6 +39,10 @@ public:
 
     void Activate();
     void Deactivate();
+    // Some item shows the thumbnail.
+    bool IsShown() const;
+    // No other handle shares this one's data.
+    bool IsSoleHandle() const { return m_holder.use_count() == 1; }
     // Forgets the index and callbacks; image and size stay.
     void ResetData();
 

@@ -96,6 +96,10 @@ void RegisterBenchmarks(const BenchFiles& files) {
     Register("RenderEveryPage/mupdf", [=](benchmark::State& state) {
         for (auto _ : state) MuPdf::RenderEveryPage(files.longReport, kDpi);
     });
+    Register("RenderEveryPageOfAManual/hub", RenderEveryPageThroughHub, files.manual);
+    Register("RenderEveryPageOfAManual/mupdf", [=](benchmark::State& state) {
+        for (auto _ : state) MuPdf::RenderEveryPage(files.manual, kDpi);
+    });
     Register("SearchWord/hub", SearchThroughHub, files.longReport);
     Register("SearchWord/mupdf", [=](benchmark::State& state) {
         for (auto _ : state)

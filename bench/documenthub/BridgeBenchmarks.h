@@ -7,6 +7,7 @@ namespace Folvex::Bench {
 struct BenchFiles {
     std::string report;      // a text-heavy document whose first page is rendered
     std::string longReport;  // a long text-heavy document
+    std::string manual;      // pages like a manual's: embedded fonts and a picture each
     std::string output;      // where saves go
 };
 

@@ -1,17 +1,20 @@
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <vector>
 
 #include "BridgeBenchmarks.h"
+#include "ManualLikePdf.h"
 #include "PdfFixture.h"
 #include "RatioReporter.h"
 
 int main(int argc, char** argv) {
     google::InitGoogleLogging(argv[0]);
-    QCoreApplication app(argc, argv);
+    // The manual's text needs fonts, and so an application object with a platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     // Repetitions run interleaved in random order, so that a slow spell of the machine does not
     // fall on one side of a comparison; the reporter takes each side's fastest repetition.
     std::vector<char*> arguments(argv, argv + argc);
@@ -24,11 +27,12 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const auto path = [&](const char* name) { return folder.filePath(name).toStdString(); };
     const Folvex::Bench::BenchFiles files{path("report.pdf"), path("long-report.pdf"),
-                                          path("output.pdf")};
+                                          path("manual.pdf"), path("output.pdf")};
     if (!Folvex::Test::WriteFile(files.report,
                                  Folvex::Test::BuildPdf(Folvex::Test::TextHeavyPages(20))) ||
         !Folvex::Test::WriteFile(files.longReport,
-                                 Folvex::Test::BuildPdf(Folvex::Test::TextHeavyPages(200))))
+                                 Folvex::Test::BuildPdf(Folvex::Test::TextHeavyPages(200))) ||
+        !Folvex::Bench::WriteManualLikePdf(QString::fromStdString(files.manual), 60))
         return 1;
 
     Folvex::Bench::RegisterBenchmarks(files);

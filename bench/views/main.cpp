@@ -1,10 +1,46 @@
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "ScenarioRun.h"
+#include "Scenarios.h"
+
+namespace {
+
+using namespace Folvex::Bench;
+
+void BM_Tabs(benchmark::State& state) {
+    RunScenario(state, "tabs");
+}
+BENCHMARK(BM_Tabs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HugeDocument(benchmark::State& state) {
+    RunScenario(state, "huge");
+}
+BENCHMARK(BM_HugeDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HeavyPages(benchmark::State& state) {
+    RunScenario(state, "heavy");
+}
+BENCHMARK(BM_HeavyPages)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
+    if (const char* scenario = ScenarioArgument(argc, argv)) {
+        const std::map<std::string, std::function<int()>> scenarios{
+            {"tabs", RunTabsScenario},
+            {"huge", RunHugeDocumentScenario},
+            {"heavy", RunHeavyPageScenario}};
+        const auto found = scenarios.find(scenario);
+        return found == scenarios.end() ? 2 : found->second();
+    }
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "FileExistsText.h"
 #include "FileOpenedStatController.h"
 #include "documenthub/DocumentHub.h"
+#include "documenthub/FreedMemory.h"
+#include "jobthreads/GuiRelay.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
 #include "statistics/StatisticsController.h"
@@ -32,6 +34,7 @@ ModelController::ModelController(
       m_dialogParent(std::move(windows.dialogParent)),
       m_fileOpenedStats(std::make_shared<Statistics::FileOpenedStatController>(m_engine)),
       m_signatureDialogFactory(std::move(windows.signatureDialog)),
+      m_relay(std::make_shared<GuiRelay>(this)),
       m_askPassword([](const QString& local) {
           return Convertation::AskPasswordInDialog(QFileInfo(local).fileName());
       }) {
@@ -40,9 +43,15 @@ ModelController::ModelController(
         statistics->AttachStatisticProvider(m_fileOpenedStats);
     }
     ConnectHandOffs();
+    // After the deferred deletions of a closed or hidden tab's model and view items; closing or
+    // switching several tabs in a row releases once.
+    m_freedMemoryRelease.setSingleShot(true);
+    m_freedMemoryRelease.setInterval(1000);
+    connect(&m_freedMemoryRelease, &QTimer::timeout, this, &ModelController::ReleaseFreedMemory);
 }
 
 ModelController::~ModelController() {
+    m_relay->Detach();
     // A QML engine that outlives the registry must not keep the page models about to go.
     for (const auto& entry : m_documents) PublishModel(entry.first, nullptr);
 }
@@ -75,6 +84,7 @@ void ModelController::SetCurrentPath(const std::string& key) {
     if (PagesModel* previous = FindModel(m_currentPath)) previous->SetShown(false);
     m_currentPath = key;
     if (PagesModel* current = FindModel(key)) current->SetShown(true);
+    m_freedMemoryRelease.start();
 }
 
 void ModelController::closeModel(QUrl filePath) {
@@ -174,6 +184,13 @@ void ModelController::RemoveModel(const std::string& key) {
     PagesModel* leaving = entry->second.release();
     m_documents.erase(entry);
     leaving->deleteLater();
+    m_freedMemoryRelease.start();
+}
+
+void ModelController::ReleaseFreedMemory() {
+    // The script objects of the closed views are freed by a collection, not by their deletion.
+    if (m_qmlEngine) m_qmlEngine->collectGarbage();
+    ReturnFreedMemory();
 }
 
 PagesModel* ModelController::FindModel(const std::string& key) const {

@@ -8,13 +8,16 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QSizeF>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +30,7 @@
 
 namespace Kestrix::PDF {
 
+class GuiRelay;
 class IPDFProvider;
 class PagesModel;
 class IGSHelper;
@@ -79,6 +83,9 @@ public:
     bool IsGettingStarted(const QString& path) const;
 
     std::shared_ptr<IPDFProvider> GetEngine() const { return m_engine; }
+    // Openings asked for are on their way: the engine opens files without the GUI thread
+    // waiting, one after the other in the order asked.
+    bool IsOpening() const { return !m_openings.empty() || m_openingAtEngine; }
 
     Q_INVOKABLE void openDocuments(QVariantMap infoOpening);
     Q_INVOKABLE void openDocument(QVariantMap infoOpening);
@@ -224,14 +231,43 @@ private slots:
 private:
     using DocumentTable = std::unordered_map<std::string, std::unique_ptr<PagesModel>>;
 
-    // The single-document road: opens the map's "url" and returns the map, with "documentId"
-    // and "openedTabs" added when a document was registered.
-    QVariantMap OpenDocument(QVariantMap infoOpening);
+    // ---- The opening road (OpeningRoad.cpp) ----
+    // One step of the openings asked for, taken in order.
+    struct OpeningStep {
+        enum Kind {
+            FileOfBatch,   // a file of openDocuments: reported to statistics
+            BatchEnd,      // after the files of one openDocuments
+            PasswordFile,  // openDocumentWithPassword
+            RestoredFile,  // a tab of the last run: failures pass silently
+            CurrentTab,    // SetCurrentDoc after the tabs before it are open
+        };
+        Kind kind;
+        QVariantMap map;
+    };
+    void QueueOpening(OpeningStep step);
+    // Takes the queued steps until one waits for the engine.
+    void ContinueOpenings();
+    // The single-document road up to the engine; false when the step ended before it.
+    bool StartOpening(const OpeningStep& step);
+    // What the engine answered to an opening.
+    struct EngineOpening {
+        std::int64_t documentId = -1;
+        bool passwordRequired = false;
+    };
+    // The rest of the road once the engine answered (nothing when it failed): the map, with
+    // "documentId" and "openedTabs" added when a document was registered.
+    QVariantMap FinishOpening(QVariantMap infoOpening, const std::optional<EngineOpening>& opened);
+    // FinishOpening for the step: a restored tab silently, but for its documentOpened.
+    QVariantMap FinishStep(const OpeningStep& step, const std::optional<EngineOpening>& opened);
+    void EndOpeningStep(const OpeningStep& step, const QVariantMap& result);
     // Registers a page model for an opened engine document; null (and the document closed
     // again) when no QML engine is attached or the key is taken already.
     PagesModel* AddNewModel(std::int64_t id, const std::string& path);
     void ConnectRelays(PagesModel* model);
     void RemoveModel(const std::string& key);
+    // Once the models and views of closed or hidden tabs are gone, and the images of hidden
+    // documents, what they held goes back to the system.
+    void ReleaseFreedMemory();
     PagesModel* FindModel(const std::string& key) const;
     // Only the current document keeps page images: the one left lets them go.
     void SetCurrentPath(const std::string& key);
@@ -280,6 +316,11 @@ private:
     int m_biggerSide = -1;
     int m_smallerSide = -1;
     bool m_limitReached = false;
+    std::deque<OpeningStep> m_openings;
+    bool m_openingAtEngine = false;
+    // Brings the engine's answers back to this object; detached when it goes.
+    std::shared_ptr<GuiRelay> m_relay;
+    QTimer m_freedMemoryRelease;
 
     // ---- New, merged and appended documents ----
     std::uint64_t m_newFileCounter = 0;

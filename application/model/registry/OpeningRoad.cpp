@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QQmlEngine>
+#include <QSignalBlocker>
 
 #include "DocumentKeys.h"
 #include "FileOpenedStatController.h"
@@ -13,6 +14,8 @@
 #include "SettingsController.h"
 #include "WaitedResult.h"
 #include "documenthub/IPDFProvider.h"
+#include "model/FutureThen.h"
+#include "jobthreads/GuiRelay.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -28,23 +31,46 @@ void ModelController::openDocuments(QVariantMap infoOpening) {
     const QList<QUrl> urls = UrlList(infoOpening.take(kUrls));
     for (const QUrl& url : urls) {
         infoOpening.insert(kUrl, url);
-        TrackOpening(OpenDocument(infoOpening));
-        if (IsGettingStarted(url.toLocalFile())) emit TrackOpenGettingStarted();
+        QueueOpening({OpeningStep::FileOfBatch, infoOpening});
     }
-    ReportLimitIfReached();
-    emit allDocumentsOpened();
+    QueueOpening({OpeningStep::BatchEnd, {}});
 }
 
 void ModelController::openDocumentWithPassword(QVariantMap infoOpening) {
-    TrackOpening(OpenDocument(std::move(infoOpening)));
-    // A refusal at the limit is told now, not at the next batch.
-    ReportLimitIfReached();
+    QueueOpening({OpeningStep::PasswordFile, std::move(infoOpening)});
 }
 
-QVariantMap ModelController::OpenDocument(QVariantMap infoOpening) {
-    const QUrl url = infoOpening.value(kUrl).toUrl();
+void ModelController::QueueOpening(OpeningStep step) {
+    m_openings.push_back(std::move(step));
+    ContinueOpenings();
+}
+
+void ModelController::ContinueOpenings() {
+    while (!m_openingAtEngine && !m_openings.empty()) {
+        const OpeningStep step = std::move(m_openings.front());
+        m_openings.pop_front();
+        switch (step.kind) {
+            case OpeningStep::BatchEnd:
+                ReportLimitIfReached();
+                emit allDocumentsOpened();
+                break;
+            case OpeningStep::CurrentTab:
+                emit tabSwitchRequested(step.map.value(kUrl).toUrl());
+                break;
+            default:
+                if (!StartOpening(step)) EndOpeningStep(step, step.map);
+                break;
+        }
+    }
+}
+
+// Up to the engine: the file is there and is a file; the engine opens it on its worker.
+bool ModelController::StartOpening(const OpeningStep& step) {
+    // A tab of the last run that cannot be reopened is skipped without a word.
+    const QSignalBlocker silence(step.kind == OpeningStep::RestoredFile ? this : nullptr);
+    const QUrl url = step.map.value(kUrl).toUrl();
     const QString local = url.toLocalFile();
-    const std::string password = infoOpening.value(kPassword).toString().toStdString();
+    const std::string password = step.map.value(kPassword).toString().toStdString();
     // A URL that names no local file is reported as it came.
     const QUrl localUrl = local.isEmpty() ? url : QUrl::fromLocalFile(local);
 
@@ -54,19 +80,76 @@ QVariantMap ModelController::OpenDocument(QVariantMap infoOpening) {
         emit documentOpenFailed(localUrl, tr("This file may have been moved or deleted."));
         emit removeRecent(localUrl);
         emit TrackError(Statistics::ErrorType::FileNotExists);
-        return infoOpening;
+        return false;
     }
+    if (!file.isFile()) {  // a folder or a device is no document
+        FinishStep(step, std::nullopt);
+        return false;
+    }
+
+    LOG(INFO) << "Openning file path: " << local.toStdString() << " File size: " << file.size()
+              << " bytes";
+    m_openingAtEngine = true;
+    FutureThen<IPDFProvider::OpenDocInfo>(
+        m_engine->OpenDocument(ioPath(local.toStdString()), password), m_relay,
+        [this, step](const IPDFProvider::OpenDocInfo& opened) {
+            m_openingAtEngine = false;
+            EndOpeningStep(
+                step, FinishStep(step, EngineOpening{opened.documentId, opened.passwordRequired}));
+            ContinueOpenings();
+        },
+        [this, step] {
+            m_openingAtEngine = false;
+            EndOpeningStep(step, FinishStep(step, std::nullopt));
+            ContinueOpenings();
+        });
+    return true;
+}
+
+QVariantMap ModelController::FinishStep(const OpeningStep& step,
+                                        const std::optional<EngineOpening>& opened) {
+    if (step.kind != OpeningStep::RestoredFile) return FinishOpening(step.map, opened);
+    const QString path = step.map.value(kUrl).toUrl().toLocalFile();
+    const bool openBefore = FindModel(path.toStdString()) != nullptr;
+    QVariantMap result;
+    {
+        const QSignalBlocker silence(this);
+        result = FinishOpening(step.map, opened);
+    }
+    // Only a document this opening registered gets a tab; a second tab over an open document
+    // would share (and on closing destroy) the first tab's model.
+    if (!openBefore && FindModel(path.toStdString()))
+        emit documentOpened(QUrl::fromLocalFile(path));
+    return result;
+}
+
+void ModelController::EndOpeningStep(const OpeningStep& step, const QVariantMap& result) {
+    switch (step.kind) {
+        case OpeningStep::FileOfBatch:
+            TrackOpening(result);
+            if (IsGettingStarted(step.map.value(kUrl).toUrl().toLocalFile()))
+                emit TrackOpenGettingStarted();
+            break;
+        case OpeningStep::PasswordFile:
+            TrackOpening(result);
+            // A refusal at the limit is told now, not at the next batch.
+            ReportLimitIfReached();
+            break;
+        default:
+            break;
+    }
+}
+
+QVariantMap ModelController::FinishOpening(QVariantMap infoOpening,
+                                           const std::optional<EngineOpening>& opened) {
+    const QUrl url = infoOpening.value(kUrl).toUrl();
+    const QString local = url.toLocalFile();
+    const QUrl localUrl = local.isEmpty() ? url : QUrl::fromLocalFile(local);
     const auto refuseAsBroken = [&] {
         emit documentOpenFailed(localUrl, tr("File is not in PDF format or corrupted."));
         emit TrackError(Statistics::ErrorType::OpenFailed);
         return infoOpening;
     };
-    if (!file.isFile()) return refuseAsBroken();  // a folder or a device is no document
-
-    LOG(INFO) << "Openning file path: " << local.toStdString() << " File size: " << file.size()
-              << " bytes";
-    const auto opened =
-        WaitFor(m_engine->OpenDocument(ioPath(local.toStdString()), password), "Opening a file");
     const std::int64_t id = opened ? opened->documentId : -1;
     if (id < 0) {
         if (!opened || !opened->passwordRequired) return refuseAsBroken();

@@ -2,8 +2,6 @@
 // recent entries and first-page previews.
 #include <glog/logging.h>
 
-#include <QSignalBlocker>
-
 #include "IGSHelper.h"
 #include "ModelController.h"
 #include "OpeningMap.h"
@@ -22,22 +20,13 @@ std::vector<QString> ModelController::GetDocumentTabs() const {
 }
 
 void ModelController::SetDocumentTabs(const std::vector<QString>& paths) {
-    for (const QString& path : paths) {
-        const std::string key = path.toStdString();
-        const bool openBefore = FindModel(key) != nullptr;
-        {
-            // Files that cannot be reopened are skipped without a word.
-            const QSignalBlocker silence(this);
-            OpenDocument({{OpeningMap::kUrl, QUrl::fromLocalFile(path)}});
-        }
-        // Only a document this call registered gets a tab; a second tab over an open
-        // document would share (and on closing destroy) the first tab's model.
-        if (!openBefore && FindModel(key)) emit documentOpened(QUrl::fromLocalFile(path));
-    }
+    for (const QString& path : paths)
+        QueueOpening({OpeningStep::RestoredFile, {{OpeningMap::kUrl, QUrl::fromLocalFile(path)}}});
 }
 
+// Once the tabs asked for before have opened.
 void ModelController::SetCurrentDoc(QString path) {
-    emit tabSwitchRequested(QUrl::fromLocalFile(path));
+    QueueOpening({OpeningStep::CurrentTab, {{OpeningMap::kUrl, QUrl::fromLocalFile(path)}}});
 }
 
 void ModelController::CreateRecentEntry(QString path) {

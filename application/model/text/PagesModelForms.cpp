@@ -1,7 +1,7 @@
-// Form fields of PagesModel: every call runs one short task with the engine document on the
-// bridge's worker and waits for it, but the click that focuses a field, which may come while
-// the worker renders, gets its answer as a signal. The engine's form-change callback, not these
-// calls, marks the document changed.
+// Form fields of PagesModel: every event runs as a short task with the engine page on the
+// bridge's worker, in the order sent, and nothing here waits for it: the answer comes back as
+// formFieldEventAnswered, after a handled event has redrawn the page. The engine's form-change
+// callback, not these calls, marks the document changed.
 #include <glog/logging.h>
 
 #include "model/HoverProbe.h"
@@ -15,32 +15,14 @@ namespace {
 constexpr int kDeleteKey = 0x2E;
 }
 
-bool PagesModel::runOnEnginePage(int index, const PageTask& task) {
-    bool ran = false;
-    IPDFProvider::DocumentTask job([&](std::shared_ptr<Pdfium::IDocument>& document) {
-        if (!document) return;
-        const auto page = document->GetPage(static_cast<std::uint32_t>(index));
-        if (!page) return;
-        task(*page);
-        ran = true;
-    });
-    auto done = job.get_future();
-    m_provider->ExecuteWithDocument(m_documentId, std::move(job));
-    try {
-        done.get();
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "Form field operation on page " << index << " failed: " << e.what();
-        return false;
-    }
-    return ran;
-}
-
-// Runs a form event; a handled one redraws the page.
-bool PagesModel::sendFormEvent(int index, const FormEvent& event) {
-    bool handled = false;
-    runOnEnginePage(index, [&](Pdfium::IPage& page) { handled = event(page); });
-    if (handled) redrawPage(index);
-    return handled;
+void PagesModel::sendFormEvent(int index, FormEvent event) {
+    m_hoverProbe->RunThen(
+        index, [event = std::move(event)](Pdfium::IPage& page) { return QVariant(event(page)); },
+        [this, index](const QVariant& answer) {
+            const bool handled = answer.toBool();
+            if (handled && isPageIndexValid(index)) redrawPage(index);
+            emit formFieldEventAnswered(index, handled);
+        });
 }
 
 void PagesModel::redrawPage(int index) {
@@ -86,7 +68,9 @@ bool PagesModel::sendFormKey(int index, int key, int flags, KeyEvent event) {
         emit unknownError();
         return false;
     }
-    return sendFormEvent(index, [&](Pdfium::IPage& page) { return (page.*event)(key, flags); });
+    sendFormEvent(index,
+                  [key, flags, event](Pdfium::IPage& page) { return (page.*event)(key, flags); });
+    return true;
 }
 
 bool PagesModel::formFieldOnKeyDown(int index, int key, bool isAutoRepeat, bool shiftMod,
@@ -116,26 +100,41 @@ bool PagesModel::formFieldOnChar(int index, const QString& key, bool isAutoRepea
     // travels as one event, a lone half not at all.
     if (first.isHighSurrogate() && key.size() > 1 && key.at(1).isLowSurrogate()) {
         const char16_t high = first.unicode(), low = key.at(1).unicode();
-        return sendFormEvent(index, [&](Pdfium::IPage& page) {
+        sendFormEvent(index, [high, low, flags](Pdfium::IPage& page) {
             return page.FormFieldOnChar(high, flags) && page.FormFieldOnChar(low, flags);
         });
+        return true;
     }
     if (first.isSurrogate()) return false;
     const char16_t character = first.unicode();
-    return sendFormEvent(
-        index, [&](Pdfium::IPage& page) { return page.FormFieldOnChar(character, flags); });
+    sendFormEvent(index, [character, flags](Pdfium::IPage& page) {
+        return page.FormFieldOnChar(character, flags);
+    });
+    return true;
 }
+
+namespace {
+void CopyToClipboard(const QVariant& selected) {
+    const QString text = selected.toString();
+    if (!text.isEmpty()) ClipboardWrapper::GetClipboard().SetText(text);
+}
+}  // namespace
 
 void PagesModel::formFieldOnCopy(int index) {
     if (!isPageIndexValid(index)) {
         emit unknownError();
         return;
     }
-    std::u16string selected;
-    runOnEnginePage(index,
-                    [&](Pdfium::IPage& page) { selected = page.GetFormFieldSelectedText(); });
-    if (!selected.empty())
-        ClipboardWrapper::GetClipboard().SetText(QString::fromStdU16String(selected));
+    // Answered with the selected text, which redraws nothing.
+    m_hoverProbe->RunThen(
+        index,
+        [](Pdfium::IPage& page) {
+            return QVariant(QString::fromStdU16String(page.GetFormFieldSelectedText()));
+        },
+        [this, index](const QVariant& selected) {
+            CopyToClipboard(selected);
+            emit formFieldEventAnswered(index, false);
+        });
 }
 
 void PagesModel::formFieldOnPaste(int index) {
@@ -144,21 +143,32 @@ void PagesModel::formFieldOnPaste(int index) {
         return;
     }
     const std::u16string text = ClipboardWrapper::GetClipboard().GetText().toStdU16String();
-    runOnEnginePage(index, [&](Pdfium::IPage& page) { page.ReplaceFormFieldSelection(text); });
-    redrawPage(index);
+    sendFormEvent(index, [text](Pdfium::IPage& page) {
+        page.ReplaceFormFieldSelection(text);
+        return true;
+    });
 }
 
 void PagesModel::formFieldOnCut(int index) {
-    formFieldOnCopy(index);
     if (!isPageIndexValid(index)) {
+        emit unknownError();  // as the copy step
         emit unknownError();
         return;
     }
-    runOnEnginePage(index, [&](Pdfium::IPage& page) {
-        page.FormFieldOnKeyDown(kDeleteKey, 0);
-        page.FormFieldOnKeyUp(kDeleteKey, 0);
-    });
-    redrawPage(index);
+    // The selection is read and deleted in one task, so no key in between can change it.
+    m_hoverProbe->RunThen(
+        index,
+        [](Pdfium::IPage& page) {
+            const QString selected = QString::fromStdU16String(page.GetFormFieldSelectedText());
+            page.FormFieldOnKeyDown(kDeleteKey, 0);
+            page.FormFieldOnKeyUp(kDeleteKey, 0);
+            return QVariant(selected);
+        },
+        [this, index](const QVariant& selected) {
+            CopyToClipboard(selected);
+            if (isPageIndexValid(index)) redrawPage(index);
+            emit formFieldEventAnswered(index, true);
+        });
 }
 
 }  // namespace Kestrix::PDF

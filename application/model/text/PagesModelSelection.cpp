@@ -40,9 +40,10 @@ QPointF PagesModel::toPageSpace(int index, double x, double y) const {
 
 void PagesModel::UpdatePage(int index) {
     if (!isPageIndexValid(index)) return;
-    for (const auto& object :
-         m_pageData->GetPages()[static_cast<std::size_t>(index)].GetPageObjects())
-        if (object) emit object->objectChanged();
+    // A page without a handle has no overlays to tell.
+    if (Page* page = m_pageData->GetPages().Find(static_cast<std::size_t>(index)))
+        for (const auto& object : page->GetPageObjects())
+            if (object) emit object->objectChanged();
     emit dataChanged(this->index(index), this->index(index), {});
 }
 
@@ -191,16 +192,18 @@ bool PagesModel::moveSelectionToEnd(int index) {
 void PagesModel::deselectText() {
     m_pendingSelections.Clear();
     m_selectionRefused = false;
-    for (Page& page : m_pageData->GetPages())
+    m_pageData->GetPages().ForEachMade([](std::size_t, Page& page) {
         if (HighlightTextPageObject* layer = SelectionLayerOf(page)) layer->ResetSelection();
+    });
 }
 
 bool PagesModel::isAnyTextSelected() {
-    for (Page& page : m_pageData->GetPages()) {
+    bool selected = false;
+    m_pageData->GetPages().ForEachMade([&](std::size_t, Page& page) {
         const HighlightTextPageObject* layer = SelectionLayerOf(page);
-        if (layer && layer->HasHighlight()) return true;
-    }
-    return false;
+        selected = selected || (layer && layer->HasHighlight());
+    });
+    return selected;
 }
 
 void PagesModel::selectAllTextInPage(int index) {
@@ -228,7 +231,9 @@ void PagesModel::copySelectedTextToClipboard() {
     QString collected;
     const auto& pages = m_pageData->GetPages();
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const HighlightTextPageObject* layer = SelectionLayerOf(m_pageData->GetPages()[i]);
+        // A page without a handle has nothing selected.
+        Page* page = pages.Find(i);
+        const HighlightTextPageObject* layer = page ? SelectionLayerOf(*page) : nullptr;
         const auto range = layer ? lastRange(*layer) : std::nullopt;
         if (!range || range->first == -1 || range->second == -1) continue;
         const auto text = fetchPageText(static_cast<int>(i));

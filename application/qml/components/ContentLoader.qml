@@ -16,6 +16,9 @@ Item {
     property bool isEdit: false
     property bool isAddTextModeEnabled: false
     readonly property Item contentView: documentLoader.item
+    // A hidden tab lets its document view go; what the view showed (scroll position, zoom, panels)
+    // is kept here and the view made anew from it when the tab is shown again.
+    property var viewState: null
 
     signal contentViewOpened()
     signal startPageOpened()
@@ -24,6 +27,16 @@ Item {
     function release() {
         isActiveView = false
         released = true
+        updateDocumentView()
+    }
+
+    function updateDocumentView() {
+        var shown = isActiveView && !isStartPage && !released
+        if (shown === documentLoader.active)
+            return
+        if (!shown)
+            viewState = documentLoader.item.captureViewState()
+        documentLoader.active = shown
     }
 
     function announce() {
@@ -51,10 +64,12 @@ Item {
                                                       ? CommonConstants.sideBarStates.TextSideBar
                                                       : CommonConstants.sideBarStates.Disabled)
     onIsActiveViewChanged: {
+        updateDocumentView()
         if (isActiveView)
             announce()
     }
     onIsStartPageChanged: {
+        updateDocumentView()
         if (isActiveView)
             announce()
     }
@@ -77,9 +92,13 @@ Item {
         Loader {
             id: documentLoader
             anchors.fill: parent
-            active: !rootLayout.isStartPage && !rootLayout.released
+            active: false
             sourceComponent: ContentView {
                 isActive: rootLayout.isActiveView
+            }
+            onLoaded: {
+                if (rootLayout.viewState)
+                    item.restoreViewState(rootLayout.viewState)
             }
         }
     }

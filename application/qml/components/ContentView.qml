@@ -76,6 +76,36 @@ Item {
         }
     }
 
+    // What the view shows, kept by its tab while hidden (ContentLoader.qml).
+    function captureViewState() {
+        return {
+            previewState: previewState,
+            sideBarState: sideBarState,
+            zoomMode: zoomMode,
+            zoom: mainToolbar ? mainToolbar.zoomItem.zoomValue : -1,
+            searchText: mainToolbar ? mainToolbar.searchText : "",
+            searchMatches: sideBar ? sideBar.matchCount : -1,
+            pages: pagesView ? pagesView.captureViewState() : null,
+            thumbnails: thumbnailList ? thumbnailList.captureViewState() : null
+        }
+    }
+    // Takes the state back without acting on it: the panels, zoom and page model are as they were.
+    function restoreViewState(state) {
+        previewState = state.previewState
+        sideBarState = state.sideBarState
+        zoomMode = state.zoomMode
+        if (mainToolbar && state.zoom > 0)
+            mainToolbar.zoomItem.restoreZoom(state.zoom)
+        if (mainToolbar)
+            mainToolbar.searchText = state.searchText
+        if (sideBar)
+            sideBar.matchCount = state.searchMatches
+        if (pagesView && state.pages)
+            pagesView.restoreViewState(state.pages)
+        if (thumbnailList && state.thumbnails)
+            thumbnailList.restoreViewState(state.thumbnails)
+    }
+
     function setZoomMode(mode) {
         if (isActive)
             zoomMode = mode

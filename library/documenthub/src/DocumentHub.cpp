@@ -81,6 +81,10 @@ void DocumentHub::ExecuteWithDocument(const std::int64_t& id, DocumentTask&& tas
     m_impl->SubmitDocumentTask(id, std::move(task));
 }
 
+void DocumentHub::DrawWithDocument(const std::int64_t& id, DrawingTask task) {
+    m_impl->SubmitDrawing({id, std::move(task)});
+}
+
 std::future<void> DocumentHub::MovePages(const std::int64_t& id, const PageList& pages,
                                          std::uint32_t target) {
     return m_impl->SubmitMove({id, target, pages});

@@ -50,7 +50,11 @@ public:
         ViewType viewType;
         std::int32_t width;
         std::int32_t height;
+        // How often a request the user waits for stopped this render; it runs to its end after
+        // kMaxRenderInterruptions, so that a stream of such requests never starves it.
+        std::int32_t interruptions = 0;
     };
+    static constexpr std::int32_t kMaxRenderInterruptions = 8;
     struct OpenDocumentTask {
         ioPath path;
         std::string password;
@@ -127,6 +131,12 @@ public:
     // Page operations (PageOperations.cpp)
     std::future<void> SubmitRotation(const RotationPageTask& task);
     void SubmitDocumentTask(DocumentId id, DocumentTask&& task);
+    struct DrawingRequest {
+        DocumentId documentId;
+        DrawingTask task;
+        std::int32_t interruptions = 0;  // as PageImageTask's
+    };
+    void SubmitDrawing(DrawingRequest request);
     std::future<void> SubmitImport(ImportPageTask task);
     std::future<void> SubmitMove(MovePagesTask task);
     std::future<void> SubmitDelete(DeletePagesTask task);
@@ -177,25 +187,39 @@ private:
     };
 
     // The asynchronous render the worker runs right now, so that a newer request for the same
-    // page at another size, a cancellation or a close can stop it.
+    // page at another size, a cancellation or a close can stop it (aborted), and a request the
+    // user waits for can put it off (interrupted: it is drawn again afterwards).
     struct RunningRender {
         PageImageTask task{};
         std::shared_ptr<Pdfium::IPageRenderer> renderer;
         bool aborted = false;
+        bool interrupted = false;
     };
 
     // Worker (Worker.cpp)
     void ThreadFunction();
     bool HasWork() const;
+    // Requests someone waits for: every kind but the renders and the searches.
+    bool HasWaitedRequests() const;
     void RunPass();
+    void ServeWaitedRequests();
+    // Puts the running asynchronous render off for a request the user waits for.
+    void InterruptRunningRender();
     template <class Record>
     void Process(TaskQueue<Record>& queue);
+    // Process, but the document tasks submitted before the queue's first entry run first:
+    // what a task did (a key typed into a field, an object written) is in what a later request
+    // (a save, an export) sees.
+    template <class Record>
+    void ProcessAfterEarlierTasks(TaskQueue<Record>& queue);
     void Wake();
-    // Queues `body(record)` on `queue`, wakes the worker and returns the result's future.
+    // Queues `body(record)` on `queue` as a request someone waits for, wakes the worker and
+    // returns the result's future.
     template <class Result, class Record, class Body>
     std::future<Result> Submit(TaskQueue<Record>& queue, Record record, Body body) {
         std::future<Result> future =
-            Enqueue<Result>(m_lock, queue, std::move(record), std::move(body));
+            Enqueue<Result>(m_lock, m_nextSequence, queue, std::move(record), std::move(body));
+        InterruptRunningRender();
         Wake();
         return future;
     }
@@ -216,6 +240,7 @@ private:
     PageInfo GetPageInfo(const PageTask& task);
     void AsyncPageInfoStep();
     void RenderStep(RenderSet& set);
+    void DrawingStep();
     QImage RenderPageImage(const std::shared_ptr<Pdfium::IDocument>& document,
                            const PageImageTask& task,
                            std::shared_ptr<Pdfium::IPageRenderer> renderer = nullptr);
@@ -257,6 +282,7 @@ private:
     RenderSet m_pageViewRenders;
     RenderSet m_otherViewRenders;
     TaskQueue<PageImageTask> m_pageImages;
+    std::deque<DrawingRequest> m_drawings;
     std::deque<PageTask> m_asyncPageInfos;
     TaskQueue<PageTask> m_pageInfos;
     TaskQueue<OpenDocumentTask> m_opens;
@@ -277,6 +303,7 @@ private:
     TaskQueue<DocumentId> m_closes;
     std::map<DocumentId, OpenDocumentEntry> m_documents;
     DocumentId m_nextDocumentId = 0;
+    std::uint64_t m_nextSequence = 0;  // numbers queued requests in order of submission
     std::int64_t m_nextSearchId = 0;
     RunningSearch m_runningSearch;
     RunningRender m_runningRender;

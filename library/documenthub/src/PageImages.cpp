@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "HubImpl.h"
 #include "PageLists.h"
@@ -43,6 +44,7 @@ void DocumentHub::Impl::SubmitPageInfoAsync(const PageTask& task) {
             m_asyncPageInfos.end());
         m_asyncPageInfos.push_back(task);
     }
+    InterruptRunningRender();
     Wake();
 }
 
@@ -79,10 +81,13 @@ void DocumentHub::Impl::CancelAsync(const PageTask& task) {
         m_asyncPageInfos.end());
 }
 
+// A render too: it waits its turn between the others.
 std::future<QImage> DocumentHub::Impl::SubmitRender(const PageImageTask& task) {
-    return Submit<QImage>(m_pageImages, task, [this](const PageImageTask& t) {
-        return RenderPageImage(FindDocument(t.documentId), t);
-    });
+    std::future<QImage> image = Enqueue<QImage>(
+        m_lock, m_nextSequence, m_pageImages, task,
+        [this](const PageImageTask& t) { return RenderPageImage(FindDocument(t.documentId), t); });
+    Wake();
+    return image;
 }
 
 IPDFProvider::PageInfo DocumentHub::Impl::GetPageInfo(const PageTask& task) {
@@ -130,17 +135,64 @@ void DocumentHub::Impl::RenderStep(RenderSet& set) {
     const QImage image = RenderPageImage(FindDocument(task.documentId), task, renderer);
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        const bool aborted = m_runningRender.aborted;
+        const RunningRender ran = m_runningRender;
         m_runningRender = {};
-        if (aborted) {
+        if (ran.aborted) {
             VLOG(10) << "Render of page " << task.page << " of document " << task.documentId
                      << " stopped";
+            return;
+        }
+        if (ran.interrupted) {
+            // Drawn again once the waited requests are served, unless a newer request of the
+            // page took its place meanwhile.
+            PageImageTask again = task;
+            ++again.interruptions;
+            set.insert(again);
             return;
         }
     }
     NotifyObservers("OnPageImageRendered", [&](IPageInfoObserver* observer) {
         observer->OnPageImageRendered(task.documentId, task.page, task.viewType, image);
     });
+}
+
+void DocumentHub::Impl::SubmitDrawing(DrawingRequest request) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_drawings.push_back(std::move(request));
+    }
+    Wake();
+}
+
+// As RenderStep, for a drawing of its own: no page request of the views ever matches it.
+void DocumentHub::Impl::DrawingStep() {
+    constexpr std::uint32_t kNoPage = std::numeric_limits<std::uint32_t>::max();
+    DrawingRequest request;
+    std::shared_ptr<Pdfium::IPageRenderer> renderer = Pdfium::CreatePageRenderer();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_drawings.empty()) return;
+        request = std::move(m_drawings.front());
+        m_drawings.pop_front();
+        m_runningRender = {
+            {request.documentId, kNoPage, IPageInfoObserver::PageView, 0, 0, request.interruptions},
+            renderer};
+    }
+    std::shared_ptr<Pdfium::IDocument> document = FindDocument(request.documentId);
+    bool drawn = false;
+    try {
+        drawn = request.task(document, *renderer);
+    } catch (const std::exception& error) {
+        LOG(WARNING) << "Drawing for document " << request.documentId
+                     << " failed: " << error.what();
+        drawn = true;  // not to be tried again
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    const RunningRender ran = m_runningRender;
+    m_runningRender = {};
+    if (drawn || ran.aborted || !ran.interrupted) return;
+    ++request.interruptions;
+    m_drawings.push_front(std::move(request));
 }
 
 QImage DocumentHub::Impl::RenderPageImage(const std::shared_ptr<Pdfium::IDocument>& document,

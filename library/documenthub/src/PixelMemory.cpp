@@ -42,6 +42,15 @@ public:
         m_keptBytes += bytes;
     }
 
+    void Clear() {
+        std::vector<Buffer> freed;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            freed.swap(m_free);
+            m_keptBytes = 0;
+        }
+    }
+
 private:
     struct Buffer {
         std::unique_ptr<uchar[]> data;
@@ -85,6 +94,10 @@ QImage AllocateRecycledImage(const QSize& size) {
     if (image.isNull()) return {};  // the lease then frees the memory itself
     lease.release();
     return image;
+}
+
+void ReleaseRecycledImageMemory() {
+    Pool()->Clear();
 }
 
 }  // namespace Kestrix::PDF

@@ -9,5 +9,7 @@ namespace Kestrix::PDF {
 // runs out. Its memory is recycled once every copy of the image is gone: fresh memory for every
 // page cost a page fault each 4 KiB, which made rendering a document markedly slower.
 QImage AllocateRecycledImage(const QSize& size);
+// Frees the memory kept for recycling; images still in use give theirs back when they go.
+void ReleaseRecycledImageMemory();
 
 }  // namespace Kestrix::PDF

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -14,19 +15,22 @@ template <class Record>
 struct QueuedTask {
     Record record;
     std::packaged_task<void()> work;
+    std::uint64_t sequence = 0;  // order of submission among all queues
 };
 
 template <class Record>
 using TaskQueue = std::deque<QueuedTask<Record>>;
 
-// Appends `body(record)` to `queue` under `lock` and returns the future of its result.
+// Appends `body(record)` to `queue` under `lock`, numbered from `sequence`, and returns the
+// future of its result.
 template <class Result, class Record, class Body>
-std::future<Result> Enqueue(std::mutex& lock, TaskQueue<Record>& queue, Record record, Body body) {
+std::future<Result> Enqueue(std::mutex& lock, std::uint64_t& sequence, TaskQueue<Record>& queue,
+                            Record record, Body body) {
     std::packaged_task<Result()> task(
         [body = std::move(body), record]() mutable -> Result { return body(record); });
     std::future<Result> future = task.get_future();
     std::lock_guard<std::mutex> guard(lock);
-    queue.push_back({std::move(record), std::packaged_task<void()>(std::move(task))});
+    queue.push_back({std::move(record), std::packaged_task<void()>(std::move(task)), ++sequence});
     return future;
 }
 

@@ -4,7 +4,9 @@
 #include <tuple>
 
 #include "HubImpl.h"
+#include "PixelMemory.h"
 #include "docengine/PdfiumInitializer.h"
+#include "documenthub/FreedMemory.h"
 
 namespace Kestrix::PDF {
 
@@ -34,13 +36,18 @@ bool DocumentHub::Impl::OnWorker() const {
     return std::this_thread::get_id() == m_workerId.load();
 }
 
-bool DocumentHub::Impl::HasWork() const {
-    return !(m_pageViewRenders.empty() && m_otherViewRenders.empty() && m_pageImages.empty() &&
-             m_asyncPageInfos.empty() && m_pageInfos.empty() && m_opens.empty() &&
+bool DocumentHub::Impl::HasWaitedRequests() const {
+    return !(m_asyncPageInfos.empty() && m_pageInfos.empty() && m_opens.empty() &&
              m_bounds.empty() && m_textObjects.empty() && m_documentTasks.empty() &&
              m_rotations.empty() && m_imports.empty() && m_saves.empty() && m_exports.empty() &&
              m_moves.empty() && m_deletions.empty() && m_blankPages.empty() &&
-             m_linkTests.empty() && m_links.empty() && m_searches.empty() && m_closes.empty());
+             m_linkTests.empty() && m_links.empty() && m_closes.empty());
+}
+
+bool DocumentHub::Impl::HasWork() const {
+    return HasWaitedRequests() ||
+           !(m_pageViewRenders.empty() && m_otherViewRenders.empty() && m_drawings.empty() &&
+             m_pageImages.empty() && m_searches.empty());
 }
 
 void DocumentHub::Impl::ThreadFunction() {
@@ -69,29 +76,82 @@ void DocumentHub::Impl::Process(TaskQueue<Record>& queue) {
     if (work.valid()) work();
 }
 
-// One entry of every queue, in this fixed order, so that no kind of request starves another.
+template <class Record>
+void DocumentHub::Impl::ProcessAfterEarlierTasks(TaskQueue<Record>& queue) {
+    for (;;) {
+        std::packaged_task<void()> work;
+        bool earlierTask = false;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (queue.empty()) return;
+            earlierTask = !m_documentTasks.empty() &&
+                          m_documentTasks.front().sequence < queue.front().sequence;
+            if (earlierTask) {
+                work = std::move(m_documentTasks.front().work);
+                m_documentTasks.pop_front();
+            } else {
+                work = std::move(queue.front().work);
+                queue.pop_front();
+            }
+        }
+        work();
+        if (!earlierTask) return;
+    }
+}
+
+// Requests someone waits for (a click, a key, a save, an opening, page sizes) go ahead of the
+// renders, whose seconds-long pages would otherwise hold them up: before each render or search
+// step they are all served, one of each kind per round in this fixed order, so that no kind
+// starves another.
 void DocumentHub::Impl::RunPass() {
-    Process(m_opens);
-    AsyncPageInfoStep();
-    Process(m_pageInfos);
+    ServeWaitedRequests();
     RenderStep(m_pageViewRenders);
+    ServeWaitedRequests();
+    DrawingStep();
+    ServeWaitedRequests();
     RenderStep(m_otherViewRenders);
+    ServeWaitedRequests();
     Process(m_pageImages);
-    Process(m_bounds);
-    Process(m_textObjects);
-    Process(m_rotations);
-    Process(m_documentTasks);
-    Process(m_imports);
-    Process(m_saves);
-    Process(m_exports);
-    Process(m_moves);
-    Process(m_deletions);
-    Process(m_blankPages);
-    Process(m_linkTests);
-    Process(m_links);
+    ServeWaitedRequests();
     SearchStep();
     PurgeStoppedSearches();
-    Process(m_closes);
+}
+
+void DocumentHub::Impl::ServeWaitedRequests() {
+    // Bounded, so that requests made faster than they are served still leave room for renders.
+    constexpr int kMaxRounds = 16;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (!HasWaitedRequests()) return;
+        }
+        Process(m_opens);
+        AsyncPageInfoStep();
+        Process(m_pageInfos);
+        Process(m_bounds);
+        Process(m_textObjects);
+        ProcessAfterEarlierTasks(m_rotations);
+        Process(m_documentTasks);
+        ProcessAfterEarlierTasks(m_imports);
+        ProcessAfterEarlierTasks(m_saves);
+        ProcessAfterEarlierTasks(m_exports);
+        ProcessAfterEarlierTasks(m_moves);
+        ProcessAfterEarlierTasks(m_deletions);
+        ProcessAfterEarlierTasks(m_blankPages);
+        Process(m_linkTests);
+        Process(m_links);
+        ProcessAfterEarlierTasks(m_closes);
+    }
+}
+
+void DocumentHub::Impl::InterruptRunningRender() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    RunningRender& running = m_runningRender;
+    if (!running.renderer || running.aborted || running.interrupted ||
+        running.task.interruptions >= kMaxRenderInterruptions)
+        return;
+    running.interrupted = true;
+    running.renderer->Abort();
 }
 
 std::shared_ptr<Pdfium::IDocument> DocumentHub::Impl::FindDocument(DocumentId id) const {
@@ -108,7 +168,7 @@ std::future<void> DocumentHub::Impl::SubmitClose(DocumentId id) {
         m_searches.erase(std::remove_if(m_searches.begin(), m_searches.end(),
                                         [id](const SearchTask& s) { return s.documentId == id; }),
                          m_searches.end());
-        m_closes.push_back({id, std::move(task)});
+        m_closes.push_back({id, std::move(task), ++m_nextSequence});
         AbortRunningRender([id](const PageImageTask& running) { return running.documentId == id; });
         CancelRunningSearch(guard, [id](const RunningSearch& s) { return s.documentId == id; });
     }
@@ -126,6 +186,13 @@ void DocumentHub::Impl::CloseTask(DocumentId id) {
         closed = std::move(it->second);
         m_documents.erase(it);
     }
+    closed = {};
+    // What the document and the images drawn for it held goes back to the system, not only to
+    // the allocator: a closed tab must leave the program as small as before it opened. The
+    // engine's caches hold the fonts of closed documents through their glyphs.
+    Pdfium::PdfiumInitializer::Instance().ReleaseCaches();
+    ReleaseRecycledImageMemory();
+    ReturnFreedMemory();
     VLOG(10) << "Closed document " << id;
 }
 
@@ -144,6 +211,8 @@ void DocumentHub::Impl::EraseTasksForDocument(DocumentId id) {
             m_asyncPageInfos.end());
         m_searches.erase(std::remove_if(m_searches.begin(), m_searches.end(), ofDocument),
                          m_searches.end());
+        m_drawings.erase(std::remove_if(m_drawings.begin(), m_drawings.end(), ofDocument),
+                         m_drawings.end());
         ExtractMatching(m_pageImages, ofDocument, dropped);
         ExtractMatching(m_pageInfos, ofDocument, dropped);
         ExtractMatching(m_bounds, ofDocument, dropped);

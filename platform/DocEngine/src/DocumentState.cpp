@@ -21,10 +21,26 @@ bool PageReachable(fz_context* ctx, pdf_document* doc, int index) {
     return found;
 }
 
+// A root that lists exactly as many kids as it counts pages lists the pages themselves. Telling
+// so costs no page object: finding the last page of such a flat tree reads every one of them,
+// seconds for a hundred thousand pages.
+bool ListsItsPages(fz_context* ctx, pdf_document* doc, int claimed) {
+    bool flat = false;
+    fz_try(ctx) {
+        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+        flat = pdf_array_len(ctx, pdf_dict_get(ctx, root, PDF_NAME(Kids))) == claimed;
+    }
+    fz_catch(ctx) {
+        flat = false;
+    }
+    return flat;
+}
+
 // The tree's /Count is only a claim: a file may state far more pages than its tree holds.
 // Lookups succeed for a prefix of the indexes, so the real count is found by bisection.
 int CountReachablePages(fz_context* ctx, pdf_document* doc, int claimed) {
-    if (claimed <= 0 || PageReachable(ctx, doc, claimed - 1)) return std::max(claimed, 0);
+    if (claimed <= 0 || ListsItsPages(ctx, doc, claimed) || PageReachable(ctx, doc, claimed - 1))
+        return std::max(claimed, 0);
     int reachable = 0;          // pages [0, reachable) are known to load
     int missing = claimed - 1;  // the first index known not to
     while (reachable < missing) {

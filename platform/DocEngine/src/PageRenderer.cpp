@@ -6,6 +6,7 @@
 
 #include "FocusOverlay.h"
 #include "Page.h"
+#include "StoppableDevice.h"
 
 namespace Kestrix::PDF::Pdfium {
 
@@ -45,6 +46,7 @@ public:
         m_aborted = true;
         __atomic_store_n(&m_cookie.abort, 1, __ATOMIC_RELAXED);
     }
+    bool WasAborted() const override { return m_aborted; }
 
 private:
     // A field that cannot be laid out still shows its page, without the marks.
@@ -88,12 +90,14 @@ private:
                                              bitmap.GetWidth(), bitmap.GetHeight(), nullptr, alpha,
                                              bitmap.GetStride(), bitmap.GetBuffer());
             device = fz_new_draw_device(ctx, fz_identity, pixmap);
+            WatchForAbort(device, cookie);
             pdf_run_page_with_usage(ctx, page->page(), device, ctm, print ? "Print" : "View",
                                     cookie);
             DrawFocusMarks(ctx, device, marks, ctm);
             fz_close_device(ctx, device);
         }
         fz_always(ctx) {
+            StopWatching();
             fz_drop_device(ctx, device);
             fz_drop_pixmap(ctx, pixmap);
         }
@@ -101,8 +105,12 @@ private:
             failed = true;
         }
         if (failed) {
-            LOG(WARNING) << "Page " << page->index()
-                         << " could not be drawn: " << fz_caught_message(ctx);
+            // A render stopped on purpose is no failure of the page.
+            if (fz_caught(ctx) == FZ_ERROR_ABORT)
+                VLOG(10) << "Drawing page " << page->index() << " stopped";
+            else
+                LOG(WARNING) << "Page " << page->index()
+                             << " could not be drawn: " << fz_caught_message(ctx);
             return false;
         }
         if (cookie->errors) VLOG(10) << "Page " << page->index() << " drawn with errors";

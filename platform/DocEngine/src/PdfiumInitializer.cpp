@@ -26,4 +26,11 @@ bool PdfiumInitializer::IsInitialized() const {
     return HasCurrentEngineContext();
 }
 
+void PdfiumInitializer::ReleaseCaches() {
+    if (!HasCurrentEngineContext()) return;
+    fz_context* ctx = CurrentEngineContext()->get();
+    fz_purge_glyph_cache(ctx);
+    fz_empty_store(ctx);
+}
+
 }  // namespace Kestrix::PDF::Pdfium

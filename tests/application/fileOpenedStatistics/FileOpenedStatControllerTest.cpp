@@ -52,6 +52,7 @@ public:
         return {};
     }
     void ExecuteWithDocument(const std::int64_t&, DocumentTask&&) override {}
+    void DrawWithDocument(const std::int64_t&, DrawingTask) override {}
     std::future<void> MovePages(const std::int64_t&, const PageList&, std::uint32_t) override {
         return {};
     }
@@ -91,7 +92,6 @@ public:
     std::future<void> CloseDoument(const std::int64_t&) override { return {}; }
 };
 
-
 class FileOpenedStatControllerTest : public ::testing::Test {
 protected:
     FileOpenedStatControllerTest() : tracker(new RecordingTracker) {
@@ -123,11 +123,12 @@ TEST_F(FileOpenedStatControllerTest, AnOpeningReportsHowTheFileCameAndWhatItIs) 
                                 {"passwordGiven", false}});
     ASSERT_EQ(tracker->events.size(), 1u);
     EXPECT_EQ(tracker->events[0].name, "FILE_OPENED");
-    EXPECT_EQ(tracker->events[0].parameters, (RecordingTracker::Parameters{{"ADDING_METHOD", "MENU"},
-                                                                       {"FILE_SIZE", "9"},
-                                                                       {"PAGES", "3"},
-                                                                       {"ANY_PASS", "NO"},
-                                                                       {"OPENED_TABS", "2"}}));
+    EXPECT_EQ(tracker->events[0].parameters,
+              (RecordingTracker::Parameters{{"ADDING_METHOD", "MENU"},
+                                            {"FILE_SIZE", "9"},
+                                            {"PAGES", "3"},
+                                            {"ANY_PASS", "NO"},
+                                            {"OPENED_TABS", "2"}}));
 }
 
 TEST_F(FileOpenedStatControllerTest, ProtectionFlagsAndTheGivenPasswordAreReported) {

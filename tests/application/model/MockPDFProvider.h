@@ -46,6 +46,7 @@ public:
     MOCK_METHOD(std::future<void>, RotatePage, (const std::int64_t&, std::uint32_t, PageRotation),
                 (override));
     MOCK_METHOD(void, ExecuteWithDocument, (const std::int64_t&, DocumentTask&&), (override));
+    MOCK_METHOD(void, DrawWithDocument, (const std::int64_t&, DrawingTask), (override));
     MOCK_METHOD(std::future<void>, MovePages, (const std::int64_t&, const PageList&, std::uint32_t),
                 (override));
     MOCK_METHOD(std::future<void>, ImportPages,

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "PagesModelFixture.h"
+#include "model/text/PageLayers.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Testing;
@@ -25,6 +26,38 @@ TEST_F(PageDataTest, RegistersFirstAndEveryPageGetsItsTwoLayers) {
     EXPECT_EQ(objects[1]->GetState(), PageObject::New);
     EXPECT_EQ(page(1).GetPageIndex(), 1);
     EXPECT_EQ(preview(2).GetPageIndex(), 2);
+}
+
+// A long document keeps a handle only for the pages something uses: they are made when asked
+// for, and once many were made, those nothing holds, shows or highlights are let go.
+TEST_F(PageDataTest, HandlesAreMadeWhenAskedForAndLetGoWhenNothingUsesThem) {
+    ON_CALL(provider(), GetPageCount(kDocumentId)).WillByDefault(::testing::Return(2000));
+    MakeModel();
+    auto& pages = data().GetPages();
+    auto& previews = data().GetPreviews();
+    ASSERT_EQ(pages.size(), 2000u);
+    EXPECT_EQ(pages.Find(1500), nullptr);
+    EXPECT_EQ(previews.Find(1500), nullptr);
+
+    const Page held = model->GetPageData(1500);
+    EXPECT_EQ(held.GetPageIndex(), 1500);
+    Page shown = page(1);
+    shown.Activate();
+    SearchLayerOf(page(2))->AddHighlight(0, 0);
+    UI::Preview thumbnail = preview(3);
+    thumbnail.Activate();
+    // A walk over every page, as writing back the page objects does.
+    for (std::size_t i = 0; i < pages.size(); ++i) pages[i].GetPageObjects();
+    EXPECT_NE(pages.Find(10), nullptr);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(pages.Find(10), nullptr);
+    EXPECT_EQ(pages.Find(1999), nullptr);
+    for (const std::size_t kept : {1, 2, 1500}) EXPECT_NE(pages.Find(kept), nullptr) << kept;
+    EXPECT_NE(previews.Find(3), nullptr);
+    // Made anew, a page is what it was: its index and its two layers.
+    EXPECT_EQ(page(10).GetPageIndex(), 10);
+    EXPECT_EQ(page(10).GetPageObjects().size(), 2u);
 }
 
 TEST_F(PageDataTest, UnknownPageAsksForInformationThenForTheImageAtDevicePixels) {
@@ -210,7 +243,9 @@ TEST_F(PageDataTest, HiddenDocumentHoldsNoImagesAndAsksAgainWhenShown) {
     DeliverImage(0, IPageInfoObserver::ThumbnailView);
     ASSERT_TRUE(shown.IsImageValid());
 
-    EXPECT_CALL(provider(), CancelAsyncTasks(kDocumentId, _, _)).Times(6);
+    // Only a page with a handle can have asked for anything.
+    EXPECT_CALL(provider(), CancelAsyncTasks(kDocumentId, 0u, _)).Times(2);
+    EXPECT_CALL(provider(), CancelAsyncTasks(kDocumentId, ::testing::Ne(0u), _)).Times(0);
     EXPECT_CALL(provider(), GeneratePageImageAsync(_, _, _, _, _)).Times(0);
     EXPECT_CALL(provider(), GetPageInfoAsync(_, _, _)).Times(0);
     model->SetShown(false);

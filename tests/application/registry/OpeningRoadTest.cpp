@@ -76,12 +76,14 @@ TEST_F(RegistryTest, WrongThenRightPasswordOpensTheDocumentOnce) {
 
     Open(locked, "RECENT");
     registry->openDocumentWithPassword({{"url", Url(locked)}, {"password", "wrong"}});
+    WaitForOpenings();
     EXPECT_EQ(log, QStringList({"passwordRequested " + locked, "allDocumentsOpened",
                                 "passwordRequested " + locked}));
     EXPECT_FALSE(Published(locked));
 
     log.clear();
     registry->openDocumentWithPassword({{"url", Url(locked)}, {"password", "open-sesame"}});
+    WaitForOpenings();
     EXPECT_EQ(log,
               QStringList({"documentOpened " + locked, "fitToWidth", "addToRecent " + locked}));
     EXPECT_TRUE(Published(locked));
@@ -240,6 +242,7 @@ TEST_F(RegistryTest, ContextPropertiesComeAndGoWithTheirDocuments) {
 
 TEST_F(RegistryTest, AUrlThatNamesNoLocalFileIsRefusedAsItCame) {
     registry->openDocument({{"url", QUrl("https://example.org/a.pdf")}});
+    WaitForOpenings();
     EXPECT_EQ(log, QStringList({"documentOpenFailed https://example.org/a.pdf This file may have "
                                 "been moved or deleted.",
                                 "removeRecent https://example.org/a.pdf", "TrackError 0",

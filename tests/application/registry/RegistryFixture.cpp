@@ -1,5 +1,7 @@
 #include "RegistryFixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQmlContext>
 
 #include "DocumentKeys.h"
@@ -51,12 +53,22 @@ RegistryTest::~RegistryTest() {
 
 void RegistryTest::Open(const QString& path, const QString& method) {
     registry->openDocument({{"url", Url(path)}, {"method", method}});
+    WaitForOpenings();
 }
 
 void RegistryTest::OpenAll(const QStringList& paths) {
     QList<QUrl> urls;
     for (const QString& path : paths) urls << Url(path);
     registry->openDocuments({{"urls", QVariant::fromValue(urls)}, {"method", "DROP"}});
+    WaitForOpenings();
+}
+
+void RegistryTest::WaitForOpenings() {
+    QElapsedTimer patience;
+    patience.start();
+    while (registry->IsOpening() && patience.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(registry->IsOpening()) << "the openings never finished";
 }
 
 bool RegistryTest::Published(const QString& key) const {

@@ -37,7 +37,9 @@ protected:
     // Where the getting-started document lives in these tests.
     QString GettingStartedFolder() const { return Path("GettingStarted3/"); }
     static QUrl Url(const QString& path) { return QUrl::fromLocalFile(path); }
+    // Each waits until the registry has taken every opening asked for.
     void Open(const QString& path, const QString& method = "MENU");
+    void WaitForOpenings();
     void OpenAll(const QStringList& paths);
     // Whether the page model of the document is published under its root-context name.
     bool Published(const QString& key) const;

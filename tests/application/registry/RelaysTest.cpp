@@ -42,6 +42,7 @@ TEST_F(RegistryTest, TheGettingStartedDocumentIsReportedOnlyFromTheOpeningBatch)
     registry->closeModel(Url(start));
     log.clear();
     registry->openDocumentWithPassword({{"url", Url(start)}});
+    WaitForOpenings();
     EXPECT_FALSE(log.contains("TrackOpenGettingStarted"));
     EXPECT_TRUE(registry->IsGettingStarted(start));
     EXPECT_FALSE(registry->IsGettingStarted(Path("other.pdf")));

@@ -20,6 +20,7 @@ TEST_F(RegistryTest, RestoringTabsSkipsLostFilesSilentlyAndNeverDoublesATab) {
     log.clear();
 
     registry->SetDocumentTabs({a, Path("gone.pdf"), c, b});
+    WaitForOpenings();
 
     EXPECT_EQ(log, QStringList({"documentOpened " + a, "documentOpened " + b}));
     EXPECT_EQ(registry->GetDocumentTabs().size(), 3u);
@@ -27,6 +28,7 @@ TEST_F(RegistryTest, RestoringTabsSkipsLostFilesSilentlyAndNeverDoublesATab) {
 
     log.clear();
     registry->SetCurrentDoc(b);
+    WaitForOpenings();
     registry->CreateRecentEntry(c);
     EXPECT_EQ(log, QStringList({"tabSwitchRequested " + b, "addToRecent " + c}));
 }
@@ -43,6 +45,7 @@ TEST_F(RegistryTest, TabListRoundTripsThroughTheNextRun) {
     log.clear();
 
     registry->SetDocumentTabs(saved);
+    WaitForOpenings();
     EXPECT_EQ(log.size(), 2);
     auto restored = registry->GetDocumentTabs();
     std::sort(restored.begin(), restored.end());

@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <functional>
 
 #include "TextModelFixture.h"
 #include "model/text/FormKeyFlags.h"
@@ -51,12 +52,30 @@ protected:
         if (answers.isEmpty() && !answers.wait(10000)) return false;
         return answers.first().at(1).toBool();
     }
+    // Sends an event with `send` and waits for the field's answer: whether it took the event.
+    // False when nothing was sent.
+    bool Answered(const std::function<bool()>& send) {
+        QSignalSpy answers(m_model.get(), &PagesModel::formFieldEventAnswered);
+        if (!send()) return false;
+        if (answers.isEmpty() && !answers.wait(10000)) return false;
+        return answers.first().at(1).toBool();
+    }
+    bool Char(const QString& key, bool ctrl = false) {
+        return Answered([&] {
+            return m_model->formFieldOnChar(0, key, false, false, ctrl, false, false, false);
+        });
+    }
+    bool KeyDown(int key) {
+        return Answered([&] {
+            return m_model->formFieldOnKeyDown(0, key, false, false, false, false, false, false);
+        });
+    }
+    void Clipboard(void (PagesModel::*operation)(int)) {
+        Answered([&] { return (m_model.get()->*operation)(0), true; });
+    }
     bool Type(const QString& text) {
         bool all = true;
-        for (QChar c : text)
-            all =
-                m_model->formFieldOnChar(0, QString(c), false, false, false, false, false, false) &&
-                all;
+        for (QChar c : text) all = Char(QString(c)) && all;
         return all;
     }
     // The saved file as an independent tool reads it.
@@ -101,8 +120,7 @@ TEST_F(FormFieldTest, TypedValueIsSavedAndChangesTheDocumentOnce) {
     QSignalSpy rows(m_model.get(), &PagesModel::dataChanged);
     ASSERT_TRUE(Focus(50, 715));
     EXPECT_EQ(rows.count(), 1) << "the focused field is drawn";
-    EXPECT_FALSE(m_model->formFieldOnKeyDown(0, kF1, false, false, false, false, false, false))
-        << "a key the field does not use";
+    EXPECT_FALSE(KeyDown(kF1)) << "a key the field does not use";
     WorkerSettled();
     EXPECT_EQ(changed.count(), 0) << "an ignored key changes nothing";
     EXPECT_TRUE(Type("Hi"));
@@ -125,7 +143,7 @@ TEST_F(FormFieldTest, CharactersOutsideTheBasicPlaneStayWhole) {
     EXPECT_FALSE(
         m_model->formFieldOnChar(0, smile.right(1), false, false, false, false, false, false))
         << "a lone half is refused";
-    EXPECT_TRUE(m_model->formFieldOnChar(0, smile, false, false, false, false, false, false));
+    EXPECT_TRUE(Char(smile));
     QString saved = QString::fromStdString(SavedObject(6)).toUpper();
     EXPECT_TRUE(saved.contains("FEFFD83DDE00")) << saved.toStdString();
 }
@@ -135,8 +153,8 @@ TEST_F(FormFieldTest, ReadOnlyAndMaximumLengthHold) {
     EXPECT_FALSE(Type("abcd"));
     ASSERT_TRUE(Focus(50, 515));
     EXPECT_FALSE(Type("x"));
-    EXPECT_FALSE(m_model->formFieldOnKeyDown(0, kDelete, false, false, false, false, false, false));
-    m_model->formFieldOnPaste(0);
+    EXPECT_FALSE(KeyDown(kDelete));
+    Clipboard(&PagesModel::formFieldOnPaste);
     const std::string saved = SavedObject(7);
     EXPECT_NE(saved.find("/V (abc)"), std::string::npos) << saved;
     EXPECT_NE(SavedObject(8).find("/V (keep)"), std::string::npos);
@@ -145,17 +163,16 @@ TEST_F(FormFieldTest, ReadOnlyAndMaximumLengthHold) {
 TEST_F(FormFieldTest, CutAndPasteGoThroughTheSystemClipboard) {
     ASSERT_TRUE(Focus(50, 715));
     ASSERT_TRUE(Type("abc"));
-    ASSERT_TRUE(m_model->formFieldOnChar(0, QString(QChar(1)), false, false, true, false, false,
-                                         false));  // select all
-    m_model->formFieldOnCut(0);
+    ASSERT_TRUE(Char(QString(QChar(1)), true));  // select all
+    Clipboard(&PagesModel::formFieldOnCut);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "abc");
     QGuiApplication::clipboard()->setText("xyz");
-    m_model->formFieldOnPaste(0);
-    m_model->formFieldOnPaste(0);
+    Clipboard(&PagesModel::formFieldOnPaste);
+    Clipboard(&PagesModel::formFieldOnPaste);
     EXPECT_NE(SavedObject(6).find("/V (xyzxyz)"), std::string::npos);
 
     QGuiApplication::clipboard()->setText("kept");
-    m_model->formFieldOnCopy(0);  // nothing selected
+    Clipboard(&PagesModel::formFieldOnCopy);  // nothing selected
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
 }
 

@@ -8,7 +8,6 @@
 #include <QPointF>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 #include <future>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "PagesModelFixture.h"
 #include "PdfFixtures.h"
 #include "WorkerAnswers.h"
+#include "model/BridgeAnswers.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF::Testing {
@@ -47,7 +47,7 @@ protected:
     }
     // Hands the model the worker's answers to what it asked so far.
     void AnswersArrived() {
-        QThreadPool::globalInstance()->waitForDone();
+        BridgeAnswers::Instance().WaitForAll();
         QCoreApplication::processEvents();
     }
     // Lets the model take everything the worker did for it so far: a task queued now runs after
@@ -57,6 +57,7 @@ protected:
         std::future<void> done = barrier.get_future();
         m_hub->ExecuteWithDocument(m_id, std::move(barrier));
         done.wait();
+        BridgeAnswers::Instance().WaitForAll();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }

@@ -57,11 +57,16 @@ private:
         return true;
     }
 
-    // Typing starts once the clicked field has the focus, as a user sees its caret first.
+    // Typing starts once the clicked field has the focus, as a user sees its caret first. A
+    // click made while the new document still took its zoom may have missed the field: the user
+    // clicks again.
     bool fillIn() {
         QQuickWindow* window = qobject_cast<QQuickWindow*>(m_page->window());
         QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
-        if (!focused || !focused->property("formPageIndex").isValid()) return false;
+        if (!focused || !focused->property("formPageIndex").isValid()) {
+            if (++m_unfocusedPolls % kPollsBeforeClickingAgain == 0) clickName();
+            return false;
+        }
         QTest::keyClick(window, Qt::Key_A);
         QTest::keyClick(window, Qt::Key_Tab);
         QTest::keyClick(window, Qt::Key_B);
@@ -82,7 +87,9 @@ private:
         return g_saved;
     }
 
+    static constexpr int kPollsBeforeClickingAgain = 10;
     StepDriver m_driver;
+    int m_unfocusedPolls = 0;
     QQuickItem* m_page = nullptr;
     QQuickItem* m_view = nullptr;
 };

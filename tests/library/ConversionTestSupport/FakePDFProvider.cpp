@@ -147,6 +147,9 @@ void FakePDFProvider::ExecuteWithDocument(const std::int64_t&, DocumentTask&& ta
     std::shared_ptr<Pdfium::IDocument> none;
     task(none);
 }
+void FakePDFProvider::DrawWithDocument(const std::int64_t&, DrawingTask) {
+    Unused();
+}
 std::future<void> FakePDFProvider::MovePages(const std::int64_t&, const PageList&, std::uint32_t) {
     Unused();
 }

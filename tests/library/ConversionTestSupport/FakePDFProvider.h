@@ -58,6 +58,7 @@ public:
                                                                         std::uint32_t) override;
     std::future<void> RotatePage(const std::int64_t&, std::uint32_t, PageRotation) override;
     void ExecuteWithDocument(const std::int64_t&, DocumentTask&&) override;
+    void DrawWithDocument(const std::int64_t&, DrawingTask) override;
     std::future<void> MovePages(const std::int64_t&, const PageList&, std::uint32_t) override;
     std::future<void> ImportPages(const std::int64_t&, const std::int64_t&, const PageList&,
                                   int) override;

@@ -44,13 +44,21 @@ std::int64_t HubTest::NewDocument(int pages) {
     return id;
 }
 
+// A search takes one step per pass, at its end: a one-page search started once the last has
+// answered answers in a later pass. Four such answers lie beyond two whole passes.
 void HubTest::Barrier() {
-    for (int pass = 0; pass < 2; ++pass) {
-        std::packaged_task<void(std::shared_ptr<Kestrix::PDF::Pdfium::IDocument>&)> noop(
-            [](std::shared_ptr<Kestrix::PDF::Pdfium::IDocument>&) {});
-        std::future<void> done = noop.get_future();
-        m_hub->ExecuteWithDocument(-1, std::move(noop));
+    if (m_barrierDocument < 0) m_barrierDocument = NewDocument(1);
+    for (int pass = 0; pass < 4; ++pass) {
+        auto stepped = std::make_shared<std::promise<void>>();
+        std::future<void> done = stepped->get_future();
+        const std::int64_t search = m_hub->SearchInDocument(
+            m_barrierDocument, 0, u"x",
+            [stepped](std::uint32_t, const std::vector<Kestrix::PDF::SearchResultInfo>&,
+                      const std::shared_ptr<Kestrix::PDF::Pdfium::ITextObject>&) {
+                stepped->set_value();
+            });
         Get(done);
+        m_hub->StopSearch(search);
     }
 }
 

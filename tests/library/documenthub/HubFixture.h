@@ -64,6 +64,7 @@ protected:
 
     QTemporaryDir m_dir;
     WorkerGate m_gate;
+    std::int64_t m_barrierDocument = -1;  // made by the first Barrier()
     std::unique_ptr<DocumentHub> m_hub = std::make_unique<DocumentHub>();
 };
 

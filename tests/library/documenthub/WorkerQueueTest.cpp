@@ -1,12 +1,15 @@
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "HubFixture.h"
+#include "docengine/PageRenderer.h"
 
 namespace Folvex::Test {
 namespace {
 
 using DocumentPtr = std::shared_ptr<Kestrix::PDF::Pdfium::IDocument>;
+using Kestrix::PDF::Pdfium::IPageRenderer;
 
 template <class T>
 bool IsReady(const std::shared_future<T>& future) {
@@ -26,9 +29,10 @@ bool IsBrokenPromise(std::future<T>& future) {
 
 class WorkerQueueTest : public HubTest {};
 
-// Each kind of request gets one turn per pass, in the fixed order of the pass: of three
-// images and a save queued together, the first image and the save are served in one pass.
-TEST_F(WorkerQueueTest, OnePassServesOneRequestOfEachKindInFixedOrder) {
+// Requests someone waits for go ahead of renders: of three images, a creation, a save and a
+// document task queued together, the others are served before any image; so is a request made
+// while they are served. The images follow, one per render step.
+TEST_F(WorkerQueueTest, RequestsWaitedForAreServedBeforeRenders) {
     const std::int64_t id = NewDocument(3);
     HoldWorker(id);
     std::shared_future<QImage> images[3];
@@ -37,36 +41,36 @@ TEST_F(WorkerQueueTest, OnePassServesOneRequestOfEachKindInFixedOrder) {
     const std::shared_future<bool> saved = m_hub->SaveDocumentAs(id, PathOf("order.pdf")).share();
     const std::shared_future<IPDFProvider::OpenDocInfo> created = m_hub->CreateDocument().share();
 
-    // Document tasks run after the page images and before saves, one per pass.
     struct Seen {
-        bool images[3];
+        bool anyImage;
         bool saved;
         bool created;
     };
-    std::vector<std::future<Seen>> passes;
-    for (int pass = 0; pass < 3; ++pass) {
-        auto seen = std::make_shared<std::promise<Seen>>();
-        passes.push_back(seen->get_future());
-        IPDFProvider::DocumentTask task([=](DocumentPtr&) {
-            seen->set_value({{IsReady(images[0]), IsReady(images[1]), IsReady(images[2])},
-                             IsReady(saved),
-                             IsReady(created)});
-        });
-        m_hub->ExecuteWithDocument(id, std::move(task));
-    }
+    const auto seeing = [&](std::shared_ptr<std::promise<Seen>> seen) {
+        return [=](DocumentPtr&) {
+            seen->set_value({IsReady(images[0]) || IsReady(images[1]) || IsReady(images[2]),
+                             IsReady(saved), IsReady(created)});
+        };
+    };
+    auto first = std::make_shared<std::promise<Seen>>();
+    auto second = std::make_shared<std::promise<Seen>>();
+    std::future<Seen> firstSeen = first->get_future();
+    std::future<Seen> secondSeen = second->get_future();
+    IPDFProvider::DocumentTask task([&, first, second](DocumentPtr& document) {
+        seeing(first)(document);
+        m_hub->ExecuteWithDocument(id, IPDFProvider::DocumentTask(seeing(second)));
+    });
+    m_hub->ExecuteWithDocument(id, std::move(task));
     m_gate.Release();
 
-    const Seen first = Get(passes[0]);
-    EXPECT_TRUE(first.images[0]);
-    EXPECT_FALSE(first.images[1]);
-    EXPECT_FALSE(first.saved);    // saves come after document tasks
-    EXPECT_FALSE(first.created);  // the held pass had passed the open step
-    const Seen second = Get(passes[1]);
-    EXPECT_TRUE(second.images[1]);
-    EXPECT_FALSE(second.images[2]);
-    EXPECT_TRUE(second.saved);
-    EXPECT_TRUE(second.created);
-    EXPECT_TRUE(Get(passes[2]).images[2]);
+    const Seen atFirst = Get(firstSeen);
+    EXPECT_FALSE(atFirst.anyImage);
+    EXPECT_TRUE(atFirst.created);  // opens come first in a round
+    EXPECT_FALSE(atFirst.saved);   // saves after document tasks
+    const Seen atSecond = Get(secondSeen);
+    EXPECT_FALSE(atSecond.anyImage);
+    EXPECT_TRUE(atSecond.saved);
+    for (auto& image : images) EXPECT_FALSE(image.get().isNull());
     EXPECT_TRUE(saved.get());
     EXPECT_EQ(created.get().documentId, id + 1);
 }
@@ -81,13 +85,14 @@ TEST_F(WorkerQueueTest, DocumentIdsCountOnlySuccessesAndSearchIdsAreIndependent)
     EXPECT_EQ(m_hub->SearchInDocument(1, 0, u"x", nullptr), 1);
 }
 
+// A close is served with the other requests waited for, after those of its round and before
+// any render: what of its document is still queued then is dropped.
 TEST_F(WorkerQueueTest, ClosingDropsQueuedRequestsOfThatDocumentOnly) {
     const std::int64_t id = NewDocument(2);
     const std::int64_t other = NewDocument(1);
     HoldWorker(id);
-    std::future<QImage> servedInHeldPass = m_hub->GeneratePageImage(id, 0, 8, 8);
-    std::future<QImage> dropped = m_hub->GeneratePageImage(id, 1, 8, 8);
-    std::future<IPDFProvider::PageInfo> droppedInfo = m_hub->GetPageInfo(id, 0);
+    std::future<QImage> droppedImage = m_hub->GeneratePageImage(id, 0, 8, 8);
+    std::future<IPDFProvider::PageInfo> servedInfo = m_hub->GetPageInfo(id, 0);
     std::future<void> servedRotation = m_hub->RotatePage(id, 0, IPDFProvider::RotateClockwise);
     std::future<void> droppedRotation = m_hub->RotatePage(id, 1, IPDFProvider::RotateClockwise);
     std::future<QImage> otherDocument = m_hub->GeneratePageImage(other, 0, 8, 8);
@@ -95,9 +100,8 @@ TEST_F(WorkerQueueTest, ClosingDropsQueuedRequestsOfThatDocumentOnly) {
     m_gate.Release();
 
     Get(closed);
-    EXPECT_FALSE(Get(servedInHeldPass).isNull());
-    EXPECT_TRUE(IsBrokenPromise(dropped));
-    EXPECT_TRUE(IsBrokenPromise(droppedInfo));
+    EXPECT_TRUE(IsBrokenPromise(droppedImage));
+    EXPECT_EQ(Get(servedInfo).size.width, 595);
     EXPECT_NO_THROW(Get(servedRotation));
     EXPECT_TRUE(IsBrokenPromise(droppedRotation));
     EXPECT_FALSE(Get(otherDocument).isNull());
@@ -106,6 +110,48 @@ TEST_F(WorkerQueueTest, ClosingDropsQueuedRequestsOfThatDocumentOnly) {
     // Requests made after the close are answered as for any id that is not open.
     EXPECT_TRUE(Get(m_hub->GeneratePageImage(id, 0, 8, 8)).isNull());
     EXPECT_EQ(Get(m_hub->GetPageInfo(id, 0)).size.width, 0);
+}
+
+// A drawing waits behind the requests someone waits for, is stopped by one that comes while it
+// draws and is drawn again once that one is served; a close drops one still queued.
+TEST_F(WorkerQueueTest, DrawingsGiveWayToWaitedRequestsAndGoWithTheirDocument) {
+    const std::int64_t id = NewDocument(1);
+    const std::int64_t closing = NewDocument(1);
+    HoldWorker(id);
+    std::atomic<int> runs{0};
+    std::promise<void> started;
+    std::promise<bool> redrawnAfterInfo;
+    std::shared_future<IPDFProvider::PageInfo> info;
+    std::shared_future<void> taskQueuedLater;
+    m_hub->DrawWithDocument(id, [&](DocumentPtr& document, IPageRenderer& renderer) {
+        EXPECT_TRUE(document);
+        if (++runs == 1) {
+            EXPECT_TRUE(IsReady(taskQueuedLater)) << "a waited request queued later goes first";
+            started.set_value();
+            while (!renderer.WasAborted()) std::this_thread::yield();
+            return false;
+        }
+        redrawnAfterInfo.set_value(IsReady(info));
+        return true;
+    });
+    std::atomic<bool> droppedRan{false};
+    m_hub->DrawWithDocument(closing, [&](DocumentPtr&, IPageRenderer&) {
+        droppedRan = true;
+        return true;
+    });
+    std::future<void> closed = m_hub->CloseDoument(closing);
+    IPDFProvider::DocumentTask later([](DocumentPtr&) {});
+    taskQueuedLater = later.get_future().share();
+    m_hub->ExecuteWithDocument(id, std::move(later));
+    m_gate.Release();
+
+    started.get_future().wait();
+    info = m_hub->GetPageInfo(id, 0).share();
+    EXPECT_TRUE(Get(redrawnAfterInfo.get_future()));
+    EXPECT_EQ(runs, 2);
+    Get(closed);
+    Barrier();
+    EXPECT_FALSE(droppedRan);
 }
 
 TEST_F(WorkerQueueTest, DocumentTaskOfUnknownIdGetsNullDocument) {

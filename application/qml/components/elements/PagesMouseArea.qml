@@ -125,7 +125,10 @@ MouseArea {
             view.handleEditPress(hit, function() { view.modelCall("applyChangesToPdf") })
             return
         }
-        if (!rootLayout.isEdit) {
+        // A press on a link the pointer rests on is a click on it: the page's text, which a
+        // selection needs and which takes the engine as long as the page takes to draw, would
+        // only hold up the link.
+        if (!rootLayout.isEdit && !isTrue(view.modelCall("isInsideLinkArea", hit.index, hit.x, hit.y))) {
             view.deselectText()
             prevSelectionPageIndex = hit.index
             selectingText = view.modelCall("startTextSelection", hit.index, hit.x, hit.y) !== false

@@ -85,6 +85,40 @@ FocusScope {
         blockYHandler = false
     }
 
+    // The page at the top of the view and how far into it the view is scrolled, kept while the
+    // tab is hidden: the list's own offsets depend on the heights of pages it has not made.
+    function captureViewState() {
+        var top = pageIndexNear(pagesList.contentX, pagesList.contentY)
+        var item = top >= 0 ? pagesList.itemAtIndex(top) : null
+        return {
+            currentIndex: pagesList.currentIndex,
+            zoomPercent: zoomPercent,
+            selectedPageObjectIndex: selectedPageObjectIndex,
+            atBeginning: pagesList.atYBeginning || !item,
+            topPage: top,
+            intoTopPage: item ? pagesList.contentY - item.y : 0,
+            contentX: pagesList.contentX
+        }
+    }
+    function restoreViewState(state) {
+        zoomPercent = state.zoomPercent
+        selectedPageObjectIndex = state.selectedPageObjectIndex
+        mustCallGotToOnPageSizeUpdate = false
+        blockYHandler = true
+        pagesList.currentIndex = state.currentIndex
+        pagesList.forceLayout()
+        if (state.atBeginning) {
+            pagesList.positionViewAtBeginning()
+        } else {
+            pagesList.positionViewAtIndex(state.topPage, ListView.Beginning)
+            var item = pagesList.itemAtIndex(state.topPage)
+            if (item)
+                pagesList.contentY = ContentHelper.clampY(pagesList, item.y + state.intoTopPage)
+        }
+        pagesList.contentX = ContentHelper.clampX(pagesList, state.contentX)
+        blockYHandler = false
+    }
+
     function contentWidthExceeded() { return ContentHelper.widthExceeded(pagesView, pagesList.currentItem) }
     function contentHeightExceeded() { return ContentHelper.heightExceeded(pagesView, pagesList.currentItem) }
     function contentScrollPageUp() { ContentHelper.scrollPageUp(getFlickable()) }

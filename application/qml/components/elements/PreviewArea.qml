@@ -42,6 +42,17 @@ FocusScope {
     signal deselectObjects()
 
     function setFocus() { forceActiveFocus() }
+    function captureViewState() {
+        return { currentIndex: currentIndex, selectedItems: selectedItems,
+                 contentY: previewList.contentY }
+    }
+    function restoreViewState(state) {
+        currentIndex = state.currentIndex
+        selectedItems = state.selectedItems
+        previewList.forceLayout()
+        previewList.contentY = Math.max(0, Math.min(state.contentY,
+                                                    previewList.contentHeight - previewList.height))
+    }
     function selectAllPages() { MultiselectHelper.selectAll(previewArea) }
     function lastSelected() { return selectedItems.length > 0 ? selectedItems[selectedItems.length - 1] : currentIndex }
 

@@ -18,9 +18,14 @@ Rectangle {
     width: 170
     color: "#455d7c"
 
-    onVisibleChanged: {
-        if (!visible)
-            matchCount = -1
+    // The count belongs to the search: it goes when the search is closed, not while the bar is
+    // out of sight (a hidden tab, the full-screen thumbnails).
+    Connections {
+        target: contentView
+        function onSideBarStateChanged() {
+            if (contentView.sideBarState !== sideBar.states.SearchSideBar)
+                sideBar.matchCount = -1
+        }
     }
 
     Connections {

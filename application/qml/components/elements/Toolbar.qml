@@ -31,6 +31,7 @@ Rectangle {
     readonly property bool pagesProtected: pageModel ? pageModel.isEditPagesProtected() : false
     readonly property bool printProtected: pageModel ? pageModel.isPrintProtected() : false
     readonly property alias zoomItem: zoom
+    property alias searchText: searchField.text
 
     signal changeFSPState()
     signal gotoNextPage()

@@ -71,12 +71,23 @@ Item {
     }
     // With its own document: another tab may be current by the time this one refits.
     function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue, rootLayout.thisFilePath) }
+    // A view made anew for a tab shown again takes its document's zoom back without zooming.
+    property bool restoringZoom: false
+    function restoreZoom(value) {
+        restoringZoom = true
+        zoomValue = value
+        fitWidthButton.checked = contentView.zoomMode === modes.FitToWidth
+        fitHeightButton.checked = contentView.zoomMode === modes.FitToHeight
+        restoringZoom = false
+    }
 
     // Hidden fit buttons keep their room: the zoom buttons stay where they were.
     width: 209
     height: CommonConstants.toolbarButtonHeight
 
     onZoomValueChanged: {
+        if (restoringZoom)
+            return
         var state = ZoomRules.stateFor(zoomValue, fitWidthValue(), fitHeightValue())
         fitWidthButton.checked = state.fitWidth
         fitHeightButton.checked = state.fitHeight

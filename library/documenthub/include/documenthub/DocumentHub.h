@@ -41,6 +41,7 @@ public:
     std::future<void> RotatePage(const std::int64_t& id, std::uint32_t page,
                                  PageRotation rotation) override;
     void ExecuteWithDocument(const std::int64_t& id, DocumentTask&& task) override;
+    void DrawWithDocument(const std::int64_t& id, DrawingTask task) override;
     std::future<void> MovePages(const std::int64_t& id, const PageList& pages,
                                 std::uint32_t target) override;
     std::future<void> ImportPages(const std::int64_t& sourceId, const std::int64_t& destinationId,

@@ -14,6 +14,10 @@
 
 namespace Kestrix::PDF {
 
+namespace Pdfium {
+class IPageRenderer;
+}
+
 // The one interface through which the program reaches PDF documents.
 // Queued operations return a future and run on the implementation's worker thread;
 // page information and images arrive through IPageInfoObserver; the remaining
@@ -24,6 +28,9 @@ public:
     using PageList = std::vector<std::uint32_t>;
     using FormChangeCallback = std::function<void()>;
     using DocumentTask = std::packaged_task<void(std::shared_ptr<Pdfium::IDocument>&)>;
+    // Draws with the document and the renderer given; false when the renderer was stopped.
+    using DrawingTask =
+        std::function<bool(std::shared_ptr<Pdfium::IDocument>&, Pdfium::IPageRenderer&)>;
     // Called on the worker once per page searched, also when the page has no match.
     using SearchCallback =
         std::function<void(std::uint32_t page, const std::vector<SearchResultInfo>& hits,
@@ -81,6 +88,9 @@ public:
     virtual std::future<void> RotatePage(const std::int64_t& id, std::uint32_t page,
                                          PageRotation rotation) = 0;
     virtual void ExecuteWithDocument(const std::int64_t& id, DocumentTask&& task) = 0;
+    // Runs `task` in the renders' turn, behind every request someone waits for: such a request
+    // stops its renderer, and a stopped task runs again afterwards.
+    virtual void DrawWithDocument(const std::int64_t& id, DrawingTask task) = 0;
     virtual std::future<void> MovePages(const std::int64_t& id, const PageList& pages,
                                         std::uint32_t target) = 0;
     virtual std::future<void> ImportPages(const std::int64_t& sourceId,

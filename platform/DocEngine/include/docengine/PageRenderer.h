@@ -24,6 +24,8 @@ public:
     virtual Status GetStatus() const = 0;
     // Any thread: a Render under way stops soon and, like every later one, returns Failed.
     virtual void Abort() = 0;
+    // Whether Abort was called: a Failed render was then stopped, not broken.
+    virtual bool WasAborted() const = 0;
 };
 
 std::unique_ptr<IPageRenderer> CreatePageRenderer();

@@ -13,6 +13,9 @@ public:
     void InitLibrary();
     void Uninitialize();
     bool IsInitialized() const;
+    // Drops what the engine of the calling thread keeps for reuse (drawn glyphs with the fonts
+    // they hold, decoded images and fonts); it is made again when a page needs it.
+    void ReleaseCaches();
 
 private:
     PdfiumInitializer() = default;

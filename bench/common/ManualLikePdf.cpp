@@ -1,4 +1,4 @@
-#include "BenchDocuments.h"
+#include "ManualLikePdf.h"
 
 #include <QFile>
 #include <QFont>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "HeavyPdf.h"
+namespace Folvex::Bench {
 
 namespace {
 
@@ -23,34 +23,33 @@ QImage Picture(int seed) {
     return image;
 }
 
-void WriteMixed(const QString& path, int pages) {
+}  // namespace
+
+bool WriteManualLikePdf(const QString& path, int pages) {
     QPdfWriter writer(path);
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
+    if (!painter.isActive()) return false;
     const QStringList families{"DejaVu Serif", "DejaVu Sans", "DejaVu Sans Mono"};
     for (int page = 0; page < pages; ++page) {
         if (page > 0) writer.newPage();
+        painter.setFont(QFont("DejaVu Serif", 18, QFont::Bold));
+        painter.drawText(QPointF(60, 40), QString("Chapter %1").arg(page / 10 + 1));
         painter.drawImage(QRectF(60, 420, 475, 316), Picture(page % 8));
         for (int line = 0; line < 30; ++line) {
             painter.setFont(QFont(families[line % families.size()], 10 + line % 3));
-            painter.drawText(QPointF(60, 60 + line * 12),
+            painter.drawText(QPointF(60, 70 + line * 12),
                              QString("Page %1, line %2: the quick brown fox jumps over the lazy "
                                      "dog, 0123456789.")
                                  .arg(page + 1)
                                  .arg(line + 1));
         }
+        painter.setFont(QFont("DejaVu Sans", 9));
+        painter.drawText(QPointF(290, 800), QString::number(page + 1));
     }
+    return painter.end() && QFile::exists(path);
 }
 
-}  // namespace
-
-BenchDocuments::BenchDocuments() {
-    mixed = folder.filePath("mixed.pdf");
-    WriteMixed(mixed, 60);
-    heavy = folder.filePath("heavy.pdf");
-    QFile file(heavy);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QByteArray::fromStdString(Folvex::Test::BuildHeavyPdf(1, 36, 4)));
-}
+}  // namespace Folvex::Bench

@@ -1,0 +1,117 @@
+// Twenty documents through the window as a user opens, shows and closes them, with resident
+// memory read after each stage has settled.
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "ManualLikePdf.h"
+#include "ProgramUnderTest.h"
+#include "ScenarioRun.h"
+#include "ScenarioSteps.h"
+#include "Scenarios.h"
+#include "UserInput.h"
+
+namespace Folvex::Bench {
+
+namespace {
+
+using namespace ProgramUnderTest;
+
+constexpr int kDocuments = 20;
+constexpr int kManualPages = 100;
+// Thumbnails and pages of the shown tab drawn, deferred deletions run.
+constexpr int kSettleMs = 2500;
+
+constexpr double kTwentyDocumentsTargetMB = 150;
+constexpr double kExtraDocumentTargetMB = 5;
+constexpr double kAfterClosingTargetRatio = 1.3;
+
+struct Measures {
+    double one = 0;
+    double five = 0;
+    double twenty = 0;
+    double twentyAfterSwitching = 0;
+    double afterClosing = 0;
+    bool gaveUp = false;
+};
+Measures g_measures;
+QStringList g_files;
+
+class Driver : public QObject {
+public:
+    Driver() : m_driver(steps(), &g_measures.gaveUp, 600000) {}
+
+private:
+    std::vector<std::function<bool()>> steps() {
+        std::vector<std::function<bool()>> steps{[] { return Tabs() != nullptr; }};
+        for (int i = 0; i < kDocuments; ++i) {
+            steps.push_back([i] {
+                OpenAsTheDialogDoes({g_files[i]});
+                return true;
+            });
+            steps.push_back([i] { return TabCount() == i + 1 && CurrentPageDrawn(); });
+            if (i == 0 || i == 4 || i == kDocuments - 1) {
+                steps.push_back(Pause(kSettleMs));
+                double* measure = i == 0   ? &g_measures.one
+                                  : i == 4 ? &g_measures.five
+                                           : &g_measures.twenty;
+                steps.push_back([measure] { return *measure = ResidentMB(), true; });
+            }
+        }
+        for (int i = 0; i < kDocuments; ++i) {
+            steps.push_back([] {
+                UserInput::Key(Tabs(), Qt::Key_Tab, Qt::ControlModifier);
+                return true;
+            });
+            steps.push_back([i] { return CurrentTab() == i && CurrentPageDrawn(); });
+        }
+        steps.push_back(Pause(kSettleMs));
+        steps.push_back([] { return g_measures.twentyAfterSwitching = ResidentMB(), true; });
+        for (int left = kDocuments - 1; left >= 1; --left) {
+            steps.push_back([] {
+                UserInput::Key(Tabs(), Qt::Key_W, Qt::ControlModifier);
+                return true;
+            });
+            steps.push_back([left] { return TabCount() == left && CurrentPageDrawn(); });
+        }
+        steps.push_back(Pause(kSettleMs));
+        steps.push_back([] { return g_measures.afterClosing = ResidentMB(), true; });
+        return steps;
+    }
+
+    StepDriver m_driver;
+};
+
+}  // namespace
+
+int RunTabsScenario() {
+    QTemporaryDir home;
+    const QString manual = home.filePath("manual.pdf");
+    bool written = false;
+    WithGuiApplication([&] { written = WriteManualLikePdf(manual, kManualPages); });
+    if (!written) {
+        ReportFailure("cannot write the manual");
+        return 0;
+    }
+    for (int i = 0; i < kDocuments; ++i) {
+        g_files << home.filePath(QString("manual-%1.pdf").arg(i + 1));
+        QFile::copy(manual, g_files.back());
+    }
+    RunProgram(home, {}, StartDriverOf<Driver>);
+    if (g_measures.gaveUp) {
+        ReportFailure("the window did not get through the tabs");
+        return 0;
+    }
+    const Measures& m = g_measures;
+    ReportMeasure("one_document_MB", m.one);
+    ReportFigure("MB_per_extra_document_of_the_first_five", (m.five - m.one) / 4,
+                 kExtraDocumentTargetMB);
+    ReportFigure("twenty_documents_MB", m.twenty, kTwentyDocumentsTargetMB);
+    ReportFigure("twenty_documents_after_showing_each_MB", m.twentyAfterSwitching,
+                 kTwentyDocumentsTargetMB);
+    ReportFigure("after_closing_19_to_one_document", m.afterClosing / m.one,
+                 kAfterClosingTargetRatio);
+    return 0;
+}
+
+}  // namespace Folvex::Bench

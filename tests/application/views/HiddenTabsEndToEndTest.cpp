@@ -1,0 +1,185 @@
+// Switches between two documents of the real program and closes one: the hidden tab lets its
+// document view go and, shown again, has it back as the user left it (page, scroll position,
+// zoom and the search in the side bar); a closed tab's page model goes with it.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <string>
+
+#include "ProgramUnderTest.h"
+#include "UserInput.h"
+
+namespace {
+
+using namespace ProgramUnderTest;
+using namespace UserInput;
+
+// What the user sees of a document view.
+struct ViewShown {
+    int page = -1;
+    double contentY = -1;
+    double pageWidth = -1;
+    QString zoom;
+    QString searchText;
+    QString matches;
+};
+
+struct Outcome {
+    ViewShown left;
+    ViewShown back;
+    bool hiddenViewReleased = false;
+    bool hiddenModelKept = false;
+    bool closedModelGone = false;
+    bool closedModelUnpublished = false;
+    bool gaveUp = false;
+};
+Outcome g_outcome;
+QString g_first;
+QString g_second;
+
+class Driver : public QObject {
+public:
+    Driver()
+        : m_driver({[this] { return findTabs(); }, [this] { return zoomIn(); },
+                    [this] { return scroll(); }, [this] { return search(); },
+                    [this] { return searched(); }, [this] { return openSecond(); },
+                    [this] { return secondShown(); }, [this] { return returnToFirst(); },
+                    [this] { return firstShownAgain(); }, [this] { return closeSecond(); },
+                    [this] { return secondGone(); }},
+                   &g_outcome.gaveUp, 60000) {}
+
+private:
+    QQuickItem* content(int tab) const {
+        return qobject_cast<QQuickItem*>(CallView(m_tabs, "contentAt", tab).value<QObject*>());
+    }
+    int tabCount() const { return m_tabs->property("count").toInt(); }
+    int currentTab() const { return m_tabs->property("currentIndex").toInt(); }
+    static bool drawn(int pages) {
+        QQuickItem* list = FindPagesList();
+        if (!list || list->property("count").toInt() != pages) return false;
+        QQuickItem* page = PageItemAt(list, list->property("currentIndex").toInt());
+        return page && page->property("imageOriginalWidth").toInt() > 0;
+    }
+    static QString textOf(const char* name) {
+        QQuickItem* item = Visible(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    static ViewShown shown() {
+        QQuickItem* list = FindPagesList();
+        const int page = list->property("currentIndex").toInt();
+        QQuickItem* item = PageItemAt(list, page);
+        return {page,
+                list->property("contentY").toDouble(),
+                item ? item->width() : -1,
+                textOf("zoomInput"),
+                textOf("searchFieldToolbar"),
+                textOf("searchMatchCount")};
+    }
+
+    bool findTabs() {
+        const QList<QQuickItem*> found = ItemsNamed("mainWindow");
+        if (found.isEmpty() || !drawn(30)) return false;
+        m_tabs = found.first();
+        m_window = m_tabs->window();
+        m_zoomBefore = textOf("zoomInput");
+        return true;
+    }
+    bool zoomIn() {
+        Click(Visible("zoomInButton"));
+        return textOf("zoomInput") != m_zoomBefore;
+    }
+    bool scroll() {
+        Wheel(FindPagesList(), -20);
+        return FindPagesList()->property("currentIndex").toInt() > 2;
+    }
+    bool search() {
+        QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+        if (!Visible("searchFieldToolbar")) return false;
+        for (const char key : std::string("Page 2")) QTest::keyClick(m_window, key);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        return true;
+    }
+    bool searched() {
+        if (!Visible("searchMatchCount")) return false;
+        g_outcome.left = shown();
+        return true;
+    }
+    bool openSecond() {
+        const QVariantMap opening{{"urls", QVariantList{QUrl::fromLocalFile(g_second)}},
+                                  {"method", "DROP"}};
+        QMetaObject::invokeMethod(RegistryOf(m_tabs), "openDocuments", Q_ARG(QVariantMap, opening));
+        return true;
+    }
+    bool secondShown() {
+        if (tabCount() != 2 || currentTab() != 1 || !drawn(3)) return false;
+        m_secondModel = ModelOf(EnclosingPageView(FindPagesList()));
+        g_outcome.hiddenViewReleased =
+            content(0)->property("contentView").value<QObject*>() == nullptr &&
+            ItemsNamed("pagesList").size() == 1;
+        g_outcome.hiddenModelKept = content(0)->property("thisModel").value<QObject*>() != nullptr;
+        return true;
+    }
+    bool returnToFirst() {
+        Key(m_tabs, Qt::Key_Tab, Qt::ControlModifier);
+        return true;
+    }
+    bool firstShownAgain() {
+        if (currentTab() != 0 || !drawn(30)) return false;
+        g_outcome.back = shown();
+        return true;
+    }
+    bool closeSecond() {
+        if (currentTab() != 1) {
+            Key(m_tabs, Qt::Key_Tab, Qt::ControlModifier);
+            return false;
+        }
+        Key(m_tabs, Qt::Key_W, Qt::ControlModifier);
+        return true;
+    }
+    // The model is deleted once the event loop comes back.
+    bool secondGone() {
+        g_outcome.closedModelGone = m_secondModel.isNull();
+        QVariant published;
+        QMetaObject::invokeMethod(RegistryOf(m_tabs), "getModel", Q_RETURN_ARG(QVariant, published),
+                                  Q_ARG(QUrl, QUrl::fromLocalFile(g_second)));
+        g_outcome.closedModelUnpublished = !published.isValid();
+        return tabCount() == 1 && g_outcome.closedModelGone;
+    }
+
+    StepDriver m_driver;
+    QQuickItem* m_tabs = nullptr;
+    QWindow* m_window = nullptr;
+    QString m_zoomBefore;
+    QPointer<QObject> m_secondModel;
+};
+
+TEST(HiddenTabsEndToEnd, AHiddenTabLetsItsViewGoAndGetsItBackAsLeftAClosedOneFreesItsModel) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    g_first = home.filePath("first.pdf");
+    g_second = home.filePath("second.pdf");
+    WriteNumberedPages(g_first, 30);
+    WriteNumberedPages(g_second, 3);
+
+    EXPECT_EQ(RunProgram(home, {g_first}, StartDriverOf<Driver>), 0);
+
+    EXPECT_FALSE(g_outcome.gaveUp);
+    EXPECT_TRUE(g_outcome.hiddenViewReleased);
+    EXPECT_TRUE(g_outcome.hiddenModelKept);
+    const ViewShown& left = g_outcome.left;
+    const ViewShown& back = g_outcome.back;
+    EXPECT_EQ(back.page, left.page);
+    EXPECT_NEAR(back.contentY, left.contentY, 1.0);
+    EXPECT_EQ(back.pageWidth, left.pageWidth);
+    EXPECT_EQ(back.zoom, left.zoom);
+    EXPECT_EQ(back.searchText, "Page 2");
+    EXPECT_EQ(back.matches, left.matches);
+    EXPECT_TRUE(g_outcome.closedModelGone);
+    EXPECT_TRUE(g_outcome.closedModelUnpublished);
+}
+
+}  // namespace
