@@ -4,13 +4,14 @@
 
 #include "docengine/IDocument.h"
 #include "docengine/PageRenderer.h"
+#include "jobthreads/GuiRelay.h"
 #include "model/PageSizeRules.h"
 
 namespace Kestrix::PDF {
 
 struct PageRegionRenders::Shared {
     std::mutex lock;
-    QObject* receiver = nullptr;  // null once the owner is gone
+    std::shared_ptr<GuiRelay> relay;  // detached once the owner is gone
     std::map<std::uint32_t, std::uint64_t> newest;
     std::uint64_t lastSerial = 0;
 
@@ -23,9 +24,10 @@ struct PageRegionRenders::Shared {
 
 namespace {
 
-// Worker thread. White where the page draws nothing, as whole-page images are.
-QImage RenderRegion(Pdfium::IDocument* document, std::uint32_t page, const QSize& pageSize,
-                    const QRect& region) {
+// Worker thread. White where the page draws nothing, as whole-page images are. Null also when
+// `renderer` was stopped.
+QImage RenderRegion(Pdfium::IDocument* document, Pdfium::IPageRenderer& renderer,
+                    std::uint32_t page, const QSize& pageSize, const QRect& region) {
     if (!document || pageSize.isEmpty() || region.isEmpty() ||
         !QRect(QPoint(0, 0), pageSize).contains(region) ||
         qint64(region.width()) * region.height() > kMaxImagePixels)
@@ -40,9 +42,8 @@ QImage RenderRegion(Pdfium::IDocument* document, std::uint32_t page, const QSize
         auto bitmap = Pdfium::CreateBitmap(image.width(), image.height(), Pdfium::IBitmap::Bgrx,
                                            image.bits(), image.bytesPerLine());
         if (!bitmap) return {};
-        const auto status = Pdfium::CreatePageRenderer()->RenderRegion(
-            *enginePage, *bitmap, pageSize.width(), pageSize.height(), region.x(), region.y(),
-            false);
+        const auto status = renderer.RenderRegion(*enginePage, *bitmap, pageSize.width(),
+                                                  pageSize.height(), region.x(), region.y(), false);
         return status == Pdfium::IPageRenderer::Done ? image : QImage();
     } catch (const std::exception& error) {
         LOG(WARNING) << "Cannot draw a region of page " << page << ": " << error.what();
@@ -57,12 +58,11 @@ PageRegionRenders::PageRegionRenders(std::shared_ptr<IPDFProvider> provider,
     : m_provider(std::move(provider)),
       m_documentId(documentId),
       m_shared(std::make_shared<Shared>()) {
-    m_shared->receiver = receiver;
+    m_shared->relay = std::make_shared<GuiRelay>(receiver);
 }
 
 PageRegionRenders::~PageRegionRenders() {
-    std::lock_guard<std::mutex> guard(m_shared->lock);
-    m_shared->receiver = nullptr;
+    m_shared->relay->Detach();
 }
 
 void PageRegionRenders::Request(std::uint32_t page, const QSize& pageSize, const QRect& region,
@@ -73,22 +73,21 @@ void PageRegionRenders::Request(std::uint32_t page, const QSize& pageSize, const
         serial = ++m_shared->lastSerial;
         m_shared->newest[page] = serial;
     }
-    IPDFProvider::DocumentTask task(
-        [shared = m_shared, page, pageSize, region, serial,
-         answer = std::move(answer)](std::shared_ptr<Pdfium::IDocument>& document) {
-            if (!shared->IsNewest(page, serial)) return;
-            const PageRegionImage image{RenderRegion(document.get(), page, pageSize, region),
-                                        pageSize, region};
-            std::lock_guard<std::mutex> guard(shared->lock);
-            if (!shared->receiver) return;
-            QMetaObject::invokeMethod(
-                shared->receiver,
-                [shared, page, serial, image, answer] {
-                    if (shared->IsNewest(page, serial)) answer(image);
-                },
-                Qt::QueuedConnection);
+    // A render: requests the user waits for go first, and one no longer wanted when its turn
+    // comes is dropped before it starts.
+    IPDFProvider::DrawingTask task(
+        [shared = m_shared, page, pageSize, region, serial, answer = std::move(answer)](
+            std::shared_ptr<Pdfium::IDocument>& document, Pdfium::IPageRenderer& renderer) {
+            if (!shared->IsNewest(page, serial)) return true;
+            const PageRegionImage image{
+                RenderRegion(document.get(), renderer, page, pageSize, region), pageSize, region};
+            if (image.IsNull() && renderer.WasAborted()) return false;
+            shared->relay->Post([shared, page, serial, image, answer] {
+                if (shared->IsNewest(page, serial)) answer(image);
+            });
+            return true;
         });
-    m_provider->ExecuteWithDocument(m_documentId, std::move(task));
+    m_provider->DrawWithDocument(m_documentId, std::move(task));
 }
 
 void PageRegionRenders::Cancel(std::uint32_t page) {

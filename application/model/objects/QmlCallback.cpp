@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "jobthreads/GuiRelay.h"
+
 namespace Kestrix::PDF {
 
 namespace {
@@ -12,8 +14,7 @@ void DropOnGuiThread(QJSValue* function) {
     if (!application || QThread::currentThread() == application->thread())
         delete function;
     else
-        QMetaObject::invokeMethod(
-            application, [function] { delete function; }, Qt::QueuedConnection);
+        GuiRelay(application).Post([function] { delete function; });
 }
 
 }  // namespace
