@@ -269,6 +269,8 @@ private:
     // Maps a view point of the page into page space.
     QPointF toPageSpace(int index, double x, double y) const;
     QPoint wholePageSpacePoint(int index, double x, double y);
+    // Follows the link at a point of page space, whatever the zoom is by now.
+    void handleLinkAt(int index, const QPoint& point);
     void followLink(int index, const IPDFProvider::DestinationLinkInfo& link);
     // Emits linkRefused and returns true when the link may never open.
     bool refuseLink(const QUrl& url);

@@ -39,9 +39,10 @@ bool PagesModel::isInsideLinkArea(int index, double x, double y) {
 void PagesModel::followLinkAt(int index, double x, double y) {
     if (!isPageIndexValid(index)) return;
     const QPoint whole = wholePageSpacePoint(index, x, y);
+    // The point is taken in page space now: the view may be zoomed before the answer comes.
     m_hoverProbe->AskThen(HoverProbe::Link, index, whole, false, LinkTestAt(whole),
-                          [this, index, x, y](const QVariant& inside) {
-                              if (inside.toBool()) handleLink(index, x, y);
+                          [this, index, whole](const QVariant& inside) {
+                              if (inside.toBool()) handleLinkAt(index, whole);
                           });
 }
 
@@ -50,11 +51,15 @@ void PagesModel::handleLink(int index, double x, double y) {
         emit unknownError();
         return;
     }
-    const QPointF point = toPageSpace(index, x, y);
+    handleLinkAt(index, wholePageSpacePoint(index, x, y));
+}
+
+void PagesModel::handleLinkAt(int index, const QPoint& point) {
+    if (!isPageIndexValid(index)) return;
     std::future<IPDFProvider::DestinationLinkInfo> link;
     try {
-        link = m_provider->HandleLink(m_documentId, static_cast<std::uint32_t>(index),
-                                      static_cast<int>(point.x()), static_cast<int>(point.y()));
+        link = m_provider->HandleLink(m_documentId, static_cast<std::uint32_t>(index), point.x(),
+                                      point.y());
     } catch (const std::exception& e) {
         LOG(ERROR) << "handleLink failed: " << e.what();
         emit unknownError();
