@@ -40,7 +40,7 @@ private:
     bool findPage() {
         m_list = FindPagesList();
         m_page = m_list ? PageItemAt(m_list, 0) : nullptr;
-        g_outcome.viewFound = m_page && m_page->width() > 100 && m_page->window()->isExposed();
+        g_outcome.viewFound = PageSized(m_page) && m_page->window()->isExposed();
         if (!g_outcome.viewFound) return false;
         m_stall.emplace(10);
         return true;

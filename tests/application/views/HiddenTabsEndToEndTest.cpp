@@ -61,8 +61,7 @@ private:
     static bool drawn(int pages) {
         QQuickItem* list = FindPagesList();
         if (!list || list->property("count").toInt() != pages) return false;
-        QQuickItem* page = PageItemAt(list, list->property("currentIndex").toInt());
-        return page && page->property("imageOriginalWidth").toInt() > 0;
+        return PageSized(PageItemAt(list, list->property("currentIndex").toInt()));
     }
     static QString textOf(const char* name) {
         QQuickItem* item = Visible(name);
@@ -104,7 +103,7 @@ private:
         return true;
     }
     bool searched() {
-        if (!Visible("searchMatchCount")) return false;
+        if (!Visible("searchMatchCount") || !drawn(30)) return false;
         g_outcome.left = shown();
         return true;
     }

@@ -37,7 +37,7 @@ private:
     bool findPage() {
         m_list = FindPagesList();
         m_page = m_list ? PageItemAt(m_list, 0) : nullptr;
-        return m_page && m_page->width() > 100;
+        return PageSized(m_page);
     }
 
     bool clickLink() {

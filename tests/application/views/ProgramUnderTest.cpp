@@ -13,6 +13,7 @@
 
 #include "StartUp.h"
 #include "Tools.h"
+#include "model/Page.h"
 
 namespace ProgramUnderTest {
 
@@ -49,6 +50,13 @@ QQuickItem* PageItemAt(QQuickItem* list, int index) {
     for (QQuickItem* page : pages)
         if (page->property("delegateIndex").toInt() == index && page->isVisible()) return page;
     return nullptr;
+}
+
+bool PageSized(QQuickItem* page) {
+    if (!page) return false;
+    const QSize size = page->property("page").value<Kestrix::PDF::Page>().GetPageSize();
+    return !size.isEmpty() && qFuzzyCompare(page->width(), qreal(size.width())) &&
+           qFuzzyCompare(page->height(), qreal(size.height()));
 }
 
 QQuickItem* ThumbnailAt(int index) {

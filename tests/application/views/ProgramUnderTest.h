@@ -27,6 +27,9 @@ QQuickItem* FindPagesList();
 QQuickItem* EnclosingPageView(QQuickItem* item);
 // The visible page item of a page, or null while its delegate does not exist.
 QQuickItem* PageItemAt(QQuickItem* list, int index);
+// Whether a page item has taken its page's size: until then it is a placeholder of a default
+// size, and points on it are not yet points of the page.
+bool PageSized(QQuickItem* page);
 // The visible thumbnail of a page in the thumbnail panel, or null while its cell does not exist.
 QQuickItem* ThumbnailAt(int index);
 // What a command-line tool prints, with runs of white space made single spaces.
