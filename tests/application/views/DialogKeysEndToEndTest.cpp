@@ -158,8 +158,15 @@ void Use() {
         AnswerByKey(row);
         if (!g_seen.back().answered) return;  // the next rows build on this one
         if (&row == &Rows().front()) {
+            // The box hands the focus back once it is gone: keys count from then on.
+            QTest::qWaitFor(
+                [] {
+                    return QGuiApplication::focusWindow() == MainWindow() &&
+                           MainWindow()->activeFocusItem();
+                },
+                kPatience);
             PressInMainWindow(Qt::Key_End);
-            g_keysBackAfterError = QTest::qWaitFor([] { return ShownPage() == kPages; }, 3000);
+            g_keysBackAfterError = QTest::qWaitFor([] { return ShownPage() == kPages; }, kPatience);
         }
     }
     Open(g_locked);
