@@ -38,11 +38,16 @@ bool PagesModel::isInsideLinkArea(int index, double x, double y) {
 // worker has found it there.
 void PagesModel::followLinkAt(int index, double x, double y) {
     if (!isPageIndexValid(index)) return;
+    askLinkThen(index, x, y, [this, index, x, y](bool inside) {
+        if (inside) handleLink(index, x, y);
+    });
+}
+
+void PagesModel::askLinkThen(int index, double x, double y, std::function<void(bool)> then) {
     const QPoint whole = wholePageSpacePoint(index, x, y);
-    m_hoverProbe->AskThen(HoverProbe::Link, index, whole, false, LinkTestAt(whole),
-                          [this, index, x, y](const QVariant& inside) {
-                              if (inside.toBool()) handleLink(index, x, y);
-                          });
+    m_hoverProbe->AskThen(
+        HoverProbe::Link, index, whole, false, LinkTestAt(whole),
+        [then = std::move(then)](const QVariant& inside) { then(inside.toBool()); });
 }
 
 void PagesModel::handleLink(int index, double x, double y) {
