@@ -40,9 +40,11 @@ private:
     bool findPage() {
         m_list = FindPagesList();
         m_page = m_list ? PageItemAt(m_list, 0) : nullptr;
-        g_outcome.viewFound = m_page && m_page->width() > 100 && m_page->window()->isExposed();
+        // Laid out at the page's own size, as the user sees it before clicking.
+        g_outcome.viewFound = m_page && m_page->property("imageOriginalWidth").toInt() > 0 &&
+                              m_page->window()->isExposed();
         if (!g_outcome.viewFound) return false;
-        m_stall.emplace(10);
+        if (!m_stall) m_stall.emplace(10);
         return true;
     }
 
@@ -52,7 +54,9 @@ private:
             .toPoint();
     }
 
+    // The view may make its page items anew meanwhile: the click goes where the page is shown.
     bool click(double x, double y) {
+        if (!findPage()) return false;
         QTest::mouseMove(m_page->window(), at(x, y));
         QTest::mouseClick(m_page->window(), Qt::LeftButton, {}, at(x, y));
         return true;
