@@ -42,8 +42,14 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
     m_relay = std::make_shared<GuiRelay>(this);
 
     // The engine may call this on its worker after the model is gone: the detached relay drops it.
-    m_provider->SetCallbackOnFormChange(
-        m_documentId, [this, relay = m_relay] { relay->Post([this] { SetHasChanges(true); }); });
+    m_provider->SetCallbackOnFormChange(m_documentId,
+                                        [this, relay = m_relay, changes = m_formChanges] {
+                                            const std::uint64_t change = ++*changes;
+                                            relay->Post([this, change] {
+                                                if (change > m_formChangesWritten)
+                                                    SetHasChanges(true);
+                                            });
+                                        });
     emit layoutChanged();
 }
 

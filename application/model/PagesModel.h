@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -271,6 +272,8 @@ private:
     QPoint wholePageSpacePoint(int index, double x, double y);
     // Follows the link at a point of page space, whatever the zoom is by now.
     void handleLinkAt(int index, const QPoint& point);
+    // Hands `then` whether a link lies at the page-space point, once the worker has tested it.
+    void askLinkThen(int index, const QPoint& whole, std::function<void(bool)> then);
     void followLink(int index, const IPDFProvider::DestinationLinkInfo& link);
     // Emits linkRefused and returns true when the link may never open.
     bool refuseLink(const QUrl& url);
@@ -300,6 +303,11 @@ private:
     const std::int64_t m_documentId;
     std::shared_ptr<IPDFProvider> m_provider;
     bool m_hasChanges = false;
+    // Form changes the engine made, counted on the worker, and how many of them the file held
+    // when last written: a change's mark reaches this thread after the write that held it.
+    std::shared_ptr<std::atomic<std::uint64_t>> m_formChanges =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::uint64_t m_formChangesWritten = 0;
     std::unique_ptr<ScaleData> m_scaleData;
     std::unique_ptr<PageTechData> m_pageData;
     std::shared_ptr<Settings::DocumentStateSettings> m_documentStateSettings;
@@ -312,6 +320,8 @@ private:
     int m_selectionPage = -1;
     PendingSelections m_pendingSelections;
     void beginArrivedSelections();
+    // Asks the worker for the page's text; its arrival begins the pending selection.
+    void requestSelectionText(int index, const std::shared_ptr<PendingSelections::Page>& pending);
     // False when a press found no text to start at.
     bool beginTextSelection(const PendingSelections::Page& pending);
     bool moveSelectionEnd(int index, double x, double y);

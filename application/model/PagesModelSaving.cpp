@@ -36,6 +36,9 @@ WriteOutcome waitForWrite(std::future<bool> result, const char* operation) {
 bool PagesModel::finishSave(std::future<bool> result, const char* operation, bool savingOver) {
     switch (waitForWrite(std::move(result), operation)) {
         case WriteOutcome::Written:
+            // The write ran after every form event sent before it, and this thread sent none
+            // while it waited: the file holds every change counted so far.
+            m_formChangesWritten = m_formChanges->load();
             SetHasChanges(false);
             return true;
         case WriteOutcome::FileChangedOnDisk:

@@ -66,6 +66,7 @@ public:
                     Pause(kAfterActionMs),
                     [this] { return record(g_measures.typingStallMs); },
                     [this] { return save(); },
+                    [] { return confirmOverwrite(); },
                     [this] { return savedDocument(); },
                     Pause(kAfterActionMs),
                     [this] { return record(g_measures.savingStallMs); },
@@ -144,6 +145,16 @@ private:
         m_stall.emplace();
         QTest::keyClick(m_page->window(), Qt::Key_S, Qt::ControlModifier);
         m_clock.start();
+        return true;
+    }
+    // Saving over the file asks first, as it does the user.
+    static bool confirmOverwrite() {
+        QQuickWindow* box = ShownMessageBox();
+        if (!box) return false;
+        QList<QQuickItem*> ok;
+        CollectNamed(box->contentItem(), "okButton", ok);
+        if (ok.isEmpty()) return false;
+        UserInput::Click(ok.first());
         return true;
     }
     bool savedDocument() {

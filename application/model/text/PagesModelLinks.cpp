@@ -38,12 +38,17 @@ bool PagesModel::isInsideLinkArea(int index, double x, double y) {
 // worker has found it there.
 void PagesModel::followLinkAt(int index, double x, double y) {
     if (!isPageIndexValid(index)) return;
-    const QPoint whole = wholePageSpacePoint(index, x, y);
     // The point is taken in page space now: the view may be zoomed before the answer comes.
-    m_hoverProbe->AskThen(HoverProbe::Link, index, whole, false, LinkTestAt(whole),
-                          [this, index, whole](const QVariant& inside) {
-                              if (inside.toBool()) handleLinkAt(index, whole);
-                          });
+    const QPoint whole = wholePageSpacePoint(index, x, y);
+    askLinkThen(index, whole, [this, index, whole](bool inside) {
+        if (inside) handleLinkAt(index, whole);
+    });
+}
+
+void PagesModel::askLinkThen(int index, const QPoint& whole, std::function<void(bool)> then) {
+    m_hoverProbe->AskThen(
+        HoverProbe::Link, index, whole, false, LinkTestAt(whole),
+        [then = std::move(then)](const QVariant& inside) { then(inside.toBool()); });
 }
 
 void PagesModel::handleLink(int index, double x, double y) {

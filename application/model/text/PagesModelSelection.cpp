@@ -51,28 +51,41 @@ bool PagesModel::startTextSelection(int index, double x, double y) {
     if (m_selectionRefused || !isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     if (!SelectionLayerOf(page)) return false;
-    std::future<std::shared_ptr<Pdfium::ITextObject>> text;
-    try {
-        text = m_provider->GetPageTextObject(m_documentId, static_cast<std::uint32_t>(index));
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "Text of page " << index << " unavailable: " << e.what();
-        return false;
-    }
     // While a selection runs, a start on another page is the drag entering that page.
     const bool entered = m_selecting && index != m_selectionPage;
     auto pending = m_pendingSelections.Add(index, QPointF(x, y), entered);
     m_selecting = true;
     m_selectionPage = index;
-    using Text = std::shared_ptr<Pdfium::ITextObject>;
-    FutureThen<Text>(
-        std::move(text), m_relay,
-        [this, pending](const Text& arrived) {
-            if (m_pendingSelections.Arrive(pending, arrived)) beginArrivedSelections();
-        },
-        [this, pending] {
-            if (m_pendingSelections.Arrive(pending, nullptr)) beginArrivedSelections();
-        });
+    if (entered) {
+        requestSelectionText(index, pending);
+        return true;
+    }
+    // A press on a link is a click on it, which selects nothing. The page's text takes the
+    // worker as long as the page takes to draw: asked for first, it would hold up the link.
+    askLinkThen(index, wholePageSpacePoint(index, x, y), [this, index, pending](bool onLink) {
+        if (!onLink)
+            requestSelectionText(index, pending);
+        else if (m_pendingSelections.Arrive(pending, nullptr))
+            beginArrivedSelections();
+    });
     return true;
+}
+
+void PagesModel::requestSelectionText(int index,
+                                      const std::shared_ptr<PendingSelections::Page>& pending) {
+    const auto arrive = [this, pending](std::shared_ptr<Pdfium::ITextObject> text) {
+        if (m_pendingSelections.Arrive(pending, std::move(text))) beginArrivedSelections();
+    };
+    if (!isPageIndexValid(index)) return arrive(nullptr);
+    std::future<std::shared_ptr<Pdfium::ITextObject>> text;
+    try {
+        text = m_provider->GetPageTextObject(m_documentId, static_cast<std::uint32_t>(index));
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Text of page " << index << " unavailable: " << e.what();
+        return arrive(nullptr);
+    }
+    using Text = std::shared_ptr<Pdfium::ITextObject>;
+    FutureThen<Text>(std::move(text), m_relay, arrive, [arrive] { arrive(nullptr); });
 }
 
 void PagesModel::beginArrivedSelections() {

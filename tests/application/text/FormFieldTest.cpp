@@ -137,6 +137,19 @@ TEST_F(FormFieldTest, TypedValueIsSavedAndChangesTheDocumentOnce) {
     EXPECT_EQ(rows.count(), 1) << "nothing to redraw";
 }
 
+// The keys' answers and the engine's change marks are still on their way when the save comes.
+TEST_F(FormFieldTest, ASaveRightAfterTypingHoldsTheKeysAndLeavesNothingUnsaved) {
+    ASSERT_TRUE(Focus(50, 715));
+    for (const char* key : {"O", "k"})
+        ASSERT_TRUE(m_model->formFieldOnChar(0, key, false, false, false, false, false, false));
+    const std::string path = Path("typed.pdf");
+    ASSERT_TRUE(m_model->SaveDocumentAs(QString::fromStdString(path)));
+    WorkerSettled();
+    EXPECT_FALSE(m_model->HasChanges());
+    EXPECT_NE(Pdfium::Test::RunTool("mutool", {"show", path, "6"}).output.find("/V (Ok)"),
+              std::string::npos);
+}
+
 TEST_F(FormFieldTest, CharactersOutsideTheBasicPlaneStayWhole) {
     ASSERT_TRUE(Focus(50, 715));
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");

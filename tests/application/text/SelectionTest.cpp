@@ -17,6 +17,10 @@ protected:
         first.content = TextAt(72, 700, "Alpha beta") + TextAt(72, 650, "Gamma");
         second.content = TextAt(72, 700, "Second tail");
         third.content = TextAt(72, 700, "Third head");
+        // Over "head" only.
+        third.annotationObjects = {
+            "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [135 690 200 730] /A << /S "
+            "/URI /URI (https://example.com/) >> >>"};
         // A run that starts left of the page: only what lies on the page is selectable.
         partly.content = TextAt(-200, 700, "Hidden") + TextAt(72, 600, "Shown");
         Open({first, second, third, partly});
@@ -89,6 +93,14 @@ TEST_F(SelectionTest, DragOntoTheNextPageJoinsBothPages) {
     EXPECT_EQ(Copy(), "tail\nThird");
     m_model->deselectText();
     EXPECT_FALSE(m_model->isAnyTextSelected());
+}
+
+// Held on a link, the press is a click on it; next to it, one on the text.
+TEST_F(SelectionTest, APressOnALinkSelectsNothing) {
+    EXPECT_FALSE(Press(2, 7));  // the "e" of "head"
+    m_model->stopTextSelection();
+    m_model->deselectText();
+    EXPECT_TRUE(Press(2, 2));
 }
 
 // Pointer positions of a drag, page by page, given the way the page view reports them: a move

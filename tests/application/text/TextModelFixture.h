@@ -45,10 +45,11 @@ protected:
         }
         return done();
     }
-    // Hands the model the worker's answers to what it asked so far.
+    // Hands the model the worker's answers to what it asked so far, and to what those answers
+    // made it ask: a press asks whether a link lies there before it asks for the page's text.
     void AnswersArrived() {
-        BridgeAnswers::Instance().WaitForAll();
-        QCoreApplication::processEvents();
+        WorkerSettled();
+        WorkerSettled();
     }
     // Lets the model take everything the worker did for it so far: a task queued now runs after
     // it, and then what it handed to the GUI thread, and what that handed on, is delivered.

@@ -38,15 +38,18 @@ public:
               &g_gaveUp, 60000) {}
 
 private:
+    // Laid out at the page's own size, as the user sees it before clicking. The view may make
+    // its page items anew meanwhile, so the click looks for the one shown then.
     bool findPage() {
         QQuickItem* list = FindPagesList();
         m_page = list ? PageItemAt(list, 0) : nullptr;
-        if (!m_page || m_page->width() < 100) return false;
+        if (!m_page || m_page->property("imageOriginalWidth").toInt() <= 0) return false;
         m_view = EnclosingPageView(list);
         return m_view != nullptr;
     }
 
     bool clickName() {
+        if (!findPage()) return false;
         QWindow* window = m_page->window();
         const double perPoint = m_page->width() / 612.0;
         const QPoint name =
@@ -57,16 +60,11 @@ private:
         return true;
     }
 
-    // Typing starts once the clicked field has the focus, as a user sees its caret first. A
-    // click made while the new document still took its zoom may have missed the field: the user
-    // clicks again.
+    // Typing starts once the clicked field has the focus, as a user sees its caret first.
     bool fillIn() {
         QQuickWindow* window = qobject_cast<QQuickWindow*>(m_page->window());
         QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
-        if (!focused || !focused->property("formPageIndex").isValid()) {
-            if (++m_unfocusedPolls % kPollsBeforeClickingAgain == 0) clickName();
-            return false;
-        }
+        if (!focused || !focused->property("formPageIndex").isValid()) return false;
         QTest::keyClick(window, Qt::Key_A);
         QTest::keyClick(window, Qt::Key_Tab);
         QTest::keyClick(window, Qt::Key_B);
@@ -87,9 +85,7 @@ private:
         return g_saved;
     }
 
-    static constexpr int kPollsBeforeClickingAgain = 10;
     StepDriver m_driver;
-    int m_unfocusedPolls = 0;
     QQuickItem* m_page = nullptr;
     QQuickItem* m_view = nullptr;
 };

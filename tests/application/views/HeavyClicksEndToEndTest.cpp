@@ -42,7 +42,7 @@ private:
         m_page = m_list ? PageItemAt(m_list, 0) : nullptr;
         g_outcome.viewFound = PageSized(m_page) && m_page->window()->isExposed();
         if (!g_outcome.viewFound) return false;
-        m_stall.emplace(10);
+        if (!m_stall) m_stall.emplace(10);
         return true;
     }
 
@@ -52,7 +52,9 @@ private:
             .toPoint();
     }
 
+    // The view may make its page items anew meanwhile: the click goes where the page is shown.
     bool click(double x, double y) {
+        if (!findPage()) return false;
         QTest::mouseMove(m_page->window(), at(x, y));
         QTest::mouseClick(m_page->window(), Qt::LeftButton, {}, at(x, y));
         return true;
