@@ -43,7 +43,7 @@ private:
     bool findPage() {
         QQuickItem* list = FindPagesList();
         m_page = list ? PageItemAt(list, 0) : nullptr;
-        if (!m_page || m_page->property("imageOriginalWidth").toInt() <= 0) return false;
+        if (!PageSized(m_page)) return false;
         m_view = EnclosingPageView(list);
         return m_view != nullptr;
     }
