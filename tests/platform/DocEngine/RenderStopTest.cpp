@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "PdfFixtures.h"
+#include "docengine/PageRenderer.h"
+#include "docengine/PdfDocument.h"
+
+namespace Kestrix::PDF::Pdfium::Test {
+namespace {
+
+// A 612 x 792 page drawn 1:1: a black square at its bottom-left corner comes first, then the
+// drawing under test, and a black square at its top-right corner closes that drawing.
+constexpr int kWidth = 612;
+constexpr int kHeight = 792;
+const char* const kStartMark = "0 g 0 0 12 12 re f ";
+const char* const kEndMark = " 0 g 600 780 12 12 re f";
+// Pixels inside the marks, even where the drawing is scaled down to half its size.
+constexpr int kStartX = 3, kStartY = kHeight - 3;
+constexpr int kEndX = kWidth - 3, kEndY = 3;
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+
+// `fills` crossed polygons over the middle of the page; 40,000 take many seconds to draw.
+std::string Fills(int fills) {
+    std::string content = "0.5 g";
+    for (int i = 0; i < fills; ++i) content += " 100 100 m 512 692 l 100 692 l 512 100 l h f";
+    return content;
+}
+
+// A page that holds `drawing` somewhere. Its extra objects are numbered from 6 on (one page,
+// annotations written inline).
+struct Layout {
+    PageSpec page;
+    std::vector<std::string> objects;
+};
+
+std::string Stream(const std::string& entries, const std::string& data) {
+    return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+           "\nendstream";
+}
+
+std::string Form(const std::string& content, const std::string& resources = "") {
+    return Stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + resources + " >>",
+        content);
+}
+
+Layout InContent(const std::string& drawing) {
+    Layout layout;
+    layout.page.content = kStartMark + drawing;
+    return layout;
+}
+
+// The page draws /Fm0, which draws /Fm1, ... the innermost form holds the drawing.
+Layout InNestedForms(const std::string& drawing) {
+    constexpr int kDepth = 5;
+    Layout layout;
+    layout.page.content = std::string(kStartMark) + "/Fm0 Do";
+    layout.page.resources = "/XObject << /Fm0 6 0 R >>";
+    for (int level = 1; level < kDepth; ++level)
+        layout.objects.push_back(Form("/Fm" + std::to_string(level) + " Do",
+                                      "/XObject << /Fm" + std::to_string(level) + " " +
+                                          std::to_string(6 + level) + " 0 R >>"));
+    layout.objects.push_back(Form(drawing));
+    return layout;
+}
+
+Layout InAnnotationAppearance(const std::string& drawing) {
+    Layout layout;
+    layout.page.content = kStartMark;
+    layout.page.annotations =
+        "<< /Type /Annot /Subtype /Square /Rect [0 0 612 792] /AP << /N 6 0 R >> >>";
+    layout.objects.push_back(Form(drawing));
+    return layout;
+}
+
+// A coloured tiling pattern fills the page with `cells` x `cells` copies of the drawing, scaled
+// down to fit one cell. One cell the size of the page is drawn as it is, several are drawn once
+// into a tile that is then repeated.
+Layout InPattern(const std::string& drawing, int cells) {
+    const std::string width = std::to_string(612.0 / cells);
+    const std::string height = std::to_string(792.0 / cells);
+    const std::string cell = "q " + std::to_string(1.0 / cells) + " 0 0 " +
+                             std::to_string(1.0 / cells) + " 0 0 cm " + drawing + " Q";
+    Layout layout;
+    layout.page.content = std::string(kStartMark) + "/Pattern cs /P0 scn 0 0 612 792 re f";
+    layout.page.resources = "/Pattern << /P0 6 0 R >>";
+    const std::string cellBox =
+        "/BBox [0 0 " + width + " " + height + "] /XStep " + width + " /YStep " + height;
+    layout.objects.push_back(Stream(
+        "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /Resources << >> " + cellBox,
+        cell));
+    return layout;
+}
+
+// A Type 3 font whose one glyph, as large as the page, holds the drawing.
+Layout InType3Glyph(const std::string& drawing) {
+    Layout layout;
+    layout.page.content = std::string(kStartMark) + "BT /T3 1 Tf 0 0 Td (a) Tj ET";
+    layout.page.fonts = "/T3 6 0 R";
+    layout.objects.push_back(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 612 792] /FontMatrix [1 0 0 1 0 0] "
+        "/CharProcs << /g 7 0 R >> /Encoding << /Type /Encoding /Differences [97 /g] >> "
+        "/FirstChar 97 /LastChar 97 /Widths [612] /Resources << >> >>");
+    layout.objects.push_back(Stream("", "612 0 d0 " + drawing));
+    return layout;
+}
+
+struct Shape {
+    const char* name;
+    Layout (*layout)(const std::string& drawing);
+};
+
+const Shape kShapes[] = {
+    {"page content", InContent},
+    {"nested forms", InNestedForms},
+    {"annotation appearance", InAnnotationAppearance},
+    {"pattern cell", [](const std::string& drawing) { return InPattern(drawing, 1); }},
+    {"pattern tiles", [](const std::string& drawing) { return InPattern(drawing, 2); }},
+    {"type 3 glyph", InType3Glyph},
+};
+
+class RenderStopTest : public EngineTest {
+protected:
+    std::unique_ptr<PdfDocument> Open(const Shape& shape, int fills) {
+        const Layout layout = shape.layout(Fills(fills) + kEndMark);
+        const std::string path = Path(std::string(shape.name) + ".pdf");
+        EXPECT_TRUE(WriteFile(path, MakePdf({layout.page}, "", {}, layout.objects)));
+        return std::make_unique<PdfDocument>(ioPath(path), "");
+    }
+
+    std::uint32_t Pixel(int x, int y) const {
+        return __atomic_load_n(&m_pixels[std::size_t(y) * kWidth + std::size_t(x)],
+                               __ATOMIC_RELAXED);
+    }
+
+    void Clear() { std::fill(m_pixels.begin(), m_pixels.end(), kWhite); }
+
+    IPageRenderer::Status Render(IPage& page, IPageRenderer& renderer) {
+        auto bitmap = CreateBitmap(kWidth, kHeight, IBitmap::Bgrx, m_pixels.data(), kWidth * 4);
+        return renderer.Render(page, *bitmap, false);
+    }
+
+    std::vector<std::uint32_t> m_pixels = std::vector<std::uint32_t>(std::size_t(kWidth) * kHeight);
+};
+
+TEST_F(RenderStopTest, EveryShapeIsDrawnToItsEndWhenNotStopped) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        auto document = Open(shape, 3);
+        auto renderer = CreatePageRenderer();
+        Clear();
+        EXPECT_EQ(Render(*document->GetPage(0), *renderer), IPageRenderer::Done);
+        EXPECT_NE(Pixel(kStartX, kStartY), kWhite);
+        EXPECT_NE(Pixel(kEndX, kEndY), kWhite);
+    }
+}
+
+// A full draw of each page takes many seconds. The stop is asked once the start mark shows,
+// so the drawing is under way; the end mark must then never come.
+TEST_F(RenderStopTest, AStopReachesTheDrawingWhereverThePageHoldsIt) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        auto document = Open(shape, 40000);
+        auto page = document->GetPage(0);
+        auto renderer = CreatePageRenderer();
+        Clear();
+        std::atomic<bool> returned{false};
+        std::atomic<bool> stoppedWhileDrawing{false};
+        std::thread stopper([&] {
+            while (!returned && Pixel(kStartX, kStartY) == kWhite) std::this_thread::yield();
+            stoppedWhileDrawing = !returned;
+            renderer->Abort();
+        });
+        const IPageRenderer::Status status = Render(*page, *renderer);
+        returned = true;
+        stopper.join();
+
+        EXPECT_TRUE(stoppedWhileDrawing);
+        EXPECT_EQ(status, IPageRenderer::Failed);
+        EXPECT_TRUE(renderer->WasAborted());
+        EXPECT_EQ(Pixel(kEndX, kEndY), kWhite) << "drawn to its end despite the stop";
+    }
+}
+
+}  // namespace
+}  // namespace Kestrix::PDF::Pdfium::Test
