@@ -6,10 +6,10 @@
 #include <set>
 
 #include "DocumentKeys.h"
+#include "EngineAnswer.h"
 #include "ModelController.h"
 #include "NewDocumentNames.h"
 #include "OpeningMap.h"
-#include "WaitedResult.h"
 #include "documenthub/IPDFProvider.h"
 #include "model/PagesModel.h"
 
@@ -32,8 +32,13 @@ QVariantList AsFailureList(const std::vector<AddFailure>& failures) {
 }  // namespace
 
 void ModelController::createNewDocument() {
+    m_steps.Add([this](SerialSteps::Done done) { StartNewDocument(std::move(done)); });
+}
+
+void ModelController::StartNewDocument(SerialSteps::Done done) {
     if (m_documents.size() >= kMaxOpenDocuments) {
         emit errorDialogRequested(tr("Close one or more tabs to open another document."));
+        done();
         return;
     }
     std::uint64_t number = 0;
@@ -42,13 +47,21 @@ void ModelController::createNewDocument() {
     const QString key = FreeNewFileKey(
         DefaultDocumentsFolderPath(), tr("New file"), m_newFileCounter,
         [this](const QString& candidate) { return IsKeyTaken(candidate); }, number);
-    const auto created = WaitFor(m_engine->CreateDocument(), "Creating a new document");
-    if (!created || created->documentId < 0) {
+    WhenAnswered<IPDFProvider::OpenDocInfo>(
+        m_engine->CreateDocument(), m_relay,
+        [this, key, number, done](const std::optional<IPDFProvider::OpenDocInfo>& created) {
+            FinishNewDocument(created ? created->documentId : -1, key, number);
+            done();
+        });
+}
+
+void ModelController::FinishNewDocument(std::int64_t id, const QString& key, std::uint64_t number) {
+    if (id < 0) {
         LOG(ERROR) << "Can't create new file";
         emit createNewFileError();
         return;
     }
-    PagesModel* model = AddNewModel(created->documentId, key.toStdString());
+    PagesModel* model = AddNewModel(id, key.toStdString());
     if (!model) {
         emit createNewFileError();
         return;
@@ -58,53 +71,86 @@ void ModelController::createNewDocument() {
     emit documentOpened(QUrl::fromLocalFile(key));
 }
 
-QVariantMap ModelController::checkMergeFile(QUrl file) {
-    enum Status { Accepted = 0, Refused = 2, PasswordDeclined = 3 };
-    const FileToAdd opened = OpenFileToAdd(*m_engine, file, m_askPassword);
-    if (opened.passwordDeclined) return {{"status", PasswordDeclined}};
-    if (opened.documentId < 0) {
-        VLOG(30) << "Cannot merge " << file.toString().toStdString() << ": "
-                 << opened.problem.toStdString();
-        return {{"status", Refused}, {"reason", opened.problem}};
-    }
-    CloseEngineDocument(opened.documentId);
-    if (!opened.password.empty()) m_checkedPasswords[file.toLocalFile()] = opened.password;
-    return {{"status", Accepted}};
+void ModelController::checkMergeFile(QUrl file) {
+    m_steps.Add([this, file](SerialSteps::Done done) {
+        OpenFileToAddThen(
+            m_engine, file, m_askPassword, m_relay, [this, file, done](const FileToAdd& opened) {
+                enum Status { Accepted = 0, Refused = 2, PasswordDeclined = 3 };
+                if (opened.passwordDeclined) {
+                    emit mergeFileChecked(file, {{"status", PasswordDeclined}});
+                } else if (opened.documentId < 0) {
+                    VLOG(30) << "Cannot merge " << file.toString().toStdString() << ": "
+                             << opened.problem.toStdString();
+                    emit mergeFileChecked(file, {{"status", Refused}, {"reason", opened.problem}});
+                } else {
+                    CloseEngineDocument(opened.documentId);
+                    if (!opened.password.empty())
+                        m_checkedPasswords[file.toLocalFile()] = opened.password;
+                    emit mergeFileChecked(file, {{"status", Accepted}});
+                }
+                done();
+            });
+    });
 }
 
 void ModelController::forgetCheckedFiles() {
     m_checkedPasswords.clear();
 }
 
-QVariantList ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocPath,
-                                         QString destMergePath) {
+void ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocPath,
+                                 QString destMergePath) {
     VLOG(30) << "Merge " << filesList.size() << " files";
-    if (filesList.isEmpty()) return {};
+    m_steps.Add([=](SerialSteps::Done done) {
+        StartMerge(filesList, tempDocPath, destMergePath, std::move(done));
+    });
+}
+
+void ModelController::StartMerge(const QList<QUrl>& files, const QString& tempDocPath,
+                                 const QString& destMergePath, SerialSteps::Done done) {
+    if (files.isEmpty()) {
+        emit filesMerged({});
+        done();
+        return;
+    }
     if (!tempDocPath.isEmpty())
         VLOG(30) << "Temp file saved in directory:"
                  << QUrl(tempDocPath).toLocalFile().toStdString();
-    std::vector<AddFailure> failures;
     // The name and the folder come from files that can be read, and only local files are.
-    const QList<QUrl> local = LocalFiles(filesList);
+    const QList<QUrl> local = LocalFiles(files);
     if (local.isEmpty()) {
-        for (const QUrl& file : filesList)
-            failures.push_back({file, OpenFileToAdd(*m_engine, file, {}).problem, false});
-        return AsFailureList(failures);
+        std::vector<AddFailure> failures;
+        for (const QUrl& file : files)
+            failures.push_back({file, ProblemBeforeOpening(file), false});
+        emit filesMerged(AsFailureList(failures));
+        done();
+        return;
     }
-
-    const std::string previousPath = m_currentPath;
     const QString key =
         FreeMergedKey(MergeFolder(local, tempDocPath, destMergePath), local.first(), tr("(merged)"),
                       [this](const QString& candidate) { return IsKeyTaken(candidate); });
-    const auto created = WaitFor(m_engine->CreateDocument(), "Creating the merged document");
-    const std::string mergedKey = key.toStdString();
-    PagesModel* model =
-        created && created->documentId >= 0 ? AddNewModel(created->documentId, mergedKey) : nullptr;
+    WhenAnswered<IPDFProvider::OpenDocInfo>(
+        m_engine->CreateDocument(), m_relay,
+        [=](const std::optional<IPDFProvider::OpenDocInfo>& created) {
+            const std::string mergedKey = key.toStdString();
+            const std::string previousPath = m_currentPath;
+            PagesModel* model = created && created->documentId >= 0
+                                    ? AddNewModel(created->documentId, mergedKey)
+                                    : nullptr;
+            FinishMerge(model, mergedKey, files, tempDocPath, previousPath);
+            done();
+        });
+}
+
+void ModelController::FinishMerge(PagesModel* model, const std::string& key,
+                                  const QList<QUrl>& files, const QString& tempDocPath,
+                                  const std::string& previousPath) {
+    std::vector<AddFailure> failures;
     if (!model) {
         LOG(ERROR) << "The merged document could not be created";
-        for (const QUrl& file : filesList)
+        for (const QUrl& file : files)
             failures.push_back({file, tr("The merged document could not be made."), false});
-        return AsFailureList(failures);
+        emit filesMerged(AsFailureList(failures));
+        return;
     }
 
     // A file is opened with the password it was added with, and the user is asked only when
@@ -116,14 +162,14 @@ QVariantList ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocP
             return checked->second;
         return m_askPassword ? m_askPassword(path) : std::nullopt;
     };
-    failures = model->AddFiles(filesList, 0, ask, {});
+    failures = model->AddFiles(files, 0, ask, {});
 
-    if (FindModel(mergedKey) == model && model->rowCount() > 0) {
-        emit documentOpened(QUrl::fromLocalFile(key));
-        if (FindModel(mergedKey) == model) emit switchToFSP();
+    if (FindModel(key) == model && model->rowCount() > 0) {
+        emit documentOpened(QUrl::fromLocalFile(QString::fromStdString(key)));
+        if (FindModel(key) == model) emit switchToFSP();
     } else {
         // Nothing could be added: no tab opens, and the page model closes the engine document.
-        RemoveModel(mergedKey);
+        RemoveModel(key);
         SetCurrentPath(previousPath);
     }
     if (failures.empty()) {
@@ -131,7 +177,7 @@ QVariantList ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocP
         // The path comes from the user interface: only a copy made here is deleted.
         if (!tempDocPath.isEmpty()) removeTempDoc(QUrl(tempDocPath));
     }
-    return AsFailureList(failures);
+    emit filesMerged(AsFailureList(failures));
 }
 
 void ModelController::SetAskPassword(AskPassword ask) {
