@@ -115,6 +115,7 @@ TEST(CheckFile, AJobWaitsForTheChecksAskedBeforeItAndAClearDropsThem) {
         QObject::connect(f.controller.get(), &ConverterController::fileChecked,
                          [&answers] { ++answers; });
         f.controller->checkFile(f.url("locked.pdf"));
+        EXPECT_TRUE(f.passwordQuestions.isEmpty()) << "asked once the engine answered";
         if (cleared) f.controller->clear();
         f.Convert({"locked.pdf"}, "Word");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !remote->tasks.empty(); }, 20000));

@@ -23,6 +23,8 @@ TEST_F(RegistryTest, NewDocumentsTakeTheNextFreeNumberAndOneBlankA4Page) {
     registry->createNewDocument();
     registry->createNewDocument();
     registry->createNewDocument();
+    EXPECT_EQ(log, QStringList()) << "the documents come once the engine made them";
+    EXPECT_TRUE(registry->IsWorking());
     WaitForActions();
     EXPECT_EQ(log,
               QStringList({"documentOpened " + NewFileKey(0), "documentOpened " + NewFileKey(1),

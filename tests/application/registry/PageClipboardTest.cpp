@@ -1,5 +1,10 @@
+#include <QCoreApplication>
+#include <QFile>
+
 #include "Fixtures.h"
+#include "HeavyPdf.h"
 #include "RegistryFixture.h"
+#include "documenthub/IPDFProvider.h"
 
 using namespace RegistryFixtures;
 
@@ -62,4 +67,32 @@ TEST_F(RegistryTest, WithoutACurrentDocumentPageCommandsTouchNoDocument) {
     EXPECT_EQ(log, QStringList());
     EXPECT_EQ(PageWidths(b), QList<int>({200, 201}));
     EXPECT_EQ(registry->GetDocumentTabs().size(), 1u);
+}
+
+// While the worker draws a slow page, the copy is queued before the closing of its source: the
+// pages still come into the clipboard.
+TEST_F(RegistryTest, ACopyAskedForBeforeItsSourceClosesIsMadeWhileAPageDraws) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    const QString heavy = Path("heavy.pdf");
+    WritePagesOfWidths(a, 100, 2);
+    WritePagesOfWidths(b, 200, 1);
+    {
+        QFile file(heavy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(Folvex::Test::BuildHeavyPdf(1, 30, 4)));
+    }
+    OpenAll({heavy, a, b});
+    auto drawn =
+        registry->GetEngine()->GeneratePageImage(Model(heavy)->GetDocumentId(), 0, 612, 792);
+    registry->switchTab(Url(a));
+    registry->copyPages({1});
+    registry->closeModel(Url(a));
+    // As the program's event loop does at once: the closed document's model goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    registry->switchTab(Url(b));
+    registry->pastePages(0);
+    WaitForActions();
+    EXPECT_EQ(PageWidths(b), QList<int>({200, 101}));
+    drawn.wait();
 }
