@@ -108,10 +108,6 @@ void ConverterController::checkFile(QUrl filePath) {
     });
 }
 
-bool ConverterController::IsChecking() const {
-    return m_impl->steps.IsBusy();
-}
-
 void ConverterController::Impl::CheckFile(const QUrl& url,
                                           std::function<void(std::optional<int>)> answer) {
     if (!url.isLocalFile()) {

@@ -47,8 +47,6 @@ public:
     // Checks a file as the window adds it, asking for the password of a protected PDF;
     // fileChecked tells the outcome.
     Q_INVOKABLE void checkFile(QUrl filePath);
-    // Checks or a job start asked for are still to be taken.
-    bool IsChecking() const;
     Q_INVOKABLE bool convertationInProgress();
     Q_INVOKABLE void cancelConvertation();
     Q_INVOKABLE void convertationDialogRequested();
