@@ -293,6 +293,8 @@ private:
     void ConnectHandOffs();
     // Whether a new or merged document may take the key: no open document and no file has it.
     bool IsKeyTaken(const QString& key) const;
+    // Tells the user when no more documents may open; whether it did.
+    bool RefuseNewDocumentAtLimit();
     void StartNewDocument(SerialSteps::Done done);
     void FinishNewDocument(std::int64_t id, const QString& key, std::uint64_t number);
     void StartMerge(const QList<QUrl>& files, const QString& tempDocPath,

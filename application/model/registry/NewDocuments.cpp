@@ -35,9 +35,14 @@ void ModelController::createNewDocument() {
     m_steps.Add([this](SerialSteps::Done done) { StartNewDocument(std::move(done)); });
 }
 
+bool ModelController::RefuseNewDocumentAtLimit() {
+    if (m_documents.size() < kMaxOpenDocuments) return false;
+    emit errorDialogRequested(tr("Close one or more tabs to open another document."));
+    return true;
+}
+
 void ModelController::StartNewDocument(SerialSteps::Done done) {
-    if (m_documents.size() >= kMaxOpenDocuments) {
-        emit errorDialogRequested(tr("Close one or more tabs to open another document."));
+    if (RefuseNewDocumentAtLimit()) {
         done();
         return;
     }
@@ -59,6 +64,11 @@ void ModelController::FinishNewDocument(std::int64_t id, const QString& key, std
     if (id < 0) {
         LOG(ERROR) << "Can't create new file";
         emit createNewFileError();
+        return;
+    }
+    // An opening may have filled the last place meanwhile.
+    if (RefuseNewDocumentAtLimit()) {
+        CloseEngineDocument(id);
         return;
     }
     PagesModel* model = AddNewModel(id, key.toStdString());

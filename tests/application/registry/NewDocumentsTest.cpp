@@ -66,6 +66,19 @@ TEST_F(RegistryTest, NoNewDocumentIsMadeWhileTwentyAreOpen) {
     registry->createNewDocument();
     WaitForActions();
     EXPECT_EQ(log, QStringList({"documentOpened " + NewFileKey(0)}));
+
+    // A file that opens while a new document is being made takes the last place first.
+    registry->closeModel(Url(paths[1]));
+    log.clear();
+    registry->openDocument({{"url", Url(paths[1])}});
+    registry->createNewDocument();
+    WaitForOpenings();
+    WaitForActions();
+    EXPECT_EQ(registry->GetDocumentTabs().size(), 20u);
+    EXPECT_EQ(log.filter("documentOpened"), QStringList{"documentOpened " + paths[1]});
+    EXPECT_TRUE(
+        log.contains("errorDialogRequested Close one or more tabs to open another "
+                     "document."));
 }
 
 TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
