@@ -115,7 +115,8 @@ public:
     // Checks a file as the merge window adds it, asking for the password of a protected one
     // (kept for the merge); mergeFileChecked tells the outcome.
     Q_INVOKABLE void checkMergeFile(QUrl file);
-    // Forgets the passwords the checks of the merge window kept.
+    // Forgets the passwords the checks of the merge window kept; checks still under way answer
+    // nothing.
     Q_INVOKABLE void forgetCheckedFiles();
     // Opens a new document with the pages of every file that can be added; filesMerged tells
     // the files left out. The temporary copy is deleted only when every file was merged, as the
@@ -354,6 +355,8 @@ private:
     AskPassword m_askPassword;
     // The passwords that opened the merge window's files when they were added, by local path.
     std::map<QString, std::string> m_checkedPasswords;
+    // Counts forgetCheckedFiles; a merge check whose number has passed answers nothing.
+    std::uint64_t m_mergeChecks = 0;
     // Declared after the document table so that it goes first.
     PagesClipboard m_pagesClipboard{m_engine, m_relay};
     // The actions of this registry that wait for the engine, in the order asked.

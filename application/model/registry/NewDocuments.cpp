@@ -82,11 +82,19 @@ void ModelController::FinishNewDocument(std::int64_t id, const QString& key, std
 }
 
 void ModelController::checkMergeFile(QUrl file) {
-    m_steps.Add([this, file](SerialSteps::Done done) {
+    const std::uint64_t generation = m_mergeChecks;
+    m_steps.Add([this, file, generation](SerialSteps::Done done) {
+        // A check the merge window no longer waits for asks nobody for a password.
+        const AskPassword ask = [this, generation](const QString& path) {
+            return generation == m_mergeChecks && m_askPassword ? m_askPassword(path)
+                                                                : std::nullopt;
+        };
         OpenFileToAddThen(
-            m_engine, file, m_askPassword, m_relay, [this, file, done](const FileToAdd& opened) {
+            m_engine, file, ask, m_relay, [this, file, generation, done](const FileToAdd& opened) {
                 enum Status { Accepted = 0, Refused = 2, PasswordDeclined = 3 };
-                if (opened.passwordDeclined) {
+                if (generation != m_mergeChecks) {
+                    if (opened.documentId >= 0) CloseEngineDocument(opened.documentId);
+                } else if (opened.passwordDeclined) {
                     emit mergeFileChecked(file, {{"status", PasswordDeclined}});
                 } else if (opened.documentId < 0) {
                     VLOG(30) << "Cannot merge " << file.toString().toStdString() << ": "
@@ -104,6 +112,7 @@ void ModelController::checkMergeFile(QUrl file) {
 }
 
 void ModelController::forgetCheckedFiles() {
+    ++m_mergeChecks;
     m_checkedPasswords.clear();
 }
 

@@ -128,4 +128,19 @@ TEST_F(RegistryTest, CheckingAProtectedFileAsksAgainAfterAWrongPasswordAndStopsO
         EXPECT_EQ(CheckMergeFile(locked)["status"].toInt(), c.status);
         EXPECT_EQ(asked, c.answers.size());
     }
+
+    // The merge window closed before the engine answered: nobody is asked, nothing is told.
+    int asked = 0;
+    int answers = 0;
+    registry->SetAskPassword([&](const QString&) {
+        ++asked;
+        return std::optional<std::string>("pw");
+    });
+    QObject::connect(registry.get(), &Kestrix::PDF::ModelController::mergeFileChecked,
+                     [&answers] { ++answers; });
+    registry->checkMergeFile(Url(locked));
+    registry->forgetCheckedFiles();
+    WaitForActions();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(answers, 0);
 }
