@@ -298,12 +298,13 @@ private:
     bool RefuseNewDocumentAtLimit();
     void StartNewDocument(SerialSteps::Done done);
     void FinishNewDocument(std::int64_t id, const QString& key, std::uint64_t number);
+    // ---- Merging (Merging.cpp) ----
+    struct MergeRun;
     void StartMerge(const QList<QUrl>& files, const QString& tempDocPath,
                     const QString& destMergePath, SerialSteps::Done done);
-    // Adds the files to the merged document's model (null when it could not be made) and tells
-    // the outcome.
-    void FinishMerge(PagesModel* model, const std::string& key, const QList<QUrl>& files,
-                     const QString& tempDocPath, const std::string& previousPath);
+    void AddNextMergedFile(const std::shared_ptr<MergeRun>& run);
+    // Shows the merged document when it has pages, and tells the files left out.
+    void FinishMerge(const std::shared_ptr<MergeRun>& run, bool created);
     // ---- Page clipboard ----
     void CopyPages(const std::string& key, const std::vector<std::uint32_t>& pages,
                    SerialSteps::Done done);
