@@ -5,49 +5,80 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "model/PasswordOpening.h"
+
 namespace Kestrix::PDF {
 
 namespace {
 QString Text(const char* text) {
     return QCoreApplication::translate("FileToAdd", text);
 }
+
+FileToAdd Refused(const QString& problem, bool passwordDeclined = false) {
+    FileToAdd result;
+    result.problem = problem;
+    result.passwordDeclined = passwordDeclined;
+    return result;
+}
+
+// What the engine's answer means for adding the file's pages.
+FileToAdd FromOpening(IPDFProvider& provider, const PasswordOpening& opened) {
+    if (opened.passwordDeclined) return Refused(Text("The file is protected by a password."), true);
+    if (opened.documentId < 0)
+        return Refused(Text("The file is damaged, or it is not a PDF document or a picture."));
+    // The engine repairs some damaged files into documents without pages.
+    if (provider.GetPageCount(opened.documentId) <= 0) {
+        provider.CloseDoument(opened.documentId);
+        return Refused(Text("The file has no pages."));
+    }
+    FileToAdd result;
+    result.documentId = opened.documentId;
+    result.password = opened.password;
+    return result;
+}
 }  // namespace
 
+QString ProblemBeforeOpening(const QUrl& file) {
+    if (!file.isLocalFile()) return Text("Only files on this computer can be added.");
+    if (!QFileInfo(file.toLocalFile()).isFile()) return Text("The file does not exist.");
+    return {};
+}
+
 FileToAdd OpenFileToAdd(IPDFProvider& provider, const QUrl& file, const AskPassword& ask) {
-    FileToAdd result;
-    if (!file.isLocalFile()) {
-        result.problem = Text("Only files on this computer can be added.");
-        return result;
-    }
+    const QString problem = ProblemBeforeOpening(file);
+    if (!problem.isEmpty()) return Refused(problem);
     const QString local = file.toLocalFile();
-    if (!QFileInfo(local).isFile()) {
-        result.problem = Text("The file does not exist.");
-        return result;
-    }
     const ioPath path = ioPath::innerFrom(local);
+    PasswordOpening opening;
     IPDFProvider::OpenDocInfo opened = provider.OpenDocument(path, {}).get();
     while (opened.documentId < 0 && opened.passwordRequired) {
         const std::optional<std::string> answer = ask ? ask(local) : std::nullopt;
         if (!answer) {
-            result.passwordDeclined = true;
-            result.problem = Text("The file is protected by a password.");
-            return result;
+            opening.passwordDeclined = true;
+            break;
         }
-        result.password = *answer;
-        opened = provider.OpenDocument(path, result.password).get();
+        opening.password = *answer;
+        opened = provider.OpenDocument(path, opening.password).get();
     }
-    if (opened.documentId < 0) {
-        result.problem = Text("The file is damaged, or it is not a PDF document or a picture.");
-        return result;
+    opening.documentId = opened.documentId;
+    return FromOpening(provider, opening);
+}
+
+void OpenFileToAddThen(std::shared_ptr<IPDFProvider> provider, const QUrl& file, AskPassword ask,
+                       std::shared_ptr<GuiRelay> relay,
+                       std::function<void(const FileToAdd&)> done) {
+    const QString problem = ProblemBeforeOpening(file);
+    if (!problem.isEmpty()) {
+        done(Refused(problem));
+        return;
     }
-    // The engine repairs some damaged files into documents without pages.
-    if (provider.GetPageCount(opened.documentId) <= 0) {
-        provider.CloseDoument(opened.documentId);
-        result.problem = Text("The file has no pages.");
-        return result;
-    }
-    result.documentId = opened.documentId;
-    return result;
+    const QString local = file.toLocalFile();
+    OpenAskingPassword(
+        provider, ioPath::innerFrom(local),
+        [ask = std::move(ask), local] { return ask ? ask(local) : std::nullopt; }, std::move(relay),
+        [provider, done = std::move(done)](const PasswordOpening& opened) {
+            done(FromOpening(*provider, opened));
+        });
 }
 
 }  // namespace Kestrix::PDF

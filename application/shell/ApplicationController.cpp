@@ -95,9 +95,13 @@ void ApplicationController::createModelController(FolvexApplication* application
 void ApplicationController::givePreviewsToRecentStore(AbstractRecentDocStore* store) {
     if (!store) return;
     const QPointer<ApplicationController> self(this);
-    store->SetImageGetCallback([self](const QString& path) {
-        return self ? self->m_modelController->GetDocumentPreview(path) : QImage();
-    });
+    store->SetImageGetCallback(
+        [self](const QString& path, AbstractRecentDocStore::PreviewDelivery deliver) {
+            if (self)
+                self->m_modelController->RequestDocumentPreview(path, std::move(deliver));
+            else
+                deliver(QImage());
+        });
 }
 
 void ApplicationController::connectGuiController(FolvexApplication* application) {

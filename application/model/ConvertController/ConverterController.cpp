@@ -28,6 +28,7 @@ ConverterController::Impl::Impl(ConverterController* owner, std::shared_ptr<IPDF
       converters(std::move(services.converters)) {}
 
 ConverterController::Impl::~Impl() {
+    relay->Detach();
     // A merge still running uses the merger and may write the temporary merged document.
     jobs.StopAndWait();
     // The converters go first, the last stack first, so none reports into a half-gone job.
@@ -87,6 +88,7 @@ void ConverterController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
 }
 
 void ConverterController::clear() {
+    ++m_impl->checkGeneration;
     // A merge still running is abandoned: what it writes is removed when it ends.
     if (m_impl->mergeStop) *m_impl->mergeStop = true;
     m_impl->mergeStop.reset();
@@ -96,56 +98,80 @@ void ConverterController::clear() {
     m_impl->tasks.clear();
 }
 
-int ConverterController::checkFile(QUrl filePath) {
-    if (!filePath.isLocalFile()) {
+void ConverterController::checkFile(QUrl filePath) {
+    Impl* impl = m_impl.get();
+    impl->steps.Add([this, impl, filePath](SerialSteps::Done done) {
+        impl->CheckFile(filePath, [this, filePath, done](std::optional<int> result) {
+            if (result) emit fileChecked(filePath, *result);
+            done();
+        });
+    });
+}
+
+void ConverterController::Impl::CheckFile(const QUrl& url,
+                                          std::function<void(std::optional<int>)> answer) {
+    if (!url.isLocalFile()) {
         VLOG(30) << Q_FUNC_INFO << ": "
-                 << "Not a local file: " << filePath.toString();
-        return FileInvalid;
+                 << "Not a local file: " << url.toString();
+        answer(FileInvalid);
+        return;
     }
-    const QString local = filePath.toLocalFile();
-    if (RoutingSuffix(local) != kPdfExtension) return FileAccepted;
-    const ioPath path = ioPath::innerFrom(local);
+    const QString local = url.toLocalFile();
+    if (RoutingSuffix(local) != kPdfExtension) {
+        answer(FileAccepted);
+        return;
+    }
     VLOG(30) << Q_FUNC_INFO << ": "
              << "Checking file: " << local;
-    IPDFProvider& provider = *m_impl->provider;
-    IPDFProvider::OpenDocInfo opened = provider.OpenDocument(path, {}).get();
-    if (opened.passwordRequired) {
-        if (opened.documentId >= 0) provider.CloseDoument(opened.documentId);
-        std::string password;
-        do {
-            const auto answer = m_impl->askPassword
-                                    ? m_impl->askPassword(QFileInfo(local).fileName())
-                                    : std::nullopt;
-            if (!answer) return PasswordRefused;
-            password = *answer;
-            opened = provider.OpenDocument(path, password).get();
-        } while (opened.documentId < 0);
-        // The converters read a protected file only through an unprotected copy, so a file that
-        // needed a password is always exported first.
-        m_impl->encryptionInfo.try_emplace(local, EncryptionInfo{true, password});
-        VLOG(30) << Q_FUNC_INFO << ": "
-                 << "Looks like file: " << local << " required pasword";
-    } else if (opened.documentId < 0) {
+    const std::uint64_t generation = checkGeneration;
+    OpenAskingPassword(
+        provider, ioPath::innerFrom(local),
+        [this, generation, name = QFileInfo(local).fileName()]() -> std::optional<std::string> {
+            // Nobody waits for the answer of a cleared check.
+            if (generation != checkGeneration || !askPassword) return std::nullopt;
+            return askPassword(name);
+        },
+        relay,
+        [this, local, generation, answer](const PasswordOpening& opened) {
+            if (generation != checkGeneration) {
+                // Cleared meanwhile: what the check learned belongs to no job.
+                if (opened.documentId >= 0) provider->CloseDoument(opened.documentId);
+                answer(std::nullopt);
+                return;
+            }
+            answer(CheckedPdf(local, opened));
+        });
+}
+
+int ConverterController::Impl::CheckedPdf(const QString& local, const PasswordOpening& opened) {
+    if (opened.passwordDeclined) return PasswordRefused;
+    if (opened.documentId < 0) {
         VLOG(30) << Q_FUNC_INFO << ": "
                  << "Looks like file: " << local << " invalid.";
         return FileInvalid;
     }
     // A damaged file that the engine repairs into an empty document has nothing to convert.
-    if (provider.GetPageCount(opened.documentId) <= 0) {
+    if (provider->GetPageCount(opened.documentId) <= 0) {
         VLOG(30) << Q_FUNC_INFO << ": "
                  << "Looks like file: " << local << " invalid.";
-        provider.CloseDoument(opened.documentId);
-        m_impl->encryptionInfo.erase(local);
+        provider->CloseDoument(opened.documentId);
         return FileInvalid;
     }
-    if (provider.IsExtractingPagesProtected(opened.documentId)) {
+    if (!opened.password.empty()) {
+        // The converters read a protected file only through an unprotected copy, so a file
+        // that needed a password is always exported first.
+        encryptionInfo.try_emplace(local, EncryptionInfo{true, opened.password});
+        VLOG(30) << Q_FUNC_INFO << ": "
+                 << "Looks like file: " << local << " required pasword";
+    }
+    if (provider->IsExtractingPagesProtected(opened.documentId)) {
         VLOG(30) << Q_FUNC_INFO << ": "
                  << "Looks like file: " << local << " required extracting before convertation";
-        m_impl->encryptionInfo[local].needExport = true;
+        encryptionInfo[local].needExport = true;
     }
     VLOG(30) << Q_FUNC_INFO << ": "
              << "File: " << local << " valid for convertation";
-    provider.CloseDoument(opened.documentId);
+    provider->CloseDoument(opened.documentId);
     return FileAccepted;
 }
 
@@ -180,7 +206,11 @@ int ConverterController::convertationFilesCount() {
 
 void ConverterController::convertFiles(QList<QUrl> files, QString toExtention, QUrl destDir,
                                        bool merge) {
-    emit convertFilesRequested(files, toExtention, destDir, merge);
+    // The job reads what the checks asked before it record.
+    m_impl->steps.Add([=](SerialSteps::Done done) {
+        emit convertFilesRequested(files, toExtention, destDir, merge);
+        done();
+    });
 }
 
 }  // namespace Kestrix::PDF::Convertation

@@ -21,7 +21,9 @@ class ConvertationStatisticsController;
 // The controller behind the conversion window and its progress window, published to QML as
 // "convertationController". Checks files as the window adds them, runs one conversion job at a
 // time over the converter stacks it owns, merges inputs or results when asked, and reports
-// progress, results and failures as signals. GUI thread only.
+// progress, results and failures as signals. Checks and jobs start in the order asked, a job
+// once the checks asked before it have answered; none makes the GUI thread wait for the
+// engine. GUI thread only.
 class ConverterController : public QObject {
     Q_OBJECT
 public:
@@ -39,11 +41,12 @@ public:
 
     void AttachToQmlEngine(QQmlApplicationEngine* engine);
 
-    // Forgets the job: tasks, passwords, the merge state and the per-file results.
+    // Forgets the job: tasks, passwords, the merge state and the per-file results; checks still
+    // under way answer nothing.
     Q_INVOKABLE void clear();
-    // 0: accepted (or not a PDF); 2: not a local file, or a PDF that does not open;
-    // 3: a PDF whose password the user did not give.
-    Q_INVOKABLE int checkFile(QUrl filePath);
+    // Checks a file as the window adds it, asking for the password of a protected PDF;
+    // fileChecked tells the outcome.
+    Q_INVOKABLE void checkFile(QUrl filePath);
     Q_INVOKABLE bool convertationInProgress();
     Q_INVOKABLE void cancelConvertation();
     Q_INVOKABLE void convertationDialogRequested();
@@ -53,6 +56,9 @@ public:
     Q_INVOKABLE void convertFiles(QList<QUrl> files, QString toExtention, QUrl destDir, bool merge);
 
 signals:
+    // The outcome of checkFile: 0 accepted (or not a PDF); 2 not a local file, or a PDF that
+    // does not open; 3 a PDF whose password the user did not give.
+    void fileChecked(QUrl filePath, int result);
     void showConvertationDialog();
     void convertServiceUnavailable();
     void convertationStarted(QUrl file);

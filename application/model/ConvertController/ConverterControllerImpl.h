@@ -14,7 +14,10 @@
 #include "ConverterController.h"
 #include "OwnedTempFile.h"
 #include "documenthub/IPDFProvider.h"
+#include "jobthreads/GuiRelay.h"
 #include "jobthreads/JobThreads.h"
+#include "model/PasswordOpening.h"
+#include "model/SerialSteps.h"
 #include "statistics/ConvertationStatisticsController.h"
 
 namespace Kestrix::PDF::Convertation {
@@ -54,6 +57,10 @@ public:
     Impl(ConverterController* owner, std::shared_ptr<IPDFProvider> provider,
          std::shared_ptr<ConvertationStatisticsController> statistics, ConverterServices services);
     ~Impl() override;
+
+    // File checks. `answer` gets the result, or nothing when the check was cleared meanwhile.
+    void CheckFile(const QUrl& url, std::function<void(std::optional<int>)> answer);
+    int CheckedPdf(const QString& local, const PasswordOpening& opened);
 
     // Job planning.
     void PlanJob(const QList<QUrl>& files, const QString& extension, const QUrl& destDir,
@@ -112,6 +119,12 @@ public:
     // Set while a merge runs; asks it to stop.
     Jobs::StopFlag mergeStop;
     Jobs::JobThreads jobs{this};
+    // Brings the engine's answers to checks back to this object; detached when it goes.
+    std::shared_ptr<GuiRelay> relay = std::make_shared<GuiRelay>(this);
+    // Checks and job starts, in the order asked.
+    SerialSteps steps;
+    // Counts the clears; a check whose number has passed answers nothing.
+    std::uint64_t checkGeneration = 0;
 };
 
 }  // namespace Kestrix::PDF::Convertation

@@ -26,6 +26,7 @@
 #include "TempCopies.h"
 #include "WindowServices.h"
 #include "model/FileToAdd.h"
+#include "model/SerialSteps.h"
 #include "statistics/StatisticsTypes.h"
 
 namespace Kestrix::PDF {
@@ -79,13 +80,19 @@ public:
     void SetDocumentTabs(const std::vector<QString>& paths);
     void SetCurrentDoc(QString path);
     void CreateRecentEntry(QString path);
-    QImage GetDocumentPreview(const QString& path);
+    // Renders the first page of the document at path (open or not) for a preview on the engine's
+    // worker; `done` gets the image on the GUI thread, a null one when there is none.
+    void RequestDocumentPreview(const QString& path, std::function<void(const QImage&)> done);
     bool IsGettingStarted(const QString& path) const;
 
     std::shared_ptr<IPDFProvider> GetEngine() const { return m_engine; }
     // Openings asked for are on their way: the engine opens files without the GUI thread
     // waiting, one after the other in the order asked.
     bool IsOpening() const { return !m_openings.empty() || m_openingAtEngine; }
+    // New and merged documents, checks of files to merge, and copies and pastes of pages asked
+    // for are on their way: each waits for the engine without the GUI thread
+    // waiting, one after the other in the order asked.
+    bool IsWorking() const { return m_steps.IsBusy(); }
 
     Q_INVOKABLE void openDocuments(QVariantMap infoOpening);
     Q_INVOKABLE void openDocument(QVariantMap infoOpening);
@@ -106,16 +113,15 @@ public:
 
     Q_INVOKABLE void createNewDocument();
     // Checks a file as the merge window adds it, asking for the password of a protected one
-    // (kept for the merge): {"status": 0 accepted, 2 refused with a "reason", 3 password
-    // declined}.
-    Q_INVOKABLE QVariantMap checkMergeFile(QUrl file);
-    // Forgets the passwords the checks of the merge window kept.
+    // (kept for the merge); mergeFileChecked tells the outcome.
+    Q_INVOKABLE void checkMergeFile(QUrl file);
+    // Forgets the passwords the checks of the merge window kept; checks still under way answer
+    // nothing.
     Q_INVOKABLE void forgetCheckedFiles();
-    // Opens a new document with the pages of every file that can be added; returns the files
-    // left out, each as {"url", "reason"}. The temporary copy is deleted only when every file
-    // was merged, as the merge window keeps its list otherwise.
-    Q_INVOKABLE QVariantList mergeFiles(QList<QUrl> filesList, QString tempDocPath,
-                                        QString destMergePath);
+    // Opens a new document with the pages of every file that can be added; filesMerged tells
+    // the files left out. The temporary copy is deleted only when every file was merged, as the
+    // merge window keeps its list otherwise.
+    Q_INVOKABLE void mergeFiles(QList<QUrl> filesList, QString tempDocPath, QString destMergePath);
     Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
     Q_INVOKABLE void copyPages(QVariantList pageIndexes);
     Q_INVOKABLE void pastePages(int index);
@@ -197,6 +203,11 @@ signals:
     // ---- New, merged and appended documents; page clipboard; presentation and signatures ----
     void switchToFSP();
     void createNewFileError();
+    // The outcome of checkMergeFile: {"status": 0 accepted, 2 refused with a "reason",
+    // 3 password declined}.
+    void mergeFileChecked(QUrl file, QVariantMap check);
+    // The end of mergeFiles: the files left out, each as {"url", "reason"}.
+    void filesMerged(QVariantList failures);
     void slideShowClosed();
     void signatureAdded(int pageIndex, int signatureId);
     void imageDialogRequestedForSigning();
@@ -283,6 +294,23 @@ private:
     void ConnectHandOffs();
     // Whether a new or merged document may take the key: no open document and no file has it.
     bool IsKeyTaken(const QString& key) const;
+    // Tells the user when no more documents may open; whether it did.
+    bool RefuseNewDocumentAtLimit();
+    void StartNewDocument(SerialSteps::Done done);
+    void FinishNewDocument(std::int64_t id, const QString& key, std::uint64_t number);
+    // ---- Merging (Merging.cpp) ----
+    struct MergeRun;
+    void StartMerge(const QList<QUrl>& files, const QString& tempDocPath,
+                    const QString& destMergePath, SerialSteps::Done done);
+    void AddNextMergedFile(const std::shared_ptr<MergeRun>& run);
+    // Shows the merged document when it has pages, and tells the files left out.
+    void FinishMerge(const std::shared_ptr<MergeRun>& run, bool created);
+    // ---- Page clipboard ----
+    void CopyPages(const std::string& key, const std::vector<std::uint32_t>& pages,
+                   SerialSteps::Done done);
+    void PastePages(const std::string& key, int index);
+    // ---- Previews ----
+    void RenderPreview(std::int64_t id, bool openedHere, std::function<void(const QImage&)> done);
     // ---- Saving ------------------------------------------------------------------------------
     enum class SaveAsResult { Saved, Cancelled, Failed };
     void SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab, bool closeProgram);
@@ -328,8 +356,12 @@ private:
     AskPassword m_askPassword;
     // The passwords that opened the merge window's files when they were added, by local path.
     std::map<QString, std::string> m_checkedPasswords;
+    // Counts forgetCheckedFiles; a merge check whose number has passed answers nothing.
+    std::uint64_t m_mergeChecks = 0;
     // Declared after the document table so that it goes first.
-    PagesClipboard m_pagesClipboard{m_engine};
+    PagesClipboard m_pagesClipboard{m_engine, m_relay};
+    // The actions of this registry that wait for the engine, in the order asked.
+    SerialSteps m_steps;
     SaveFileChooser m_chooseSaveFile;
     TempCopies m_tempCopies;
     // The save request running now, and the one refused for breaking signatures with the

@@ -12,7 +12,6 @@
 #include "OpeningMap.h"
 #include "ScreenMetrics.h"
 #include "SettingsController.h"
-#include "WaitedResult.h"
 #include "documenthub/IPDFProvider.h"
 #include "model/FutureThen.h"
 #include "jobthreads/GuiRelay.h"

@@ -7,25 +7,42 @@
 
 namespace Kestrix::PDF {
 
+// Both act on the document current when they are asked for, once the actions asked before
+// them are done: a paste right after a copy pastes what that copy takes.
 void ModelController::copyPages(QVariantList pageIndexes) {
     VLOG(30) << "Copy page(s)";
-    PagesModel* model = FindModel(m_currentPath);
+    std::vector<std::uint32_t> pages;
+    pages.reserve(static_cast<std::size_t>(pageIndexes.size()));
+    for (const QVariant& index : pageIndexes) pages.push_back(index.toUInt());
+    m_steps.Add([this, key = m_currentPath, pages](SerialSteps::Done done) {
+        CopyPages(key, pages, std::move(done));
+    });
+}
+
+void ModelController::CopyPages(const std::string& key, const std::vector<std::uint32_t>& pages,
+                                SerialSteps::Done done) {
+    PagesModel* model = FindModel(key);
     if (!model) {
         LOG(ERROR) << Q_FUNC_INFO << ": "
                    << "No current document to copy pages from";
+        done();
         return;
     }
     // Objects lifted for editing are hidden on the page until written back.
     model->applyChangesToPdf();
-    std::vector<std::uint32_t> pages;
-    pages.reserve(static_cast<std::size_t>(pageIndexes.size()));
-    for (const QVariant& index : pageIndexes) pages.push_back(index.toUInt());
-    m_pagesClipboard.AddToClipboard(model->GetDocumentId(), pages);
+    m_pagesClipboard.AddToClipboard(model->GetDocumentId(), pages, std::move(done));
 }
 
 void ModelController::pastePages(int index) {
     VLOG(30) << "Paste page(s)";
-    PagesModel* model = FindModel(m_currentPath);
+    m_steps.Add([this, key = m_currentPath, index](SerialSteps::Done done) {
+        PastePages(key, index);
+        done();
+    });
+}
+
+void ModelController::PastePages(const std::string& key, int index) {
+    PagesModel* model = FindModel(key);
     if (!model) {
         LOG(ERROR) << Q_FUNC_INFO << ": "
                    << "No current document to paste pages into";

@@ -2,35 +2,71 @@
 
 #include <glog/logging.h>
 
-#include "WaitedResult.h"
+#include "EngineAnswer.h"
 #include "documenthub/IPDFProvider.h"
 
 namespace Kestrix::PDF {
 
-PagesClipboard::PagesClipboard(std::shared_ptr<IPDFProvider> engine)
-    : m_engine(std::move(engine)) {}
+PagesClipboard::PagesClipboard(std::shared_ptr<IPDFProvider> engine,
+                               std::shared_ptr<GuiRelay> relay)
+    : m_engine(std::move(engine)), m_relay(std::move(relay)) {
+    PrepareSpare();
+}
 
 PagesClipboard::~PagesClipboard() {
     Release();
+    if (m_spareId >= 0) m_engine->CloseDoument(m_spareId);
 }
 
-void PagesClipboard::AddToClipboard(const std::int64_t& srcDocId,
-                                    const std::vector<std::uint32_t>& pages) {
+void PagesClipboard::PrepareSpare() {
+    if (m_spareId >= 0 || m_spareComing) return;
+    m_spareComing = true;
+    WhenAnswered<IPDFProvider::OpenDocInfo>(
+        m_engine->CreateDocument(), m_relay,
+        [this](const std::optional<IPDFProvider::OpenDocInfo>& created) {
+            m_spareComing = false;
+            m_spareId = created ? created->documentId : -1;
+            if (m_spareId < 0) LOG(ERROR) << "The page clipboard could not create its document";
+            if (m_waitingCopy) std::exchange(m_waitingCopy, nullptr)();
+        });
+}
+
+void PagesClipboard::AddToClipboard(std::int64_t srcDocId, const std::vector<std::uint32_t>& pages,
+                                    std::function<void()> done) {
     Release();
-    const auto created = WaitFor(m_engine->CreateDocument(), "Creating the page clipboard");
-    if (!created || created->documentId < 0) {
-        LOG(ERROR) << "The page clipboard could not create its document";
+    if (pages.empty()) {
+        done();
         return;
     }
-    m_clipboardDocId = created->documentId;
-    const bool imported =
-        WaitFor(m_engine->ImportPages(srcDocId, m_clipboardDocId, pages, 0), "Copying pages");
-    // The bridge drops an import of pages outside the source: then nothing may be pasted.
-    if (!imported || pages.empty() ||
-        m_engine->GetPageCount(m_clipboardDocId) != static_cast<int>(pages.size())) {
-        LOG(ERROR) << "Pages of document " << srcDocId << " could not be copied";
-        Release();
+    if (m_spareId >= 0) {
+        CopyInto(std::exchange(m_spareId, -1), srcDocId, pages, std::move(done));
+        return;
     }
+    // Only before the first spare came, or after the engine failed to make one.
+    PrepareSpare();
+    m_waitingCopy = [this, srcDocId, pages, done] {
+        if (m_spareId < 0) {
+            done();
+            return;
+        }
+        CopyInto(std::exchange(m_spareId, -1), srcDocId, pages, done);
+    };
+}
+
+void PagesClipboard::CopyInto(std::int64_t scratchId, std::int64_t srcDocId,
+                              const std::vector<std::uint32_t>& pages, std::function<void()> done) {
+    WhenDone(m_engine->ImportPages(srcDocId, scratchId, pages, 0), m_relay,
+             [this, scratchId, srcDocId, count = pages.size(), done](bool imported) {
+                 m_clipboardDocId = scratchId;
+                 // The bridge drops an import of pages outside the source: then nothing may
+                 // be pasted.
+                 if (!imported || m_engine->GetPageCount(scratchId) != static_cast<int>(count)) {
+                     LOG(ERROR) << "Pages of document " << srcDocId << " could not be copied";
+                     Release();
+                 }
+                 PrepareSpare();
+                 done();
+             });
 }
 
 std::int64_t PagesClipboard::GetClipboardDocId() const {

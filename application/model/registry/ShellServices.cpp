@@ -2,11 +2,11 @@
 // recent entries and first-page previews.
 #include <glog/logging.h>
 
+#include "EngineAnswer.h"
 #include "IGSHelper.h"
 #include "ModelController.h"
 #include "OpeningMap.h"
 #include "PreviewSize.h"
-#include "WaitedResult.h"
 #include "documenthub/IPDFProvider.h"
 #include "model/PagesModel.h"
 
@@ -33,34 +33,44 @@ void ModelController::CreateRecentEntry(QString path) {
     emit addToRecent(QUrl::fromLocalFile(path));
 }
 
-QImage ModelController::GetDocumentPreview(const QString& path) {
-    std::int64_t id = -1;
-    bool openedHere = false;
+void ModelController::RequestDocumentPreview(const QString& path,
+                                             std::function<void(const QImage&)> done) {
+    // Previews depend on nothing else asked for: they need not wait their turn.
     if (const PagesModel* model = FindModel(path.toStdString())) {
-        id = model->GetDocumentId();
-    } else {
-        const auto opened =
-            WaitFor(m_engine->OpenDocument(ioPath(path.toStdString()), std::string()),
-                    "Opening a file for its preview");
-        if (!opened || opened->documentId < 0) {
-            LOG(ERROR) << Q_FUNC_INFO << ": "
-                       << "Cannot open file: " << path.toStdString();
-            return {};
-        }
-        id = opened->documentId;
-        openedHere = true;
+        RenderPreview(model->GetDocumentId(), false, std::move(done));
+        return;
     }
+    WhenAnswered<IPDFProvider::OpenDocInfo>(
+        m_engine->OpenDocument(ioPath(path.toStdString()), std::string()), m_relay,
+        [this, path, done](const std::optional<IPDFProvider::OpenDocInfo>& opened) {
+            if (!opened || opened->documentId < 0) {
+                LOG(ERROR) << "RequestDocumentPreview: Cannot open file: " << path.toStdString();
+                done({});
+                return;
+            }
+            RenderPreview(opened->documentId, true, done);
+        });
+}
 
-    QImage image;
-    if (const auto info = WaitFor(m_engine->GetPageInfo(id, 0), "Reading the first page")) {
-        const QSize size = PreviewSizeForPage(info->size.width, info->size.height);
-        if (!size.isEmpty())
-            image = WaitFor(m_engine->GeneratePageImage(id, 0, size.width(), size.height()),
-                            "Rendering a preview")
-                        .value_or(QImage());
-    }
-    if (openedHere) CloseEngineDocument(id);
-    return image;
+void ModelController::RenderPreview(std::int64_t id, bool openedHere,
+                                    std::function<void(const QImage&)> done) {
+    const auto finish = [this, id, openedHere, done](const QImage& image) {
+        if (openedHere) CloseEngineDocument(id);
+        done(image);
+    };
+    WhenAnswered<IPDFProvider::PageInfo>(
+        m_engine->GetPageInfo(id, 0), m_relay,
+        [this, id, finish](const std::optional<IPDFProvider::PageInfo>& info) {
+            const QSize size =
+                info ? PreviewSizeForPage(info->size.width, info->size.height) : QSize();
+            if (size.isEmpty()) {
+                finish({});
+                return;
+            }
+            WhenAnswered<QImage>(
+                m_engine->GeneratePageImage(id, 0, size.width(), size.height()), m_relay,
+                [finish](const std::optional<QImage>& image) { finish(image.value_or(QImage())); });
+        });
 }
 
 bool ModelController::IsGettingStarted(const QString& path) const {

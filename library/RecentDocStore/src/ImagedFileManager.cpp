@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -56,16 +57,12 @@ ImagedFileManager::~ImagedFileManager() {
     SaveRecentList(*m_settings, RecentEntries(m_entries.begin(), m_entries.end()));
 }
 
-void ImagedFileManager::SetImageGetCallback(const std::function<QImage(const QString&)>& callback) {
+void ImagedFileManager::SetImageGetCallback(const PreviewRequest& callback) {
     m_previewCallback = callback;
 }
 
 void ImagedFileManager::Add(const QString& path) {
     const QPair<QString, QString> entry{path, PreviewNameFor(path)};
-    const QImage preview = m_previewCallback ? m_previewCallback(path) : QImage();
-    if (!preview.save(m_folder.absoluteFilePath(entry.second))) {
-        LOG(ERROR) << __PRETTY_FUNCTION__ << ": Cannot save preview for: " << path.toStdString();
-    }
     m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), entry), m_entries.end());
     m_entries.push_front(entry);
     if (m_entries.size() > m_limit) {
@@ -73,6 +70,23 @@ void ImagedFileManager::Add(const QString& path) {
         Remove(m_entries.back().first);
     }
     emit FileAdded();
+    if (!m_previewCallback) {
+        SavePreview(entry, QImage());
+        return;
+    }
+    // The preview is rendered without the caller waiting; the store may be gone by then.
+    const QPointer<ImagedFileManager> self(this);
+    m_previewCallback(path, [self, entry](const QImage& preview) {
+        if (self) self->SavePreview(entry, preview);
+    });
+}
+
+void ImagedFileManager::SavePreview(const QPair<QString, QString>& entry, const QImage& preview) {
+    // An entry removed meanwhile keeps no preview file.
+    if (std::find(m_entries.begin(), m_entries.end(), entry) == m_entries.end()) return;
+    if (!preview.save(m_folder.absoluteFilePath(entry.second)))
+        LOG(ERROR) << __PRETTY_FUNCTION__
+                   << ": Cannot save preview for: " << entry.first.toStdString();
 }
 
 void ImagedFileManager::Remove(const QString& path) {

@@ -27,7 +27,7 @@ SimpleFileManager::~SimpleFileManager() {
     });
 }
 
-void SimpleFileManager::SetImageGetCallback(const std::function<QImage(const QString&)>&) {}
+void SimpleFileManager::SetImageGetCallback(const PreviewRequest&) {}
 
 void SimpleFileManager::Add(const QString& path) {
     {

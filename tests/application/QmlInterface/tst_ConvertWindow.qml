@@ -143,6 +143,26 @@ TestCase {
         verify(!lastMessage().iconVisible)
     }
 
+    // The controller answers checks on a later turn, in the order asked.
+    function test_filesJoinAsTheirChecksAnswer() {
+        convertationController.holdChecks = true
+        convertationController.checkResults = { "file:///docs/broken.pdf": 2 }
+        window.addFiles([file("a.pdf"), file("broken.pdf")])
+        window.addFiles([file("b.png")])
+        compare(window.fileCount, 0)
+        verify(!item("convertButton").visible)
+        convertationController.answerHeld()
+        compare(item("convertFilesList").getFilesForConvertation(), [file("a.pdf"), file("b.png")])
+        compare(window.fileCount, 2)
+        compare(lists(), { from: "Different formats", to: "PDF", toEnabled: false, toKey: "PDF" })
+        compare(messages(), ["Cannot add file: broken.pdf.\nFile possibly may be broken."])
+
+        window.addFiles([file("c.pdf")])
+        verify(!item("convertButton").enabled, "the job would lack the file being checked")
+        convertationController.answerHeld()
+        verify(item("convertButton").enabled)
+    }
+
     function test_sizesUnderAKilobyteAreNotShownAsNone() {
         fileUtils.sizesInKb = { "file:///docs/tiny.pdf": 0 }
         window.addFiles([file("tiny.pdf"), file("b.pdf")])

@@ -121,6 +121,32 @@ TestCase {
         window = null
     }
 
+    // The registry answers checks and the merge on a later turn, in the order asked.
+    function test_filesJoinAsTheirChecksAnswerAndTheWindowWaitsForTheMerge() {
+        modelController.holdAnswers = true
+        window.addDocToMerge(copy, true, "")
+        list.addItems(["b.pdf", "c.pdf"].map(file))
+        list.insertItems(0, [file("x.png")])
+        compare(names(), [])
+        compare(item("mergePages").currentIndex, 0)
+        verify(!item("combineFilesButton").enabled)
+        modelController.answerHeld()
+        compare(names(), ["x.png", "copy.pdf", "b.pdf", "c.pdf"])
+        compare(item("mergePages").currentIndex, 1)
+        verify(item("combineFilesButton").enabled)
+
+        item("combineFilesButton").clicked()
+        item("combineFilesButton").clicked()
+        compare(modelController.callsNamed("mergeFiles").length, 1, "one merge at a time")
+        verify(!item("combineFilesButton").enabled)
+        window.close()
+        verify(window.visible, "the merge reads the listed files and the copy")
+        compare(modelController.callsNamed("removeTempDoc"), [])
+        modelController.answerHeld()
+        compare(host.lightened, 1)
+        window = null
+    }
+
     function test_dropInsertsAtThePositionAndMovesReorder() {
         list.addItems(["a.pdf", "b.pdf", "c.pdf"].map(file))
         list.insertItems(1, [file("x.png"), file("y.bmp")])

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <any>
 
 #include "ConvertFixture.h"
@@ -77,7 +78,7 @@ TEST(CheckFile, OpensPdfsAsksPasswordsAndRecordsHowToReadThem) {
         ConvertFixture f({{remote}, nullptr, nullptr});
         row.make(f);
         f.passwordAnswers = row.answers;
-        EXPECT_EQ(f.controller->checkFile(f.url(row.file)), row.result);
+        EXPECT_EQ(f.Check(row.file), row.result);
         EXPECT_EQ(f.passwordQuestions.size(), row.questions);
         if (row.questions > 0) EXPECT_EQ(f.passwordQuestions.front(), row.file);
 
@@ -93,9 +94,34 @@ TEST(CheckFile, ClearForgetsTheRecordedPasswords) {
     ConvertFixture f({{remote}, nullptr, nullptr});
     f.MakeProtectedPdf("locked.pdf", 1, "sesame");
     f.passwordAnswers = {std::string("sesame")};
-    ASSERT_EQ(f.controller->checkFile(f.url("locked.pdf")), ConverterController::FileAccepted);
+    ASSERT_EQ(f.Check("locked.pdf"), ConverterController::FileAccepted);
     f.controller->clear();
     f.Convert({"locked.pdf"}, "Word");
     ASSERT_EQ(remote->tasks.size(), 1u);
     EXPECT_EQ(Options(remote->tasks[0]), "");
+}
+
+// Checks answer on a later turn: a job asked for meanwhile starts once they answered, with what
+// they found; a clear drops the checks still under way.
+TEST(CheckFile, AJobWaitsForTheChecksAskedBeforeItAndAClearDropsThem) {
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "cleared" : "kept");
+        auto remote =
+            std::make_shared<ScriptedConverter>(std::map<QString, QStringList>{{"pdf", {"docx"}}});
+        ConvertFixture f({{remote}, nullptr, nullptr});
+        f.MakeProtectedPdf("locked.pdf", 1, "sesame");
+        f.passwordAnswers = {std::string("sesame")};
+        int answers = 0;
+        QObject::connect(f.controller.get(), &ConverterController::fileChecked,
+                         [&answers] { ++answers; });
+        f.controller->checkFile(f.url("locked.pdf"));
+        EXPECT_TRUE(f.passwordQuestions.isEmpty()) << "asked once the engine answered";
+        if (cleared) f.controller->clear();
+        f.Convert({"locked.pdf"}, "Word");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !remote->tasks.empty(); }, 20000));
+        ASSERT_EQ(remote->tasks.size(), 1u);
+        EXPECT_EQ(Options(remote->tasks[0]), cleared ? "" : "export password=sesame");
+        EXPECT_EQ(answers, cleared ? 0 : 1);
+        EXPECT_EQ(f.passwordQuestions.size(), cleared ? 0 : 1) << "nobody waits for a cleared one";
+    }
 }

@@ -138,6 +138,20 @@ int ConvertFixture::PageCount(const QString& file, const std::string& password) 
     return info.exitCode == 0 ? std::stoi(info.output) : -1;
 }
 
+int ConvertFixture::Check(const QUrl& file) {
+    int answer = -1;
+    const QMetaObject::Connection taken =
+        QObject::connect(controller.get(), &ConverterController::fileChecked,
+                         [&answer, file](const QUrl& checked, int result) {
+                             if (checked == file) answer = result;
+                         });
+    controller->checkFile(file);
+    EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer != -1; }, 20000))
+        << "no answer for " << file.toString().toStdString();
+    QObject::disconnect(taken);
+    return answer;
+}
+
 void ConvertFixture::Convert(const QStringList& names, const QString& format, bool merge) {
     QList<QUrl> files;
     for (const QString& name : names) files << url(name);

@@ -40,6 +40,9 @@ public:
     void MakeFile(const QString& name, const QByteArray& bytes) const;
     int PageCount(const QString& file, const std::string& password = {}) const;
 
+    // Checks the file as the window adds it and waits for the answer (-1 when none came).
+    int Check(const QUrl& file);
+    int Check(const QString& name) { return Check(url(name)); }
     // Starts the job and runs the event loop once.
     void Convert(const QStringList& names, const QString& format, bool merge = false);
     // The same, then runs the event loop until the job has ended, or until `until` holds.

@@ -86,7 +86,7 @@ TEST(ConvertInBackground, CancelStopsWithinAPageAndLeavesNothing) {
         if (c.protectedSource) {
             f.MakeProtectedPdf("long.pdf", 60, "pw");
             f.passwordAnswers = {std::string("pw")};
-            ASSERT_EQ(f.controller->checkFile(f.url("long.pdf")), 0);
+            ASSERT_EQ(f.Check("long.pdf"), 0);
         } else {
             f.MakePdf("long.pdf", 60);
         }
@@ -148,9 +148,9 @@ TEST(ConvertInBackground, DamagedPdfsAreRefusedWhenAdded) {
     };
     for (const auto& [name, content] : damaged) {
         f.MakeFile(name, content);
-        EXPECT_EQ(f.controller->checkFile(f.url(name)), 2) << name.toStdString();
+        EXPECT_EQ(f.Check(name), 2) << name.toStdString();
     }
-    EXPECT_EQ(f.controller->checkFile(f.url("good.pdf")), 0);
+    EXPECT_EQ(f.Check("good.pdf"), 0);
 }
 
 TEST(ConvertInBackground, AFileThatFailsInAMergeIsReported) {

@@ -251,7 +251,7 @@ TEST_F(ConvertJobTest, FilesThatAreNotLocalFail) {
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(stacks.remote->tasks.empty());
     EXPECT_EQ(f.log, QStringList{"failed a.docx"});
-    EXPECT_EQ(f.controller->checkFile(QUrl("https://example.org/a.pdf")),
+    EXPECT_EQ(f.Check(QUrl("https://example.org/a.pdf")),
               Kestrix::PDF::Convertation::ConverterController::FileInvalid);
 }
 

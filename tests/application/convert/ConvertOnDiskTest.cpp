@@ -42,7 +42,7 @@ TEST(ConvertOnDisk, APasswordProtectedPdfConvertsWithThePasswordTheUserGave) {
     ConvertFixture f(FakeCloud());
     f.MakeProtectedPdf("locked.pdf", 2, "sesame");
     f.passwordAnswers = {std::string("sesame")};
-    ASSERT_EQ(f.controller->checkFile(f.url("locked.pdf")), 0);
+    ASSERT_EQ(f.Check("locked.pdf"), 0);
     f.ConvertUntil({"locked.pdf"}, "JPEG");
     EXPECT_EQ(f.outFiles(), QStringList({"locked_page_1.jpg", "locked_page_2.jpg"}));
     EXPECT_FALSE(f.log.join('\n').contains("failed"));
@@ -54,7 +54,7 @@ TEST(ConvertOnDisk, MergingToPdfJoinsEveryResultIntoTheFirstAndLeavesOnlyIt) {
     f.MakePdf("b.pdf", 2);
     f.MakeProtectedPdf("locked.pdf", 1, "sesame");
     f.passwordAnswers = {std::string("sesame")};
-    ASSERT_EQ(f.controller->checkFile(f.url("locked.pdf")), 0);
+    ASSERT_EQ(f.Check("locked.pdf"), 0);
     f.ConvertUntil({"a.png", "b.pdf", "locked.pdf"}, "PDF", true);
     EXPECT_EQ(f.log, QStringList{"mergeFinished a.png.pdf"});
     EXPECT_EQ(f.outFiles(), QStringList{"a.png.pdf"});
@@ -96,7 +96,7 @@ TEST(ConvertOnDisk, MergingToAnotherFormatConvertsOneMergedDocumentThatGoesAway)
     f.MakePdf("a.pdf", 1);
     f.MakeProtectedPdf("locked.pdf", 2, "sesame");
     f.passwordAnswers = {std::string("sesame")};
-    ASSERT_EQ(f.controller->checkFile(f.url("locked.pdf")), 0);
+    ASSERT_EQ(f.Check("locked.pdf"), 0);
     f.ConvertUntil({"a.pdf", "locked.pdf"}, "Word", true,
                    [&cloud] { return !cloud->tasks.empty(); });
     ASSERT_EQ(cloud->tasks.size(), 1u);

@@ -82,12 +82,12 @@ TEST_F(RegistryTest, EveryKindOfInputIsMergedWithItsLinksAndBookmarksOrReportedW
             return std::optional<std::string>("secret");
         });
         for (const QString& file : {plain, c.input}) {
-            const QVariantMap check = registry->checkMergeFile(Url(file));
+            const QVariantMap check = CheckMergeFile(file);
             EXPECT_EQ(check["status"].toInt(), file == damaged ? 2 : 0);
             EXPECT_EQ(check["reason"].toString().isEmpty(), file != damaged);
         }
 
-        const QVariantList failures = registry->mergeFiles({Url(plain), Url(c.input)}, "", "");
+        const QVariantList failures = MergeFiles({Url(plain), Url(c.input)}, "", "");
 
         EXPECT_EQ(asked, c.passwordQuestions) << "asked when added, not again when merged";
         ASSERT_EQ(failures.size(), c.refused ? 1 : 0);
@@ -106,4 +106,41 @@ TEST_F(RegistryTest, EveryKindOfInputIsMergedWithItsLinksAndBookmarksOrReportedW
         EXPECT_EQ(ToolOutput("mutool", {"show", saved, "outline"}), c.outline);
         registry->closeModel(Url(merged));
     }
+}
+
+TEST_F(RegistryTest, CheckingAProtectedFileAsksAgainAfterAWrongPasswordAndStopsOnDecline) {
+    const QString locked = Path("locked.pdf");
+    WriteEncryptedPdf(locked, "pw");
+    const struct {
+        const char* name;
+        std::vector<std::optional<std::string>> answers;
+        int status;
+    } cases[] = {
+        {"wrong, then right", {std::string("nope"), std::string("pw")}, 0},
+        {"declined", {std::nullopt}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t asked = 0;
+        registry->SetAskPassword([&](const QString&) -> std::optional<std::string> {
+            return asked < c.answers.size() ? c.answers[asked++] : std::nullopt;
+        });
+        EXPECT_EQ(CheckMergeFile(locked)["status"].toInt(), c.status);
+        EXPECT_EQ(asked, c.answers.size());
+    }
+
+    // The merge window closed before the engine answered: nobody is asked, nothing is told.
+    int asked = 0;
+    int answers = 0;
+    registry->SetAskPassword([&](const QString&) {
+        ++asked;
+        return std::optional<std::string>("pw");
+    });
+    QObject::connect(registry.get(), &Kestrix::PDF::ModelController::mergeFileChecked,
+                     [&answers] { ++answers; });
+    registry->checkMergeFile(Url(locked));
+    registry->forgetCheckedFiles();
+    WaitForActions();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(answers, 0);
 }

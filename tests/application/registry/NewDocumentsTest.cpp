@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include "DocumentKeys.h"
 #include "Fixtures.h"
@@ -22,6 +23,9 @@ TEST_F(RegistryTest, NewDocumentsTakeTheNextFreeNumberAndOneBlankA4Page) {
     registry->createNewDocument();
     registry->createNewDocument();
     registry->createNewDocument();
+    EXPECT_EQ(log, QStringList()) << "the documents come once the engine made them";
+    EXPECT_TRUE(registry->IsWorking());
+    WaitForActions();
     EXPECT_EQ(log,
               QStringList({"documentOpened " + NewFileKey(0), "documentOpened " + NewFileKey(1),
                            "documentOpened " + NewFileKey(2)}));
@@ -37,6 +41,7 @@ TEST_F(RegistryTest, NewDocumentsTakeTheNextFreeNumberAndOneBlankA4Page) {
     log.clear();
     registry->createNewDocument();
     registry->createNewDocument();
+    WaitForActions();
     EXPECT_EQ(log,
               QStringList({"documentOpened " + NewFileKey(3), "documentOpened " + NewFileKey(5)}));
     EXPECT_EQ(registry->GetDocumentTabs().size(), 4u);
@@ -51,6 +56,7 @@ TEST_F(RegistryTest, NoNewDocumentIsMadeWhileTwentyAreOpen) {
     OpenAll(paths);
     log.clear();
     registry->createNewDocument();
+    WaitForActions();
     EXPECT_EQ(log, QStringList({"errorDialogRequested Close one or more tabs to open another "
                                 "document."}));
 
@@ -58,7 +64,21 @@ TEST_F(RegistryTest, NoNewDocumentIsMadeWhileTwentyAreOpen) {
     registry->closeModel(Url(paths.first()));
     log.clear();
     registry->createNewDocument();
+    WaitForActions();
     EXPECT_EQ(log, QStringList({"documentOpened " + NewFileKey(0)}));
+
+    // A file that opens while a new document is being made takes the last place first.
+    registry->closeModel(Url(paths[1]));
+    log.clear();
+    registry->openDocument({{"url", Url(paths[1])}});
+    registry->createNewDocument();
+    WaitForOpenings();
+    WaitForActions();
+    EXPECT_EQ(registry->GetDocumentTabs().size(), 20u);
+    EXPECT_EQ(log.filter("documentOpened"), QStringList{"documentOpened " + paths[1]});
+    EXPECT_TRUE(
+        log.contains("errorDialogRequested Close one or more tabs to open another "
+                     "document."));
 }
 
 TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
@@ -68,7 +88,7 @@ TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
     WritePagesOfWidths(report, 100, 2);
     WritePicture(photo);
 
-    registry->mergeFiles({Url(report), Url(photo)}, "", "");
+    MergeFiles({Url(report), Url(photo)}, "", "");
     const QString merged = Path("a/b/report(merged).pdf");
     EXPECT_EQ(log, QStringList({"selectChanged 0 3", "documentOpened " + merged, "switchToFSP"}));
     const QList<int> widths = PageWidths(merged);
@@ -81,7 +101,7 @@ TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
 
     // A second merge of the same file never lands in the open merged document.
     log.clear();
-    registry->mergeFiles({Url(report)}, "", "");
+    MergeFiles({Url(report)}, "", "");
     const QString second = Path("a/b/report(merged) 2.pdf");
     EXPECT_EQ(log, QStringList({"selectChanged 0 2", "documentOpened " + second, "switchToFSP"}));
     EXPECT_EQ(PageWidths(second), QList<int>({100, 101}));
@@ -89,7 +109,7 @@ TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
 
     // A destination document names the folder, whatever the list holds.
     log.clear();
-    registry->mergeFiles({Url(report)}, "", Url(Path("out/doc.pdf")).toString());
+    MergeFiles({Url(report)}, "", Url(Path("out/doc.pdf")).toString());
     EXPECT_EQ(log.value(1), "documentOpened " + Path("out/report(merged).pdf"));
 }
 
@@ -112,7 +132,7 @@ TEST_F(RegistryTest, AFileThatCannotBeMergedIsReportedAndTheOthersAreMerged) {
     };
     for (const auto& c : cases) {
         log.clear();
-        const QVariantList failures = registry->mergeFiles(c.files, "", "");
+        const QVariantList failures = MergeFiles(c.files, "", "");
         ASSERT_EQ(failures.size(), 1);
         EXPECT_EQ(failures[0].toMap()["url"].toUrl(), c.left);
         EXPECT_FALSE(failures[0].toMap()["reason"].toString().isEmpty());
@@ -133,7 +153,7 @@ TEST_F(RegistryTest, AMergeThatAddsNothingLeavesTheTabsAndTheCurrentDocumentAsTh
     log.clear();
 
     const QVariantList failures =
-        registry->mergeFiles({Url(Path("gone.pdf")), Url(Path("broken.pdf"))}, "", "");
+        MergeFiles({Url(Path("gone.pdf")), Url(Path("broken.pdf"))}, "", "");
     EXPECT_EQ(failures.size(), 2);
     EXPECT_EQ(log, QStringList());
     EXPECT_EQ(registry->GetDocumentTabs(), std::vector<QString>{current});
@@ -155,12 +175,12 @@ TEST_F(RegistryTest, MergingDeletesNoFileThatTheRegistryDidNotWriteItself) {
     log.clear();
 
     // The name comes from the copy, the folder from the first file that is not the copy.
-    registry->mergeFiles({Url(copy), Url(other)}, Url(copy).toString(), "");
+    MergeFiles({Url(copy), Url(other)}, Url(copy).toString(), "");
     EXPECT_EQ(log.value(1), "documentOpened " + Path("b/report(merged).pdf"));
     EXPECT_EQ(PageCount(Path("b/report(merged).pdf")), 3);
     EXPECT_TRUE(QFile::exists(copy));
 
-    registry->mergeFiles({Url(other)}, Url(current).toString(), "");
+    MergeFiles({Url(other)}, Url(current).toString(), "");
     EXPECT_TRUE(QFile::exists(current));
 }
 
@@ -175,12 +195,15 @@ TEST_F(RegistryTest, ANewDocumentThatCannotBeShownIsReportedAndUsesNoNumber) {
                      [&] { reported << "createNewFileError"; });
     QObject::connect(&detached, &Kestrix::PDF::ModelController::documentOpened,
                      [&](const QUrl& url) { reported << "documentOpened " + url.toLocalFile(); });
+    const auto settled = [&detached] { return !detached.IsWorking(); };
     detached.createNewDocument();
+    EXPECT_TRUE(QTest::qWaitFor(settled, 60000));
     EXPECT_EQ(reported, QStringList({"createNewFileError"}));
 
     QQmlApplicationEngine engine;
     detached.AttachToQmlEngine(&engine);
     detached.createNewDocument();
+    EXPECT_TRUE(QTest::qWaitFor(settled, 60000));
     EXPECT_EQ(reported.value(1), "documentOpened " + NewFileKey(0));
 }
 
@@ -195,10 +218,10 @@ TEST_F(RegistryTest, MergingDeletesTheTemporaryCopyItWasGiven) {
     ASSERT_TRUE(QFile::exists(copy.toLocalFile()));
 
     // The merge window keeps its list after a failed merge, the copy in it included.
-    EXPECT_EQ(registry->mergeFiles({copy, Url(Path("gone.pdf"))}, copy.toString(), "").size(), 1);
+    EXPECT_EQ(MergeFiles({copy, Url(Path("gone.pdf"))}, copy.toString(), "").size(), 1);
     EXPECT_TRUE(QFile::exists(copy.toLocalFile()));
 
-    registry->mergeFiles({copy, Url(other)}, copy.toString(), "");
+    MergeFiles({copy, Url(other)}, copy.toString(), "");
     EXPECT_EQ(PageCount(Path("b/current(merged).pdf")), 3);
     EXPECT_FALSE(QFile::exists(copy.toLocalFile()));
     EXPECT_TRUE(QFile::exists(current));

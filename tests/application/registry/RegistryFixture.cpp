@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQmlContext>
+#include <functional>
+#include <optional>
 
 #include "DocumentKeys.h"
 #include "IGSHelper.h"
@@ -63,12 +65,56 @@ void RegistryTest::OpenAll(const QStringList& paths) {
     WaitForOpenings();
 }
 
-void RegistryTest::WaitForOpenings() {
+namespace {
+// Runs the event loop until `done` holds, or for a minute at most; whether it holds.
+bool RunEventsUntil(const std::function<bool()>& done) {
     QElapsedTimer patience;
     patience.start();
-    while (registry->IsOpening() && patience.elapsed() < 60000)
+    while (!done() && patience.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_FALSE(registry->IsOpening()) << "the openings never finished";
+    return done();
+}
+}  // namespace
+
+void RegistryTest::WaitForOpenings() {
+    EXPECT_TRUE(RunEventsUntil([this] { return !registry->IsOpening(); }))
+        << "the openings never finished";
+}
+
+void RegistryTest::WaitForActions() {
+    EXPECT_TRUE(RunEventsUntil([this] { return !registry->IsWorking(); }))
+        << "the registry's actions never finished";
+}
+
+QVariantMap RegistryTest::CheckMergeFile(const QString& path) {
+    QVariantMap answer;
+    const QMetaObject::Connection taken =
+        QObject::connect(registry.get(), &ModelController::mergeFileChecked,
+                         [&answer](const QUrl&, const QVariantMap& check) { answer = check; });
+    registry->checkMergeFile(Url(path));
+    WaitForActions();
+    QObject::disconnect(taken);
+    return answer;
+}
+
+QVariantList RegistryTest::MergeFiles(const QList<QUrl>& files, const QString& tempDocPath,
+                                      const QString& destMergePath) {
+    QVariantList answer;
+    const QMetaObject::Connection taken =
+        QObject::connect(registry.get(), &ModelController::filesMerged,
+                         [&answer](const QVariantList& failures) { answer = failures; });
+    registry->mergeFiles(files, tempDocPath, destMergePath);
+    WaitForActions();
+    QObject::disconnect(taken);
+    return answer;
+}
+
+QImage RegistryTest::DocumentPreview(const QString& path) {
+    const auto answer = std::make_shared<std::optional<QImage>>();
+    registry->RequestDocumentPreview(path, [answer](const QImage& image) { *answer = image; });
+    EXPECT_TRUE(RunEventsUntil([&answer] { return answer->has_value(); }))
+        << "no preview came for " << path.toStdString();
+    return answer->value_or(QImage());
 }
 
 bool RegistryTest::Published(const QString& key) const {

@@ -41,6 +41,14 @@ protected:
     void Open(const QString& path, const QString& method = "MENU");
     void WaitForOpenings();
     void OpenAll(const QStringList& paths);
+    // Waits until the registry has taken every action asked for that waits for the engine (new
+    // and merged documents, merge checks, page copies and pastes).
+    void WaitForActions();
+    // Each asks, waits, and gives the registry's answer.
+    QVariantMap CheckMergeFile(const QString& path);
+    QVariantList MergeFiles(const QList<QUrl>& files, const QString& tempDocPath = "",
+                            const QString& destMergePath = "");
+    QImage DocumentPreview(const QString& path);
     // Whether the page model of the document is published under its root-context name.
     bool Published(const QString& key) const;
     int PageCount(const QString& key);

@@ -61,17 +61,17 @@ TEST_F(RegistryTest, PreviewsRenderTheFirstPageAtItsPointSize) {
     WriteEncryptedPdf(locked, "pw");
     Open(open);
 
-    EXPECT_EQ(registry->GetDocumentPreview(closed).size(), QSize(595, 841));
-    EXPECT_EQ(registry->GetDocumentPreview(open).size(), QSize(300, 200));
-    EXPECT_TRUE(registry->GetDocumentPreview(locked).isNull());
-    EXPECT_TRUE(registry->GetDocumentPreview(Path("gone.pdf")).isNull());
+    EXPECT_EQ(DocumentPreview(closed).size(), QSize(595, 841));
+    EXPECT_EQ(DocumentPreview(open).size(), QSize(300, 200));
+    EXPECT_TRUE(DocumentPreview(locked).isNull());
+    EXPECT_TRUE(DocumentPreview(Path("gone.pdf")).isNull());
     EXPECT_EQ(registry->GetDocumentTabs(), std::vector<QString>{open});  // still open
 }
 
 TEST_F(RegistryTest, AHugePageGivesAPreviewOfCappedSize) {
     const QString poster = Path("poster.pdf");
     WriteOnePagePdf(poster, "0 0 14400 7200");
-    EXPECT_EQ(registry->GetDocumentPreview(poster).size(), QSize(1024, 512));
+    EXPECT_EQ(DocumentPreview(poster).size(), QSize(1024, 512));
 }
 
 namespace {

@@ -10,6 +10,9 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <optional>
 
 #include "ApplicationController.h"
 #include "FolvexApplication.h"
@@ -53,9 +56,14 @@ class CountingRecentStore : public Kestrix::PDF::AbstractRecentDocStore {
 public:
     int clears = 0;
     QStringList added, removed;
-    std::function<QImage(const QString&)> preview;
-    void SetImageGetCallback(const std::function<QImage(const QString&)>& callback) override {
-        preview = callback;
+    PreviewRequest preview;
+    void SetImageGetCallback(const PreviewRequest& callback) override { preview = callback; }
+    // The preview the store is given for a path, once it came.
+    std::optional<QImage> PreviewOf(const QString& path) const {
+        const auto delivered = std::make_shared<std::optional<QImage>>();
+        preview(path, [delivered](const QImage& image) { *delivered = image; });
+        static_cast<void>(QTest::qWaitFor([&] { return delivered->has_value(); }, 30000));
+        return *delivered;
     }
     void Add(const QString& path) override { added << path; }
     void Remove(const QString& path) override { removed << path; }
@@ -371,9 +379,13 @@ TEST_F(ApplicationControllerTest, RegistryRecentRequestsReachTheStore) {
     EXPECT_EQ(store->removed, QStringList{missing}) << "a missing file leaves the list";
 
     ASSERT_TRUE(store->preview);
-    EXPECT_TRUE(store->preview(missing).isNull());
+    const std::optional<QImage> ofMissing = store->PreviewOf(missing);
+    ASSERT_TRUE(ofMissing.has_value());
+    EXPECT_TRUE(ofMissing->isNull());
     controller.reset();
-    EXPECT_TRUE(store->preview("/docs/first.pdf").isNull()) << "safe once the shell is gone";
+    const std::optional<QImage> afterShell = store->PreviewOf("/docs/first.pdf");
+    ASSERT_TRUE(afterShell.has_value()) << "answered at once once the shell is gone";
+    EXPECT_TRUE(afterShell->isNull());
 }
 
 }  // namespace

@@ -95,6 +95,10 @@ Outcome RunRound(QQuickItem* tabs, const Round& round, int index) {
     QQuickWindow* convertWindow = nullptr;
     if (!QTest::qWaitFor([&] { return convertWindow = WindowNamed("convertWindow"); }, kPatience))
         return outcome;
+    // The document joins the list, and sets the formats, once the engine has checked it.
+    if (!QTest::qWaitFor([&] { return convertWindow->property("fileCount").toInt() > 0; },
+                         kPatience))
+        return outcome;
     QQuickItem* targets = ItemIn(convertWindow, "toComboBox");
     Call(targets, "choose", Call(targets, "indexOfKey", round.target));
     const int cancelsBefore = g_service->Count(Step::Cancel);

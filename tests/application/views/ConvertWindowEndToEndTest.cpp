@@ -63,6 +63,9 @@ void ConvertThroughTheWindow() {
     if (!QTest::qWaitFor([&convertWindow] { return convertWindow = WindowNamed("convertWindow"); },
                          patience))
         return;
+    // The document joins the list once the engine has checked it.
+    static_cast<void>(QTest::qWaitFor(
+        [convertWindow] { return convertWindow->property("fileCount").toInt() > 0; }, patience));
     g_seen.listedFiles = convertWindow->property("fileCount").toInt();
     g_seen.source = ItemIn(convertWindow, "fromComboBox")->property("text").toString();
 

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <map>
+#include <memory>
 
 #include "MemorySettings.h"
 #include "recentdocstore/ImagedFileManager.h"
@@ -31,10 +33,14 @@ protected:
     std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
 };
 
-QImage Preview(const QString&) {
+QImage RedImage() {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
     return image;
+}
+
+void Preview(const QString&, const ImagedFileManager::PreviewDelivery& deliver) {
+    deliver(RedImage());
 }
 
 }  // namespace
@@ -70,6 +76,32 @@ TEST_F(ImagedFileManagerTest, KeepsAPreviewFilePerEntry) {
     reopened.Clear();
     EXPECT_EQ(removed.count(), 1);
     EXPECT_TRUE(QDir(folder()).isEmpty());
+}
+
+// Previews are rendered without the store waiting: one that comes after its entry left the list,
+// or after the store went, leaves no file behind.
+TEST_F(ImagedFileManagerTest, APreviewThatComesLateIsKeptOnlyForAListedEntry) {
+    std::map<QString, ImagedFileManager::PreviewDelivery> asked;
+    auto store = std::make_unique<ImagedFileManager>(settings, 1);
+    store->SetImageGetCallback(
+        [&](const QString& path, ImagedFileManager::PreviewDelivery deliver) {
+            asked[path] = std::move(deliver);
+        });
+    store->Add("/a.pdf");
+    const QString previewOfA = store->GetPreviewPath(0);
+    EXPECT_FALSE(QFile::exists(previewOfA)) << "not before it came";
+    asked["/a.pdf"](RedImage());
+    EXPECT_EQ(QImage(previewOfA).size(), QSize(4, 3));
+
+    store->Add("/b.pdf");
+    store->Add("/c.pdf");  // over the limit: /b.pdf goes before its preview came
+    asked["/b.pdf"](RedImage());
+    const QString previewOfC = store->GetPreviewPath(0);
+    store.reset();
+    asked["/c.pdf"](RedImage());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{})
+        << "a.pdf left the list, the other previews came too late";
+    EXPECT_FALSE(QFile::exists(previewOfC));
 }
 
 TEST_F(ImagedFileManagerTest, StoredPreviewNamesCannotReachOtherFiles) {

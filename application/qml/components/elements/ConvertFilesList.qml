@@ -13,27 +13,40 @@ Rectangle {
     property string currentSource: ""
     // Parent of the messages about refused files.
     property var dialogParent: null
+    // Files handed to the controller for checking, in the order asked (the order it answers in).
+    property var __checks: []
+    property int checksPending: 0
 
     // The source name both format lists are to be set from ("" for the start state).
     signal formatsDecided(string source)
     signal fileRemoved()
+    // A checked file joined the list.
+    signal fileAdded()
 
+    // The files join the list once checked, in their order.
     function addItems(urls) {
         var accepted = ConvertRules.convertibleUrls(urls)
+        if (accepted.length === 0 && checksPending === 0)
+            updateExtensions()
         for (var i = 0; i < accepted.length; ++i) {
-            var url = accepted[i]
-            var check = convertationController.checkFile(url)
-            if (check === 2) {
-                Dialogs.message(dialogParent, {
-                    iconVisible: false,
-                    visibleButtons: "Ok",
-                    errorMessage: qsTr("Cannot add file: %1.\nFile possibly may be broken.")
-                                  .arg(fileUtils.getFileName(url)) + localizationController.localeChanged
-                })
-                continue
-            }
-            if (check === 3)
-                continue
+            __checks.push(String(accepted[i]))
+            ++checksPending
+            convertationController.checkFile(accepted[i])
+        }
+    }
+    function takeCheck(url, check) {
+        if (__checks.length === 0 || __checks[0] !== String(url))
+            return  // asked for by an earlier window
+        __checks.shift()
+        --checksPending
+        if (check === 2) {
+            Dialogs.message(dialogParent, {
+                iconVisible: false,
+                visibleButtons: "Ok",
+                errorMessage: qsTr("Cannot add file: %1.\nFile possibly may be broken.")
+                              .arg(fileUtils.getFileName(url)) + localizationController.localeChanged
+            })
+        } else if (check !== 3) {
             files.append({
                 id: files.count + 1,
                 fileName: fileUtils.getFileName(url),
@@ -41,8 +54,10 @@ Rectangle {
                 mergeFileUrl: String(url)
             })
             setVisibility(true)
+            fileAdded()
         }
-        updateExtensions()
+        if (checksPending === 0)
+            updateExtensions()
     }
     function removeItem(index) {
         for (var i = index + 1; i < files.count; ++i)
@@ -68,6 +83,8 @@ Rectangle {
     function getFileListSize() { return files.count }
     function clear() {
         files.clear()
+        __checks = []
+        checksPending = 0
         setVisibility(false)
     }
     function setVisibility(shown) { visible = shown }
@@ -77,6 +94,11 @@ Rectangle {
     radius: 12
 
     ListModel { id: files }
+
+    Connections {
+        target: convertationController
+        function onFileChecked(filePath, result) { fileList.takeCheck(filePath, result) }
+    }
 
     ListView {
         id: listView

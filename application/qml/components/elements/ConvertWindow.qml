@@ -61,7 +61,6 @@ Window {
 
     function addFiles(urls) {
         fileList.addItems(urls)
-        updateFilesState()
     }
     function updateFilesState() {
         fileCount = fileList.getFileListSize()
@@ -231,6 +230,7 @@ Window {
             dialogParent: convertWindow
             currentSource: fromComboBox.currentKey
             onFormatsDecided: convertWindow.setFormatsFrom(source)
+            onFileAdded: convertWindow.updateFilesState()
             onFileRemoved: {
                 convertWindow.updateFilesState()
                 if (!convertWindow.hasFiles)
@@ -283,7 +283,7 @@ Window {
             x: 648
             y: 505
             visible: convertWindow.hasFiles
-            enabled: toComboBox.currentKey !== ""
+            enabled: toComboBox.currentKey !== "" && fileList.checksPending === 0
             backgroundSource: "convertWindowBlueButton"
             text: qsTr("Convert") + localizationController.localeChanged
             onClicked: convertWindow.startConvertation()

@@ -22,40 +22,60 @@ Item {
     // Where a drop or the dragged entry would go; -1 while nothing is dragged over the list.
     property int insertionIndex: -1
     property int draggedIndex: -1
+    // Files handed to the registry for checking, in the order asked (the order it answers in),
+    // each with the place its group of files goes to (-1: the end of the list).
+    property var __checks: []
+    property int checksPending: 0
+    // The merge handed to the registry has not answered yet.
+    property bool merging: false
+    readonly property bool busy: checksPending > 0 || merging
 
     signal notifyMergeModelEmpty()
+    // A checked file joined the list.
+    signal itemAdded()
+    // The merge asked for by mergeFiles ended; failures as it returns them.
+    signal merged(var failures)
 
-    // Entries for the files that open: a protected file once its password is given, a file
-    // that cannot be opened refused with the reason.
-    function entriesFor(urls) {
-        var entries = []
-        var openable = FileDrop.openableUrls(urls)
-        for (var i = 0; i < openable.length; ++i) {
-            var url = openable[i]
-            var check = modelController.checkMergeFile(url)
-            if (check.status === 2) {
-                Dialogs.message(dialogParent, {
-                    iconVisible: false,
-                    visibleButtons: "Ok",
-                    errorMessage: qsTr("Cannot add file: %1.\n%2").arg(fileUtils.getFileName(url))
-                                  .arg(check.reason) + localizationController.localeChanged
-                })
-                continue
-            }
-            if (check.status !== 0)
-                continue
-            trackFormat(fileUtils.fileExtension(url))
-            entries.push({ mergeFileName: fileUtils.getFileName(url), mergeFileUrl: String(url) })
-        }
-        return entries
-    }
     function addItems(urls) {
-        insertItems(entries.count, urls)
+        insertItems(-1, urls)
     }
+    // The files that open join at index (-1: at the end) in their order once checked: a
+    // protected file once its password is given; a file that cannot be opened is refused with
+    // the reason.
     function insertItems(index, urls) {
-        var added = entriesFor(urls)
-        for (var i = 0; i < added.length; ++i)
-            entries.insert(index + i, added[i])
+        var openable = FileDrop.openableUrls(urls)
+        var place = { at: index }
+        for (var i = 0; i < openable.length; ++i) {
+            __checks.push({ url: String(openable[i]), place: place })
+            ++checksPending
+            modelController.checkMergeFile(openable[i])
+        }
+    }
+    function takeCheck(url, check) {
+        if (__checks.length === 0 || __checks[0].url !== String(url))
+            return  // asked for by an earlier window
+        var place = __checks.shift().place
+        --checksPending
+        if (check.status === 2) {
+            Dialogs.message(dialogParent, {
+                iconVisible: false,
+                visibleButtons: "Ok",
+                errorMessage: qsTr("Cannot add file: %1.\n%2").arg(fileUtils.getFileName(url))
+                              .arg(check.reason) + localizationController.localeChanged
+            })
+            return
+        }
+        if (check.status !== 0)
+            return
+        trackFormat(fileUtils.fileExtension(url))
+        var entry = { mergeFileName: fileUtils.getFileName(url), mergeFileUrl: String(url) }
+        if (place.at < 0) {
+            entries.append(entry)
+        } else {
+            entries.insert(Math.min(place.at, entries.count), entry)
+            ++place.at
+        }
+        itemAdded()
     }
     function removeItem(index) {
         entries.remove(index)
@@ -78,6 +98,8 @@ Item {
     }
     function clearModel() {
         entries.clear()
+        __checks = []
+        checksPending = 0
         __addingMethods = ""
         __formats = ""
         __tempDocPath = ""
@@ -94,14 +116,22 @@ Item {
             result.push(entries.get(i).mergeFileUrl)
         return result
     }
-    // Hands the list to the registry and returns the files it could not merge, each as
+    // Hands the list to the registry; merged tells the files it could not merge, each as
     // { url, reason }. The list stays when one failed, so that the user can mend it.
     function mergeFiles() {
+        if (merging)
+            return
         statisticsController.trackMergeDocs(__addingMethods, __formats, __wasShuffled)
-        var failures = modelController.mergeFiles(urls(), __tempDocPath, destMergePath)
+        merging = true
+        modelController.mergeFiles(urls(), __tempDocPath, destMergePath)
+    }
+    function takeMergeOutcome(failures) {
+        if (!merging)
+            return
+        merging = false
         if (failures.length === 0)
             clearModel()  // the registry deleted the copy
-        return failures
+        merged(failures)
     }
     // The insertion index for a point of this item.
     function insertionIndexAt(y) {
@@ -109,6 +139,12 @@ Item {
     }
 
     ListModel { id: entries }
+
+    Connections {
+        target: modelController
+        function onMergeFileChecked(file, check) { mergeList.takeCheck(file, check) }
+        function onFilesMerged(failures) { mergeList.takeMergeOutcome(failures) }
+    }
 
     ListView {
         id: view

@@ -26,7 +26,6 @@ Window {
         if (String(destMergePath) !== "")
             mergeList.destMergePath = String(destMergePath)
         mergeList.addItems([path])
-        showFileList()
     }
     // The list shows once it has a file: a refused file leaves the window as it was.
     function showFileList() {
@@ -38,8 +37,8 @@ Window {
         mergeList.trackBrowseMethod()
         return DocumentsBarHelper.showAddMergeFileDialog(mergeWindow)
     }
-    function combine() {
-        var failures = mergeList.mergeFiles()
+    function combine() { mergeList.mergeFiles() }
+    function showMergeOutcome(failures) {
         if (failures.length === 0) {
             close()
             return
@@ -83,7 +82,13 @@ Window {
     // No title bar shows it, but task switchers and screen readers name the window by it.
     title: qsTr("Merge Files") + localizationController.localeChanged
     color: "white"
-    onClosing: finishClosing()
+    // The merge under way uses the files of the list, the copy of the current document too.
+    onClosing: function(close) {
+        if (mergeList.merging)
+            close.accepted = false
+        else
+            finishClosing()
+    }
     // Over the middle of the main window; the window manager may still move it.
     x: hostWindow ? hostWindow.x + (hostWindow.width - width) / 2 : 0
     y: hostWindow ? hostWindow.y + (hostWindow.height - height) / 2 : 0
@@ -102,7 +107,6 @@ Window {
         onDropped: {
             mergeList.addItems(drop.urls)
             mergeList.trackDragMethod()
-            mergeWindow.showFileList()
             drop.accept()
         }
     }
@@ -146,6 +150,8 @@ Window {
                 width: pages.width - 80
                 height: pages.height - 32
                 dialogParent: mergeWindow
+                onItemAdded: mergeWindow.showFileList()
+                onMerged: mergeWindow.showMergeOutcome(failures)
                 onNotifyMergeModelEmpty: {
                     mergeList.removeTempDoc()
                     mergeWindow.close()
@@ -172,6 +178,7 @@ Window {
         x: pages.x + pages.width - width - MergeRules.combineButtonRightMargin(mergeList.count)
         y: pages.y + pages.height + 24
         visible: pages.currentIndex === 1
+        enabled: !mergeList.busy
         fontSize: 14
         iconSource: "mergeCombineFiles"
         text: qsTr("Combine Files") + localizationController.localeChanged
@@ -185,6 +192,7 @@ Window {
         width: 16
         height: 16
         resSource: "mergeCloseWindow"
+        enabled: !mergeList.merging
         onClicked: mergeWindow.closeByButton()
     }
 }

@@ -20,7 +20,7 @@ public:
     ImagedFileManager(const std::shared_ptr<App::ISettingsManager>& settings, size_t limit);
     ~ImagedFileManager() override;
 
-    void SetImageGetCallback(const std::function<QImage(const QString&)>& callback) override;
+    void SetImageGetCallback(const PreviewRequest& callback) override;
     void Add(const QString& path) override;
     // Signals FileRemoved only when the path was in the list.
     void Remove(const QString& path) override;
@@ -32,12 +32,14 @@ public:
 
 private:
     bool IsValidIndex(int index, const char* function) const;
+    // Writes the preview of an entry that is still listed.
+    void SavePreview(const QPair<QString, QString>& entry, const QImage& preview);
 
     QDir m_folder;
     std::deque<QPair<QString, QString>> m_entries;  // (document path, preview file name)
     std::shared_ptr<App::ISettingsManager> m_settings;
     size_t m_limit;
-    std::function<QImage(const QString&)> m_previewCallback;
+    PreviewRequest m_previewCallback;
 };
 
 }  // namespace Kestrix::PDF

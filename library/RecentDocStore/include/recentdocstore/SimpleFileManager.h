@@ -20,7 +20,7 @@ public:
     ~SimpleFileManager() override;
 
     // Plain paths have no previews: the callback is not used.
-    void SetImageGetCallback(const std::function<QImage(const QString&)>& callback) override;
+    void SetImageGetCallback(const PreviewRequest& callback) override;
     void Add(const QString& path) override;
     // Signals FileRemoved also when the path was not in the list.
     void Remove(const QString& path) override;

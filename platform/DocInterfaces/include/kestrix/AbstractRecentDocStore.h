@@ -20,8 +20,11 @@ public:
     explicit AbstractRecentDocStore(QObject* parent = nullptr);
     ~AbstractRecentDocStore() override;
 
-    // Gives stores that keep preview images a way to render one for a document path.
-    virtual void SetImageGetCallback(const std::function<QImage(const QString&)>& callback) = 0;
+    // Takes a preview image, on the store's thread, maybe on a later turn of its event loop.
+    using PreviewDelivery = std::function<void(const QImage&)>;
+    using PreviewRequest = std::function<void(const QString& path, PreviewDelivery deliver)>;
+    // Gives stores that keep preview images a way to ask for one of a document path.
+    virtual void SetImageGetCallback(const PreviewRequest& callback) = 0;
     virtual void Add(const QString& path) = 0;
     virtual void Remove(const QString& path) = 0;
     virtual void Clear() = 0;

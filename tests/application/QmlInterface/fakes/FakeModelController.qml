@@ -14,6 +14,9 @@ FakeRegistryOperations {
     property int revision: 0   // bumped on every change of the two tables, for bindings
     property var mergeChecks: ({})     // checkMergeFile answers by URL; accepted otherwise
     property var mergeFailures: []     // what mergeFiles answers
+    // While set, checks and merges wait for answerHeld() instead of answering at once.
+    property bool holdAnswers: false
+    property var heldAnswers: []
 
     property Component pageModel: Component {
         FakePageModel {
@@ -34,6 +37,8 @@ FakeRegistryOperations {
     property var pageModels: ({})
 
     signal documentOpened(string filePath)
+    signal mergeFileChecked(string file, var check)
+    signal filesMerged(var failures)
     signal allDocumentsOpened()
     signal tabSwitchRequested(string filePath)
     signal refreshTabRequest(string newPath)
@@ -65,6 +70,8 @@ FakeRegistryOperations {
         pageModels = {}
         mergeChecks = {}
         mergeFailures = []
+        holdAnswers = false
+        heldAnswers = []
         ++revision
     }
     function setChanged(url, value) {
@@ -141,11 +148,27 @@ FakeRegistryOperations {
         return "file:///tmp/private/copy.pdf"
     }
     function createNewDocument() { record("createNewDocument", arguments) }
-    function checkMergeFile(url) { return mergeChecks[String(url)] || { status: 0 } }
+    function answer(send) {
+        if (holdAnswers)
+            heldAnswers.push(send)
+        else
+            send()
+    }
+    // Gives the held answers in the order asked.
+    function answerHeld() {
+        var held = heldAnswers
+        heldAnswers = []
+        held.forEach(function(send) { send() })
+    }
+    function checkMergeFile(url) {
+        var check = mergeChecks[String(url)] || { status: 0 }
+        answer(function() { mergeFileChecked(url, check) })
+    }
     function forgetCheckedFiles() { record("forgetCheckedFiles", arguments) }
     function mergeFiles(urls, tempDocPath, destMergePath) {
         record("mergeFiles", arguments)
-        return mergeFailures
+        var failures = mergeFailures
+        answer(function() { filesMerged(failures) })
     }
     function removeTempDoc(url) { record("removeTempDoc", arguments); return true }
     function openDocuments(map) { record("openDocuments", arguments) }
