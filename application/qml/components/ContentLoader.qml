@@ -19,6 +19,11 @@ Item {
     // A hidden tab lets its document view go; what the view showed (scroll position, zoom, panels)
     // is kept here and the view made anew from it when the tab is shown again.
     property var viewState: null
+    // The view is made a little at a time between frames, so the window goes on answering while
+    // a tab opens. What it is asked to show meanwhile waits here for it.
+    property bool fitWidthWhenMade: false
+    property var destinationWhenMade: null
+    readonly property bool viewBeingMade: isActiveView && !isStartPage && !released && !contentView
 
     signal contentViewOpened()
     signal startPageOpened()
@@ -34,8 +39,9 @@ Item {
         var shown = isActiveView && !isStartPage && !released
         if (shown === documentLoader.active)
             return
-        if (!shown)
-            viewState = documentLoader.item.captureViewState()
+        // A view still being made has nothing to keep yet.
+        if (!shown && contentView)
+            viewState = contentView.captureViewState()
         documentLoader.active = shown
     }
 
@@ -45,9 +51,36 @@ Item {
             startPageOpened()
             applicationController.setCurrentDocumentTitle("")
         } else {
-            contentViewOpened()
+            // Told again, with the view, once it is made.
+            if (contentView)
+                contentViewOpened()
             applicationController.setCurrentDocumentTitle(fileUtils.getFileName(thisFilePath))
         }
+    }
+
+    function fitWidth() {
+        if (contentView)
+            contentView.applyFit(CommonConstants.previewSizeModes.FitToWidth, contentView.fitToWidth)
+        else
+            fitWidthWhenMade = true
+    }
+
+    // Hands the view what it was asked to show while it was being made.
+    function viewMade() {
+        var view = contentView
+        if (viewState)
+            view.restoreViewState(viewState)
+        if (fitWidthWhenMade) {
+            fitWidthWhenMade = false
+            view.applyFit(CommonConstants.previewSizeModes.FitToWidth, view.fitToWidth)
+        }
+        if (destinationWhenMade && view.pagesView) {
+            var to = destinationWhenMade
+            destinationWhenMade = null
+            view.pagesView.showDestination(to.page, to.x, to.y, 0)
+        }
+        if (isActiveView)
+            announce()
     }
 
     anchors.fill: parent
@@ -78,6 +111,22 @@ Item {
             applicationController.setCurrentDocumentTitle(fileUtils.getFileName(thisFilePath))
     }
 
+    Connections {
+        target: modelController
+        function onFitToWidth() {
+            if (rootLayout.isActiveView && !rootLayout.isStartPage)
+                rootLayout.fitWidth()
+        }
+    }
+    // Once made, the view follows the model's destinations itself (ContentView.qml).
+    Connections {
+        target: rootLayout.viewBeingMade ? rootLayout.thisModel || null : null
+        ignoreUnknownSignals: true
+        function onShowDestination(page, x, y) {
+            rootLayout.destinationWhenMade = { page: page, x: x, y: y }
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: "#f8f8f8"
@@ -93,13 +142,13 @@ Item {
             id: documentLoader
             anchors.fill: parent
             active: false
+            asynchronous: true
+            // Shown whole: a view in the making neither flashes its first page nor takes clicks.
+            visible: status === Loader.Ready
             sourceComponent: ContentView {
                 isActive: rootLayout.isActiveView
             }
-            onLoaded: {
-                if (rootLayout.viewState)
-                    item.restoreViewState(rootLayout.viewState)
-            }
+            onLoaded: rootLayout.viewMade()
         }
     }
 }

@@ -182,11 +182,6 @@ Item {
     Connections {
         target: modelController
         function onSwitchToFSP() { contentView.setPreviewState(CommonConstants.previewStates.FSP) }
-        function onFitToWidth() {
-            if (contentView.isActive)
-                contentView.applyFit(CommonConstants.previewSizeModes.FitToWidth,
-                                     contentView.fitToWidth)
-        }
         // The signature dialog's Image button: the signature comes from a picture file instead.
         function onImageDialogRequestedForSigning() {
             if (contentView.isActive && contentView.subToolbar)

@@ -154,7 +154,8 @@ TabView {
         })
     }
     function addContentTab(title, isStartPage) {
-        var tab = addTab(title, contentComponent)
+        // A document's tab never makes the start page it would drop at once.
+        var tab = addTab(title, isStartPage ? startPageTab : documentTab)
         tab.active = true
         var content = tab.item
         content.tabId = nextTabId++
@@ -398,8 +399,12 @@ TabView {
     }
 
     Component {
-        id: contentComponent
+        id: startPageTab
         ContentLoader {}
+    }
+    Component {
+        id: documentTab
+        ContentLoader { isStartPage: false }
     }
 
     Connections {

@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import QtTest 1.15
 import "qrc:/components/js/Dialogs.js" as Dialogs
 import "qrc:/components/js/SaveHelper.js" as SaveHelper
+import "qrc:/components/js/CommonConstants.js" as CommonConstants
 
 // The window against the fake registry: tabs, the save prompts and the close roads.
 TestCase {
@@ -72,6 +73,17 @@ TestCase {
         compare(titles(), [doc("a"), doc("b")])
         compare(tabs.currentIndex, 1)
         compare(modelController.current, doc("b"))
+    }
+
+    // Opening hands the window back once the tab is there; the view comes between frames and
+    // still takes the fit asked for meanwhile.
+    function test_aNewTabsViewIsMadeBetweenFramesAndTakesTheFitAskedMeanwhile() {
+        modelController.open(doc("a"))
+        compare(titles(), [doc("a")])
+        compare(tabs.activeContentView(), null)
+        modelController.fitToWidth()
+        tryVerify(function() { return tabs.activeContentView() !== null })
+        compare(tabs.activeContentView().zoomMode, CommonConstants.previewSizeModes.FitToWidth)
     }
 
     function test_closingTheOnlyDocumentLeavesAStartPage() {

@@ -61,6 +61,8 @@ TestCase {
         fail("no menu entry " + objectName)
     }
     function activeView() { return tabs.activeContentView() }
+    // A tab's document view is made between frames; the menus act on it once it is shown.
+    function waitForView() { tryVerify(function() { return activeView() !== null }) }
 
     // The page model the menus see for the current document: changed, temporary, and the
     // permission query that answers "protected".
@@ -84,6 +86,7 @@ TestCase {
         if (state === "start page")
             return
         modelController.open(doc("a"))
+        waitForView()
         var options = { changed: state === "changed", temporary: state === "temporary" }
         if (state === "FSP")
             mainMenu.goFullscreenPreview()
@@ -276,6 +279,7 @@ TestCase {
         verify(!mainMenu.isFsp)
         tabs.currentIndex = 0
         verify(!mainMenu.isStartPageOpened)
+        waitForView()
         verify(mainMenu.isFsp)
     }
 

@@ -81,10 +81,10 @@ class Driver : public QObject {
 public:
     Driver()
         : m_driver({[this] { return findTabs(); }, [this] { return openSecond(); },
-                    [this] { return switchTabs(); }, [this] { return closeSecond(); },
-                    [this] { return changeFirst(); }, [this] { return askToClose(); },
-                    [this] { return cancel(); }, [this] { return askToClose(); },
-                    [this] { return answerYes(); }},
+                    [this] { return switchTabs(); }, [this] { return firstShown(); },
+                    [this] { return closeSecond(); }, [this] { return changeFirst(); },
+                    [this] { return askToClose(); }, [this] { return cancel(); },
+                    [this] { return askToClose(); }, [this] { return answerYes(); }},
                    &g_outcome.gaveUp) {}
 
 private:
@@ -134,10 +134,14 @@ private:
 
     bool switchTabs() {
         key(Qt::Key_Tab);
+        return true;
+    }
+    // The tab's view is made anew between frames.
+    bool firstShown() {
         QQuickItem* list = FindPagesList();
         g_outcome.switchedToFirst = m_tabs->property("currentIndex").toInt() == 0 && list &&
                                     list->property("count").toInt() == 3;
-        return true;
+        return g_outcome.switchedToFirst;
     }
 
     bool closeSecond() {
