@@ -68,10 +68,11 @@ QQuickItem* Named(
     return nullptr;
 }
 
-// The first page once its size has come from the engine.
+// The first page once its size has come from the engine and its view is shown whole (a view
+// still being made exists but takes no clicks).
 QQuickItem* FirstPage() {
     return Named("page", [](QQuickItem* page) {
-        return page->property("delegateIndex").toInt() == 0 &&
+        return page->property("delegateIndex").toInt() == 0 && page->isVisible() &&
                page->property("imageOriginalWidth").toDouble() > 0;
     });
 }
@@ -111,7 +112,11 @@ double SettledFirstPageWidth() {
 void UseToolbar() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
     const int patience = 30000;
-    if (!QTest::qWaitFor([] { return Named("zoomInput") && FirstPage(); }, patience)) return;
+    const auto shown = [] {
+        QQuickItem* zoom = Named("zoomInput");
+        return zoom && zoom->isVisible() && FirstPage();
+    };
+    if (!QTest::qWaitFor(shown, patience)) return;
     g_seen.widthBefore = SettledFirstPageWidth();
     g_seen.zoomBefore = Named("zoomInput")->property("text").toString().remove('%').toInt();
     TypeInto(Named("zoomInput"), "150");
