@@ -16,8 +16,13 @@ for tool in Xvfb openbox xdotool; do
 done
 
 started=()
+app=
+wrapper=
 home=$(mktemp -d)
 cleanup() {
+    # The program first, so that a wrapper can finish its output before the display goes.
+    [[ -n $app ]] && kill "$app" 2>/dev/null && while kill -0 "$app" 2>/dev/null; do sleep 0.1; done
+    [[ -n $wrapper ]] && wait "$wrapper"
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
     rm -rf "$home"
 }
@@ -36,9 +41,16 @@ else
     started+=($!)
 fi
 
-HOME=$home "$program" >"$home/folvex.log" 2>&1 &
+# MEASURE_WRAPPER="heaptrack -o /tmp/x" runs the program under that command; memory is still read
+# from the program's own process.
+HOME=$home ${MEASURE_WRAPPER:-} "$program" >"$home/folvex.log" 2>&1 &
 app=$!
-started=("$app" "${started[@]}")
+if [[ -n ${MEASURE_WRAPPER:-} ]]; then
+    wrapper=$app
+    wrapped() { ps --ppid "$wrapper" -o pid=,comm= | awk '$2 == "folvex" { print $1 }'; }
+    for _ in $(seq 100); do app=$(wrapped) && [[ -n $app ]] && break; sleep 0.1; done
+    [[ -n $app ]] || { echo "the wrapper started no folvex" >&2; exit 1; }
+fi
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
 
