@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QOffscreenSurface>
@@ -68,6 +69,9 @@ void ApplySceneGraphBackend() {
     LOG(INFO) << "The interface is drawn in software"
               << (renderer ? " (OpenGL renderer: " + renderer->toStdString() + ")" : "");
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    // Widget windows (the file dialogs) would otherwise ask for OpenGL-capable surfaces and load
+    // the software rasterizer only for that: about 45 MB resident with llvmpipe, never given back.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 }
 
 }  // namespace Kestrix::PDF

@@ -17,7 +17,8 @@ SceneGraphBackend ChooseSceneGraphBackend(const QString& setting,
 
 // Chooses the backend for this run from FOLVEX_RENDERING and the OpenGL driver (not asked on a
 // machine without GPU devices), unless Qt's own QT_QUICK_BACKEND already names one. Call after the
-// application object exists and before the first window.
+// application object exists and before the first window; with the software backend, widget windows
+// are made without OpenGL as well.
 void ApplySceneGraphBackend();
 
 }  // namespace Kestrix::PDF
