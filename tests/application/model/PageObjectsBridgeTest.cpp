@@ -297,6 +297,7 @@ TEST_F(PageObjectsBridge, NewTextTurnsWithThePageWhileNewImagesStayUpright) {
         const std::int64_t id = open(pictureFile);
         auto turned = makeModel(id);
         for (int i = 0; i < c.turns; ++i) turned->RotatePagesRequested({0}, true);
+        ASSERT_TRUE(pageOperationsDone(*turned));
         const int text = turned->addText(0, "T", "DejaVu Sans", "", 12, QColor(Qt::black), 5, 5);
         const int image = turned->addImage(0, QUrl::fromLocalFile(png), 50, 50);
         const auto& objects = turned->GetPageData(0).GetPageObjects();

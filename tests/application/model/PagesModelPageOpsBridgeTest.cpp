@@ -74,6 +74,7 @@ TEST_F(PageOpsBridge, ModelAndSavedFileAgreeAfterEachOperation) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.run();
+        ASSERT_TRUE(pageOperationsDone(*model));
         EXPECT_EQ(pageSizesOf(*model), step.sizes);
         const QString saved = dir.filePath("saved.pdf");
         ASSERT_TRUE(model->SaveDocumentAs(saved));
@@ -103,6 +104,7 @@ TEST_F(PageOpsBridge, AProtectedFileGoesInOnlyWithItsPassword) {
         QSignalSpy failed(model.get(), &PagesModel::appendError);
 
         model->appendFiles(opening({locked}));
+        ASSERT_TRUE(pageOperationsDone(*model));
 
         EXPECT_EQ(asked, QStringList{locked});
         EXPECT_EQ(failed.count(), 0) << "a declined password is the user's own choice";

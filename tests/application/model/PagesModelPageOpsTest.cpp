@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "PagesModelFixture.h"
+#include "WorkerAnswers.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Testing;
@@ -91,6 +92,7 @@ TEST_P(MovePages, ClearsTheRangeWhoseContentChangedAndUpdatesTheMovedBlock) {
     MakeModelOf(6);
     QSignalSpy changed(model.get(), &PagesModel::dataChanged);
     model->MovePages(toList(c.pages), c.to);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(model->HasChanges(), moves);
     if (!moves) {
@@ -132,16 +134,14 @@ TEST_P(RotatePages, TurnsEachListedPageAndRefreshesOnlyItsInformation) {
     const RotateCase c = GetParam();
     const IPDFProvider::PageInfo turned{Pdfium::IPage::Rotate90, Rect{0, 595, 842, 0},
                                         Size{842, 595}};
+    // Every turn, then the new information of each turned page.
     ::testing::InSequence order;
-    for (int row : c.pages) {
-        const auto index = static_cast<std::uint32_t>(row);
-        EXPECT_CALL(provider(), RotatePage(kDocumentId, index, c.sent)).WillOnce([](auto&&...) {
-            return ready();
-        });
-        EXPECT_CALL(provider(), GetPageInfo(kDocumentId, index)).WillOnce([&](auto&&...) {
-            return ready(turned);
-        });
-    }
+    for (int row : c.pages)
+        EXPECT_CALL(provider(), RotatePage(kDocumentId, static_cast<std::uint32_t>(row), c.sent))
+            .WillOnce([](auto&&...) { return ready(); });
+    for (int row : c.pages)
+        EXPECT_CALL(provider(), GetPageInfo(kDocumentId, static_cast<std::uint32_t>(row)))
+            .WillOnce([&](auto&&...) { return ready(turned); });
     MakeModelOf(4);
     for (int i = 0; i < 4; ++i) {
         page(i).Activate();
@@ -155,6 +155,7 @@ TEST_P(RotatePages, TurnsEachListedPageAndRefreshesOnlyItsInformation) {
         model->ReversePagesRequested(toList(c.pages));
     else
         model->RotatePagesRequested(toList(c.pages), c.turn == Turn::Clockwise);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_TRUE(model->HasChanges());
     EXPECT_EQ(model->rowCount(), 4);
@@ -193,6 +194,7 @@ TEST_F(PageOps, DeletingRemovesTheRowsLargestFirstAndRetiresTheirHandles) {
     QSignalSpy removedRows(model.get(), &PagesModel::rowsRemoved);
 
     model->DeletePagesRequested({3, 1});
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(ranges(removedRows), (std::vector<std::pair<int, int>>{{3, 3}, {1, 1}}));
     ASSERT_EQ(model->rowCount(), 3);
@@ -214,6 +216,7 @@ TEST_F(PageOps, DeletingNothingTouchesNeitherEngineNorFlag) {
     MakeModelOf(3);
     model->DeletePagesRequested({});
     model->DeletePagesRequested({7});
+    ASSERT_TRUE(pageOperationsDone(*model));
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_FALSE(model->HasChanges());
 }
@@ -238,6 +241,7 @@ TEST_P(AddBlankPage, InsertsAnA4PageAtAValidPositionOnly) {
     QSignalSpy inserted(model.get(), &PagesModel::rowsInserted);
 
     model->AddBlankPage(c.at);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(model->HasChanges(), c.inserts);
     if (!c.inserts) {
@@ -268,6 +272,7 @@ TEST_F(PageOps, CopyingFromAnEmptyOrMissingSourceInsertsNothing) {
 
     model->CopyPagesFrom(7, 1);
     model->CopyPagesFrom(8, 1);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(inserted.count(), 0);
     EXPECT_EQ(model->rowCount(), 3);
@@ -349,6 +354,7 @@ TEST_F(AppendFiles, EveryFileGoesInAfterThePreviousOneAndIsReported) {
     QSignalSpy failed(model.get(), &PagesModel::appendError);
 
     model->appendFilesAfter(opening({"a.pdf", "b.pdf"}), 1);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(model->rowCount(), 8);
     ExpectHandlesNumberedByPosition();
@@ -391,6 +397,7 @@ TEST_F(AppendFiles, AFileThatCannotGoInIsReportedAndTheFilesAfterItStillGoIn) {
         QSignalSpy failed(model.get(), &PagesModel::appendError);
 
         model->appendFiles(opening({"a.pdf", c.middle, "b.pdf"}));
+        ASSERT_TRUE(pageOperationsDone(*model));
 
         EXPECT_EQ(model->rowCount(), c.rows);
         ExpectHandlesNumberedByPosition();
