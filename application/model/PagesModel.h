@@ -307,7 +307,10 @@ private:
     using TextObject = std::shared_ptr<Pdfium::ITextObject>;
     void askPageText(int index, std::function<void(TextObject)> then);
     void selectAllText(int index, const TextObject& text);
-    std::uint64_t m_selectAllRequests = 0;  // only the newest select-all selects
+    // Counts deselections and presses: a select-all asked before one of them selects nothing.
+    std::uint64_t m_selectionEpoch = 0;
+    int m_selectAllsUnderWay = 0;
+    bool m_copyAfterSelectAll = false;
     void onSearchResult(std::uint64_t generation, Index page,
                         const std::vector<SearchResultInfo>& hits,
                         const std::shared_ptr<Pdfium::ITextObject>& text);

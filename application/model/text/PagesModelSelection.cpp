@@ -60,7 +60,7 @@ bool PagesModel::startTextSelection(int index, double x, double y) {
     if (m_selectionRefused || !isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     if (!SelectionLayerOf(page)) return false;
-    ++m_selectAllRequests;  // a select-all still on its way would override what the press does
+    ++m_selectionEpoch;  // a select-all still on its way would override what the press does
     // While a selection runs, a start on another page is the drag entering that page.
     const bool entered = m_selecting && index != m_selectionPage;
     auto pending = m_pendingSelections.Add(index, QPointF(x, y), entered);
@@ -205,7 +205,8 @@ bool PagesModel::moveSelectionToEnd(int index) {
 }
 
 void PagesModel::deselectText() {
-    ++m_selectAllRequests;
+    ++m_selectionEpoch;
+    m_copyAfterSelectAll = false;
     m_pendingSelections.Clear();
     m_selectionRefused = false;
     m_pageData->GetPages().ForEachMade([](std::size_t, Page& page) {
@@ -226,10 +227,16 @@ void PagesModel::selectAllTextInPage(int index) {
     if (!isPageIndexValid(index)) return;
     // A click still waiting for its page's text would start over the selection made now.
     m_pendingSelections.Clear();
-    const std::uint64_t request = ++m_selectAllRequests;
-    askPageText(index, [this, index, request](const TextObject& text) {
-        // A later select-all, deselection or press took its place.
-        if (request == m_selectAllRequests && isPageIndexValid(index)) selectAllText(index, text);
+    const std::uint64_t epoch = m_selectionEpoch;
+    ++m_selectAllsUnderWay;
+    askPageText(index, [this, index, epoch](const TextObject& text) {
+        --m_selectAllsUnderWay;
+        // A deselection or a press since starts over.
+        if (epoch == m_selectionEpoch && isPageIndexValid(index)) selectAllText(index, text);
+        if (m_selectAllsUnderWay == 0 && m_copyAfterSelectAll) {
+            m_copyAfterSelectAll = false;
+            copySelectedTextToClipboard();
+        }
     });
 }
 
@@ -254,6 +261,11 @@ void PagesModel::selectAllText(int index, const TextObject& text) {
 // The selected symbols are noted now; their text is read once every page's text has come, so
 // a selection changed meanwhile does not change what is copied.
 void PagesModel::copySelectedTextToClipboard() {
+    // Select all, then copy, at once: the copy takes what the select-all selects.
+    if (m_selectAllsUnderWay > 0) {
+        m_copyAfterSelectAll = true;
+        return;
+    }
     struct Selected {
         int page;
         int first;

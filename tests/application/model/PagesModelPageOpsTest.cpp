@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "PagesModelFixture.h"
 #include "WorkerAnswers.h"
@@ -209,6 +210,93 @@ TEST_F(PageOps, DeletingRemovesTheRowsLargestFirstAndRetiresTheirHandles) {
     removedThumbnail.Deactivate();
     EXPECT_EQ(removed.GetPageIndex(), -1);
     EXPECT_EQ(removedThumbnail.GetPageIndex(), -1);
+}
+
+// The bridge answers by page index: what was asked under the old page numbers must neither be
+// drawn after the deletion (it would be another page, at this page's size) nor land after it.
+TEST_F(PageOps, ADeletionCancelsWhatWasAskedAndAsksAgainOnlyOnceTheRowsFollow) {
+    using ::testing::Expectation;
+    EXPECT_CALL(provider(), CancelAsyncTasks(_, _, _)).Times(AnyNumber());
+    const Expectation pageCancelled =
+        EXPECT_CALL(provider(), CancelAsyncTasks(kDocumentId, 1u, IPageInfoObserver::PageView));
+    const Expectation thumbnailCancelled = EXPECT_CALL(
+        provider(), CancelAsyncTasks(kDocumentId, 2u, IPageInfoObserver::ThumbnailView));
+    EXPECT_CALL(provider(), DeletePages(kDocumentId, ElementsAre(0u)))
+        .After(pageCancelled, thumbnailCancelled)
+        .WillOnce([](auto&&...) { return ready(); });
+    std::vector<std::pair<std::uint32_t, IPageInfoObserver::ViewType>> asked;
+    ON_CALL(provider(), GeneratePageImageAsync(kDocumentId, _, _, _, _))
+        .WillByDefault([&](const std::int64_t&, std::uint32_t index, int, int,
+                           IPageInfoObserver::ViewType view) { asked.emplace_back(index, view); });
+    MakeModelOf(3);
+    page(1).Activate();
+    page(1).GetStaticsImage();
+    page(2).Activate();  // shown, not painted yet
+    preview(2).Activate();
+    preview(2).GetImage();
+    ASSERT_EQ(asked.size(), 2u);
+    Page moving = page(1);
+
+    model->DeletePagesRequested({0});
+    ASSERT_TRUE(model->IsChangingPages());
+    moving.MarkImageAsInvalid();
+    moving.GetStaticsImage();
+    // The render of page 1 ends while the deletion is under way.
+    std::thread worker([&] {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        data().OnPageImageRendered(kDocumentId, 1, IPageInfoObserver::PageView, image);
+    });
+    worker.join();
+    EXPECT_EQ(asked.size(), 2u) << "nothing is asked under the old page numbers";
+    ASSERT_TRUE(pageOperationsDone(*model));
+
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(moving.GetPageIndex(), 0);
+    EXPECT_FALSE(page(1).IsImageValid()) << "old page 1's picture landed on old page 2";
+    // Every page and thumbnail shown asks again under its new index.
+    EXPECT_THAT(std::vector(asked.begin() + 2, asked.end()),
+                ::testing::UnorderedElementsAre(std::pair(0u, IPageInfoObserver::PageView),
+                                                std::pair(1u, IPageInfoObserver::PageView),
+                                                std::pair(1u, IPageInfoObserver::ThumbnailView)));
+}
+
+// A second operation asked while the first is under way runs after it, against the pages the
+// first left: the user asked it of what was shown once the first was done.
+TEST_F(PageOps, OperationsAskedInARowRunOneAfterTheOtherInOrder) {
+    std::vector<std::string> sent;
+    std::promise<void> deletion;
+    EXPECT_CALL(provider(), DeletePages(kDocumentId, ElementsAre(0u))).WillOnce([&](auto&&...) {
+        sent.push_back("delete 0");
+        return deletion.get_future();
+    });
+    EXPECT_CALL(provider(), RotatePage(kDocumentId, 1u, IPDFProvider::RotateClockwise))
+        .WillOnce([&](auto&&...) {
+            sent.push_back("turn 1");
+            return ready();
+        });
+    EXPECT_CALL(provider(), AddBlankPage(kDocumentId, 2u, 595, 842)).WillOnce([&](auto&&...) {
+        sent.push_back("blank at 2");
+        return ready();
+    });
+    MakeModelOf(3);
+    DeliverDistinctInfo(3);
+
+    model->DeletePagesRequested({0});
+    model->RotatePagesRequested({1}, true);
+    model->AddBlankPage(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent, std::vector<std::string>{"delete 0"}) << "the others wait for the deletion";
+    EXPECT_EQ(model->rowCount(), 3) << "the rows follow the engine's answer";
+
+    deletion.set_value();
+    ASSERT_TRUE(pageOperationsDone(*model));
+    EXPECT_EQ(sent, (std::vector<std::string>{"delete 0", "turn 1", "blank at 2"}));
+    ASSERT_EQ(model->rowCount(), 3);
+    ExpectHandlesNumberedByPosition();
+    EXPECT_EQ(storedWidth(0), 101);
+    EXPECT_EQ(storedWidth(1), 595) << "turned: its information read anew";
+    EXPECT_TRUE(infoCleared(2));  // the blank page, not read yet
+    EXPECT_TRUE(model->HasChanges());
 }
 
 TEST_F(PageOps, DeletingNothingTouchesNeitherEngineNorFlag) {

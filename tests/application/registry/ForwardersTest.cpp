@@ -51,6 +51,7 @@ TEST_F(RegistryTest, MovedPagesAreTheOnesSelectedAfterwards) {
         for (const int page : listed) moved.push_back(before[page]);
         log.clear();
         registry->movePages(c.pages, c.to);
+        PagesSettled();
         ASSERT_EQ(log, QStringList{c.selection}) << c.to;
         const QStringList parts = c.selection.split(' ');
         const std::vector<int> after = Widths(engine, id);
@@ -115,6 +116,7 @@ TEST_F(RegistryTest, PageCommandsReachTheCurrentDocumentOnly) {
     };
     for (const auto& c : cases) {
         c.run();
+        PagesSettled();
         EXPECT_TRUE(c.done()) << c.command;
     }
     EXPECT_EQ(registry->getPageCustomImage(0, QSizeF(80.5, 99.4)).size(), QSize(81, 99));
