@@ -215,6 +215,8 @@ void PagesModel::deselectText() {
 }
 
 bool PagesModel::isAnyTextSelected() {
+    // Selected as far as the user can tell: a copy now waits for it (copySelectedTextToClipboard).
+    if (m_selectAllsUnderWay > 0) return true;
     bool selected = false;
     m_pageData->GetPages().ForEachMade([&](std::size_t, Page& page) {
         const HighlightTextPageObject* layer = SelectionLayerOf(page);
