@@ -192,7 +192,9 @@ public:
     int GetPagesCount() const;
     // In points; fetched and stored when the page information has not arrived yet.
     Size GetPageSize(unsigned page);
-    QImage GetPageCustomImage(int page, const QSize& size);
+    // The page drawn at exactly that size, handed to `then` on this thread; null for no page.
+    void RequestPageCustomImage(int page, const QSize& size,
+                                std::function<void(const QImage&)> then);
 
     // The saves clear hasChanges only on success; a failure emits fileSaveError, or
     // fileChangedOnDiskError when another program changed the file since it was read (with

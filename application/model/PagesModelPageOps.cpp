@@ -395,12 +395,17 @@ Size PagesModel::GetPageSize(unsigned page) {
     return knownPageInfo(static_cast<int>(page)).size;
 }
 
-QImage PagesModel::GetPageCustomImage(int page, const QSize& size) {
-    if (!isPageIndexValid(page)) return {};
-    return m_provider
-        ->GeneratePageImage(m_documentId, static_cast<std::uint32_t>(page), size.width(),
-                            size.height())
-        .get();
+void PagesModel::RequestPageCustomImage(int page, const QSize& size,
+                                        std::function<void(const QImage&)> then) {
+    if (!isPageIndexValid(page)) return then({});
+    // A picture of the page the index names once pages have changed is of no use.
+    const std::uint64_t generation = m_pageData->Generation();
+    const auto drawn = [this, generation, then](const QImage& image) {
+        then(generation == m_pageData->Generation() ? image : QImage());
+    };
+    FutureThen<QImage>(m_provider->GeneratePageImage(m_documentId, static_cast<std::uint32_t>(page),
+                                                     size.width(), size.height()),
+                       m_relay, drawn, [then] { then({}); });
 }
 
 }  // namespace Kestrix::PDF

@@ -210,8 +210,15 @@ INSTANTIATE_TEST_SUITE_P(Table, RenumberWhileDrawing,
                          });
 
 TEST_F(PageOpsBridge, CustomImageHasExactlyTheAskedSize) {
-    EXPECT_EQ(model->GetPageCustomImage(1, QSize(61, 80)).size(), QSize(61, 80));
-    EXPECT_TRUE(model->GetPageCustomImage(3, QSize(61, 80)).isNull());
+    const auto drawn = [&](int page) {
+        std::optional<QImage> image;
+        model->RequestPageCustomImage(page, QSize(61, 80),
+                                      [&](const QImage& answer) { image = answer; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return image.has_value(); }, 20000));
+        return image.value_or(QImage());
+    };
+    EXPECT_EQ(drawn(1).size(), QSize(61, 80));
+    EXPECT_TRUE(drawn(3).isNull());
 }
 
 }  // namespace
