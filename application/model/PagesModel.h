@@ -434,6 +434,7 @@ private:
     // also finishes on the GUI thread every write done by then and answers whether all of them
     // succeeded.
     bool writeChanges(bool wait);
+    bool writeChangesNow(bool wait);
     struct PendingWrite;
     // What a write done on the worker changes on the GUI thread.
     void finishWrite(const PageObject* object);

@@ -154,6 +154,25 @@ TEST_F(PageObjectsBridge, AddedImageAndTextAreInTheSavedFile) {
     EXPECT_EQ(page.pixel(400 + 35, 842 - 200), qRgb(255, 255, 255));
 }
 
+// An object names its page by index: written while a page before it goes away, it must still
+// land on its own page.
+TEST_F(PageObjectsBridge, AnObjectWrittenWhileAnEarlierPageGoesAwayLandsOnItsOwnPage) {
+    model->AddBlankPage(0);
+    ASSERT_TRUE(pageOperationsDone(*model));
+    const QPointF origin = model->GetPageData(1).GetTransformer().PdfToGui(QPointF(300, 500));
+    ASSERT_GE(
+        model->addText(1, "Kept", "DejaVu Sans", "", 18, QColor(Qt::black), origin.x(), origin.y()),
+        2);
+    QSignalSpy failed(model.get(), &PagesModel::unknownError);
+
+    model->DeletePagesRequested({0});
+    model->applyChangesToPdf();
+    ASSERT_TRUE(pageOperationsDone(*model));
+
+    EXPECT_EQ(savedText(saveAs("kept.pdf")), "Lifted Kept");
+    EXPECT_EQ(failed.count(), 0);
+}
+
 TEST_F(PageObjectsBridge, WrittenImagesKeepTheirColoursAndAlpha) {
     QImage halfRed(40, 40, QImage::Format_ARGB32);
     halfRed.fill(QColor(255, 0, 0, 128));
