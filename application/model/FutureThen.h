@@ -6,6 +6,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "jobthreads/GuiRelay.h"
 #include "model/BridgeAnswers.h"
@@ -32,6 +34,55 @@ void FutureThen(std::future<T> future, std::shared_ptr<GuiRelay> relay,
                 relay->Post(failed);
             }
         });
+}
+
+// What `AllThen` hands on: the answers in request order, or nothing for requests without one.
+template <class T>
+struct AnswersThen {
+    using Type = std::function<void(const std::vector<T>&)>;
+};
+template <>
+struct AnswersThen<void> {
+    using Type = std::function<void()>;
+};
+
+// FutureThen for several requests: `then` runs once every one is answered, `failed` instead when
+// any of them failed.
+template <class T>
+void AllThen(std::vector<std::future<T>> futures, std::shared_ptr<GuiRelay> relay,
+             typename AnswersThen<T>::Type then, std::function<void()> failed) {
+    auto pending = std::make_shared<std::vector<std::future<T>>>(std::move(futures));
+    BridgeAnswers::Instance().Add(
+        [pending](std::chrono::milliseconds time) {
+            for (auto& future : *pending) {
+                if (future.wait_for(time) != std::future_status::ready) return false;
+                time = std::chrono::milliseconds(0);
+            }
+            return true;
+        },
+        [pending, relay, then, failed] {
+            try {
+                if constexpr (std::is_void_v<T>) {
+                    for (auto& future : *pending) future.get();
+                    relay->Post(then);
+                } else {
+                    auto values = std::make_shared<std::vector<T>>();
+                    for (auto& future : *pending) values->push_back(future.get());
+                    relay->Post([then, values] { then(*values); });
+                }
+            } catch (const std::exception& error) {
+                LOG(ERROR) << "Engine request failed: " << error.what();
+                relay->Post(failed);
+            }
+        });
+}
+
+// FutureThen for a request without a value.
+inline void FutureThen(std::future<void> future, std::shared_ptr<GuiRelay> relay,
+                       std::function<void()> then, std::function<void()> failed) {
+    std::vector<std::future<void>> one;
+    one.push_back(std::move(future));
+    AllThen<void>(std::move(one), std::move(relay), std::move(then), std::move(failed));
 }
 
 }  // namespace Kestrix::PDF

@@ -129,6 +129,11 @@ void PagesModel::PageTechData::ReadMissingPageInfos(int upTo) {
 }
 
 void PagesModel::PageTechData::readPageInfos(int first) {
+    // Read again, under the new page numbers, once the renumbering ends.
+    if (IsRenumbering()) {
+        m_readingInfos = false;
+        return;
+    }
     const int count = std::min(static_cast<int>(m_pagesInfo.size()), m_readUpTo);
     while (first >= 0 && first < count && IsKnown(m_pagesInfo[static_cast<std::size_t>(first)]))
         ++first;
@@ -202,7 +207,7 @@ void PagesModel::PageTechData::SetShown(bool shown) {
 }
 
 void PagesModel::PageTechData::requestRender(View view, int index) {
-    if (!m_shown) return;
+    if (!m_shown || IsRenumbering()) return;
     if (index < 0 || static_cast<std::size_t>(index) >= m_pagesInfo.size()) return;
     const Size& size = m_pagesInfo[static_cast<std::size_t>(index)].size;
     if (size.width != 0 && size.height != 0) {
@@ -226,7 +231,9 @@ void PagesModel::PageTechData::release(View view, int index) {
 
 void PagesModel::PageTechData::requestRegion(int index, const QSize& pageSize,
                                              const QRect& region) {
-    if (!m_shown || index < 0 || static_cast<std::size_t>(index) >= m_pagesInfo.size()) return;
+    if (!m_shown || IsRenumbering() || index < 0 ||
+        static_cast<std::size_t>(index) >= m_pagesInfo.size())
+        return;
     const auto page = static_cast<std::uint32_t>(index);
     m_regionRenders.Request(
         page, pageSize, region,
@@ -327,19 +334,37 @@ void PagesModel::PageTechData::applyImage(std::uint64_t generation, std::uint32_
     }
 }
 
+void PagesModel::PageTechData::BeginRenumbering() {
+    if (m_renumberings++ > 0) return;
+    ++m_generation;
+    cancelRequests();
+}
+
+// A render or page information the worker draws or reads after the operation would be that of
+// the page now at the index, at the size of the page that was there: none may come.
+void PagesModel::PageTechData::cancelRequests() {
+    m_pages.ForEachMade([this](std::size_t i, Page&) { release(View::Page, static_cast<int>(i)); });
+    m_previews.ForEachMade(
+        [this](std::size_t i, UI::Preview&) { release(View::Thumbnail, static_cast<int>(i)); });
+    m_pendingPages.clear();
+    m_pendingPreviews.clear();
+}
+
+void PagesModel::PageTechData::EndRenumbering() {
+    if (m_renumberings == 0 || --m_renumberings > 0) return;
+    ++m_generation;
+    // Nothing was asked meanwhile: ask again for everything shown.
+    m_pages.ForEachMade([](std::size_t, Page& page) { page.MarkImageAsInvalid(); });
+    m_previews.ForEachMade([](std::size_t, UI::Preview& preview) { preview.MarkImageAsInvalid(); });
+    ReadMissingPageInfos();
+}
+
 PagesModel::PageTechData::RenumberingScope::RenumberingScope(PageTechData& data) : m_data(data) {
-    ++m_data.m_generation;
+    m_data.BeginRenumbering();
 }
 
 PagesModel::PageTechData::RenumberingScope::~RenumberingScope() {
-    ++m_data.m_generation;
-    // Information requests answered meanwhile were dropped: ask again for everything shown.
-    m_data.m_pendingPages.clear();
-    m_data.m_pendingPreviews.clear();
-    m_data.m_pages.ForEachMade([](std::size_t, Page& page) { page.MarkImageAsInvalid(); });
-    m_data.m_previews.ForEachMade(
-        [](std::size_t, UI::Preview& preview) { preview.MarkImageAsInvalid(); });
-    m_data.ReadMissingPageInfos();
+    m_data.EndRenumbering();
 }
 
 }  // namespace Kestrix::PDF

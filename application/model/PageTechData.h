@@ -21,10 +21,11 @@ class GuiRelay;
 // requests and takes the answers as the bridge's observer.
 //
 // Threading: answers arrive on the bridge's worker, which only posts them to this object's
-// (the GUI) thread; every field is read and written on the GUI thread alone, so no lock is
-// held while the GUI thread waits on a bridge future. Answers are applied in arrival order.
-// An answer computed before a page renumbering could land on the wrong page, so renumbering
-// operations run inside a RenumberingScope and answers posted before its end are dropped.
+// (the GUI) thread; every field is read and written on the GUI thread alone. Answers are
+// applied in arrival order. The bridge answers by page index, so an answer asked for before a
+// renumbering (delete, move, insert, turn) must never land after it: when one begins, every
+// render and page information still asked for is cancelled, nothing more is asked until it
+// ends, and answers posted meanwhile are dropped; at its end every handle shown asks anew.
 class PagesModel::PageTechData : public QObject, public IPageInfoObserver {
 public:
     using PageInfo = IPDFProvider::PageInfo;
@@ -70,9 +71,18 @@ public:
     void OnPageImageRendered(std::int64_t documentId, std::uint32_t page, ViewType viewType,
                              const QImage& image) override;
 
-    // Brackets an operation that renumbers pages (delete, move, insert), from before its bridge
-    // call until its future has completed and the handles are renumbered. At the end every
-    // handle asks again for what it shows.
+    // Bracket an operation that renumbers pages (delete, move, insert) or changes their sizes
+    // (turn), from before its bridge call until its answer has been applied and the handles are
+    // renumbered; the operation may span many turns of the event loop. At the end every handle
+    // asks again for what it shows.
+    void BeginRenumbering();
+    void EndRenumbering();
+    bool IsRenumbering() const { return m_renumberings > 0; }
+    // Changes whenever a renumbering begins or ends: an answer asked for under another value
+    // belongs to other page numbers.
+    std::uint64_t Generation() const { return m_generation.load(); }
+
+    // Begin and end of a renumbering that one block of code runs.
     class RenumberingScope {
     public:
         explicit RenumberingScope(PageTechData& data);
@@ -123,8 +133,12 @@ private:
     int m_readUpTo = kPagesReadAhead;
     std::shared_ptr<GuiRelay> m_relay;
     bool m_shown = true;
-    // Odd while a renumbering runs; answers tagged with another value are stale.
+    // Odd while a renumbering runs; answers tagged with another value are stale. Read on the
+    // worker, which tags the answers it delivers.
     std::atomic<std::uint64_t> m_generation{0};
+    int m_renumberings = 0;  // nested ones count once
+    // Cancels what every made handle asked for under the current page numbers.
+    void cancelRequests();
 };
 
 }  // namespace Kestrix::PDF

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "jobthreads/GuiRelay.h"
+#include "model/FutureThen.h"
 #include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 
@@ -114,6 +115,27 @@ IPDFProvider::PageInfo PagesModel::fetchPageInfo(int row) const {
         LOG(ERROR) << "Page information of page " << row << " unavailable: " << e.what();
         return {};
     }
+}
+
+void PagesModel::askPageInfo(int row, std::function<void(const IPDFProvider::PageInfo&)> then) {
+    const IPDFProvider::PageInfo& stored =
+        m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)];
+    if (PageTechData::IsKnown(stored)) return then(stored);
+    const std::uint64_t generation = m_pageData->Generation();
+    const auto arrived = [this, row, generation, then](const IPDFProvider::PageInfo& info) {
+        if (generation != m_pageData->Generation() || m_pageData->IsRenumbering() ||
+            !isPageIndexValid(row))
+            return;
+        IPDFProvider::PageInfo& slot = m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)];
+        if (!PageTechData::IsKnown(slot) && PageTechData::IsKnown(info)) {
+            slot = info;
+            onPageInfosArrived(row, row);
+        }
+        then(slot);
+    };
+    FutureThen<IPDFProvider::PageInfo>(
+        m_provider->GetPageInfo(m_documentId, static_cast<std::uint32_t>(row)), m_relay, arrived,
+        [arrived] { arrived({}); });
 }
 
 // The roles never wait for the worker: until a page's information has arrived they answer

@@ -20,6 +20,7 @@
 
 #include "model/FileToAdd.h"
 #include "model/Page.h"
+#include "model/PageOperationQueue.h"
 #include "model/PageSizeRules.h"
 #include "model/Preview.h"
 #include "model/objects/ImagePageObject.h"
@@ -159,8 +160,9 @@ public:
     Q_INVOKABLE bool openExternalLink(const QString& url);
 
     // ---- Page operations and saving ----
-    // Each operation waits for the engine and leaves the rows, page information and handles
-    // matching the engine document.
+    // Each operation is sent to the engine and returns at once; once the engine has done it, the
+    // rows, page information and handles are brought in line on the GUI thread. Operations run
+    // one after the other in the order asked, each against the pages the one before it left.
     void RotatePagesRequested(const QVariantList& pages, bool clockwise);
     // A half turn of each page; the order of the pages stays.
     void ReversePagesRequested(const QVariantList& pages);
@@ -168,24 +170,31 @@ public:
     // `to` counts positions before the move; a position outside 0..page count does nothing.
     void MovePages(const QVariantList& pages, int to);
     void AddBlankPage(int at);
-    // Inserts every page of another open engine document at `at`; returns how many the
-    // document holds now that it did not before.
-    int CopyPagesFrom(const std::int64_t& sourceId, int at);
+    // How many pages an insertion added.
+    using Inserted = std::function<void(int count)>;
+    // Inserts every page of another open engine document at `at`; `inserted` gets how many the
+    // document holds now that it did not before, once they are in.
+    void CopyPagesFrom(const std::int64_t& sourceId, int at, Inserted inserted = {});
     // Inserts, from `index` on, the pages of each PDF document or picture in turn, asking
     // `ask` for passwords. A file that cannot be added is left out and the next one tried; the
     // files left out come back. `infoOpening` goes to usage statistics with each added file.
+    // Waits for the engine: only for a document no operation is under way in (a new one).
     std::vector<AddFailure> AddFiles(const QList<QUrl>& files, int index, const AskPassword& ask,
                                      QVariantMap infoOpening);
     // How appendFiles and appendFilesAfter ask for the password of a protected file.
     void SetAskPassword(AskPassword ask) { m_askPassword = std::move(ask); }
-    // AddFiles with the map's "urls"; each file left out is reported with appendError, except
-    // one whose password the user declined.
+    // Adds the files of the map's "urls" as AddFiles does, as an operation of its own; each file
+    // left out is reported with appendError, except one whose password the user declined.
     Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
     Q_INVOKABLE void appendFilesAfter(QVariantMap infoOpening, int index);
+    // True from the moment a page operation is asked for until the last one asked has finished.
+    bool IsChangingPages() const { return m_operations.IsBusy(); }
     int GetPagesCount() const;
     // In points; fetched and stored when the page information has not arrived yet.
     Size GetPageSize(unsigned page);
-    QImage GetPageCustomImage(int page, const QSize& size);
+    // The page drawn at exactly that size, handed to `then` on this thread; null for no page.
+    void RequestPageCustomImage(int page, const QSize& size,
+                                std::function<void(const QImage&)> then);
 
     // The saves clear hasChanges only on success; a failure emits fileSaveError, or
     // fileChangedOnDiskError when another program changed the file since it was read (with
@@ -221,17 +230,37 @@ private:
     bool finishSave(std::future<bool> result, const char* operation, bool savingOver);
     bool applyChangesBeforeWrite();
     void rotatePages(const QVariantList& pages, IPDFProvider::PageRotation rotation);
+    void readTurnedPages(const QVariantList& pages, const std::vector<int>& rows,
+                         const PageOperationQueue::Done& done);
+    void forgetPageInfos(const std::vector<int>& rows);
+    void finishOperation(const char* failure, bool changed);
+    void removeRows(const std::vector<int>& rowsLargestFirst);
+    void insertRows(int at, int count);
+    // Inserts at once, as part of the operation under way.
+    void insertPagesNow(std::int64_t sourceId, int at, const Inserted& inserted);
+    struct FilesToAdd;
+    void addFilesNow(const QList<QUrl>& files, int index, const AskPassword& ask,
+                     QVariantMap infoOpening,
+                     std::function<void(const std::vector<AddFailure>&)> done);
+    void addNextFile(const std::shared_ptr<FilesToAdd>& adding);
+    PageOperationQueue m_operations;
+    // AddFiles waits for the engine's answers instead of taking them later.
+    bool m_waitForAnswers = false;
     // The listed pages in list order; entries that name no page are logged and left out.
     std::vector<int> listedPages(const QVariantList& pages, const char* operation) const;
     void renumberHandles(int from, int to);
-    // The page's stored information, fetched and stored first when its size is unknown.
+    // The page's stored information, fetched and stored first when its size is unknown. Waits
+    // for the worker then: only for pages the view shows (their information is known) or where
+    // the caller waits anyway (printing).
     const IPDFProvider::PageInfo& knownPageInfo(int row);
+    // Hands `then` the page's information on this thread: at once when known, otherwise once
+    // the worker has read it (stored then). Not at all when the pages were renumbered meanwhile.
+    void askPageInfo(int row, std::function<void(const IPDFProvider::PageInfo&)> then);
+    struct ImageExport;
+    void exportNextImage(const std::shared_ptr<ImageExport>& exporting,
+                         const PageOperationQueue::Done& done);
     // False stops the export: the page was not written.
-    bool writePageImage(int page, const QString& file);
-    // Inserts the pages of one file at `position` and moves it past them; the reason why not
-    // otherwise.
-    std::optional<AddFailure> addFile(QVariantMap& infoOpening, const QUrl& url, int& position,
-                                      const AskPassword& ask);
+    bool writeImageFile(const QImage& image, const QString& file);
     AskPassword m_askPassword;
 
     std::optional<ImageExportRemainder> m_imageExportRemainder;
@@ -277,8 +306,13 @@ private:
     void followLink(int index, const IPDFProvider::DestinationLinkInfo& link);
     // Emits linkRefused and returns true when the link may never open.
     bool refuseLink(const QUrl& url);
-    // The page's text, waited for; null when the bridge has none or fails.
-    std::shared_ptr<Pdfium::ITextObject> fetchPageText(int index) const;
+    using TextObject = std::shared_ptr<Pdfium::ITextObject>;
+    void askPageText(int index, std::function<void(TextObject)> then);
+    void selectAllText(int index, const TextObject& text);
+    // Counts deselections and presses: a select-all asked before one of them selects nothing.
+    std::uint64_t m_selectionEpoch = 0;
+    int m_selectAllsUnderWay = 0;
+    bool m_copyAfterSelectAll = false;
     void onSearchResult(std::uint64_t generation, Index page,
                         const std::vector<SearchResultInfo>& hits,
                         const std::shared_ptr<Pdfium::ITextObject>& text);
@@ -400,6 +434,7 @@ private:
     // also finishes on the GUI thread every write done by then and answers whether all of them
     // succeeded.
     bool writeChanges(bool wait);
+    bool writeChangesNow(bool wait);
     struct PendingWrite;
     // What a write done on the worker changes on the GUI thread.
     void finishWrite(const PageObject* object);

@@ -4,6 +4,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include "model/FutureThen.h"
 #include "model/PageImageFiles.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
@@ -23,49 +24,79 @@ void PagesModel::SetShown(bool shown) {
     m_pageData->SetShown(shown);
 }
 
+// The pages of one image export still to write, in order.
+struct PagesModel::ImageExport {
+    QUrl url;
+    QVariantList pages;
+    int next = 0;
+    int replaceable = 0;  // the first pages, whose files the user agreed to replace
+};
+
 // After the user agreed to replace the file that stopped an export, the same call for that one
-// page goes on with the pages that were still to come; those still ask before replacing.
+// page goes on with the pages that were still to come; those still ask before replacing. The
+// export is a page operation of its own: the pages it names are those the operations asked
+// before it leave.
 void PagesModel::SavePagesToImagesRequested(const QVariantList& pages, const QUrl& url,
                                             bool override) {
     LOG(INFO) << "save page to image requested";
     applyChangesToPdf();
-    QVariantList queue = pages;
-    const int replaceable = override ? pages.size() : 0;
-    const auto& remainder = m_imageExportRemainder;
-    if (override && remainder && remainder->url == url && pages.size() == 1 &&
-        pages.front().toInt() == remainder->page)
-        queue += remainder->rest;
-    m_imageExportRemainder.reset();
+    m_operations.Add([this, pages, url, override](const PageOperationQueue::Done& done) {
+        auto exporting = std::make_shared<ImageExport>();
+        exporting->url = url;
+        exporting->pages = pages;
+        exporting->replaceable = override ? pages.size() : 0;
+        const auto& remainder = m_imageExportRemainder;
+        if (override && remainder && remainder->url == url && pages.size() == 1 &&
+            pages.front().toInt() == remainder->page)
+            exporting->pages += remainder->rest;
+        m_imageExportRemainder.reset();
+        exportNextImage(exporting, done);
+    });
+}
 
-    for (int k = 0; k < queue.size(); ++k) {
-        bool ok = false;
-        const int page = queue[k].toInt(&ok);
-        if (!ok || !isPageIndexValid(page)) {
-            LOG(ERROR) << "save page to image: no page " << queue[k].toString().toStdString();
-            emit unknownError();
-            return;
-        }
-        const QString file = PageImageFilePath(url, page);
-        if (k >= replaceable && QFileInfo::exists(file)) {
-            m_imageExportRemainder = ImageExportRemainder{url, page, queue.mid(k + 1)};
-            emit fileExistsError(file, url, page);
-            return;
-        }
-        if (!writePageImage(page, file)) {
-            emit unknownError();
-            return;
-        }
+void PagesModel::exportNextImage(const std::shared_ptr<ImageExport>& exporting,
+                                 const PageOperationQueue::Done& done) {
+    const int k = exporting->next++;
+    if (k >= exporting->pages.size()) return done();
+    bool ok = false;
+    const int page = exporting->pages[k].toInt(&ok);
+    const QString file = PageImageFilePath(exporting->url, page);
+    const auto failed = [this, done] {
+        emit unknownError();
+        done();
+    };
+    if (!ok || !isPageIndexValid(page)) {
+        LOG(ERROR) << "save page to image: no page "
+                   << exporting->pages[k].toString().toStdString();
+        return failed();
     }
+    if (k >= exporting->replaceable && QFileInfo::exists(file)) {
+        m_imageExportRemainder =
+            ImageExportRemainder{exporting->url, page, exporting->pages.mid(k + 1)};
+        emit fileExistsError(file, exporting->url, page);
+        return done();
+    }
+    askPageInfo(
+        page, [this, exporting, page, file, done, failed](const IPDFProvider::PageInfo& info) {
+            const QSize pixels = PageImagePixelSize(info.size);
+            FutureThen<QImage>(
+                m_provider->GeneratePageImage(m_documentId, static_cast<std::uint32_t>(page),
+                                              pixels.width(), pixels.height()),
+                m_relay,
+                [this, exporting, file, done, failed](const QImage& image) {
+                    if (!writeImageFile(image, file)) return failed();
+                    exportNextImage(exporting, done);
+                },
+                [file, failed] {
+                    logWriteFailure(file, "the page could not be rendered");
+                    failed();
+                });
+        });
 }
 
 // The image format follows the file's suffix. The file is replaced only once completely
 // written, so a failure leaves no half-written image.
-bool PagesModel::writePageImage(int page, const QString& file) {
-    const QSize pixels = PageImagePixelSize(knownPageInfo(page).size);
-    const QImage image = m_provider
-                             ->GeneratePageImage(m_documentId, static_cast<std::uint32_t>(page),
-                                                 pixels.width(), pixels.height())
-                             .get();
+bool PagesModel::writeImageFile(const QImage& image, const QString& file) {
     if (image.isNull()) {
         logWriteFailure(file, "the page could not be rendered");
         return false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "FileUtils.h"
+#include "model/FutureThen.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 
@@ -50,26 +51,74 @@ void PagesModel::renumberHandles(int from, int to) {
 }
 
 void PagesModel::rotatePages(const QVariantList& pages, IPDFProvider::PageRotation rotation) {
-    resetSearchResults();
-    {
-        // Answers computed before the turn carry the old size and orientation.
-        PageTechData::RenumberingScope scope(*m_pageData);
-        for (const int row : listedPages(pages, "rotate pages")) {
-            const auto page = static_cast<std::uint32_t>(row);
-            const auto position = static_cast<std::size_t>(row);
-            m_provider->RotatePage(m_documentId, page, rotation).get();
-            m_pageData->GetPagesInfo()[position] =
-                m_provider->GetPageInfo(m_documentId, page).get();
-            // Before UpdatePage, so that the view rebuilds the page's transformer. A page without
-            // a handle gets its transformer when the handle is made.
-            if (Page* handle = m_pageData->GetPages().Find(position)) handle->MarkImageAsInvalid();
-            if (UI::Preview* preview = m_pageData->GetPreviews().Find(position))
-                preview->MarkImageAsInvalid();
-            UpdatePage(row);
-        }
+    m_operations.Add([this, pages, rotation](const PageOperationQueue::Done& done) {
+        resetSearchResults();
+        const std::vector<int> rows = listedPages(pages, "rotate pages");
+        // Answers asked for before the turn carry the old size and orientation.
+        m_pageData->BeginRenumbering();
+        std::vector<std::future<void>> turns;
+        for (const int row : rows)
+            turns.push_back(
+                m_provider->RotatePage(m_documentId, static_cast<std::uint32_t>(row), rotation));
+        AllThen<void>(
+            std::move(turns), m_relay,
+            [this, pages, rows, done] { readTurnedPages(pages, rows, done); },
+            [this, rows, done] {
+                forgetPageInfos(rows);
+                finishOperation("rotate pages", false);
+                done();
+            });
+    });
+}
+
+// The turned pages' new information is read once every turn is done: the worker serves the
+// information requests before the turns.
+void PagesModel::readTurnedPages(const QVariantList& pages, const std::vector<int>& rows,
+                                 const PageOperationQueue::Done& done) {
+    const std::vector<int> distinct = sortedDistinct(rows);
+    std::vector<std::future<IPDFProvider::PageInfo>> infos;
+    for (const int row : distinct)
+        infos.push_back(m_provider->GetPageInfo(m_documentId, static_cast<std::uint32_t>(row)));
+    AllThen<IPDFProvider::PageInfo>(
+        std::move(infos), m_relay,
+        [this, pages, distinct, done](const std::vector<IPDFProvider::PageInfo>& read) {
+            for (std::size_t k = 0; k < distinct.size(); ++k) {
+                const auto position = static_cast<std::size_t>(distinct[k]);
+                m_pageData->GetPagesInfo()[position] = read[k];
+                // Before UpdatePage, so that the view rebuilds the page's transformer. A page
+                // without a handle gets its transformer when the handle is made.
+                if (Page* handle = m_pageData->GetPages().Find(position))
+                    handle->MarkImageAsInvalid();
+                if (UI::Preview* preview = m_pageData->GetPreviews().Find(position))
+                    preview->MarkImageAsInvalid();
+                UpdatePage(distinct[k]);
+            }
+            finishOperation(nullptr, true);
+            emit pagesRotated(pages);
+            done();
+        },
+        [this, distinct, done] {
+            forgetPageInfos(distinct);
+            finishOperation("rotate pages", true);
+            done();
+        });
+}
+
+// Read again when next needed.
+void PagesModel::forgetPageInfos(const std::vector<int>& rows) {
+    for (const int row : rows)
+        if (isPageIndexValid(row)) m_pageData->GetPagesInfo()[static_cast<std::size_t>(row)] = {};
+}
+
+// Ends the operation's renumbering. A failed operation (`failure` names it) may have changed
+// the engine document all the same, so it marks the document changed too.
+void PagesModel::finishOperation(const char* failure, bool changed) {
+    m_pageData->EndRenumbering();
+    if (failure) {
+        LOG(ERROR) << failure << ": the engine failed";
+        emit unknownError();
     }
-    SetHasChanges(true);
-    emit pagesRotated(pages);
+    if (changed || failure) SetHasChanges(true);
 }
 
 void PagesModel::RotatePagesRequested(const QVariantList& pages, bool clockwise) {
@@ -85,107 +134,150 @@ void PagesModel::ReversePagesRequested(const QVariantList& pages) {
 
 void PagesModel::DeletePagesRequested(const QVariantList& pages) {
     LOG(INFO) << __PRETTY_FUNCTION__ << ": delete pages requested";
-    resetSearchResults();
-    std::vector<int> rows = sortedDistinct(listedPages(pages, "delete pages"));
-    if (rows.empty()) return;
-    std::reverse(rows.begin(), rows.end());
-    {
-        PageTechData::RenumberingScope scope(*m_pageData);
+    m_operations.Add([this, pages](const PageOperationQueue::Done& done) {
+        resetSearchResults();
+        std::vector<int> rows = sortedDistinct(listedPages(pages, "delete pages"));
+        if (rows.empty()) return done();
         // Largest first: each deletion leaves the smaller indexes in place.
-        m_provider->DeletePages(m_documentId, IPDFProvider::PageList(rows.begin(), rows.end()))
-            .get();
-        auto& handles = m_pageData->GetPages();
-        auto& previews = m_pageData->GetPreviews();
-        auto& infos = m_pageData->GetPagesInfo();
-        for (const int row : rows) {
-            beginRemoveRows(QModelIndex(), row, row);
-            const auto position = static_cast<std::size_t>(row);
-            // An item still holding a removed handle must not release or request under an
-            // index that now belongs to another page.
-            if (Page* handle = handles.Find(position)) handle->ResetPage();
-            handles.Erase(position);
-            if (UI::Preview* preview = previews.Find(position)) {
-                preview->SetPageIndex(-1);
-                preview->ResetData();
-            }
-            previews.Erase(position);
-            infos.erase(infos.begin() + static_cast<std::ptrdiff_t>(row));
-            endRemoveRows();
+        std::reverse(rows.begin(), rows.end());
+        m_pageData->BeginRenumbering();
+        FutureThen(
+            m_provider->DeletePages(m_documentId, IPDFProvider::PageList(rows.begin(), rows.end())),
+            m_relay,
+            [this, rows, done] {
+                removeRows(rows);
+                finishOperation(nullptr, true);
+                done();
+            },
+            [this, done] {
+                finishOperation("delete pages", false);
+                done();
+            });
+    });
+}
+
+// `rows` largest first.
+void PagesModel::removeRows(const std::vector<int>& rows) {
+    auto& handles = m_pageData->GetPages();
+    auto& previews = m_pageData->GetPreviews();
+    auto& infos = m_pageData->GetPagesInfo();
+    for (const int row : rows) {
+        beginRemoveRows(QModelIndex(), row, row);
+        const auto position = static_cast<std::size_t>(row);
+        // An item still holding a removed handle must not release or request under an
+        // index that now belongs to another page.
+        if (Page* handle = handles.Find(position)) handle->ResetPage();
+        handles.Erase(position);
+        if (UI::Preview* preview = previews.Find(position)) {
+            preview->SetPageIndex(-1);
+            preview->ResetData();
         }
-        renumberHandles(rows.back() - 1, pageCount() - 1);
+        previews.Erase(position);
+        infos.erase(infos.begin() + static_cast<std::ptrdiff_t>(row));
+        endRemoveRows();
     }
-    SetHasChanges(true);
+    renumberHandles(rows.back() - 1, pageCount() - 1);
 }
 
 void PagesModel::MovePages(const QVariantList& pages, int to) {
-    if (to < 0 || to > pageCount()) return;
-    resetSearchResults();
-    const std::vector<int> rows = sortedDistinct(listedPages(pages, "move pages"));
-    if (rows.empty()) return;
-    const IPDFProvider::PageList indexes(rows.begin(), rows.end());
-    const int count = static_cast<int>(rows.size());
-    const int first = rows.front();
-    const int last = rows.back();
-    const int start = std::min(first, to);
-    const int end = std::min(std::max(to + count, last), pageCount() - 1);
-    {
-        PageTechData::RenumberingScope scope(*m_pageData);
-        m_provider->MovePages(m_documentId, indexes, static_cast<std::uint32_t>(to)).get();
-        // The handles stay at their positions; the content behind them changed.
-        for (int i = start; i <= end; ++i)
-            m_pageData->GetPagesInfo()[static_cast<std::size_t>(i)] = {};
-        renumberHandles(start, end);
-    }
-    emit dataChanged(index(start), index(end), {});
-    UpdatePage(static_cast<int>(MoveInsertionIndex(indexes, static_cast<std::uint32_t>(to))));
-    SetHasChanges(true);
+    m_operations.Add([this, pages, to](const PageOperationQueue::Done& done) {
+        if (to < 0 || to > pageCount()) return done();
+        resetSearchResults();
+        const std::vector<int> rows = sortedDistinct(listedPages(pages, "move pages"));
+        if (rows.empty()) return done();
+        const IPDFProvider::PageList indexes(rows.begin(), rows.end());
+        const int count = static_cast<int>(rows.size());
+        const int start = std::min(rows.front(), to);
+        const int end = std::min(std::max(to + count, rows.back()), pageCount() - 1);
+        const int landed =
+            static_cast<int>(MoveInsertionIndex(indexes, static_cast<std::uint32_t>(to)));
+        m_pageData->BeginRenumbering();
+        FutureThen(
+            m_provider->MovePages(m_documentId, indexes, static_cast<std::uint32_t>(to)), m_relay,
+            [this, start, end, landed, done] {
+                // The handles stay at their positions; the content behind them changed.
+                for (int i = start; i <= end; ++i)
+                    m_pageData->GetPagesInfo()[static_cast<std::size_t>(i)] = {};
+                renumberHandles(start, end);
+                finishOperation(nullptr, true);
+                emit dataChanged(index(start), index(end), {});
+                UpdatePage(landed);
+                done();
+            },
+            [this, done] {
+                finishOperation("move pages", false);
+                done();
+            });
+    });
 }
 
 void PagesModel::AddBlankPage(int at) {
-    if (at < 0 || at > pageCount()) return;
-    resetSearchResults();
-    {
-        PageTechData::RenumberingScope scope(*m_pageData);
-        m_provider
-            ->AddBlankPage(m_documentId, static_cast<std::uint32_t>(at), kBlankPageWidth,
-                           kBlankPageHeight)
-            .get();
-        beginInsertRows(QModelIndex(), at, at);
-        m_pageData->AddPage(at);
-        renumberHandles(at + 1, pageCount() - 1);
-        endInsertRows();
-    }
-    SetHasChanges(true);
+    m_operations.Add([this, at](const PageOperationQueue::Done& done) {
+        if (at < 0 || at > pageCount()) return done();
+        resetSearchResults();
+        m_pageData->BeginRenumbering();
+        FutureThen(
+            m_provider->AddBlankPage(m_documentId, static_cast<std::uint32_t>(at), kBlankPageWidth,
+                                     kBlankPageHeight),
+            m_relay,
+            [this, at, done] {
+                insertRows(at, 1);
+                finishOperation(nullptr, true);
+                done();
+            },
+            [this, done] {
+                finishOperation("add a blank page", false);
+                done();
+            });
+    });
 }
 
-int PagesModel::CopyPagesFrom(const std::int64_t& sourceId, int at) {
+void PagesModel::insertRows(int at, int count) {
+    beginInsertRows(QModelIndex(), at, at + count - 1);
+    for (int k = 0; k < count; ++k) m_pageData->AddPage(at + k);
+    renumberHandles(at + count, pageCount() - 1);
+    endInsertRows();
+}
+
+void PagesModel::CopyPagesFrom(const std::int64_t& sourceId, int at, Inserted inserted) {
+    m_operations.Add([this, sourceId, at, inserted](const PageOperationQueue::Done& done) {
+        insertPagesNow(sourceId, at, [inserted, done](int count) {
+            if (inserted) inserted(count);
+            done();
+        });
+    });
+}
+
+void PagesModel::insertPagesNow(std::int64_t sourceId, int at, const Inserted& inserted) {
     if (at < 0 || at > pageCount()) {
         LOG(ERROR) << "Cannot insert pages at " << at << " of " << pageCount();
-        return 0;
+        return inserted(0);
     }
     resetSearchResults();
     const int count = m_provider->GetPageCount(sourceId);
     // An empty or closed source inserts nothing, and an empty row range is no range at all.
     if (count <= 0) {
         LOG(WARNING) << "No pages to insert from document " << sourceId;
-        return 0;
+        return inserted(0);
     }
-    int inserted = 0;
-    {
-        PageTechData::RenumberingScope scope(*m_pageData);
-        const int before = m_provider->GetPageCount(m_documentId);
-        m_provider->ImportAllPages(sourceId, m_documentId, at).get();
+    const int before = m_provider->GetPageCount(m_documentId);
+    m_pageData->BeginRenumbering();
+    const auto imported = [this, at, count, before, inserted] {
         // An import the engine refused inserts nothing; the rows follow the engine document.
-        inserted = std::clamp(m_provider->GetPageCount(m_documentId) - before, 0, count);
-        if (inserted > 0) {
-            beginInsertRows(QModelIndex(), at, at + inserted - 1);
-            for (int k = 0; k < inserted; ++k) m_pageData->AddPage(at + k);
-            renumberHandles(at + inserted, pageCount() - 1);
-            endInsertRows();
-        }
+        const int added = std::clamp(m_provider->GetPageCount(m_documentId) - before, 0, count);
+        if (added > 0) insertRows(at, added);
+        m_pageData->EndRenumbering();
+        if (added > 0) SetHasChanges(true);
+        inserted(added);
+    };
+    std::future<void> import = m_provider->ImportAllPages(sourceId, m_documentId, at);
+    if (!m_waitForAnswers) return FutureThen(std::move(import), m_relay, imported, imported);
+    try {
+        import.get();
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Inserting pages failed: " << e.what();
     }
-    if (inserted > 0) SetHasChanges(true);
-    return inserted;
+    imported();
 }
 
 void PagesModel::appendFiles(QVariantMap infoOpening) {
@@ -194,50 +286,94 @@ void PagesModel::appendFiles(QVariantMap infoOpening) {
 
 void PagesModel::appendFilesAfter(QVariantMap infoOpening, int index) {
     const QList<QUrl> urls = Util::GetPrepareFilePathUrls(infoOpening.take("urls"));
-    for (const AddFailure& failure : AddFiles(urls, index, m_askPassword, infoOpening)) {
-        if (failure.passwordDeclined) continue;  // the user's own choice
-        emit appendError(failure.file.isLocalFile() ? failure.file.toLocalFile()
-                                                    : failure.file.toString());
-    }
+    m_operations.Add([this, urls, index, infoOpening](const PageOperationQueue::Done& done) {
+        addFilesNow(urls, index, m_askPassword, infoOpening,
+                    [this, done](const std::vector<AddFailure>& failures) {
+                        for (const AddFailure& failure : failures) {
+                            if (failure.passwordDeclined) continue;  // the user's own choice
+                            emit appendError(failure.file.isLocalFile() ? failure.file.toLocalFile()
+                                                                        : failure.file.toString());
+                        }
+                        done();
+                    });
+    });
 }
 
 std::vector<AddFailure> PagesModel::AddFiles(const QList<QUrl>& files, int index,
                                              const AskPassword& ask, QVariantMap infoOpening) {
-    LOG(INFO) << "Append files";
-    if (index < 0 || index > pageCount()) {
-        LOG(ERROR) << "Cannot append files at " << index << " of " << pageCount();
-        return {};
-    }
-    resetSearchResults();
     std::vector<AddFailure> failures;
-    int position = index;
-    for (const QUrl& url : files) {
-        if (std::optional<AddFailure> failure = addFile(infoOpening, url, position, ask)) {
-            LOG(WARNING) << "Cannot add " << url.toString().toStdString() << ": "
-                         << failure->problem.toStdString();
-            failures.push_back(std::move(*failure));
-        }
+    if (m_operations.IsBusy()) {
+        LOG(ERROR) << "Cannot add files while pages change";
+        for (const QUrl& file : files)
+            failures.push_back({file, tr("The document is still changing its pages."), false});
+        return failures;
     }
-    if (position > index) emit pagesInserted(index, position - index);
+    m_waitForAnswers = true;
+    addFilesNow(files, index, ask, std::move(infoOpening),
+                [&failures](const std::vector<AddFailure>& left) { failures = left; });
+    m_waitForAnswers = false;
     return failures;
 }
 
-std::optional<AddFailure> PagesModel::addFile(QVariantMap& infoOpening, const QUrl& url,
-                                              int& position, const AskPassword& ask) {
-    const FileToAdd opened = OpenFileToAdd(*m_provider, url, ask);
-    if (opened.documentId < 0) return AddFailure{url, opened.problem, opened.passwordDeclined};
-    VLOG(30) << "Import after: " << position;
+// The files' pages go in one file after the other, each after the pages of the one before.
+struct PagesModel::FilesToAdd {
+    QList<QUrl> files;
+    int next = 0;
+    int index = 0;
+    int position = 0;
+    AskPassword ask;
+    QVariantMap infoOpening;
+    std::vector<AddFailure> failures;
+    std::function<void(const std::vector<AddFailure>&)> done;
+};
+
+void PagesModel::addFilesNow(const QList<QUrl>& files, int index, const AskPassword& ask,
+                             QVariantMap infoOpening,
+                             std::function<void(const std::vector<AddFailure>&)> done) {
+    LOG(INFO) << "Append files";
+    if (index < 0 || index > pageCount()) {
+        LOG(ERROR) << "Cannot append files at " << index << " of " << pageCount();
+        return done({});
+    }
+    resetSearchResults();
+    auto adding = std::make_shared<FilesToAdd>(
+        FilesToAdd{files, 0, index, index, ask, std::move(infoOpening), {}, std::move(done)});
+    addNextFile(adding);
+}
+
+void PagesModel::addNextFile(const std::shared_ptr<FilesToAdd>& adding) {
+    if (adding->next >= adding->files.size()) {
+        if (adding->position > adding->index)
+            emit pagesInserted(adding->index, adding->position - adding->index);
+        return adding->done(adding->failures);
+    }
+    const QUrl url = adding->files[adding->next++];
+    const auto failed = [adding, url](AddFailure failure) {
+        LOG(WARNING) << "Cannot add " << url.toString().toStdString() << ": "
+                     << failure.problem.toStdString();
+        adding->failures.push_back(std::move(failure));
+    };
+    const FileToAdd opened = OpenFileToAdd(*m_provider, url, adding->ask);
+    if (opened.documentId < 0) {
+        failed(AddFailure{url, opened.problem, opened.passwordDeclined});
+        return addNextFile(adding);
+    }
+    VLOG(30) << "Import after: " << adding->position;
     const int count = m_provider->GetPageCount(opened.documentId);
-    const int inserted = CopyPagesFrom(opened.documentId, position);
-    infoOpening["url"] = url;
-    infoOpening["documentId"] = QVariant::fromValue<qint64>(opened.documentId);
-    infoOpening["passwordGiven"] = !opened.password.empty();
-    if (m_fileOpenedTracker && inserted > 0) m_fileOpenedTracker->TrackFileOpened(infoOpening);
-    m_provider->CloseDoument(opened.documentId);
-    position += inserted;
-    if (inserted < count)
-        return AddFailure{url, tr("Not all pages of the file could be copied."), false};
-    return std::nullopt;
+    insertPagesNow(
+        opened.documentId, adding->position,
+        [this, adding, url, opened, count, failed](int inserted) {
+            QVariantMap& info = adding->infoOpening;
+            info["url"] = url;
+            info["documentId"] = QVariant::fromValue<qint64>(opened.documentId);
+            info["passwordGiven"] = !opened.password.empty();
+            if (m_fileOpenedTracker && inserted > 0) m_fileOpenedTracker->TrackFileOpened(info);
+            m_provider->CloseDoument(opened.documentId);
+            adding->position += inserted;
+            if (inserted < count)
+                failed(AddFailure{url, tr("Not all pages of the file could be copied."), false});
+            addNextFile(adding);
+        });
 }
 
 int PagesModel::GetPagesCount() const {
@@ -259,12 +395,17 @@ Size PagesModel::GetPageSize(unsigned page) {
     return knownPageInfo(static_cast<int>(page)).size;
 }
 
-QImage PagesModel::GetPageCustomImage(int page, const QSize& size) {
-    if (!isPageIndexValid(page)) return {};
-    return m_provider
-        ->GeneratePageImage(m_documentId, static_cast<std::uint32_t>(page), size.width(),
-                            size.height())
-        .get();
+void PagesModel::RequestPageCustomImage(int page, const QSize& size,
+                                        std::function<void(const QImage&)> then) {
+    if (!isPageIndexValid(page)) return then({});
+    // A picture of the page the index names once pages have changed is of no use.
+    const std::uint64_t generation = m_pageData->Generation();
+    const auto drawn = [this, generation, then](const QImage& image) {
+        then(generation == m_pageData->Generation() ? image : QImage());
+    };
+    FutureThen<QImage>(m_provider->GeneratePageImage(m_documentId, static_cast<std::uint32_t>(page),
+                                                     size.width(), size.height()),
+                       m_relay, drawn, [then] { then({}); });
 }
 
 }  // namespace Kestrix::PDF

@@ -39,7 +39,8 @@ bool PagesModel::finishSave(std::future<bool> result, const char* operation, boo
             // The write ran after every form event sent before it, and this thread sent none
             // while it waited: the file holds every change counted so far.
             m_formChangesWritten = m_formChanges->load();
-            SetHasChanges(false);
+            // A page operation still under way may be missing from the file.
+            SetHasChanges(IsChangingPages());
             return true;
         case WriteOutcome::FileChangedOnDisk:
             emit fileChangedOnDiskError(savingOver);

@@ -66,6 +66,19 @@ bool PagesModel::ApplyChangesAndWait() {
 }
 
 bool PagesModel::writeChanges(bool wait) {
+    // A write names its page by index, and a page operation under way may have renumbered the
+    // engine's pages already: the writes wait for it. A save meanwhile writes them not at all;
+    // the document then stays changed (finishSave).
+    if (!IsChangingPages()) return writeChangesNow(wait);
+    if (!wait)
+        m_operations.Add([this](const PageOperationQueue::Done& done) {
+            writeChangesNow(false);
+            done();
+        });
+    return true;
+}
+
+bool PagesModel::writeChangesNow(bool wait) {
     auto& pages = m_pageData->GetPages();
     std::vector<const PageObject*> batch;
     for (int i = 0; i < pageCount(); ++i) {

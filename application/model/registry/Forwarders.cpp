@@ -59,13 +59,17 @@ void ModelController::removeEmptyTextObjects() {
     if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->removeEmptyTextObjects();
 }
 
-QImage ModelController::getPageCustomImage(int index, QSizeF requiredSize) {
+void ModelController::requestPageCustomImage(int index, QSizeF requiredSize) {
     PagesModel* model = FindModel(m_currentPath);
     if (!model) {
-        LOG(ERROR) << "Function ModelController::getPageCustomImage called for non-existent file";
-        return {};
+        LOG(ERROR) << "Function ModelController::requestPageCustomImage called for non-existent "
+                      "file";
+        emit pageCustomImageReady(index, QImage());
+        return;
     }
-    return model->GetPageCustomImage(index, requiredSize.toSize());
+    model->RequestPageCustomImage(index, requiredSize.toSize(), [this, index](const QImage& image) {
+        emit pageCustomImageReady(index, image);
+    });
 }
 
 void ModelController::movePages(QVariantList pageIndexes, int dstIndex) {

@@ -170,7 +170,8 @@ public:
     Q_INVOKABLE void reversePages(QVariantList pageIndexes);
     Q_INVOKABLE void deletePages(QVariantList pageIndexes);
     Q_INVOKABLE void removeEmptyTextObjects();
-    Q_INVOKABLE QImage getPageCustomImage(int index, QSizeF requiredSize);
+    // Draws page `index` of the current document at the size; pageCustomImageReady brings it.
+    Q_INVOKABLE void requestPageCustomImage(int index, QSizeF requiredSize);
     Q_INVOKABLE bool isFileChanged(QUrl filePath);
     Q_INVOKABLE bool isClipboardEmpty() const;
 
@@ -189,6 +190,8 @@ signals:
     void addToRecent(QUrl filePath);
     void removeRecent(QUrl filePath);
     void selectChanged(int fromIndex, int pagesCount);
+    // The answer of requestPageCustomImage; a null image when the page could not be drawn.
+    void pageCustomImageReady(int index, QImage image);
     void errorDialogRequested(QString text);
     void fileExistsError(QString text, QUrl filePath, int idx);
     void allDocumentsOpened();

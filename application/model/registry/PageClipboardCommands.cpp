@@ -58,8 +58,10 @@ void ModelController::PastePages(const std::string& key, int index) {
     }
     const int count = m_engine->GetPageCount(clipId);
     if (count < 1) return;
-    model->CopyPagesFrom(clipId, at);
-    emit selectChanged(at, count);
+    // The pasted pages are selected once they are in.
+    model->CopyPagesFrom(clipId, at, [this, at](int inserted) {
+        if (inserted > 0) emit selectChanged(at, inserted);
+    });
 }
 
 }  // namespace Kestrix::PDF

@@ -83,9 +83,10 @@ void PagesModel::followLink(int index, const IPDFProvider::DestinationLinkInfo& 
         // The target point belongs to the target page, whose size and turn may differ.
         const int mapper = isPageIndexValid(link.page) ? link.page : index;
         if (!isPageIndexValid(mapper)) return;
-        const QPointF target =
-            transformerOf(knownPageInfo(mapper)).PdfToGui(QPointF(link.x, link.y));
-        emit showDestination(link.page, target.x(), target.y());
+        askPageInfo(mapper, [this, link](const IPDFProvider::PageInfo& info) {
+            const QPointF target = transformerOf(info).PdfToGui(QPointF(link.x, link.y));
+            emit showDestination(link.page, target.x(), target.y());
+        });
         return;
     }
     if (link.uri.empty()) {

@@ -25,13 +25,22 @@ void setLastRange(HighlightTextPageObject& layer, int start, int end) {
 
 }  // namespace
 
-std::shared_ptr<Pdfium::ITextObject> PagesModel::fetchPageText(int index) const {
+// Hands `then` the page's text on the GUI thread once the worker has it; null when the bridge
+// has none or fails, or when the pages were renumbered meanwhile (the text is another page's).
+void PagesModel::askPageText(int index, std::function<void(TextObject)> then) {
+    std::future<TextObject> text;
     try {
-        return m_provider->GetPageTextObject(m_documentId, static_cast<std::uint32_t>(index)).get();
+        text = m_provider->GetPageTextObject(m_documentId, static_cast<std::uint32_t>(index));
     } catch (const std::exception& e) {
         LOG(ERROR) << "Text of page " << index << " unavailable: " << e.what();
-        return nullptr;
+        return then(nullptr);
     }
+    const std::uint64_t generation = m_pageData->Generation();
+    const auto arrived = [this, generation, then](const TextObject& answer) {
+        then(generation == m_pageData->Generation() && !m_pageData->IsRenumbering() ? answer
+                                                                                    : nullptr);
+    };
+    FutureThen<TextObject>(std::move(text), m_relay, arrived, [then] { then(nullptr); });
 }
 
 QPointF PagesModel::toPageSpace(int index, double x, double y) const {
@@ -51,6 +60,7 @@ bool PagesModel::startTextSelection(int index, double x, double y) {
     if (m_selectionRefused || !isPageIndexValid(index)) return false;
     Page page = GetPageData(index);
     if (!SelectionLayerOf(page)) return false;
+    ++m_selectionEpoch;  // a select-all still on its way would override what the press does
     // While a selection runs, a start on another page is the drag entering that page.
     const bool entered = m_selecting && index != m_selectionPage;
     auto pending = m_pendingSelections.Add(index, QPointF(x, y), entered);
@@ -73,19 +83,11 @@ bool PagesModel::startTextSelection(int index, double x, double y) {
 
 void PagesModel::requestSelectionText(int index,
                                       const std::shared_ptr<PendingSelections::Page>& pending) {
-    const auto arrive = [this, pending](std::shared_ptr<Pdfium::ITextObject> text) {
+    const auto arrive = [this, pending](TextObject text) {
         if (m_pendingSelections.Arrive(pending, std::move(text))) beginArrivedSelections();
     };
     if (!isPageIndexValid(index)) return arrive(nullptr);
-    std::future<std::shared_ptr<Pdfium::ITextObject>> text;
-    try {
-        text = m_provider->GetPageTextObject(m_documentId, static_cast<std::uint32_t>(index));
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "Text of page " << index << " unavailable: " << e.what();
-        return arrive(nullptr);
-    }
-    using Text = std::shared_ptr<Pdfium::ITextObject>;
-    FutureThen<Text>(std::move(text), m_relay, arrive, [arrive] { arrive(nullptr); });
+    askPageText(index, arrive);
 }
 
 void PagesModel::beginArrivedSelections() {
@@ -203,6 +205,8 @@ bool PagesModel::moveSelectionToEnd(int index) {
 }
 
 void PagesModel::deselectText() {
+    ++m_selectionEpoch;
+    m_copyAfterSelectAll = false;
     m_pendingSelections.Clear();
     m_selectionRefused = false;
     m_pageData->GetPages().ForEachMade([](std::size_t, Page& page) {
@@ -211,6 +215,8 @@ void PagesModel::deselectText() {
 }
 
 bool PagesModel::isAnyTextSelected() {
+    // Selected as far as the user can tell: a copy now waits for it (copySelectedTextToClipboard).
+    if (m_selectAllsUnderWay > 0) return true;
     bool selected = false;
     m_pageData->GetPages().ForEachMade([&](std::size_t, Page& page) {
         const HighlightTextPageObject* layer = SelectionLayerOf(page);
@@ -223,10 +229,24 @@ void PagesModel::selectAllTextInPage(int index) {
     if (!isPageIndexValid(index)) return;
     // A click still waiting for its page's text would start over the selection made now.
     m_pendingSelections.Clear();
+    const std::uint64_t epoch = m_selectionEpoch;
+    ++m_selectAllsUnderWay;
+    askPageText(index, [this, index, epoch](const TextObject& text) {
+        --m_selectAllsUnderWay;
+        // A deselection or a press since starts over.
+        if (epoch == m_selectionEpoch && isPageIndexValid(index)) selectAllText(index, text);
+        if (m_selectAllsUnderWay == 0 && m_copyAfterSelectAll) {
+            m_copyAfterSelectAll = false;
+            copySelectedTextToClipboard();
+        }
+    });
+}
+
+// Every symbol the page shows, as far as the view shows the page.
+void PagesModel::selectAllText(int index, const TextObject& text) {
     Page page = GetPageData(index);
     HighlightTextPageObject* layer = SelectionLayerOf(page);
     if (!layer) return;
-    const auto text = fetchPageText(index);
     QSize size = page.GetPageSize();
     if (size.isEmpty()) size = QSize(GetPageCurrentWidth(index), GetPageCurrentHeight(index));
     const CoordinatesTransformer transformer = page.GetTransformer();
@@ -240,8 +260,21 @@ void PagesModel::selectAllTextInPage(int index) {
     UpdatePage(index);
 }
 
+// The selected symbols are noted now; their text is read once every page's text has come, so
+// a selection changed meanwhile does not change what is copied.
 void PagesModel::copySelectedTextToClipboard() {
-    QString collected;
+    // Select all, then copy, at once: the copy takes what the select-all selects.
+    if (m_selectAllsUnderWay > 0) {
+        m_copyAfterSelectAll = true;
+        return;
+    }
+    struct Selected {
+        int page;
+        int first;
+        int last;
+    };
+    std::vector<Selected> selected;
+    std::vector<std::future<TextObject>> texts;
     const auto& pages = m_pageData->GetPages();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         // A page without a handle has nothing selected.
@@ -249,21 +282,44 @@ void PagesModel::copySelectedTextToClipboard() {
         const HighlightTextPageObject* layer = page ? SelectionLayerOf(*page) : nullptr;
         const auto range = layer ? lastRange(*layer) : std::nullopt;
         if (!range || range->first == -1 || range->second == -1) continue;
-        const auto text = fetchPageText(static_cast<int>(i));
-        if (!text) continue;
-        const int first = layer->GetSymbol(std::min(range->first, range->second)).index;
-        const int last = layer->GetSymbol(std::max(range->first, range->second)).index;
-        QString pageText;
+        selected.push_back({static_cast<int>(i),
+                            layer->GetSymbol(std::min(range->first, range->second)).index,
+                            layer->GetSymbol(std::max(range->first, range->second)).index});
         try {
-            pageText = QString::fromStdU16String(text->GetText(first, last));
+            texts.push_back(
+                m_provider->GetPageTextObject(m_documentId, static_cast<std::uint32_t>(i)));
         } catch (const std::exception& e) {
-            LOG(ERROR) << "Selected text of page " << i << " unavailable: " << e.what();
+            LOG(ERROR) << "Text of page " << i << " unavailable: " << e.what();
+            return;
         }
-        if (pageText.isEmpty()) continue;
-        if (!collected.isEmpty()) collected += QLatin1Char('\n');
-        collected += pageText;
     }
-    if (!collected.isEmpty()) ClipboardWrapper::GetClipboard().SetText(collected);
+    if (selected.empty()) return;
+    const std::uint64_t generation = m_pageData->Generation();
+    AllThen<TextObject>(
+        std::move(texts), m_relay,
+        [this, selected, generation](const std::vector<TextObject>& answers) {
+            if (generation != m_pageData->Generation()) {
+                LOG(WARNING) << "Nothing copied: the pages changed meanwhile";
+                return;
+            }
+            QString collected;
+            for (std::size_t k = 0; k < selected.size(); ++k) {
+                if (!answers[k]) continue;
+                QString pageText;
+                try {
+                    pageText = QString::fromStdU16String(
+                        answers[k]->GetText(selected[k].first, selected[k].last));
+                } catch (const std::exception& e) {
+                    LOG(ERROR) << "Selected text of page " << selected[k].page
+                               << " unavailable: " << e.what();
+                }
+                if (pageText.isEmpty()) continue;
+                if (!collected.isEmpty()) collected += QLatin1Char('\n');
+                collected += pageText;
+            }
+            if (!collected.isEmpty()) ClipboardWrapper::GetClipboard().SetText(collected);
+        },
+        [] { LOG(ERROR) << "Nothing copied: the selected text is unavailable"; });
 }
 
 }  // namespace Kestrix::PDF

@@ -154,6 +154,25 @@ TEST_F(PageObjectsBridge, AddedImageAndTextAreInTheSavedFile) {
     EXPECT_EQ(page.pixel(400 + 35, 842 - 200), qRgb(255, 255, 255));
 }
 
+// An object names its page by index: written while a page before it goes away, it must still
+// land on its own page.
+TEST_F(PageObjectsBridge, AnObjectWrittenWhileAnEarlierPageGoesAwayLandsOnItsOwnPage) {
+    model->AddBlankPage(0);
+    ASSERT_TRUE(pageOperationsDone(*model));
+    const QPointF origin = model->GetPageData(1).GetTransformer().PdfToGui(QPointF(300, 500));
+    ASSERT_GE(
+        model->addText(1, "Kept", "DejaVu Sans", "", 18, QColor(Qt::black), origin.x(), origin.y()),
+        2);
+    QSignalSpy failed(model.get(), &PagesModel::unknownError);
+
+    model->DeletePagesRequested({0});
+    model->applyChangesToPdf();
+    ASSERT_TRUE(pageOperationsDone(*model));
+
+    EXPECT_EQ(savedText(saveAs("kept.pdf")), "Lifted Kept");
+    EXPECT_EQ(failed.count(), 0);
+}
+
 TEST_F(PageObjectsBridge, WrittenImagesKeepTheirColoursAndAlpha) {
     QImage halfRed(40, 40, QImage::Format_ARGB32);
     halfRed.fill(QColor(255, 0, 0, 128));
@@ -297,6 +316,7 @@ TEST_F(PageObjectsBridge, NewTextTurnsWithThePageWhileNewImagesStayUpright) {
         const std::int64_t id = open(pictureFile);
         auto turned = makeModel(id);
         for (int i = 0; i < c.turns; ++i) turned->RotatePagesRequested({0}, true);
+        ASSERT_TRUE(pageOperationsDone(*turned));
         const int text = turned->addText(0, "T", "DejaVu Sans", "", 12, QColor(Qt::black), 5, 5);
         const int image = turned->addImage(0, QUrl::fromLocalFile(png), 50, 50);
         const auto& objects = turned->GetPageData(0).GetPageObjects();

@@ -29,6 +29,7 @@ protected:
 TEST_F(ExportBridge, ListedPagesBecomeImagesAt150DotsPerInch) {
     QSignalSpy error(model.get(), &PagesModel::unknownError);
     model->SavePagesToImagesRequested({2, 0}, target("scan.png"), false);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(error.count(), 0);
     EXPECT_EQ(written(), QStringList({"scan_page_1.png", "scan_page_3.png"}));
@@ -45,6 +46,7 @@ TEST_F(ExportBridge, AnExistingFileWaitsForConsentAndThenTheRestFollows) {
     QSignalSpy exists(model.get(), &PagesModel::fileExistsError);
 
     model->SavePagesToImagesRequested({0, 1, 2}, target("scan.jpg"), false);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     ASSERT_EQ(exists.count(), 1);
     EXPECT_EQ(exists.at(0).at(0).toString(), out.filePath("scan_page_2.jpg"));
@@ -54,6 +56,7 @@ TEST_F(ExportBridge, AnExistingFileWaitsForConsentAndThenTheRestFollows) {
     EXPECT_FALSE(imageSize("scan_page_2.jpg").isValid());  // untouched
 
     model->SavePagesToImagesRequested({1}, target("scan.jpg"), true);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(exists.count(), 1);
     EXPECT_EQ(written(), QStringList({"scan_page_1.jpg", "scan_page_2.jpg", "scan_page_3.jpg"}));
@@ -65,6 +68,7 @@ TEST_F(ExportBridge, ATargetWithoutAnImageFormatWritesNothingAndSaysSo) {
         SCOPED_TRACE(name.toStdString());
         QSignalSpy error(model.get(), &PagesModel::unknownError);
         model->SavePagesToImagesRequested({0, 1}, target(name), false);
+        ASSERT_TRUE(pageOperationsDone(*model));
         EXPECT_EQ(error.count(), 1);
         EXPECT_TRUE(written().isEmpty());  // no half-written or temporary file either
     }

@@ -4,7 +4,10 @@
 #include <QSignalSpy>
 #include <optional>
 
+#include "HeavyPdf.h"
 #include "PagesModelBridgeFixture.h"
+#include "ThreadCpu.h"
+#include "model/PageSizeRules.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Testing;
@@ -74,6 +77,7 @@ TEST_F(PageOpsBridge, ModelAndSavedFileAgreeAfterEachOperation) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.run();
+        ASSERT_TRUE(pageOperationsDone(*model));
         EXPECT_EQ(pageSizesOf(*model), step.sizes);
         const QString saved = dir.filePath("saved.pdf");
         ASSERT_TRUE(model->SaveDocumentAs(saved));
@@ -103,6 +107,7 @@ TEST_F(PageOpsBridge, AProtectedFileGoesInOnlyWithItsPassword) {
         QSignalSpy failed(model.get(), &PagesModel::appendError);
 
         model->appendFiles(opening({locked}));
+        ASSERT_TRUE(pageOperationsDone(*model));
 
         EXPECT_EQ(asked, QStringList{locked});
         EXPECT_EQ(failed.count(), 0) << "a declined password is the user's own choice";
@@ -113,9 +118,107 @@ TEST_F(PageOpsBridge, AProtectedFileGoesInOnlyWithItsPassword) {
     EXPECT_EQ(std::vector<QSizeF>(sizes.begin() + 3, sizes.end()), kTwoPages);
 }
 
+// Pages told apart by their sizes: a portrait, the heavy page (Letter, slow to draw) and a
+// landscape one. While the heavy page draws, the pages change; every picture any page shows
+// from then on is its own page's, at its own size.
+struct RenumberCase {
+    const char* name;
+    std::function<void(PagesModel&)> change;
+    std::vector<QSizeF> after;  // page sizes in points, in order
+};
+
+class RenumberWhileDrawing : public PageOpsBridge,
+                             public ::testing::WithParamInterface<RenumberCase> {};
+
+TEST_P(RenumberWhileDrawing, EveryPictureShownAfterwardsIsItsOwnPagesAtItsSize) {
+    const RenumberCase c = GetParam();
+    const QSizeF portrait(300, 400), letter(612, 792), landscape(842, 595);
+    const QString plain = dir.filePath("plain.pdf");
+    writeDocument(plain, {portrait, landscape});
+    const QString heavy = dir.filePath("heavy.pdf");
+    writeFile(heavy, Folvex::Test::BuildHeavyPdf(1, 26, 4));
+    const std::int64_t heavyId = open(heavy);
+    model = makeModel(open(plain));
+    model->CopyPagesFrom(heavyId, 1);
+    ASSERT_TRUE(pageOperationsDone(*model));
+    ASSERT_EQ(pageSizesOf(*model), (std::vector<QSizeF>{portrait, letter, landscape}));
+
+    std::vector<Page> shown;
+    for (int i = 0; i < 3; ++i) {
+        shown.push_back(model->GetPageData(i));
+        shown.back().Activate();
+    }
+    // The light pages first: renders go in page order, and the heavy one would hold them up.
+    shown[0].GetStaticsImage();
+    shown[2].GetStaticsImage();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shown[0].IsImageValid() && shown[2].IsImageValid(); }, 20000));
+    const qint64 workedBefore = OtherThreadsCpuMs();
+    shown[1].GetStaticsImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OtherThreadsCpuMs() - workedBefore >= 50; }, 60000))
+        << "the heavy page is drawing";
+
+    // Every picture a page handle receives once the change is done (queued: the handle takes the
+    // picture as valid once its change is told).
+    std::vector<std::vector<QSize>> received(shown.size());
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        QObject::connect(
+            &shown[k], &Page::ImageChanged, &shown[k],
+            [&, k] {
+                if (!model->IsChangingPages() && shown[k].IsImageValid())
+                    received[k].push_back(shown[k].GetStaticsImage().size());
+            },
+            Qt::QueuedConnection);
+    c.change(*model);
+    ASSERT_TRUE(pageOperationsDone(*model));
+    ASSERT_EQ(pageSizesOf(*model), c.after);
+
+    const auto expected = [&](const Page& page) {
+        const Size points = model->GetPageSize(static_cast<unsigned>(page.GetPageIndex()));
+        return RequestedImageSize(PageViewSize(points, model->GetScaleData()),
+                                  model->GetScaleData().screenScale);
+    };
+    // Settled once every page still in the document shows a picture received since.
+    const auto settled = [&] {
+        for (std::size_t k = 0; k < shown.size(); ++k)
+            if (shown[k].GetPageIndex() >= 0 && (received[k].empty() || !shown[k].IsImageValid()))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 60000));
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        if (shown[k].GetPageIndex() < 0) continue;  // deleted
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shown[k].GetPageIndex(),
+                  model->GetPageData(shown[k].GetPageIndex()).GetPageIndex());
+        for (const QSize& size : received[k]) EXPECT_EQ(size, expected(shown[k]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenumberWhileDrawing,
+                         ::testing::Values(
+                             // The heavy page's index goes to the landscape page.
+                             RenumberCase{"delete the first page",
+                                          [](PagesModel& m) { m.DeletePagesRequested({0}); },
+                                          {QSizeF(612, 792), QSizeF(842, 595)}},
+                             // The handles stay in place, and what they show changes.
+                             RenumberCase{"move the last page first",
+                                          [](PagesModel& m) { m.MovePages({2}, 0); },
+                                          {QSizeF(842, 595), QSizeF(300, 400), QSizeF(612, 792)}}),
+                         [](const ::testing::TestParamInfo<RenumberCase>& info) {
+                             return QString(info.param.name).replace(' ', '_').toStdString();
+                         });
+
 TEST_F(PageOpsBridge, CustomImageHasExactlyTheAskedSize) {
-    EXPECT_EQ(model->GetPageCustomImage(1, QSize(61, 80)).size(), QSize(61, 80));
-    EXPECT_TRUE(model->GetPageCustomImage(3, QSize(61, 80)).isNull());
+    const auto drawn = [&](int page) {
+        std::optional<QImage> image;
+        model->RequestPageCustomImage(page, QSize(61, 80),
+                                      [&](const QImage& answer) { image = answer; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return image.has_value(); }, 20000));
+        return image.value_or(QImage());
+    };
+    EXPECT_EQ(drawn(1).size(), QSize(61, 80));
+    EXPECT_TRUE(drawn(3).isNull());
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "PagesModelFixture.h"
+#include "WorkerAnswers.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Testing;
@@ -91,6 +93,7 @@ TEST_P(MovePages, ClearsTheRangeWhoseContentChangedAndUpdatesTheMovedBlock) {
     MakeModelOf(6);
     QSignalSpy changed(model.get(), &PagesModel::dataChanged);
     model->MovePages(toList(c.pages), c.to);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(model->HasChanges(), moves);
     if (!moves) {
@@ -132,16 +135,14 @@ TEST_P(RotatePages, TurnsEachListedPageAndRefreshesOnlyItsInformation) {
     const RotateCase c = GetParam();
     const IPDFProvider::PageInfo turned{Pdfium::IPage::Rotate90, Rect{0, 595, 842, 0},
                                         Size{842, 595}};
+    // Every turn, then the new information of each turned page.
     ::testing::InSequence order;
-    for (int row : c.pages) {
-        const auto index = static_cast<std::uint32_t>(row);
-        EXPECT_CALL(provider(), RotatePage(kDocumentId, index, c.sent)).WillOnce([](auto&&...) {
-            return ready();
-        });
-        EXPECT_CALL(provider(), GetPageInfo(kDocumentId, index)).WillOnce([&](auto&&...) {
-            return ready(turned);
-        });
-    }
+    for (int row : c.pages)
+        EXPECT_CALL(provider(), RotatePage(kDocumentId, static_cast<std::uint32_t>(row), c.sent))
+            .WillOnce([](auto&&...) { return ready(); });
+    for (int row : c.pages)
+        EXPECT_CALL(provider(), GetPageInfo(kDocumentId, static_cast<std::uint32_t>(row)))
+            .WillOnce([&](auto&&...) { return ready(turned); });
     MakeModelOf(4);
     for (int i = 0; i < 4; ++i) {
         page(i).Activate();
@@ -155,6 +156,7 @@ TEST_P(RotatePages, TurnsEachListedPageAndRefreshesOnlyItsInformation) {
         model->ReversePagesRequested(toList(c.pages));
     else
         model->RotatePagesRequested(toList(c.pages), c.turn == Turn::Clockwise);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_TRUE(model->HasChanges());
     EXPECT_EQ(model->rowCount(), 4);
@@ -193,6 +195,7 @@ TEST_F(PageOps, DeletingRemovesTheRowsLargestFirstAndRetiresTheirHandles) {
     QSignalSpy removedRows(model.get(), &PagesModel::rowsRemoved);
 
     model->DeletePagesRequested({3, 1});
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(ranges(removedRows), (std::vector<std::pair<int, int>>{{3, 3}, {1, 1}}));
     ASSERT_EQ(model->rowCount(), 3);
@@ -209,11 +212,99 @@ TEST_F(PageOps, DeletingRemovesTheRowsLargestFirstAndRetiresTheirHandles) {
     EXPECT_EQ(removedThumbnail.GetPageIndex(), -1);
 }
 
+// The bridge answers by page index: what was asked under the old page numbers must neither be
+// drawn after the deletion (it would be another page, at this page's size) nor land after it.
+TEST_F(PageOps, ADeletionCancelsWhatWasAskedAndAsksAgainOnlyOnceTheRowsFollow) {
+    using ::testing::Expectation;
+    EXPECT_CALL(provider(), CancelAsyncTasks(_, _, _)).Times(AnyNumber());
+    const Expectation pageCancelled =
+        EXPECT_CALL(provider(), CancelAsyncTasks(kDocumentId, 1u, IPageInfoObserver::PageView));
+    const Expectation thumbnailCancelled = EXPECT_CALL(
+        provider(), CancelAsyncTasks(kDocumentId, 2u, IPageInfoObserver::ThumbnailView));
+    EXPECT_CALL(provider(), DeletePages(kDocumentId, ElementsAre(0u)))
+        .After(pageCancelled, thumbnailCancelled)
+        .WillOnce([](auto&&...) { return ready(); });
+    std::vector<std::pair<std::uint32_t, IPageInfoObserver::ViewType>> asked;
+    ON_CALL(provider(), GeneratePageImageAsync(kDocumentId, _, _, _, _))
+        .WillByDefault([&](const std::int64_t&, std::uint32_t index, int, int,
+                           IPageInfoObserver::ViewType view) { asked.emplace_back(index, view); });
+    MakeModelOf(3);
+    page(1).Activate();
+    page(1).GetStaticsImage();
+    page(2).Activate();  // shown, not painted yet
+    preview(2).Activate();
+    preview(2).GetImage();
+    ASSERT_EQ(asked.size(), 2u);
+    Page moving = page(1);
+
+    model->DeletePagesRequested({0});
+    ASSERT_TRUE(model->IsChangingPages());
+    moving.MarkImageAsInvalid();
+    moving.GetStaticsImage();
+    // The render of page 1 ends while the deletion is under way.
+    std::thread worker([&] {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        data().OnPageImageRendered(kDocumentId, 1, IPageInfoObserver::PageView, image);
+    });
+    worker.join();
+    EXPECT_EQ(asked.size(), 2u) << "nothing is asked under the old page numbers";
+    ASSERT_TRUE(pageOperationsDone(*model));
+
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(moving.GetPageIndex(), 0);
+    EXPECT_FALSE(page(1).IsImageValid()) << "old page 1's picture landed on old page 2";
+    // Every page and thumbnail shown asks again under its new index.
+    EXPECT_THAT(std::vector(asked.begin() + 2, asked.end()),
+                ::testing::UnorderedElementsAre(std::pair(0u, IPageInfoObserver::PageView),
+                                                std::pair(1u, IPageInfoObserver::PageView),
+                                                std::pair(1u, IPageInfoObserver::ThumbnailView)));
+}
+
+// A second operation asked while the first is under way runs after it, against the pages the
+// first left: the user asked it of what was shown once the first was done.
+TEST_F(PageOps, OperationsAskedInARowRunOneAfterTheOtherInOrder) {
+    std::vector<std::string> sent;
+    std::promise<void> deletion;
+    EXPECT_CALL(provider(), DeletePages(kDocumentId, ElementsAre(0u))).WillOnce([&](auto&&...) {
+        sent.push_back("delete 0");
+        return deletion.get_future();
+    });
+    EXPECT_CALL(provider(), RotatePage(kDocumentId, 1u, IPDFProvider::RotateClockwise))
+        .WillOnce([&](auto&&...) {
+            sent.push_back("turn 1");
+            return ready();
+        });
+    EXPECT_CALL(provider(), AddBlankPage(kDocumentId, 2u, 595, 842)).WillOnce([&](auto&&...) {
+        sent.push_back("blank at 2");
+        return ready();
+    });
+    MakeModelOf(3);
+    DeliverDistinctInfo(3);
+
+    model->DeletePagesRequested({0});
+    model->RotatePagesRequested({1}, true);
+    model->AddBlankPage(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent, std::vector<std::string>{"delete 0"}) << "the others wait for the deletion";
+    EXPECT_EQ(model->rowCount(), 3) << "the rows follow the engine's answer";
+
+    deletion.set_value();
+    ASSERT_TRUE(pageOperationsDone(*model));
+    EXPECT_EQ(sent, (std::vector<std::string>{"delete 0", "turn 1", "blank at 2"}));
+    ASSERT_EQ(model->rowCount(), 3);
+    ExpectHandlesNumberedByPosition();
+    EXPECT_EQ(storedWidth(0), 101);
+    EXPECT_EQ(storedWidth(1), 595) << "turned: its information read anew";
+    EXPECT_TRUE(infoCleared(2));  // the blank page, not read yet
+    EXPECT_TRUE(model->HasChanges());
+}
+
 TEST_F(PageOps, DeletingNothingTouchesNeitherEngineNorFlag) {
     EXPECT_CALL(provider(), DeletePages(_, _)).Times(0);
     MakeModelOf(3);
     model->DeletePagesRequested({});
     model->DeletePagesRequested({7});
+    ASSERT_TRUE(pageOperationsDone(*model));
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_FALSE(model->HasChanges());
 }
@@ -238,6 +329,7 @@ TEST_P(AddBlankPage, InsertsAnA4PageAtAValidPositionOnly) {
     QSignalSpy inserted(model.get(), &PagesModel::rowsInserted);
 
     model->AddBlankPage(c.at);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(model->HasChanges(), c.inserts);
     if (!c.inserts) {
@@ -268,6 +360,7 @@ TEST_F(PageOps, CopyingFromAnEmptyOrMissingSourceInsertsNothing) {
 
     model->CopyPagesFrom(7, 1);
     model->CopyPagesFrom(8, 1);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(inserted.count(), 0);
     EXPECT_EQ(model->rowCount(), 3);
@@ -349,6 +442,7 @@ TEST_F(AppendFiles, EveryFileGoesInAfterThePreviousOneAndIsReported) {
     QSignalSpy failed(model.get(), &PagesModel::appendError);
 
     model->appendFilesAfter(opening({"a.pdf", "b.pdf"}), 1);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(model->rowCount(), 8);
     ExpectHandlesNumberedByPosition();
@@ -391,6 +485,7 @@ TEST_F(AppendFiles, AFileThatCannotGoInIsReportedAndTheFilesAfterItStillGoIn) {
         QSignalSpy failed(model.get(), &PagesModel::appendError);
 
         model->appendFiles(opening({"a.pdf", c.middle, "b.pdf"}));
+        ASSERT_TRUE(pageOperationsDone(*model));
 
         EXPECT_EQ(model->rowCount(), c.rows);
         ExpectHandlesNumberedByPosition();

@@ -58,6 +58,7 @@ TEST_P(MovedAndSaved, ModelEngineAndSavedFileAgreeOnTheNewOrder) {
     QVariantList pages;
     for (int row : c.pages) pages << row;
     model->MovePages(pages, c.to);
+    ASSERT_TRUE(pageOperationsDone(*model));
 
     EXPECT_EQ(pageSizesOf(*model), inOrder(c.order));
     const QString saved = dir.filePath("moved.pdf");
@@ -76,8 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Table, MovedAndSaved,
 TEST_F(SavingBridge, AfterSaveAsAPlainSaveWritesToTheNewFile) {
     const QString copy = dir.filePath("copy.pdf");
     model->MovePages({4}, 0);
+    ASSERT_TRUE(pageOperationsDone(*model));
     ASSERT_TRUE(model->SaveDocumentAs(copy));
     model->MovePages({1}, 0);
+    ASSERT_TRUE(pageOperationsDone(*model));
     ASSERT_TRUE(model->HasChanges());
 
     ASSERT_TRUE(model->SaveDocument());
@@ -89,6 +92,7 @@ TEST_F(SavingBridge, AfterSaveAsAPlainSaveWritesToTheNewFile) {
 
 TEST_F(SavingBridge, AFailedSaveAsKeepsTheChangesAndTheDocumentsOwnFile) {
     model->MovePages({4}, 0);
+    ASSERT_TRUE(pageOperationsDone(*model));
     QSignalSpy error(model.get(), &PagesModel::fileSaveError);
 
     EXPECT_FALSE(model->SaveDocumentAs(dir.filePath("no-such-folder/copy.pdf")));
@@ -100,6 +104,7 @@ TEST_F(SavingBridge, AFailedSaveAsKeepsTheChangesAndTheDocumentsOwnFile) {
 // A rebuild by another program rewrote the file in place: saving over it would write a mix.
 TEST_F(SavingBridge, SaveOverAFileRewrittenElsewhereIsRefusedWithItsOwnError) {
     model->MovePages({4}, 0);
+    ASSERT_TRUE(pageOperationsDone(*model));
     writeDocument(fivePages, {{100, 100}, {120, 100}});
     const QByteArray theirs = [&] {
         QFile file(fivePages);
@@ -120,6 +125,7 @@ TEST_F(SavingBridge, SaveOverAFileRewrittenElsewhereIsRefusedWithItsOwnError) {
 
 TEST_F(SavingBridge, TemporaryCopyHasTheEditsWhileTheDocumentStaysBoundToItsFile) {
     model->MovePages({4}, 0);
+    ASSERT_TRUE(pageOperationsDone(*model));
     const QString temp = dir.filePath("temp-copy.pdf");
 
     ASSERT_TRUE(model->CreateTempDocument(temp));

@@ -19,6 +19,11 @@ inline bool pageInfosArrived(PagesModel& model) {
         10000);
 }
 
+// Lets the GUI thread run until every page operation asked for so far has finished.
+inline bool pageOperationsDone(PagesModel& model) {
+    return QTest::qWaitFor([&] { return !model.IsChangingPages(); }, 20000);
+}
+
 // A pointer hit test as the view sees it once the worker has answered: asked, the worker's
 // queued document tasks finished, the answer taken by the GUI thread, asked again.
 template <class Ask>

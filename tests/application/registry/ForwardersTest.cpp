@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <algorithm>
 #include <functional>
 
@@ -51,6 +52,7 @@ TEST_F(RegistryTest, MovedPagesAreTheOnesSelectedAfterwards) {
         for (const int page : listed) moved.push_back(before[page]);
         log.clear();
         registry->movePages(c.pages, c.to);
+        PagesSettled();
         ASSERT_EQ(log, QStringList{c.selection}) << c.to;
         const QStringList parts = c.selection.split(' ');
         const std::vector<int> after = Widths(engine, id);
@@ -115,9 +117,13 @@ TEST_F(RegistryTest, PageCommandsReachTheCurrentDocumentOnly) {
     };
     for (const auto& c : cases) {
         c.run();
+        PagesSettled();
         EXPECT_TRUE(c.done()) << c.command;
     }
-    EXPECT_EQ(registry->getPageCustomImage(0, QSizeF(80.5, 99.4)).size(), QSize(81, 99));
+    QSignalSpy picture(&*registry, &Kestrix::PDF::ModelController::pageCustomImageReady);
+    registry->requestPageCustomImage(0, QSizeF(80.5, 99.4));
+    ASSERT_TRUE(picture.wait(20000));
+    EXPECT_EQ(picture.at(0).at(1).value<QImage>().size(), QSize(81, 99));
 
     const auto otherId = Model(other)->GetDocumentId();
     EXPECT_EQ(Widths(engine, otherId), std::vector<int>({100, 101, 102, 103}));
@@ -167,7 +173,10 @@ TEST_F(RegistryTest, ForwardersWithoutACurrentDocumentDoNothing) {
     registry->deletePages({0});
     registry->rotatePages({0}, true);
     registry->savePages({0}, Url(Path("part.pdf")));
-    EXPECT_TRUE(registry->getPageCustomImage(0, QSizeF(80, 100)).isNull());
+    QSignalSpy picture(&*registry, &Kestrix::PDF::ModelController::pageCustomImageReady);
+    registry->requestPageCustomImage(0, QSizeF(80, 100));
+    ASSERT_EQ(picture.count(), 1);
+    EXPECT_TRUE(picture.at(0).at(1).value<QImage>().isNull());
     EXPECT_TRUE(log.isEmpty());
     EXPECT_FALSE(QFile::exists(Path("part.pdf")));
     EXPECT_TRUE(registry->GetDocumentTabs().empty());

@@ -23,8 +23,8 @@ TEST_F(RegistryTest, PastedPagesAreTheCopiesTakenAtCopyTime) {
     registry->pastePages(4);  // after the last page
     registry->pastePages(0);  // the clipboard still holds the same pages
     WaitForActions();
-    EXPECT_EQ(log, QStringList({"selectChanged 5 2", "selectChanged 1 2"}));
     EXPECT_EQ(PageWidths(b), QList<int>({200, 100, 102, 201, 202, 203, 204, 100, 102}));
+    EXPECT_EQ(log, QStringList({"selectChanged 5 2", "selectChanged 1 2"}));
 
     // A second copy replaces the first.
     registry->copyPages({3});

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQmlContext>
+#include <QTest>
 #include <functional>
 #include <optional>
 
@@ -132,8 +133,20 @@ PagesModel* RegistryTest::Model(const QString& key) {
     return qobject_cast<PagesModel*>(registry->getModel(Url(key)).value<QObject*>());
 }
 
+void RegistryTest::PagesSettled() {
+    const auto changing = [this] {
+        const std::vector<QString> keys = registry->GetDocumentTabs();
+        return std::any_of(keys.begin(), keys.end(), [this](const QString& key) {
+            const PagesModel* model = Model(key);
+            return model && model->IsChangingPages();
+        });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !changing(); }, 20000));
+}
+
 QList<int> RegistryTest::PageWidths(const QString& key) {
     QList<int> widths;
+    PagesSettled();
     const PagesModel* model = Model(key);
     if (!model) return widths;
     const auto engine = registry->GetEngine();

@@ -54,7 +54,9 @@ protected:
     int PageCount(const QString& key);
     Kestrix::PDF::PagesModel* Model(const QString& key);
     // The width in points of each page of the open document, as the engine has it.
+    // Once the page operations of every open document have finished.
     QList<int> PageWidths(const QString& key);
+    void PagesSettled();
     std::vector<RecordingTracker::Event> FileOpenedEvents() const;
 
     // The save dialog answers these in turn: a path, or "" for Cancel. A dialog beyond them

@@ -207,6 +207,7 @@ TEST_F(RegistryTest, ASignedDocumentIsRewrittenOnlyOnceTheUserAgrees) {
     ASSERT_TRUE(signer.Sign(plain.toStdString(), a.toStdString()));
     Open(a);
     registry->deletePages({1});
+    PagesSettled();
     log.clear();
 
     registry->saveCurrentDocument(true, false);

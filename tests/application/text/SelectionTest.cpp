@@ -40,6 +40,7 @@ protected:
     }
     QString Copy() {
         m_model->copySelectedTextToClipboard();
+        AnswersArrived();
         return clipboardText();
     }
 };
@@ -188,6 +189,7 @@ TEST_F(SelectionTest, PagesWithoutTextSelectNothing) {
     PageSpec blank;
     Open({blank});
     m_model->selectAllTextInPage(0);
+    AnswersArrived();
     EXPECT_FALSE(m_model->isAnyTextSelected());
     EXPECT_FALSE(PressAt(0, QPointF(100, 100)));
     EXPECT_FALSE(m_model->startTextSelection(5, 100, 100)) << "no such page";

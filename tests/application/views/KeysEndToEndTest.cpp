@@ -231,8 +231,11 @@ void UseKeys() {
     ClickAt(PageItemAt(list, 0), 0.9, 0.1);
     PressPageViewKeys(list);
 
+    QGuiApplication::clipboard()->clear();
     Key(list, Qt::Key_A, Qt::ControlModifier);
     Key(list, Qt::Key_C, Qt::ControlModifier);
+    // The text reaches the clipboard once the engine has handed it over.
+    QTest::qWaitFor([] { return !QGuiApplication::clipboard()->text().isEmpty(); }, kPatience);
     g_outcome.copiedText = QGuiApplication::clipboard()->text().trimmed();
 
     PressThumbnailKeys();

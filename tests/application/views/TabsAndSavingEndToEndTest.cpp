@@ -151,11 +151,15 @@ private:
         return true;
     }
 
+    // The turn marks the document changed once the engine has done it.
     bool changeFirst() {
-        QMetaObject::invokeMethod(m_registry, "rotatePages", Q_ARG(QVariantList, {0}),
-                                  Q_ARG(bool, true));
+        if (!m_rotated) {
+            QMetaObject::invokeMethod(m_registry, "rotatePages", Q_ARG(QVariantList, {0}),
+                                      Q_ARG(bool, true));
+            m_rotated = true;
+        }
         g_outcome.changedAfterRotation = isChanged(g_first);
-        return true;
+        return g_outcome.changedAfterRotation;
     }
 
     bool askToClose() {
@@ -186,6 +190,7 @@ private:
     QQuickItem* m_tabs = nullptr;
     QObject* m_registry = nullptr;
     bool m_openedSecond = false;
+    bool m_rotated = false;
 };
 
 TEST(TabsAndSavingEndToEnd, AnUnsavedChangePromptsOnCloseAndIsKeptOrSaved) {

@@ -194,15 +194,20 @@ private:
         return true;
     }
 
-    // The selection starts once the engine has handed over the page's text.
+    // The selection starts once the engine has handed over the page's text, and the copy
+    // reaches the clipboard once it has handed over the text again.
     bool copy() {
         bool selected = false;
         QMetaObject::invokeMethod(ModelOf(m_view), "isAnyTextSelected",
                                   Q_RETURN_ARG(bool, selected));
         if (!selected) return false;
-        QMetaObject::invokeMethod(ModelOf(m_view), "copySelectedTextToClipboard");
+        if (!m_copyAsked) {
+            QGuiApplication::clipboard()->clear();
+            QMetaObject::invokeMethod(ModelOf(m_view), "copySelectedTextToClipboard");
+            m_copyAsked = true;
+        }
         g_outcome.copied = QGuiApplication::clipboard()->text();
-        return true;
+        return !g_outcome.copied.isEmpty();
     }
 
     bool zoomOut() {
@@ -231,10 +236,12 @@ private:
 
     // Each page's part starts once the engine has handed over its text.
     bool copyAcross() {
-        QGuiApplication::clipboard()->clear();
-        QMetaObject::invokeMethod(ModelOf(m_view), "copySelectedTextToClipboard");
+        if (m_copyRounds == 0) QGuiApplication::clipboard()->clear();
         g_outcome.copiedAcross = QGuiApplication::clipboard()->text();
-        return g_outcome.copiedAcross.contains('\n') || ++m_copyRounds == 50;
+        if (g_outcome.copiedAcross.contains('\n') || m_copyRounds == 50) return true;
+        ++m_copyRounds;
+        QMetaObject::invokeMethod(ModelOf(m_view), "copySelectedTextToClipboard");
+        return false;
     }
 
     StepDriver m_driver;
@@ -249,6 +256,7 @@ private:
     bool m_zoomedOut = false;
     double m_zoomedWidth = 0;
     int m_copyRounds = 0;
+    bool m_copyAsked = false;
 };
 
 TEST(TextSelectionEndToEnd, DraggingOverTextCopiesItOnOnePageAndFromOnePageIntoTheNext) {

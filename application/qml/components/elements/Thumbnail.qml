@@ -6,11 +6,22 @@ Item {
     id: picture
 
     property int selectedCount: 1
+    property int requestedPage: -1
 
+    // The picture comes once the engine has drawn it.
     function updatePageImage(pageNumber) {
-        if (typeof modelController.getPageCustomImage === "function")
-            thumbnailItem.image = modelController.getPageCustomImage(pageNumber,
-                                                                     Qt.size(width, height))
+        requestedPage = pageNumber
+        if (typeof modelController.requestPageCustomImage === "function")
+            modelController.requestPageCustomImage(pageNumber, Qt.size(width, height))
+    }
+
+    Connections {
+        target: modelController
+        ignoreUnknownSignals: true
+        function onPageCustomImageReady(index, image) {
+            if (index === picture.requestedPage)
+                thumbnailItem.image = image
+        }
     }
 
     width: 162
