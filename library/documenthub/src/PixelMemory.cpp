@@ -42,6 +42,11 @@ public:
         m_keptBytes += bytes;
     }
 
+    std::size_t KeptBytes() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_keptBytes;
+    }
+
     void Clear() {
         std::vector<Buffer> freed;
         {
@@ -98,6 +103,10 @@ QImage AllocateRecycledImage(const QSize& size) {
 
 void ReleaseRecycledImageMemory() {
     Pool()->Clear();
+}
+
+std::size_t RecycledImageBytes() {
+    return Pool()->KeptBytes();
 }
 
 }  // namespace Kestrix::PDF

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <cstddef>
 
 namespace Kestrix::PDF {
 
@@ -11,5 +12,7 @@ namespace Kestrix::PDF {
 QImage AllocateRecycledImage(const QSize& size);
 // Frees the memory kept for recycling; images still in use give theirs back when they go.
 void ReleaseRecycledImageMemory();
+// Bytes kept for recycling now.
+std::size_t RecycledImageBytes();
 
 }  // namespace Kestrix::PDF

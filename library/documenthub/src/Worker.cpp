@@ -1,6 +1,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <chrono>
 #include <tuple>
 
 #include "HubImpl.h"
@@ -9,6 +10,20 @@
 #include "documenthub/FreedMemory.h"
 
 namespace Kestrix::PDF {
+
+namespace {
+
+// Pixel memory kept for the next renders serves scrolling and zooming; once the worker has had
+// nothing to do this long, it goes back to the system, so an idle program holds only what its
+// tabs show.
+constexpr auto kIdleBeforeRelease = std::chrono::seconds(5);
+
+void ReleaseIdleMemory() {
+    ReleaseRecycledImageMemory();
+    ReturnFreedMemory();
+}
+
+}  // namespace
 
 bool DocumentHub::Impl::RenderOrder::operator()(const PageImageTask& a,
                                                 const PageImageTask& b) const {
@@ -53,13 +68,25 @@ bool DocumentHub::Impl::HasWork() const {
 void DocumentHub::Impl::ThreadFunction() {
     m_workerId = std::this_thread::get_id();
     Pdfium::PdfiumInitializer::Instance().InitLibrary();
+    bool workedSinceRelease = false;
     while (!m_stop) {
+        bool idle = false;
         {
             std::unique_lock<std::mutex> guard(m_lock);
-            m_wakeUp.wait(guard, [this] { return m_stop || HasWork(); });
+            const auto ready = [this] { return m_stop || HasWork(); };
+            if (workedSinceRelease)
+                idle = !m_wakeUp.wait_for(guard, kIdleBeforeRelease, ready);
+            else
+                m_wakeUp.wait(guard, ready);
         }
         if (m_stop) break;
+        if (idle) {
+            ReleaseIdleMemory();
+            workedSinceRelease = false;
+            continue;
+        }
         RunPass();
+        workedSinceRelease = true;
     }
     std::map<DocumentId, OpenDocumentEntry> closing;
     {

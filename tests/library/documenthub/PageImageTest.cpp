@@ -1,11 +1,13 @@
 #include <QColor>
 #include <QElapsedTimer>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <thread>
 
 #include "HeavyPdf.h"
 #include "HubFixture.h"
+#include "PixelMemory.h"
 #include "RecordingObserver.h"
 #include "ThreadCpu.h"
 #include "Tools.h"
@@ -140,6 +142,18 @@ TEST_F(PageImageTest, HeldImagesKeepTheirPixels) {
     ASSERT_FALSE(expected.isNull());
     EXPECT_EQ(held, expected);
     EXPECT_NE(expected.pixel(68, 132), 0xFFFFFFFFu);  // the box was drawn
+}
+
+// The memory kept for the next renders goes back once the worker has nothing to do, and is kept
+// while it works.
+TEST_F(PageImageTest, RecycledPixelMemoryIsReleasedWhenTheWorkerIdles) {
+    const std::int64_t id = NewDocument(1);
+    Get(m_hub->GeneratePageImage(id, 0, 400, 400));  // dropped at once: its memory is kept
+    EXPECT_GE(Kestrix::PDF::RecycledImageBytes(), 400u * 400u * 4u);
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (Kestrix::PDF::RecycledImageBytes() != 0 && std::chrono::steady_clock::now() < patience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Kestrix::PDF::RecycledImageBytes(), 0u);
 }
 
 TEST_F(PageImageTest, AsyncRendersComeLowestPageFirstOnePerPass) {
