@@ -7,6 +7,8 @@
 # but one (Ctrl+W). After each step it waits until the program has used no CPU for a while and
 # prints the resident memory from /proc: total, anonymous and file-backed, in MB.
 # Environment passed on to the program (MALLOC_ARENA_MAX and the like) applies as usual.
+# MEASURE_QUIET_HALF_SECONDS=N waits for N half seconds without CPU (default 3); the engine gives
+# its spare pixel memory back after 5 s idle, so 12 shows what an idle program holds.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${FOLVEX_BUILD_DIR:-$root/build}/bin/folvex
@@ -54,7 +56,8 @@ fi
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
 
-# Quiet = no CPU used for 1.5 s; gives up after 120 s so a stuck step still prints.
+# Quiet = no CPU used for a while (1.5 s unless set); gives up after 120 s so a stuck step still
+# prints.
 settle() {
     local last quiet=0 now
     last=$(cpu_ticks)
@@ -63,7 +66,7 @@ settle() {
         now=$(cpu_ticks) || return
         if [[ $now == "$last" ]]; then quiet=$((quiet + 1)); else quiet=0; fi
         last=$now
-        ((quiet >= 3)) && return
+        ((quiet >= ${MEASURE_QUIET_HALF_SECONDS:-3})) && return
     done
     echo "  (still busy after 120 s)"
 }

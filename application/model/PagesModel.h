@@ -189,6 +189,8 @@ public:
     Q_INVOKABLE void appendFilesAfter(QVariantMap infoOpening, int index);
     // True from the moment a page operation is asked for until the last one asked has finished.
     bool IsChangingPages() const { return m_operations.IsBusy(); }
+    // Runs `then` once every page operation asked so far has finished: at once when none is.
+    void AfterPageOperations(std::function<void()> then);
     int GetPagesCount() const;
     // In points; fetched and stored when the page information has not arrived yet.
     Size GetPageSize(unsigned page);

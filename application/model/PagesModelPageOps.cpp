@@ -239,6 +239,13 @@ void PagesModel::insertRows(int at, int count) {
     endInsertRows();
 }
 
+void PagesModel::AfterPageOperations(std::function<void()> then) {
+    m_operations.Add([then = std::move(then)](const PageOperationQueue::Done& done) {
+        then();
+        done();
+    });
+}
+
 void PagesModel::CopyPagesFrom(const std::int64_t& sourceId, int at, Inserted inserted) {
     m_operations.Add([this, sourceId, at, inserted](const PageOperationQueue::Done& done) {
         insertPagesNow(sourceId, at, [inserted, done](int count) {

@@ -325,6 +325,7 @@ private:
     // Runs a save request of the user interface; a refusal to break signatures during it can
     // repeat it.
     void RunSaveRequest(std::function<void()> request);
+    PagesModel* ModelChangingPages() const;
     void SaveAll(bool closeProgram);
     std::string KeyOf(const PagesModel* model) const;
 

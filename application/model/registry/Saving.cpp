@@ -4,6 +4,8 @@
 #include <kestrix/StandardDialogs.h>
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
 #include "DocumentKeys.h"
 #include "ModelController.h"
@@ -82,6 +84,17 @@ void ModelController::RunSaveRequest(std::function<void()> request) {
         request();
         return;
     }
+    // Saving writes what the engine holds: a page operation still under way (a deletion the
+    // worker would serve after the save) goes in first, or a save-and-close would lose it.
+    if (PagesModel* changing = ModelChangingPages()) {
+        changing->AfterPageOperations([self = QPointer<ModelController>(this), request] {
+            // Outside the operation queue's own call: the save may ask the user.
+            QTimer::singleShot(0, self, [self, request] {
+                if (self) self->RunSaveRequest(request);
+            });
+        });
+        return;
+    }
     // An earlier refusal the user did not agree to is over by now.
     m_refusedSave = nullptr;
     m_signedDocuments.clear();
@@ -91,6 +104,12 @@ void ModelController::RunSaveRequest(std::function<void()> request) {
     if (m_signedDocuments.empty()) return;
     m_refusedSave = std::move(request);
     emit signaturesWouldBreak(UrlOfKey(KeyOf(m_signedDocuments.front())));
+}
+
+PagesModel* ModelController::ModelChangingPages() const {
+    for (const auto& entry : m_documents)
+        if (entry.second && entry.second->IsChangingPages()) return entry.second.get();
+    return nullptr;
 }
 
 void ModelController::onSignaturesWouldBreak() {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include "DocumentKeys.h"
 #include "Fixtures.h"
@@ -236,4 +237,20 @@ TEST_F(RegistryTest, TheSaveDialogAsksForAPdfFromTheGivenPlace) {
     EXPECT_EQ(registry->getFilePathFromSaveDialog(Url("/x/start.pdf")), Url("/x/chosen.pdf"));
     EXPECT_EQ(asked, QStringList({"Save File As...", "/x/start.pdf", "PDF documents (*.pdf)"}));
     EXPECT_TRUE(registry->getFilePathFromSaveDialog(Url("/x/start.pdf")).isEmpty());  // cancelled
+}
+
+// Saving right after page operations, before the engine has done them, writes them too: a
+// save-and-close must not drop a deletion still on its way.
+TEST_F(RegistryTest, SavingWaitsForThePageOperationsAskedBeforeIt) {
+    const QString a = Path("a.pdf");
+    WritePagesOfWidths(a, 100, 3);
+    Open(a);
+    log.clear();
+    registry->deletePages({0});
+    registry->deletePages({0});
+    registry->saveCurrentDocument(true, false);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return log.contains("closeTabRequest " + Path("a.pdf")); },
+                                60000));
+    EXPECT_EQ(FilePageWidths(a), QList<int>({102}));
+    EXPECT_FALSE(registry->isFileChanged(Url(a)));
 }
