@@ -271,10 +271,18 @@ void PagesModel::reportAllRowsChanged() {
     emit dataChanged(index(0), index(pageCount() - 1), {});
 }
 
+void PagesModel::setCurrentPageIndex(int pageIndex) {
+    m_currentPage = pageIndex;
+    if (pageIndex == m_restoredPage) m_restoredPage = -1;
+}
+
 void PagesModel::SaveDocState() {
     const ioPath path = m_provider->GetDocumentPath(m_documentId);
     if (path.empty()) return;
-    m_documentStateSettings->SaveDocumentPosition(path, m_currentPage);
+    // Closed before the view went to the restored page: the document is still where it was left.
+    const bool restoredPageNotYetShown = m_restoredPage > 0 && m_currentPage == 0;
+    m_documentStateSettings->SaveDocumentPosition(
+        path, restoredPageNotYetShown ? m_restoredPage : m_currentPage);
 }
 
 void PagesModel::RestoreDocState() {
@@ -283,6 +291,7 @@ void PagesModel::RestoreDocState() {
     const int position = m_documentStateSettings->GetPositionForDocument(path);
     if (position < 0 || position >= m_provider->GetPageCount(m_documentId)) return;
     m_pendingDestination = position;
+    m_restoredPage = position;
     m_pageData->ReadMissingPageInfos(position + 1);
     showPendingDestination();
 }

@@ -79,7 +79,8 @@ public:
 
     std::int64_t GetDocumentId() const { return m_documentId; }
     int GetCurrentPageIndex() const { return m_currentPage; }
-    Q_INVOKABLE void setCurrentPageIndex(int pageIndex) { m_currentPage = pageIndex; }
+    // The page the view shows as current.
+    Q_INVOKABLE void setCurrentPageIndex(int pageIndex);
 
     // True for a document without a file of its own yet (new or merged).
     Q_INVOKABLE bool containsTempDoc() const;
@@ -349,6 +350,9 @@ private:
     std::shared_ptr<Settings::DocumentStateSettings> m_documentStateSettings;
     std::shared_ptr<Statistics::IFileOpenedTrackable> m_fileOpenedTracker;
     int m_currentPage = 0;
+    // The page a reopened document goes back to, until the view has shown it: a view still
+    // being made reports its first page meanwhile, and that is no page the user chose.
+    int m_restoredPage = -1;
     bool m_selecting = false;
     // A press found no text: the drag that follows selects nothing until the next press.
     bool m_selectionRefused = false;

@@ -157,6 +157,27 @@ TEST_F(PagesModelTest, ClosingRecordsThePageShownOnlyForDocumentsWithAPath) {
     EXPECT_EQ(settings->GetPositionForDocument(ioPath("/docs/report.pdf")), 2);
 }
 
+// A reopened document closed before its view went to the page it was left at (a view being made
+// reports its first page) keeps that page; once shown, the pages the view reports count.
+TEST_F(PagesModelTest, ClosingBeforeTheRestoredPageWasShownKeepsIt) {
+    struct Case {
+        const char* name;
+        std::vector<int> reported;  // the view's current pages, in order
+        int recorded;
+    };
+    for (const Case& c : {Case{"nothing reported", {}, 2}, Case{"the view's first page", {0}, 2},
+                          Case{"restored, then back to the start", {0, 2, 0}, 0},
+                          Case{"another page before the restored one", {0, 1}, 1}}) {
+        settings->SaveDocumentPosition(ioPath("/docs/report.pdf"), 2);
+        MakeModel();
+        model->RestoreDocState();
+        for (const int page : c.reported) model->setCurrentPageIndex(page);
+        model.reset();
+        EXPECT_EQ(settings->GetPositionForDocument(ioPath("/docs/report.pdf")), c.recorded)
+            << c.name;
+    }
+}
+
 TEST_F(PagesModelTest, FormChangesFromTheWorkerMarkTheDocumentChangedOnce) {
     IPDFProvider::FormChangeCallback onFormChange;
     EXPECT_CALL(provider(), SetCallbackOnFormChange(kDocumentId, _))

@@ -97,6 +97,21 @@ protected:
         return Finish(running);
     }
 
+    // Runs the program until the opening of the file it was given has ended, then ends it as a
+    // logout does. A file still opening when the program quits is neither shown nor recorded.
+    ProgramRun StartAndQuitOnceOpen(const QStringList& arguments,
+                                    const QStringList& extraEnvironment = {},
+                                    const QString& folder = QString()) {
+        Running running = Launch(
+            arguments, QStringList(extraEnvironment) << "FOLVEX_QUIT_AFTER_START_MS=", folder);
+        running.WaitForLog(kOpeningEnded);
+        running.process->terminate();
+        return Finish(running);
+    }
+
+    // Logged once an opening has ended and its document, if any, has its tab and page model.
+    static constexpr const char* kOpeningEnded = "Usage event FILE_OPENED";
+
     // Names of the usage events recorded in the file, in order.
     static QStringList EventNames(const QString& events) {
         QFile file(events);
@@ -131,7 +146,7 @@ protected:
 };
 
 TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSettings) {
-    const ProgramRun run = Start({m_pdf});
+    const ProgramRun run = StartAndQuitOnceOpen({m_pdf});
     ASSERT_FALSE(run.crashed) << run.log.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_EQ(run.count("Attempt to open file from context menu"), 1);
@@ -158,7 +173,7 @@ TEST_F(StartUpSmokeTest, OpensTheCommandLineFileAndQuitsCleanlyWritingItsSetting
 
 // Started from the file's folder; the recent list and the next run start anywhere.
 TEST_F(StartUpSmokeTest, AFileNamedFromItsFolderIsKeptByItsWholePath) {
-    const ProgramRun run = Start({"first.pdf"}, {}, m_home.path());
+    const ProgramRun run = StartAndQuitOnceOpen({"first.pdf"}, {}, m_home.path());
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_EQ(run.count("Document open by context menu"), 1) << run.log.toStdString();
     EXPECT_TRUE(RecentListNames(m_pdf));
@@ -315,7 +330,7 @@ TEST_F(StartUpSmokeTest, AFailedStartIsLoggedOnceAndReportedAsFailure) {
 TEST_F(StartUpSmokeTest, UsageEventsAreKeptLocallyOnlyWhileTheUserConsents) {
     const QString events = m_home.filePath("usage.jsonl");
     const auto eventNames = [&events] { return EventNames(events); };
-    ASSERT_EQ(Start({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
+    ASSERT_EQ(StartAndQuitOnceOpen({m_pdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + events}).exitCode, 0);
     const QStringList first = eventNames();
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(first.first(), "APP_FIRST_START");
@@ -345,9 +360,10 @@ TEST_F(StartUpSmokeTest, TwoInstancesKeepBothFilesAndTerminationIsNoCrash) {
     const QString laterEvents = m_home.filePath("later.jsonl");
     Running first =
         Launch({m_pdf}, {"FOLVEX_QUIT_AFTER_START_MS=", "FOLVEX_USAGE_EVENTS_FILE=" + firstEvents});
-    ASSERT_TRUE(first.WaitForLog("Document open by context menu")) << first.log.toStdString();
+    ASSERT_TRUE(first.WaitForLog(kOpeningEnded)) << first.log.toStdString();
 
-    const ProgramRun second = Start({m_secondPdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + secondEvents});
+    const ProgramRun second =
+        StartAndQuitOnceOpen({m_secondPdf}, {"FOLVEX_USAGE_EVENTS_FILE=" + secondEvents});
     ASSERT_EQ(second.exitCode, 0) << second.log.toStdString();
     EXPECT_FALSE(EventNames(secondEvents).contains("APP_FAILED")) << "the first one still runs";
 
@@ -413,7 +429,7 @@ TEST_F(StartUpSmokeTest, TheInstalledProgramStartsAndOpensTheCommandLineFile) {
     EXPECT_TRUE(QFile::exists(prefix + "/share/icons/hicolor/scalable/apps/" +
                               icon.first().section('=', 1) + ".svg"));
 
-    const ProgramRun run = Start({m_pdf}, {"LD_LIBRARY_PATH="});
+    const ProgramRun run = StartAndQuitOnceOpen({m_pdf}, {"LD_LIBRARY_PATH="});
     ASSERT_FALSE(run.crashed) << run.log.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_EQ(run.count("Document open by context menu"), 1) << run.log.toStdString();

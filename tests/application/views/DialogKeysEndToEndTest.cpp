@@ -56,8 +56,14 @@ void Open(const QString& path) {
 bool HasFocus(QWindow* window) {
     return window && QGuiApplication::focusWindow() == window;
 }
-// Keys go to the main window as the X server hands them over, without activating it first.
+bool MainWindowTakesKeys() {
+    return HasFocus(MainWindow()) && MainWindow()->activeFocusItem();
+}
+// Keys go to the main window as the X server hands them over, without activating it first; a
+// box just put away hands the focus back a little later, and until then the window's shortcuts
+// take no keys, as a user sees who waits for the window to light up again.
 void PressInMainWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::qWaitFor(MainWindowTakesKeys, kPatience);
     QTest::keyClick(MainWindow(), key, modifiers);
 }
 
@@ -159,12 +165,6 @@ void Use() {
         if (!g_seen.back().answered) return;  // the next rows build on this one
         if (&row == &Rows().front()) {
             // The box hands the focus back once it is gone: keys count from then on.
-            QTest::qWaitFor(
-                [] {
-                    return QGuiApplication::focusWindow() == MainWindow() &&
-                           MainWindow()->activeFocusItem();
-                },
-                kPatience);
             PressInMainWindow(Qt::Key_End);
             g_keysBackAfterError = QTest::qWaitFor([] { return ShownPage() == kPages; }, kPatience);
         }

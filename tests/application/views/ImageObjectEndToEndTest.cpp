@@ -53,7 +53,7 @@ private:
     bool findPage() {
         QQuickItem* list = FindPagesList();
         m_page = list ? PageItemAt(list, 0) : nullptr;
-        if (!m_page || m_page->width() < 100) return false;
+        if (!PageSized(m_page)) return false;
         m_view = EnclosingPageView(list);
         m_model = m_view ? ModelOf(m_view) : nullptr;
         m_root = RootLayoutOf(m_view);

@@ -175,7 +175,7 @@ void PressEditKeys(QQuickItem* list) {
     if (!QTest::qWaitFor([&] { return (page = PageItemAt(list, 0)); }, kPatience)) return;
     Key(list, Qt::Key_E, Qt::ControlModifier);
     const auto record = [page](int expected) {
-        QTest::qWaitFor([&] { return VisibleOverlays(page) == expected; }, 3000);
+        QTest::qWaitFor([&] { return VisibleOverlays(page) == expected; }, kPatience);
         g_outcome.objectsShown.push_back(VisibleOverlays(page));
     };
     ClickAt(page, kPictureX, kPictureY);

@@ -74,7 +74,7 @@ QQuickItem* TabNamed(const QString& path) {
 // view only when the window and the view hold the focus already.
 int PageAfterKey(Qt::Key key, int expected) {
     QTest::keyClick(MainWindow(), key);
-    QTest::qWaitFor([&] { return ShownPage() == expected; }, 3000);
+    QTest::qWaitFor([&] { return ShownPage() == expected; }, kPatience);
     return ShownPage();
 }
 bool DocumentShown(int pages) {
@@ -126,7 +126,7 @@ void HoverAndClickTab(QQuickItem* tab) {
     const QPoint centre = tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint();
     QTest::mouseMove(MainWindow(), centre - QPoint(2, 0));
     QTest::mouseMove(MainWindow(), centre);
-    g_outcome.tipShownOnHover = QTest::qWaitFor([] { return Visible("mainToolTip"); }, 3000);
+    g_outcome.tipShownOnHover = QTest::qWaitFor([] { return Visible("mainToolTip"); }, kPatience);
     QTest::mouseClick(MainWindow(), Qt::LeftButton, Qt::NoModifier, centre);
     g_outcome.tipShownAfterClick = Visible("mainToolTip") != nullptr;
 }

@@ -116,7 +116,7 @@ private:
     bool findPage() {
         QQuickItem* list = FindPagesList();
         m_page = list ? PageItemAt(list, 0) : nullptr;
-        if (!m_page || m_page->width() < 100) return false;
+        if (!PageSized(m_page)) return false;
         m_view = EnclosingPageView(list);
         m_model = m_view ? ModelOf(m_view) : nullptr;
         m_root = RootLayoutOf(m_view);
@@ -131,8 +131,10 @@ private:
     }
 
     // How much of the page shows at once depends on the window's layout: the wheel brings the
-    // line into view first.
+    // line into view first. Points are the page's only while the item has its page's size (the
+    // fit to the width may still change it).
     bool clickLine() {
+        if (!PageSized(m_page)) return false;
         const QPoint at =
             onPage(g_lineStart.x() + 0.3 * g_lineSize, g_lineStart.y() - 0.25 * g_lineSize);
         if (!QRect(QPoint(), m_page->window()->size()).contains(at)) {
