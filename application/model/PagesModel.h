@@ -20,9 +20,9 @@
 
 #include "model/FileToAdd.h"
 #include "model/Page.h"
-#include "model/PageOperationQueue.h"
 #include "model/PageSizeRules.h"
 #include "model/Preview.h"
+#include "model/SerialSteps.h"
 #include "model/objects/ImagePageObject.h"
 #include "model/print/PrintWorker.h"
 #include "model/text/PendingSelections.h"
@@ -234,7 +234,7 @@ private:
     bool applyChangesBeforeWrite();
     void rotatePages(const QVariantList& pages, IPDFProvider::PageRotation rotation);
     void readTurnedPages(const QVariantList& pages, const std::vector<int>& rows,
-                         const PageOperationQueue::Done& done);
+                         const SerialSteps::Done& done);
     void forgetPageInfos(const std::vector<int>& rows);
     void finishOperation(const char* failure, bool changed);
     void removeRows(const std::vector<int>& rowsLargestFirst);
@@ -246,7 +246,7 @@ private:
                      QVariantMap infoOpening,
                      std::function<void(const std::vector<AddFailure>&)> done);
     void addNextFile(const std::shared_ptr<FilesToAdd>& adding);
-    PageOperationQueue m_operations;
+    SerialSteps m_operations;
     // AddFiles waits for the engine's answers instead of taking them later.
     bool m_waitForAnswers = false;
     // The listed pages in list order; entries that name no page are logged and left out.
@@ -261,7 +261,7 @@ private:
     void askPageInfo(int row, std::function<void(const IPDFProvider::PageInfo&)> then);
     struct ImageExport;
     void exportNextImage(const std::shared_ptr<ImageExport>& exporting,
-                         const PageOperationQueue::Done& done);
+                         const SerialSteps::Done& done);
     // False stops the export: the page was not written.
     bool writeImageFile(const QImage& image, const QString& file);
     AskPassword m_askPassword;

@@ -40,7 +40,7 @@ void PagesModel::SavePagesToImagesRequested(const QVariantList& pages, const QUr
                                             bool override) {
     LOG(INFO) << "save page to image requested";
     applyChangesToPdf();
-    m_operations.Add([this, pages, url, override](const PageOperationQueue::Done& done) {
+    m_operations.Add([this, pages, url, override](const SerialSteps::Done& done) {
         auto exporting = std::make_shared<ImageExport>();
         exporting->url = url;
         exporting->pages = pages;
@@ -55,7 +55,7 @@ void PagesModel::SavePagesToImagesRequested(const QVariantList& pages, const QUr
 }
 
 void PagesModel::exportNextImage(const std::shared_ptr<ImageExport>& exporting,
-                                 const PageOperationQueue::Done& done) {
+                                 const SerialSteps::Done& done) {
     const int k = exporting->next++;
     if (k >= exporting->pages.size()) return done();
     bool ok = false;

@@ -51,7 +51,7 @@ void PagesModel::renumberHandles(int from, int to) {
 }
 
 void PagesModel::rotatePages(const QVariantList& pages, IPDFProvider::PageRotation rotation) {
-    m_operations.Add([this, pages, rotation](const PageOperationQueue::Done& done) {
+    m_operations.Add([this, pages, rotation](const SerialSteps::Done& done) {
         resetSearchResults();
         const std::vector<int> rows = listedPages(pages, "rotate pages");
         // Answers asked for before the turn carry the old size and orientation.
@@ -74,7 +74,7 @@ void PagesModel::rotatePages(const QVariantList& pages, IPDFProvider::PageRotati
 // The turned pages' new information is read once every turn is done: the worker serves the
 // information requests before the turns.
 void PagesModel::readTurnedPages(const QVariantList& pages, const std::vector<int>& rows,
-                                 const PageOperationQueue::Done& done) {
+                                 const SerialSteps::Done& done) {
     const std::vector<int> distinct = sortedDistinct(rows);
     std::vector<std::future<IPDFProvider::PageInfo>> infos;
     for (const int row : distinct)
@@ -134,7 +134,7 @@ void PagesModel::ReversePagesRequested(const QVariantList& pages) {
 
 void PagesModel::DeletePagesRequested(const QVariantList& pages) {
     LOG(INFO) << __PRETTY_FUNCTION__ << ": delete pages requested";
-    m_operations.Add([this, pages](const PageOperationQueue::Done& done) {
+    m_operations.Add([this, pages](const SerialSteps::Done& done) {
         resetSearchResults();
         std::vector<int> rows = sortedDistinct(listedPages(pages, "delete pages"));
         if (rows.empty()) return done();
@@ -180,7 +180,7 @@ void PagesModel::removeRows(const std::vector<int>& rows) {
 }
 
 void PagesModel::MovePages(const QVariantList& pages, int to) {
-    m_operations.Add([this, pages, to](const PageOperationQueue::Done& done) {
+    m_operations.Add([this, pages, to](const SerialSteps::Done& done) {
         if (to < 0 || to > pageCount()) return done();
         resetSearchResults();
         const std::vector<int> rows = sortedDistinct(listedPages(pages, "move pages"));
@@ -212,7 +212,7 @@ void PagesModel::MovePages(const QVariantList& pages, int to) {
 }
 
 void PagesModel::AddBlankPage(int at) {
-    m_operations.Add([this, at](const PageOperationQueue::Done& done) {
+    m_operations.Add([this, at](const SerialSteps::Done& done) {
         if (at < 0 || at > pageCount()) return done();
         resetSearchResults();
         m_pageData->BeginRenumbering();
@@ -240,14 +240,14 @@ void PagesModel::insertRows(int at, int count) {
 }
 
 void PagesModel::AfterPageOperations(std::function<void()> then) {
-    m_operations.Add([then = std::move(then)](const PageOperationQueue::Done& done) {
+    m_operations.Add([then = std::move(then)](const SerialSteps::Done& done) {
         then();
         done();
     });
 }
 
 void PagesModel::CopyPagesFrom(const std::int64_t& sourceId, int at, Inserted inserted) {
-    m_operations.Add([this, sourceId, at, inserted](const PageOperationQueue::Done& done) {
+    m_operations.Add([this, sourceId, at, inserted](const SerialSteps::Done& done) {
         insertPagesNow(sourceId, at, [inserted, done](int count) {
             if (inserted) inserted(count);
             done();
@@ -293,7 +293,7 @@ void PagesModel::appendFiles(QVariantMap infoOpening) {
 
 void PagesModel::appendFilesAfter(QVariantMap infoOpening, int index) {
     const QList<QUrl> urls = Util::GetPrepareFilePathUrls(infoOpening.take("urls"));
-    m_operations.Add([this, urls, index, infoOpening](const PageOperationQueue::Done& done) {
+    m_operations.Add([this, urls, index, infoOpening](const SerialSteps::Done& done) {
         addFilesNow(urls, index, m_askPassword, infoOpening,
                     [this, done](const std::vector<AddFailure>& failures) {
                         for (const AddFailure& failure : failures) {

@@ -71,7 +71,7 @@ bool PagesModel::writeChanges(bool wait) {
     // the document then stays changed (finishSave).
     if (!IsChangingPages()) return writeChangesNow(wait);
     if (!wait)
-        m_operations.Add([this](const PageOperationQueue::Done& done) {
+        m_operations.Add([this](const SerialSteps::Done& done) {
             writeChangesNow(false);
             done();
         });
