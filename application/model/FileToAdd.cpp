@@ -44,26 +44,6 @@ QString ProblemBeforeOpening(const QUrl& file) {
     return {};
 }
 
-FileToAdd OpenFileToAdd(IPDFProvider& provider, const QUrl& file, const AskPassword& ask) {
-    const QString problem = ProblemBeforeOpening(file);
-    if (!problem.isEmpty()) return Refused(problem);
-    const QString local = file.toLocalFile();
-    const ioPath path = ioPath::innerFrom(local);
-    PasswordOpening opening;
-    IPDFProvider::OpenDocInfo opened = provider.OpenDocument(path, {}).get();
-    while (opened.documentId < 0 && opened.passwordRequired) {
-        const std::optional<std::string> answer = ask ? ask(local) : std::nullopt;
-        if (!answer) {
-            opening.passwordDeclined = true;
-            break;
-        }
-        opening.password = *answer;
-        opened = provider.OpenDocument(path, opening.password).get();
-    }
-    opening.documentId = opened.documentId;
-    return FromOpening(provider, opening);
-}
-
 void OpenFileToAddThen(std::shared_ptr<IPDFProvider> provider, const QUrl& file, AskPassword ask,
                        std::shared_ptr<GuiRelay> relay,
                        std::function<void(const FileToAdd&)> done) {

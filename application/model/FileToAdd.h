@@ -27,11 +27,8 @@ struct FileToAdd {
 
 // Opens a file for adding its pages. A protected file is tried with each password `ask`
 // answers, asked again after a wrong one, until it opens or no password comes. A file that
-// opens without a page cannot be added either. Waits for the engine: off the GUI thread, or
-// where nothing else may happen meanwhile.
-FileToAdd OpenFileToAdd(IPDFProvider& provider, const QUrl& file, const AskPassword& ask);
-// The same without the GUI thread waiting for the engine: `done` gets the outcome on the GUI
-// thread through the relay (at once for a file that cannot be tried).
+// opens without a page cannot be added either. `done` gets the outcome on the GUI thread
+// through the relay (at once for a file that cannot be tried).
 void OpenFileToAddThen(std::shared_ptr<IPDFProvider> provider, const QUrl& file, AskPassword ask,
                        std::shared_ptr<GuiRelay> relay, std::function<void(const FileToAdd&)> done);
 // Why a file cannot be tried at all (not on this computer, or no such file); empty when it can.

@@ -176,16 +176,12 @@ public:
     // Inserts every page of another open engine document at `at`; `inserted` gets how many the
     // document holds now that it did not before, once they are in.
     void CopyPagesFrom(const std::int64_t& sourceId, int at, Inserted inserted = {});
-    // Inserts, from `index` on, the pages of each PDF document or picture in turn, asking
-    // `ask` for passwords. A file that cannot be added is left out and the next one tried; the
-    // files left out come back. `infoOpening` goes to usage statistics with each added file.
-    // Waits for the engine: only for a document no operation is under way in (a new one).
-    std::vector<AddFailure> AddFiles(const QList<QUrl>& files, int index, const AskPassword& ask,
-                                     QVariantMap infoOpening);
     // How appendFiles and appendFilesAfter ask for the password of a protected file.
     void SetAskPassword(AskPassword ask) { m_askPassword = std::move(ask); }
-    // Adds the files of the map's "urls" as AddFiles does, as an operation of its own; each file
-    // left out is reported with appendError, except one whose password the user declined.
+    // Inserts, from the end or after `index`, the pages of each PDF document or picture of the
+    // map's "urls" in turn, as an operation of its own, asking for passwords. A file that cannot
+    // be added is left out, the next one tried, and reported with appendError, except one whose
+    // password the user declined. `infoOpening` goes to usage statistics with each added file.
     Q_INVOKABLE void appendFiles(QVariantMap infoOpening);
     Q_INVOKABLE void appendFilesAfter(QVariantMap infoOpening, int index);
     // True from the moment a page operation is asked for until the last one asked has finished.
@@ -246,9 +242,9 @@ private:
                      QVariantMap infoOpening,
                      std::function<void(const std::vector<AddFailure>&)> done);
     void addNextFile(const std::shared_ptr<FilesToAdd>& adding);
+    void insertOpenedFile(const std::shared_ptr<FilesToAdd>& adding, const QUrl& url,
+                          const FileToAdd& opened, const std::function<void(AddFailure)>& failed);
     SerialSteps m_operations;
-    // AddFiles waits for the engine's answers instead of taking them later.
-    bool m_waitForAnswers = false;
     // The listed pages in list order; entries that name no page are logged and left out.
     std::vector<int> listedPages(const QVariantList& pages, const char* operation) const;
     void renumberHandles(int from, int to);

@@ -277,14 +277,7 @@ void PagesModel::insertPagesNow(std::int64_t sourceId, int at, const Inserted& i
         if (added > 0) SetHasChanges(true);
         inserted(added);
     };
-    std::future<void> import = m_provider->ImportAllPages(sourceId, m_documentId, at);
-    if (!m_waitForAnswers) return FutureThen(std::move(import), m_relay, imported, imported);
-    try {
-        import.get();
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "Inserting pages failed: " << e.what();
-    }
-    imported();
+    FutureThen(m_provider->ImportAllPages(sourceId, m_documentId, at), m_relay, imported, imported);
 }
 
 void PagesModel::appendFiles(QVariantMap infoOpening) {
@@ -304,22 +297,6 @@ void PagesModel::appendFilesAfter(QVariantMap infoOpening, int index) {
                         done();
                     });
     });
-}
-
-std::vector<AddFailure> PagesModel::AddFiles(const QList<QUrl>& files, int index,
-                                             const AskPassword& ask, QVariantMap infoOpening) {
-    std::vector<AddFailure> failures;
-    if (m_operations.IsBusy()) {
-        LOG(ERROR) << "Cannot add files while pages change";
-        for (const QUrl& file : files)
-            failures.push_back({file, tr("The document is still changing its pages."), false});
-        return failures;
-    }
-    m_waitForAnswers = true;
-    addFilesNow(files, index, ask, std::move(infoOpening),
-                [&failures](const std::vector<AddFailure>& left) { failures = left; });
-    m_waitForAnswers = false;
-    return failures;
 }
 
 // The files' pages go in one file after the other, each after the pages of the one before.
@@ -360,11 +337,19 @@ void PagesModel::addNextFile(const std::shared_ptr<FilesToAdd>& adding) {
                      << failure.problem.toStdString();
         adding->failures.push_back(std::move(failure));
     };
-    const FileToAdd opened = OpenFileToAdd(*m_provider, url, adding->ask);
-    if (opened.documentId < 0) {
-        failed(AddFailure{url, opened.problem, opened.passwordDeclined});
-        return addNextFile(adding);
-    }
+    OpenFileToAddThen(m_provider, url, adding->ask, m_relay,
+                      [this, adding, url, failed](const FileToAdd& opened) {
+                          if (opened.documentId < 0) {
+                              failed(AddFailure{url, opened.problem, opened.passwordDeclined});
+                              return addNextFile(adding);
+                          }
+                          insertOpenedFile(adding, url, opened, failed);
+                      });
+}
+
+void PagesModel::insertOpenedFile(const std::shared_ptr<FilesToAdd>& adding, const QUrl& url,
+                                  const FileToAdd& opened,
+                                  const std::function<void(AddFailure)>& failed) {
     VLOG(30) << "Import after: " << adding->position;
     const int count = m_provider->GetPageCount(opened.documentId);
     insertPagesNow(
