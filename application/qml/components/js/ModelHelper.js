@@ -136,13 +136,10 @@ function appendFile(source) {
     var dialog = Dialogs.fileDialog(applicationRoot, { modality: Qt.WindowModal })
     dialog.setModeOpenFiles()
     dialog.setAllSupportedFormatsSettings()
+    // The pages are selected once they are in (the model's pagesInserted).
     dialog.onAcceptedHandler = function(urls) {
-        var thumbnails = activeView().thumbnailList
-        var countBefore = thumbnails.count
         modelController.appendFiles({ urls: urls, method: "APPEND" })
         report("APPEND_FILE", source)
-        if (thumbnails.count !== countBefore)
-            makeCurrentAndSelect(countBefore, thumbnails.count - 1)
     }
     dialog.open()
 }
