@@ -41,10 +41,16 @@ void HoverProbe::RunThen(int page, Test test, std::function<void(const QVariant&
     this->test(Question{page, {}, {}, std::move(test)}, std::move(then));
 }
 
+void HoverProbe::Forget() {
+    ++m_epoch;
+    for (auto& [kind, slot] : m_slots) slot.last.reset();
+}
+
 void HoverProbe::submit(int kind, Question question) {
     m_slots[kind].testing = true;
-    test(question,
-         [this, kind, question](const QVariant& answer) { onAnswer(kind, question, answer); });
+    test(question, [this, kind, question, epoch = m_epoch](const QVariant& answer) {
+        onAnswer(kind, question, answer, epoch);
+    });
 }
 
 void HoverProbe::test(Question question, std::function<void(const QVariant&)> then) {
@@ -64,12 +70,15 @@ void HoverProbe::test(Question question, std::function<void(const QVariant&)> th
     m_provider->ExecuteWithDocument(m_documentId, std::move(task));
 }
 
-void HoverProbe::onAnswer(int kind, const Question& question, const QVariant& answer) {
+// An answer found before a Forget() is not kept: the content it was found in may be gone.
+void HoverProbe::onAnswer(int kind, const Question& question, const QVariant& answer, int epoch) {
     Slot& slot = m_slots[kind];
     slot.testing = false;
-    slot.last = question;
-    slot.answer = answer;
-    if (slot.next && !(*slot.next == question)) submit(kind, *slot.next);
+    if (epoch == m_epoch) {
+        slot.last = question;
+        slot.answer = answer;
+    }
+    if (slot.next && (epoch != m_epoch || !(*slot.next == question))) submit(kind, *slot.next);
     slot.next.reset();
     emit answered();
 }

@@ -40,6 +40,9 @@ public:
     // worker and hands its result to `then`, never from or into the hover answers.
     void RunThen(int page, Test test, std::function<void(const QVariant&)> then);
 
+    // The page's content changed: no answer found before counts any more.
+    void Forget();
+
 signals:
     void answered();
 
@@ -62,12 +65,13 @@ private:
 
     void submit(int kind, Question question);
     void test(Question question, std::function<void(const QVariant&)> then);
-    void onAnswer(int kind, const Question& question, const QVariant& answer);
+    void onAnswer(int kind, const Question& question, const QVariant& answer, int epoch);
 
     const std::int64_t m_documentId;
     std::shared_ptr<IPDFProvider> m_provider;
     std::shared_ptr<GuiRelay> m_relay;
     std::map<int, Slot> m_slots;
+    int m_epoch = 0;  // counts Forget()
 };
 
 }  // namespace Kestrix::PDF

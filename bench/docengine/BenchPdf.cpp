@@ -53,6 +53,18 @@ std::string LineOfParts(int parts) {
     return content + "ET\n";
 }
 
+std::string HeavyPage(std::size_t bytes) {
+    std::string figure = "q 0 0 0.6 rg\n";
+    char op[64];
+    const std::string contents = ContentsPage(45, 100);
+    for (int i = 0; figure.size() + contents.size() < bytes; ++i) {
+        std::snprintf(op, sizeof op, "%.3f %.3f 0.4 0.4 re f\n", 72 + 0.5 * (i % 900),
+                      10 + 0.5 * ((i / 900) % 100));
+        figure += op;
+    }
+    return figure + "Q\n" + contents;
+}
+
 std::string ManyShows(int count) {
     std::string content = "BT /F1 1 Tf 1 0 0 1 10 780 Tm 1 TL\n";
     for (int i = 0; i < count; ++i) content += i % 500 ? "(x) Tj\n" : "T* (x) Tj\n";

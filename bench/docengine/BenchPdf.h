@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Kestrix::PDF::Pdfium::Bench {
@@ -16,6 +17,10 @@ std::string ContentsPage(int lines, int dotsPerLine);
 // Content of one line made of `parts` show operators of one glyph each, placed one after the
 // other.
 std::string LineOfParts(int parts);
+
+// Content of about `bytes` bytes: the contents page above (45 lines of 100 dots) over a figure
+// of small filled rectangles at the foot of the page, as a page with a detailed drawing has.
+std::string HeavyPage(std::size_t bytes);
 
 // Content of `count` show operators of one glyph each, in rows down the page.
 std::string ManyShows(int count);

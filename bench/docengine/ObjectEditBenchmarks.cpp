@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <string>
 
 #include "BenchPdf.h"
 #include "LiftWriteBack.h"
@@ -91,6 +93,58 @@ double ResidentMegabytes() {
     statm >> size >> resident;
     return resident * double(::sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
+
+// The largest resident size since the last reset (VmHWM), in megabytes.
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// 120 clicks on the lines of a page of 2 MB content, each line lifted and written back as the
+// page model does: unchanged (a click and a click away) and edited by turns. Targets: the process
+// peaks under 200 MB, however many edits there were, and no lift with its write-back takes over
+// 250 ms.
+void HundredAndTwentyLiftsOnAHeavyPage(benchmark::State& state) {
+    constexpr int kLifts = 120;
+    constexpr int kLines = 45;
+    static const std::string file =
+        Bench::WriteOnePagePdf("docengine-bench-heavy.pdf", Bench::HeavyPage(2 << 20));
+    Engine engine;
+    const auto edit = [](const std::u16string& text) { return text + u"!"; };
+    for (auto _ : state) {
+        ResetPeak();
+        PdfDocument document{Kestrix::ioPath(file), ""};
+        auto page = document.GetPage(0);
+        double longest[2] = {0, 0};  // unchanged, edited
+        double total = 0;
+        for (int i = 0; i < kLifts; ++i) {
+            const bool edited = i % 2;
+            const auto start = std::chrono::steady_clock::now();
+            const auto lifted = Test::LiftAndWriteBack(
+                document, *page, 80, 792 - (60 + 15 * (i % kLines)) + 3, i,
+                edited ? std::function<std::u16string(const std::u16string&)>(edit) : nullptr);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            if (!lifted) return state.SkipWithError("no line at the point");
+            longest[edited] = std::max(longest[edited], ms);
+            total += ms;
+        }
+        state.counters["peak_MB"] = PeakMegabytes();
+        state.counters["peak_target_MB"] = 200;
+        state.counters["longest_unchanged_ms"] = longest[0];
+        state.counters["longest_edited_ms"] = longest[1];
+        state.counters["mean_lift_ms"] = total / kLifts;
+        state.counters["lift_target_ms"] = 250;
+    }
+}
+BENCHMARK(HundredAndTwentyLiftsOnAHeavyPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The pointer passes over a page of a million show operators in edit mode: how long the first
 // hit test takes and how much memory the page's objects then hold.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/FutureThen.h"
+#include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 #include "model/text/ClipboardWrapper.h"
@@ -49,6 +50,7 @@ QPointF PagesModel::toPageSpace(int index, double x, double y) const {
 
 void PagesModel::UpdatePage(int index) {
     if (!isPageIndexValid(index)) return;
+    m_hoverProbe->Forget();
     // A page without a handle has no overlays to tell.
     if (Page* page = m_pageData->GetPages().Find(static_cast<std::size_t>(index)))
         for (const auto& object : page->GetPageObjects())

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ContentRewriter.h"
+#include "EditorStreams.h"
 #include "OperatorSignature.h"
 #include "docengine/EngineError.h"
 
@@ -62,21 +63,20 @@ void NameResource(fz_context* ctx, pdf_obj* category, pdf_obj* resource, Resourc
     pdf_dict_puts(ctx, category, name.data(), resource);
 }
 
-pdf_obj* NewStream(fz_context* ctx, pdf_document* doc, const char* data, std::size_t length) {
-    fz_buffer* buffer =
-        fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(data), length);
-    pdf_obj* stream = nullptr;
-    fz_try(ctx) {
-        stream = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    return stream;
-}
+// A new content stream of the editor, dropped with its holder.
+class NewStream {
+public:
+    NewStream(DocumentState& document, const std::string& bytes)
+        : m_ctx(document.ctx()), m_stream(AddEditorStream(document, bytes)) {}
+    ~NewStream() { pdf_drop_obj(m_ctx, m_stream); }
+    NewStream(const NewStream&) = delete;
+    NewStream& operator=(const NewStream&) = delete;
+    pdf_obj* get() const { return m_stream; }
+
+private:
+    fz_context* m_ctx;
+    pdf_obj* m_stream;
+};
 
 // The page's own content and the resources it is drawn with, read without changing the page.
 struct PageContent {
@@ -216,21 +216,22 @@ void DropXObjects(fz_context* ctx, pdf_obj* page, const std::vector<std::string>
     for (const std::string& name : names) pdf_dict_dels(ctx, xobjects, name.c_str());
 }
 
-// /Contents becomes [q, old contents..., Q + operators]: whatever state the old content leaves
-// behind, the new object is drawn in the page's own coordinates. `replacement`, when given,
-// stands for the old contents.
-void AppendOperators(fz_context* ctx, pdf_document* doc, pdf_obj* page, const std::string& ops,
-                     pdf_obj* replacement) {
+// /Contents becomes [open, old contents..., appended], open saving the graphics state and
+// appended restoring it before its operators: whatever state the old content leaves behind, the
+// new object is drawn in the page's own coordinates. `replacement`, when given, stands for the
+// old contents.
+void AppendOperators(fz_context* ctx, pdf_document* doc, pdf_obj* page, pdf_obj* open,
+                     pdf_obj* appended, pdf_obj* replacement) {
     pdf_obj* contents = replacement ? replacement : pdf_dict_get(ctx, page, PDF_NAME(Contents));
     pdf_obj* array = pdf_new_array(ctx, doc, 4);
     fz_try(ctx) {
-        pdf_array_push_drop(ctx, array, NewStream(ctx, doc, "q\n", 2));
+        pdf_array_push(ctx, array, open);
         if (pdf_is_array(ctx, contents))
             for (int i = 0; i < pdf_array_len(ctx, contents); ++i)
                 pdf_array_push(ctx, array, pdf_array_get(ctx, contents, i));
         else if (contents)
             pdf_array_push(ctx, array, contents);
-        pdf_array_push_drop(ctx, array, NewStream(ctx, doc, ops.data(), ops.size()));
+        pdf_array_push(ctx, array, appended);
         pdf_dict_put(ctx, page, PDF_NAME(Contents), array);
     }
     fz_always(ctx) {
@@ -277,21 +278,13 @@ std::string ApplyInsert(DocumentState& document, int pageObject, const ContentEd
         else
             ops += c;
     }
-    const std::string kept =
-        old.scan.clean ? std::string() : old.bytes.substr(0, old.scan.drawnEnd);
+    const NewStream open(document, "q\n");
+    const NewStream appended(document, ops);
+    std::optional<NewStream> kept;
+    if (!old.scan.clean) kept.emplace(document, old.bytes.substr(0, old.scan.drawnEnd));
     RunGuarded(ctx, "Cannot add an object to the page", ErrorCode::Page, [&] {
-        pdf_obj* replacement = nullptr;
-        fz_var(replacement);
-        fz_try(ctx) {
-            if (!old.scan.clean) replacement = NewStream(ctx, doc, kept.data(), kept.size());
-            AppendOperators(ctx, doc, page.get(), ops, replacement);
-        }
-        fz_always(ctx) {
-            pdf_drop_obj(ctx, replacement);
-        }
-        fz_catch(ctx) {
-            fz_rethrow(ctx);
-        }
+        AppendOperators(ctx, doc, page.get(), open.get(), appended.get(),
+                        kept ? kept->get() : nullptr);
     });
     return ops;
 }
@@ -314,6 +307,52 @@ bool DrawsAppended(DocumentState& document, int pageObject, const std::string& o
             return false;
     }
     return true;
+}
+
+// Only a page's most recent hiding can be undone, with what was inserted after it: the page's
+// edits before it are final, and the copies of the page's content kept to undo them go. What a
+// hiding lifted stays known for writing it back.
+void SettleEarlierEdits(DocumentState& document, int pageObject, int hiddenId) {
+    std::vector<ContentEdit>& edits = document.Edits();
+    std::size_t latest = 0;
+    while (latest < edits.size() &&
+           !(edits[latest].kind == ContentEdit::Hide && edits[latest].pageObject == pageObject &&
+             edits[latest].hiddenId == hiddenId))
+        ++latest;
+    fz_context* ctx = document.ctx();
+    for (std::size_t i = latest; i-- > 0;) {
+        ContentEdit& edit = edits[i];
+        if (edit.pageObject != pageObject) continue;
+        if (edit.kind == ContentEdit::Insert) {
+            document.DropEdit(edit);
+            edits.erase(edits.begin() + std::ptrdiff_t(i));
+        } else if (edit.undoable) {
+            pdf_drop_obj(ctx, edit.contentsBefore);
+            pdf_drop_obj(ctx, edit.resourcesBefore);
+            edit.contentsBefore = edit.resourcesBefore = nullptr;
+            edit.objectsBefore.reset();
+            edit.undoable = false;
+        }
+    }
+}
+
+// Text written back unchanged right after its hiding leaves the page drawing what it drew before,
+// the same operators with white space around them: the objects read then stand again, and a
+// heavy page is not read anew.
+void KeepObjectsOfUndoneHiding(DocumentState& document, int pageObject, int hiddenId) {
+    const std::vector<ContentEdit>& edits = document.Edits();
+    const auto first = std::find_if(edits.begin(), edits.end(), [&](const ContentEdit& edit) {
+        return edit.kind == ContentEdit::Hide && edit.pageObject == pageObject &&
+               edit.hiddenId == hiddenId;
+    });
+    if (first == edits.end() || !first->objectsBefore) return;
+    const bool onlyThisHiding = std::all_of(first, edits.end(), [&](const ContentEdit& edit) {
+        return edit.pageObject != pageObject ||
+               (edit.kind == ContentEdit::Hide && edit.hiddenId == hiddenId && edit.objectsBefore);
+    });
+    if (!onlyThisHiding) return;
+    document.KeepObjects(std::make_shared<const PageObjectIndex>(*first->objectsBefore,
+                                                                 document.ContentGeneration()));
 }
 
 }  // namespace
@@ -345,6 +384,11 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
     hiding.kind = ContentEdit::Hide;
     hiding.pageObject = index.PageObject();
     hiding.hiddenId = hiddenId;
+    // Only text comes back as it was: hidden pictures return as new objects.
+    if (std::all_of(positions.begin(), positions.end(), [&](int position) {
+            return objects[std::size_t(position)].type == IPageObject::Text;
+        }))
+        hiding.objectsBefore = document.KnownObjects(index.PageObject());
     for (const IPageObject::Type type : {IPageObject::Text, IPageObject::Image}) {
         const bool wanted = std::any_of(positions.begin(), positions.end(), [&](int position) {
             return objects[std::size_t(position)].type == type;
@@ -374,27 +418,27 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
     const std::vector<std::string> unusedImages =
         UnreachedImages(ctx, page.get(), index, positions, hidden, content.scan);
 
-    pdf_obj* stream = nullptr;
-    RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page,
-               [&] { stream = NewStream(ctx, doc, rewritten.data(), rewritten.size()); });
     try {
+        const NewStream stream(document, rewritten);
         RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page, [&] {
             pdf_flatten_inheritable_page_items(ctx, page.get());
             hiding.contentsBefore =
                 pdf_keep_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Contents)));
             hiding.resourcesBefore =
                 pdf_deep_copy_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Resources)));
-            pdf_dict_put(ctx, page.get(), PDF_NAME(Contents), stream);
+            hiding.undoable = true;
+            pdf_dict_put(ctx, page.get(), PDF_NAME(Contents), stream.get());
             DropXObjects(ctx, page.get(), unusedImages);
         });
     } catch (...) {
-        pdf_drop_obj(ctx, stream);
         document.DropEdit(hiding);
+        ReleaseUnusedEditorStreams(document);
         throw;
     }
-    pdf_drop_obj(ctx, stream);
     document.Edits().push_back(std::move(hiding));
     document.ContentChanged();
+    SettleEarlierEdits(document, index.PageObject(), hiddenId);
+    ReleaseUnusedEditorStreams(document);
 }
 
 void UndoLastHiding(DocumentState& document, int pageObject) {
@@ -407,7 +451,7 @@ void UndoLastHiding(DocumentState& document, int pageObject) {
         if (edits[i].kind == ContentEdit::Hide && edits[i].pageObject == pageObject &&
             edits[i].hiddenId == topId)
             first = i;
-    if (first == edits.size()) return;
+    if (first == edits.size() || !edits[first].undoable) return;
 
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
@@ -427,6 +471,7 @@ void UndoLastHiding(DocumentState& document, int pageObject) {
             document.DropEdit(edits[i]);
             edits.erase(edits.begin() + std::ptrdiff_t(i));
         }
+    ReleaseUnusedEditorStreams(document);
 }
 
 LiftedFont LiftedFontOf(DocumentState& document, int pageObject, int hiddenId) {
@@ -473,12 +518,14 @@ bool RestoreHiddenText(DocumentState& document, int pageObject, int hiddenId) {
             return false;
         edits.push_back({op.end - length, op.end, part->original});
     }
-    const std::string restored = ReplaceSpans(content.bytes, edits);
-    RunGuarded(ctx, "Cannot write the text back", ErrorCode::Page, [&] {
-        pdf_obj* stream = NewStream(ctx, doc, restored.data(), restored.size());
-        pdf_dict_put_drop(ctx, page.get(), PDF_NAME(Contents), stream);
-    });
+    {
+        const NewStream stream(document, ReplaceSpans(content.bytes, edits));
+        RunGuarded(ctx, "Cannot write the text back", ErrorCode::Page,
+                   [&] { pdf_dict_put(ctx, page.get(), PDF_NAME(Contents), stream.get()); });
+    }
     document.ContentChanged();
+    KeepObjectsOfUndoneHiding(document, pageObject, hiddenId);
+    ReleaseUnusedEditorStreams(document);
     return true;
 }
 
@@ -511,11 +558,13 @@ void InsertContent(DocumentState& document, int pageObject, ContentEdit insert) 
         pdf_drop_obj(ctx, contentsBefore);
         pdf_drop_obj(ctx, resourcesBefore);
         document.DropEdit(insert);
+        ReleaseUnusedEditorStreams(document);
         throw;
     }
     pdf_drop_obj(ctx, contentsBefore);
     pdf_drop_obj(ctx, resourcesBefore);
     document.Edits().push_back(std::move(insert));
+    ReleaseUnusedEditorStreams(document);
 }
 
 }  // namespace Kestrix::PDF::Pdfium

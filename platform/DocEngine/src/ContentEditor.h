@@ -16,8 +16,9 @@ namespace Kestrix::PDF::Pdfium {
 void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
                          const std::vector<int>& positions, int hiddenId);
 
-// Shows again what the page's most recent hiding hid; objects inserted since stay. Nothing
-// happens when the page has no hiding to undo.
+// Shows again what the page's most recent hiding hid; objects inserted since stay. Only that
+// hiding can be undone: nothing happens when the page has none, or when it was undone already
+// (the hidings before it are final).
 void UndoLastHiding(DocumentState& document, int pageObject);
 
 // What the page hid under `hiddenId` in its text parts, with the font resource they used;

@@ -99,6 +99,7 @@ public:
         : m_context(std::move(context)), m_doc(doc) {
         m_states.emplace_back();
         m_tos.tm = m_tos.tlm = fz_identity;
+        m_objects.reserve(kMaxObjects);
     }
 
     std::vector<PageObjectRecord>& Objects() { return m_objects; }

@@ -34,10 +34,15 @@ struct ContentEdit {
     enum Kind { Hide, Insert } kind = Hide;
     int pageObject = 0;  // object number of the page
     int hiddenId = -1;   // Hide: the metadata id it hid under
-    // Hide: the page's /Contents and /Resources before the hiding (owned references).
+    // Hide: the page's /Contents and /Resources before the hiding (owned references), while the
+    // hiding can be undone: only the page's most recent one can.
+    bool undoable = false;
     pdf_obj* contentsBefore = nullptr;
     pdf_obj* resourcesBefore = nullptr;
     std::vector<LiftedText> lifted;  // Hide of text: what each hidden part showed
+    // Hide of text, while it can be undone: the page's objects before it, which stand again
+    // once the text is written back unchanged.
+    std::shared_ptr<const PageObjectIndex> objectsBefore;
     // Insert: the appended operators, in which the byte '\x01' followed by a byte n stands for
     // the name of resources[n].
     std::string snippet;
@@ -118,6 +123,8 @@ public:
     void ContentChanged() { ++m_contentGeneration; }
     int ContentGeneration() const { return m_contentGeneration; }
     void DropEdit(ContentEdit& edit);
+    // Object numbers of the content streams the editor wrote that may still be in use.
+    std::vector<int>& EditorStreams() { return m_editorStreams; }
 
     // The objects of the pages read last, while the content has not changed since.
     std::shared_ptr<const PageObjectIndex> KnownObjects(int pageObject) const;
@@ -167,6 +174,7 @@ private:
     Restrictions m_restrictions;
     std::function<void()> m_formChanged;
     std::vector<ContentEdit> m_edits;                                     // engine thread only
+    std::vector<int> m_editorStreams;                                     // engine thread only
     int m_contentGeneration = 0;                                          // engine thread only
     std::vector<std::shared_ptr<const PageObjectIndex>> m_objectIndexes;  // engine thread only
     FormFocus m_focus;                                                    // engine thread only

@@ -25,23 +25,45 @@ PageObjectIndex::PageObjectIndex(int pageObject, int generation,
     : m_pageObject(pageObject),
       m_generation(generation),
       m_editable(objects.has_value()),
-      m_objects(objects ? std::move(*objects) : std::vector<PageObjectRecord>()) {}
+      m_objects(std::make_shared<const std::vector<PageObjectRecord>>(
+          objects ? std::move(*objects) : std::vector<PageObjectRecord>())) {}
+
+PageObjectIndex::PageObjectIndex(const PageObjectIndex& same, int generation)
+    : m_pageObject(same.m_pageObject),
+      m_generation(generation),
+      m_editable(same.m_editable),
+      m_objects(same.m_objects) {}
+
+namespace {
+
+bool IsTextOrImage(int type) {
+    return type == IPageObject::Text || type == IPageObject::Image;
+}
+
+}  // namespace
 
 // Text answers with the run of the topmost text that the click reaches: the show operators a
-// reader sees as one piece of a line. Text the page cannot edit is not reached.
+// reader sees as one piece of a line. Text the page cannot edit is not reached. Text and
+// pictures hide one another: where a picture is drawn over text, only the picture is reached,
+// and text drawn over a picture takes the clicks on its glyphs.
 std::vector<int> PageObjectIndex::IndexesAt(double x, double y, int type) const {
+    const std::vector<PageObjectRecord>& objects = Objects();
     std::vector<int> indexes;
-    for (std::size_t i = 0; i < m_objects.size(); ++i) {
-        const PageObjectRecord& object = m_objects[i];
-        if (object.type != type || !object.Hits(x, y)) continue;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const PageObjectRecord& object = objects[i];
+        if (!object.Hits(x, y)) continue;
+        if (object.type != type) {
+            if (IsTextOrImage(type) && IsTextOrImage(object.type)) indexes.clear();
+            continue;
+        }
         if (type == IPageObject::Text && !object.liftable) continue;
         indexes.push_back(int(i));
     }
     if (type != IPageObject::Text || indexes.empty()) return indexes;
     std::size_t first = std::size_t(indexes.back());
     std::size_t last = first;
-    while (first > 0 && m_objects[first].joinsPrevious) --first;
-    while (last + 1 < m_objects.size() && m_objects[last + 1].joinsPrevious) ++last;
+    while (first > 0 && objects[first].joinsPrevious) --first;
+    while (last + 1 < objects.size() && objects[last + 1].joinsPrevious) ++last;
     indexes.clear();
     for (std::size_t i = first; i <= last; ++i) indexes.push_back(int(i));
     return indexes;

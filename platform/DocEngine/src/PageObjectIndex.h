@@ -17,13 +17,17 @@ public:
     PageObjectIndex(int pageObject, int generation,
                     std::optional<std::vector<PageObjectRecord>> objects);
 
+    // The same objects at a later generation whose page draws exactly what this one read.
+    PageObjectIndex(const PageObjectIndex& same, int generation);
+
     int PageObject() const { return m_pageObject; }
     // The document's content generation the index was read at.
     int Generation() const { return m_generation; }
 
     bool Editable() const { return m_editable; }
-    const std::vector<PageObjectRecord>& Objects() const { return m_objects; }
-    // Objects of the type that a click at the point reaches, in content order.
+    const std::vector<PageObjectRecord>& Objects() const { return *m_objects; }
+    // Objects of the type that a click at the point reaches, in content order: none of text or
+    // pictures where the other kind is drawn over them.
     std::vector<int> IndexesAt(double x, double y, int type) const;
     // The topmost (last drawn) object of the type under the point.
     std::optional<int> TopmostAt(double x, double y, int type) const;
@@ -32,7 +36,7 @@ private:
     int m_pageObject;
     int m_generation;
     bool m_editable;
-    std::vector<PageObjectRecord> m_objects;
+    std::shared_ptr<const std::vector<PageObjectRecord>> m_objects;  // shared between generations
 };
 
 // The objects the page (by object number) draws now: read once per change of the document's

@@ -97,5 +97,23 @@ TEST_F(HoverProbeTest, PointsPassedOverWhileTheWorkerTestsAreNeverTested) {
     EXPECT_EQ(m_tests.Tested(), (std::vector<int>{1, 5, 3}));
 }
 
+// After the page's content changed, a point is tested again, and an answer found while it
+// changed is not kept for the next question.
+TEST_F(HoverProbeTest, AnswersFromBeforeAContentChangeAreNotReused) {
+    QSignalSpy answered(m_probe.get(), &HoverProbe::answered);
+    Ask(1);
+    m_tests.WaitUntilHeld();
+    m_probe->Forget();
+    m_tests.Release();
+    ASSERT_TRUE(Answered(answered, 1));
+    EXPECT_EQ(Ask(1), QVariant(-1));
+    ASSERT_TRUE(Answered(answered, 2));
+    EXPECT_EQ(Ask(1), QVariant(10));
+    m_probe->Forget();
+    EXPECT_EQ(Ask(1), QVariant(-1));
+    ASSERT_TRUE(Answered(answered, 3));
+    EXPECT_EQ(m_tests.Tested(), (std::vector<int>{1, 1, 1}));
+}
+
 }  // namespace
 }  // namespace Kestrix::PDF::Testing

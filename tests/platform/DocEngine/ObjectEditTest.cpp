@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "LiftWriteBack.h"
 #include "PdfFixtures.h"
 #include "bitmaputils/BitmapUtils.h"
 #include "docengine/IRedoableObject.h"
+#include "docengine/PageImporter.h"
 #include "docengine/PdfDocument.h"
 #include "kestrix/Exception.h"
 
@@ -154,6 +156,52 @@ TEST_F(ObjectEditTest, TextBeyondTheStandardFontsKeepsItsCharacters) {
          at = objects.find("/FontFile2", at + 1))
         ++embedded;
     EXPECT_EQ(embedded, 1u);
+}
+
+// Whatever was drawn last at a point takes the click there: a picture put over a line hides the
+// line from clicks until the picture goes, and text put over a picture takes the clicks on its
+// glyphs.
+TEST_F(ObjectEditTest, AClickReachesWhatIsDrawnOnTop) {
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 255));
+    auto page = m_document->GetPage(0);
+    page->InsertImageObject(*Util::CreateBitmapFromQImage(picture), {100, 0, 0, 40, 60, 690}, 3);
+    EXPECT_TRUE(page->GetObjectIndexesAt(90, 705, IPageObject::Text).empty());
+    EXPECT_FALSE(page->HasObjectAt(90, 705, IPageObject::Text));
+    auto cover = page->GetImageObjectAt(90, 705);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->GetMatrix().e, 60);
+
+    Redoable(*cover).Hide(3);
+    EXPECT_EQ(page->GetObjectIndexesAt(90, 705, IPageObject::Text).size(), 1u);
+    EXPECT_EQ(page->GetImageObjectAt(90, 705), nullptr);
+
+    page->InsertStyledTextObject(
+        m_document->CreateStyledTextObject(u"Over", "Helvetica", "", 20, {0, 0, 0, 255}),
+        {1, 0, 0, 1, 102, 120});
+    EXPECT_EQ(page->GetImageObjectAt(108, 126), nullptr) << "a glyph of the text";
+    EXPECT_EQ(page->GetObjectIndexesAt(108, 126, IPageObject::Text).size(), 1u);
+    EXPECT_NE(page->GetImageObjectAt(140, 140), nullptr) << "above the text";
+}
+
+// Each edit writes the page's content anew and frees the copy it replaced, but never one that a
+// page sharing it, or the undo of the last hiding, still draws from.
+TEST_F(ObjectEditTest, EditsFreeOnlyContentNothingUses) {
+    const auto edit = [](const std::u16string& text) { return text + u"!"; };
+    ASSERT_TRUE(LiftAndWriteBack(*m_document, *m_document->GetPage(0), 90, 705, 1, edit));
+    CreatePageImporter()->ImportPages(*m_document, *m_document, {0}, 1);  // shares the content
+    auto page = m_document->GetPage(0);
+    for (int id = 2; id < 5; ++id) ASSERT_TRUE(LiftAndWriteBack(*m_document, *page, 90, 605, id));
+    ASSERT_TRUE(LiftAndWriteBack(*m_document, *page, 90, 605, 5, edit));
+    page->HideObjects(page->GetObjectIndexesAt(90, 705, IPageObject::Text), 6);
+    EXPECT_EQ(PageText(), "World!");
+    page->UndoLastHiding();
+
+    const std::string saved = Path("edited.pdf");
+    m_document->Save(ioPath(saved), 0);
+    EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
+    EXPECT_EQ(PageTextsWithMutool(saved),
+              (std::vector<std::string>{"Hello!\nWorld!", "World\nHello!"}));
 }
 
 TEST_F(ObjectEditTest, UndoingAHidingKeepsLaterInsertions) {

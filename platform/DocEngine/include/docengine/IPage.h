@@ -89,7 +89,7 @@ public:
                                         const TransformMatrix& matrix) = 0;
     // Writes changed objects into the page's content.
     virtual void CommitChanges() = 0;
-    // Shows again what the page's most recent hiding hid.
+    // Shows again what the page's most recent hiding hid; the hidings before it are final.
     virtual void UndoLastHiding() = 0;
 
     // Form filling. Keys are virtual-key codes; flags are KeyFlag bits.
