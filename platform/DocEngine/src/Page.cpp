@@ -9,6 +9,7 @@
 #include "FormFiller.h"
 #include "ImagePage.h"
 #include "PageObjects.h"
+#include "ResourceNesting.h"
 #include "TextExtractor.h"
 #include "TextWriter.h"
 #include "docengine/EngineError.h"
@@ -18,6 +19,10 @@ namespace Kestrix::PDF::Pdfium {
 Page::Page(std::shared_ptr<DocumentState> document, std::uint32_t index)
     : m_document(std::move(document)), m_index(index) {
     m_document->CheckPageIndex(index);
+    pdf_obj* object = nullptr;
+    RunGuarded(ctx(), "Cannot load page", ErrorCode::Page,
+               [&] { object = pdf_lookup_page_obj(ctx(), m_document->doc(), int(index)); });
+    CheckResourceNesting(ctx(), object);
     pdf_page* loaded = nullptr;
     RunGuarded(ctx(), "Cannot load page", ErrorCode::Page,
                [&] { loaded = pdf_load_page(ctx(), m_document->doc(), int(index)); });

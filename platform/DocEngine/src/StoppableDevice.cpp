@@ -2,18 +2,14 @@
 
 #include <type_traits>
 
+#include "EngineStop.h"
+
 namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-// The device's own calls, taken before they are replaced, and the cookie to watch.
+// The device's own calls, taken before they are replaced.
 thread_local fz_device t_drawing;
-thread_local const fz_cookie* t_cookie = nullptr;
-
-void StopIfAborted(fz_context* ctx) {
-    if (t_cookie && __atomic_load_n(&t_cookie->abort, __ATOMIC_RELAXED))
-        fz_throw(ctx, FZ_ERROR_ABORT, "drawing stopped");
-}
 
 template <class Call, Call fz_device::*Slot>
 struct Checked;
@@ -22,7 +18,7 @@ struct Checked;
 template <class... Args, void (*fz_device::*Slot)(fz_context*, fz_device*, Args...)>
 struct Checked<void (*)(fz_context*, fz_device*, Args...), Slot> {
     static void Call(fz_context* ctx, fz_device* device, Args... args) {
-        StopIfAborted(ctx);
+        ThrowIfStopRequested(ctx);
         (t_drawing.*Slot)(ctx, device, args...);
     }
     static void Replace(fz_device* device) {
@@ -39,16 +35,16 @@ void ReplaceCalls(fz_device* device) {
 
 void WatchForAbort(fz_device* device, const fz_cookie* cookie) {
     t_drawing = *device;
-    t_cookie = cookie;
+    WatchCookie(cookie);
     ReplaceCalls<&fz_device::fill_path, &fz_device::stroke_path, &fz_device::clip_path,
                  &fz_device::clip_stroke_path, &fz_device::fill_text, &fz_device::stroke_text,
                  &fz_device::clip_text, &fz_device::clip_stroke_text, &fz_device::fill_shade,
-                 &fz_device::fill_image, &fz_device::fill_image_mask, &fz_device::clip_image_mask>(
-        device);
+                 &fz_device::fill_image, &fz_device::fill_image_mask, &fz_device::clip_image_mask,
+                 &fz_device::end_tile>(device);
 }
 
 void StopWatching() {
-    t_cookie = nullptr;
+    WatchCookie(nullptr);
 }
 
 }  // namespace Kestrix::PDF::Pdfium
