@@ -3,6 +3,7 @@
 #include <documenthub/IPDFProvider.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include "model/PasswordOpening.h"
@@ -41,7 +42,14 @@ FileToAdd FromOpening(IPDFProvider& provider, const PasswordOpening& opened) {
 QString ProblemBeforeOpening(const QUrl& file) {
     if (!file.isLocalFile()) return Text("Only files on this computer can be added.");
     if (!QFileInfo(file.toLocalFile()).isFile()) return Text("The file does not exist.");
+    if (!CanReadFile(file.toLocalFile()))
+        return Text("The file cannot be read: you may not have permission to read it.");
     return {};
+}
+
+bool CanReadFile(const QString& localPath) {
+    QFile file(localPath);
+    return file.open(QIODevice::ReadOnly);
 }
 
 void OpenFileToAddThen(std::shared_ptr<IPDFProvider> provider, const QUrl& file, AskPassword ask,

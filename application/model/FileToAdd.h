@@ -31,8 +31,12 @@ struct FileToAdd {
 // through the relay (at once for a file that cannot be tried).
 void OpenFileToAddThen(std::shared_ptr<IPDFProvider> provider, const QUrl& file, AskPassword ask,
                        std::shared_ptr<GuiRelay> relay, std::function<void(const FileToAdd&)> done);
-// Why a file cannot be tried at all (not on this computer, or no such file); empty when it can.
+// Why a file cannot be tried at all (not on this computer, no such file, or not readable);
+// empty when it can.
 QString ProblemBeforeOpening(const QUrl& file);
+// Whether this program may read the file at a local path: opening it tells, also where
+// permissions are not all (access lists, a mount read-protected).
+bool CanReadFile(const QString& localPath);
 
 // A file whose pages were not added, and why.
 struct AddFailure {

@@ -171,9 +171,12 @@ void ModelController::FinishMerge(const std::shared_ptr<MergeRun>& run, bool cre
         CloseEngineDocument(run->documentId);
     } else if (PagesModel* model = created ? AddNewModel(run->documentId, run->key) : nullptr) {
         model->SetHasChanges(true);
-        emit selectChanged(0, pages);
         emit documentOpened(QUrl::fromLocalFile(QString::fromStdString(run->key)));
-        if (FindModel(run->key) == model) emit switchToFSP();
+        // For the merged document's tab, which exists from here on.
+        if (FindModel(run->key) == model) {
+            emit selectChanged(0, pages);
+            emit switchToFSP();
+        }
     } else {
         run->failures.clear();
         for (const QUrl& file : run->files)

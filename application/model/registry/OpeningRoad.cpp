@@ -13,8 +13,9 @@
 #include "ScreenMetrics.h"
 #include "SettingsController.h"
 #include "documenthub/IPDFProvider.h"
-#include "model/FutureThen.h"
 #include "jobthreads/GuiRelay.h"
+#include "model/FileToAdd.h"
+#include "model/FutureThen.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -83,6 +84,13 @@ bool ModelController::StartOpening(const OpeningStep& step) {
     }
     if (!file.isFile()) {  // a folder or a device is no document
         FinishStep(step, std::nullopt);
+        return false;
+    }
+    if (!CanReadFile(local)) {
+        LOG(WARNING) << "File " << local.toStdString() << " cannot be read";
+        emit documentOpenFailed(
+            localUrl, tr("This file cannot be read: you may not have permission to read it."));
+        emit TrackError(Statistics::ErrorType::OpenFailed);
         return false;
     }
 

@@ -20,9 +20,8 @@ Item {
     // is kept here and the view made anew from it when the tab is shown again.
     property var viewState: null
     // The view is made a little at a time between frames, so the window goes on answering while
-    // a tab opens. What it is asked to show meanwhile waits here for it.
-    property bool fitWidthWhenMade: false
-    property var destinationWhenMade: null
+    // a tab opens. What it is asked to do meanwhile waits here, in order, each a function of it.
+    property var requestsWhenMade: []
     readonly property bool viewBeingMade: isActiveView && !isStartPage && !released && !contentView
 
     signal contentViewOpened()
@@ -58,27 +57,28 @@ Item {
         }
     }
 
-    function fitWidth() {
+    function whenMade(request) {
         if (contentView)
-            contentView.applyFit(CommonConstants.previewSizeModes.FitToWidth, contentView.fitToWidth)
+            request(contentView)
         else
-            fitWidthWhenMade = true
+            requestsWhenMade.push(request)
     }
 
-    // Hands the view what it was asked to show while it was being made.
+    function fitWidth() {
+        whenMade(function(view) {
+            view.applyFit(CommonConstants.previewSizeModes.FitToWidth, view.fitToWidth)
+        })
+    }
+
+    // Hands the view what it was asked to do while it was being made.
     function viewMade() {
         var view = contentView
         if (viewState)
             view.restoreViewState(viewState)
-        if (fitWidthWhenMade) {
-            fitWidthWhenMade = false
-            view.applyFit(CommonConstants.previewSizeModes.FitToWidth, view.fitToWidth)
-        }
-        if (destinationWhenMade && view.pagesView) {
-            var to = destinationWhenMade
-            destinationWhenMade = null
-            view.pagesView.showDestination(to.page, to.x, to.y, 0)
-        }
+        var requests = requestsWhenMade
+        requestsWhenMade = []
+        for (var i = 0; i < requests.length; ++i)
+            requests[i](view)
         if (isActiveView)
             announce()
     }
@@ -118,12 +118,33 @@ Item {
                 rootLayout.fitWidth()
         }
     }
-    // Once made, the view follows the model's destinations itself (ContentView.qml).
+    // Once made, the view follows these requests itself (ContentView.qml, PreviewArea.qml).
     Connections {
         target: rootLayout.viewBeingMade ? rootLayout.thisModel || null : null
         ignoreUnknownSignals: true
         function onShowDestination(page, x, y) {
-            rootLayout.destinationWhenMade = { page: page, x: x, y: y }
+            rootLayout.whenMade(function(view) {
+                if (view.pagesView)
+                    view.pagesView.showDestination(page, x, y, 0)
+            })
+        }
+    }
+    // A search answered while the tab is hidden brings its count, not its pages: the tab comes
+    // back as the user left it.
+    Connections {
+        target: rootLayout.contentView || !rootLayout.viewState ? null : rootLayout.thisModel || null
+        ignoreUnknownSignals: true
+        function onSetSearchResultsCount(count) { rootLayout.viewState.searchMatches = count }
+    }
+    Connections {
+        target: rootLayout.viewBeingMade ? modelController : null
+        function onSwitchToFSP() {
+            rootLayout.whenMade(function(view) {
+                view.setPreviewState(CommonConstants.previewStates.FSP)
+            })
+        }
+        function onSelectChanged(fromIndex, pagesCount) {
+            rootLayout.whenMade(function(view) { view.selectPages(fromIndex, pagesCount) })
         }
     }
 

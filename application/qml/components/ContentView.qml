@@ -121,6 +121,11 @@ Item {
         StatisticsHelper.trackFitTo("MENU", type)
     }
 
+    function selectPages(fromIndex, count) {
+        if (thumbnailList)
+            thumbnailList.selectPages(fromIndex, count)
+    }
+
     function gotoPage(index) {
         if (!pagesView)
             return

@@ -97,27 +97,28 @@ TestCase {
         compare(item("mergePages").currentIndex, 0)
     }
 
-    function test_aFailedCombineKeepsTheListOpenAndNamesTheFiles() {
+    // The merge is done once it answers, files left out or not: the window goes, and the box
+    // over the main window names the files left out. The copy of the current document is the
+    // window's to delete then; after a whole merge the registry deleted it.
+    function test_combineClosesTheWindowAndNamesTheFilesLeftOut_data() {
+        return [
+            { tag: "one file left out", failures: [{ url: file("c.pdf"), reason: "The file does not exist." }],
+              message: "These files could not be merged:\nc.pdf: The file does not exist.",
+              removed: ['removeTempDoc("' + copy + '")'] },
+            { tag: "all merged", failures: [], message: "", removed: [] },
+        ]
+    }
+    function test_combineClosesTheWindowAndNamesTheFilesLeftOut(data) {
         window.addDocToMerge(copy, true, "")
         list.addItems(["b.pdf", "c.pdf"].map(file))
-        modelController.mergeFailures = [{ url: file("c.pdf"), reason: "The file does not exist." }]
+        modelController.mergeFailures = data.failures
         item("combineFilesButton").clicked()
-        verify(window.visible)
-        compare(names(), ["copy.pdf", "b.pdf", "c.pdf"])
-        compare(dialogs.length, 1)
-        compare(dialogs[0].errorMessage,
-                "These files could not be merged:\nc.pdf: The file does not exist.")
-        compare(host.lightened, 0)
-        dialogs[0].clickButton("Ok")
-
-        // Mended and combined again, the window closes; the copy went with the merge.
-        list.removeItem(2)
-        modelController.mergeFailures = []
-        item("combineFilesButton").clicked()
-        compare(modelController.callsNamed("mergeFiles").length, 2)
-        compare(modelController.callsNamed("removeTempDoc"), [])
-        compare(modelController.callsNamed("forgetCheckedFiles").length, 1)
+        compare(modelController.callsNamed("mergeFiles").length, 1)
         compare(host.lightened, 1)
+        compare(modelController.callsNamed("forgetCheckedFiles").length, 1)
+        compare(modelController.callsNamed("removeTempDoc"), data.removed)
+        compare(dialogs.map(function(d) { return d.errorMessage }),
+                data.message === "" ? [] : [data.message])
         window = null
     }
 

@@ -672,4 +672,16 @@ TestCase {
         compare(pageField.text, "3")
         toolbar.destroy()
     }
+
+    // A six-digit page number fits its field, and " / count" ends before the next-page arrow.
+    function test_pageCounterFitsSixDigits() {
+        var toolbar = create("Toolbar.qml", { width: 1280, pagesCount: 100000, currentPage: 99999 })
+        var field = child(toolbar, "pageNumberInput")
+        verify(field.contentWidth <= field.width, field.contentWidth + " > " + field.width)
+        var label = child(toolbar, "pagesCountLabel")
+        var labelEnd = label.mapToItem(toolbar, label.contentWidth, 0).x
+        var nextStart = child(toolbar, "nextPageButtonToolbar").mapToItem(toolbar, 0, 0).x
+        verify(labelEnd + 4 <= nextStart, labelEnd + " + 4 > " + nextStart)
+        toolbar.destroy()
+    }
 }

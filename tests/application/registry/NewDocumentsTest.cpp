@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "RegistryFixture.h"
 #include "SettingsController.h"
+#include "UserFilePermissions.h"
 
 using namespace RegistryFixtures;
 using Kestrix::PDF::DefaultDocumentsFolderPath;
@@ -90,7 +91,7 @@ TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
 
     MergeFiles({Url(report), Url(photo)}, "", "");
     const QString merged = Path("a/b/report(merged).pdf");
-    EXPECT_EQ(log, QStringList({"selectChanged 0 3", "documentOpened " + merged, "switchToFSP"}));
+    EXPECT_EQ(log, QStringList({"documentOpened " + merged, "selectChanged 0 3", "switchToFSP"}));
     const QList<int> widths = PageWidths(merged);
     ASSERT_EQ(widths.size(), 3);
     EXPECT_EQ(widths.mid(0, 2), QList<int>({100, 101}));
@@ -103,14 +104,14 @@ TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
     log.clear();
     MergeFiles({Url(report)}, "", "");
     const QString second = Path("a/b/report(merged) 2.pdf");
-    EXPECT_EQ(log, QStringList({"selectChanged 0 2", "documentOpened " + second, "switchToFSP"}));
+    EXPECT_EQ(log, QStringList({"documentOpened " + second, "selectChanged 0 2", "switchToFSP"}));
     EXPECT_EQ(PageWidths(second), QList<int>({100, 101}));
     EXPECT_EQ(PageCount(merged), 3);
 
     // A destination document names the folder, whatever the list holds.
     log.clear();
     MergeFiles({Url(report)}, "", Url(Path("out/doc.pdf")).toString());
-    EXPECT_EQ(log.value(1), "documentOpened " + Path("out/report(merged).pdf"));
+    EXPECT_EQ(log.value(0), "documentOpened " + Path("out/report(merged).pdf"));
 }
 
 TEST_F(RegistryTest, AFileThatCannotBeMergedIsReportedAndTheOthersAreMerged) {
@@ -120,24 +121,37 @@ TEST_F(RegistryTest, AFileThatCannotBeMergedIsReportedAndTheOthersAreMerged) {
     WritePagesOfWidths(c, 300, 1);
     const QUrl missing = Url(Path("b.pdf"));
     const QUrl remote("https://example.com/x.pdf");
+    const QUrl unreadable = Url(Path("unreadable.pdf"));
+    WritePagesOfWidths(unreadable.toLocalFile(), 200, 1);
+    QFile::setPermissions(unreadable.toLocalFile(), QFileDevice::WriteOwner);
     const QString merged = Path("a(merged).pdf");
     const struct {
         QList<QUrl> files;
         QUrl left;
+        QString reason;
         QList<int> widths;
     } cases[] = {
-        {{Url(a), missing, Url(c)}, missing, {100, 101, 102, 300}},
-        {{Url(a), remote, Url(c)}, remote, {100, 101, 102, 300}},
-        {{remote, Url(a)}, remote, {100, 101, 102}},
+        {{Url(a), missing, Url(c)}, missing, "The file does not exist.", {100, 101, 102, 300}},
+        {{Url(a), remote, Url(c)},
+         remote,
+         "Only files on this computer can be added.",
+         {100, 101, 102, 300}},
+        {{remote, Url(a)}, remote, "Only files on this computer can be added.", {100, 101, 102}},
+        {{Url(a), unreadable},
+         unreadable,
+         "The file cannot be read: you may not have permission to read it.",
+         {100, 101, 102}},
     };
+    const Folvex::Test::UserFilePermissions asAUser;
     for (const auto& c : cases) {
         log.clear();
         const QVariantList failures = MergeFiles(c.files, "", "");
         ASSERT_EQ(failures.size(), 1);
         EXPECT_EQ(failures[0].toMap()["url"].toUrl(), c.left);
-        EXPECT_FALSE(failures[0].toMap()["reason"].toString().isEmpty());
-        EXPECT_EQ(log, QStringList({QString("selectChanged 0 %1").arg(c.widths.size()),
-                                    "documentOpened " + merged, "switchToFSP"}));
+        EXPECT_EQ(failures[0].toMap()["reason"].toString(), c.reason);
+        EXPECT_EQ(log,
+                  QStringList({"documentOpened " + merged,
+                               QString("selectChanged 0 %1").arg(c.widths.size()), "switchToFSP"}));
         EXPECT_EQ(PageWidths(merged), c.widths);
         registry->closeModel(Url(merged));
     }
@@ -176,7 +190,7 @@ TEST_F(RegistryTest, MergingDeletesNoFileThatTheRegistryDidNotWriteItself) {
 
     // The name comes from the copy, the folder from the first file that is not the copy.
     MergeFiles({Url(copy), Url(other)}, Url(copy).toString(), "");
-    EXPECT_EQ(log.value(1), "documentOpened " + Path("b/report(merged).pdf"));
+    EXPECT_EQ(log.value(0), "documentOpened " + Path("b/report(merged).pdf"));
     EXPECT_EQ(PageCount(Path("b/report(merged).pdf")), 3);
     EXPECT_TRUE(QFile::exists(copy));
 

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QQmlContext>
@@ -8,6 +6,7 @@
 #include "DocumentKeys.h"
 #include "Fixtures.h"
 #include "RegistryFixture.h"
+#include "UserFilePermissions.h"
 
 using namespace RegistryFixtures;
 
@@ -169,10 +168,12 @@ TEST_F(RegistryTest, BadFilesAreRefusedWithTheirNameAndNothingIsRegistered) {
         {missing,
          {"documentOpenFailed " + missing + " This file may have been moved or deleted.",
           "removeRecent " + missing, "TrackError 0"}},
+        {unreadable,
+         {"documentOpenFailed " + unreadable +
+              " This file cannot be read: you may not have permission to read it.",
+          "TrackError 2"}},
     };
-    if (geteuid() != 0)  // permissions do not hold for root
-        cases.push_back(
-            {unreadable, {"documentOpenFailed " + unreadable + " " + corrupted, "TrackError 2"}});
+    const Folvex::Test::UserFilePermissions asAUser;
     for (const auto& c : cases) {
         log.clear();
         Open(c.path);

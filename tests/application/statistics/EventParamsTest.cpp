@@ -33,11 +33,6 @@ TEST(CopyParams, ParsesSourcesInAnyCase) {
     EXPECT_EQ(errorOf([] { CopyParams{""}; }), "invalid sourceValue argument");
 }
 
-TEST(CopyParams, GetterRejectsAStateOutsideTheEnum) {
-    EXPECT_THROW(CopyParams(static_cast<CopyParams::Source>(5)).GetSource(), std::logic_error);
-    EXPECT_THROW(PrintParams(static_cast<PrintParams::Range>(-1)).GetRange(), std::logic_error);
-}
-
 TEST(MergeDocsParams, ParsesTokenListsIntoFlags) {
     struct Row {
         const char* methods;

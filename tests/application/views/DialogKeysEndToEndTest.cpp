@@ -1,7 +1,7 @@
 // Answers the program's message boxes with the keyboard on an X server without a window manager:
 // Return takes the default button and Escape cancels or closes, for an error, the delete prompt
-// and the save prompt before closing a tab; afterwards the main window takes the keys again. A
-// wrong password is told inside the password prompt that asks again.
+// and the save prompt before closing a tab; the main window takes the keys typed right after a box
+// has gone. A wrong password is told inside the password prompt that asks again.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -59,12 +59,14 @@ bool HasFocus(QWindow* window) {
 bool MainWindowTakesKeys() {
     return HasFocus(MainWindow()) && MainWindow()->activeFocusItem();
 }
-// Keys go to the main window as the X server hands them over, without activating it first; a
-// box just put away hands the focus back a little later, and until then the window's shortcuts
-// take no keys, as a user sees who waits for the window to light up again.
+// Keys go to the main window as the X server hands them over, without activating it first.
 void PressInMainWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::qWaitFor(MainWindowTakesKeys, kPatience);
     QTest::keyClick(MainWindow(), key, modifiers);
+}
+// A key typed on the keyboard: the X server hands it to the window that has its focus.
+bool TypeOnKeyboard(const QString& key) {
+    return QProcess::execute("xdotool", {"key", key}) == 0;
 }
 
 struct KeyRow {
@@ -164,9 +166,9 @@ void Use() {
         AnswerByKey(row);
         if (!g_seen.back().answered) return;  // the next rows build on this one
         if (&row == &Rows().front()) {
-            // The box hands the focus back once it is gone: keys count from then on.
-            PressInMainWindow(Qt::Key_End);
-            g_keysBackAfterError = QTest::qWaitFor([] { return ShownPage() == kPages; }, kPatience);
+            // The main window takes the keys as soon as the box has gone.
+            g_keysBackAfterError = TypeOnKeyboard("End") &&
+                                   QTest::qWaitFor([] { return ShownPage() == kPages; }, kPatience);
         }
     }
     Open(g_locked);

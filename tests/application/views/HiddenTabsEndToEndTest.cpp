@@ -1,13 +1,16 @@
 // Switches between two documents of the real program and closes one: the hidden tab lets its
 // document view go and, shown again, has it back as the user left it (page, scroll position,
-// zoom and the search in the side bar); a closed tab's page model goes with it.
+// zoom and the search in the side bar), also when its search answered while it was hidden; a
+// closed tab's page model goes with it.
 #include <gtest/gtest.h>
 
 #include <QPointer>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <memory>
 #include <string>
 
 #include "ProgramUnderTest.h"
@@ -41,15 +44,20 @@ Outcome g_outcome;
 QString g_first;
 QString g_second;
 
+// "Page 2" is on pages 2 and 20 to 29 of the first document.
+const QString kSearched = "Page 2";
+const QString kAllMatches = "Find: 11";
+
 class Driver : public QObject {
 public:
     Driver()
         : m_driver({[this] { return findTabs(); }, [this] { return zoomIn(); },
-                    [this] { return scroll(); }, [this] { return search(); },
-                    [this] { return searched(); }, [this] { return openSecond(); },
+                    [this] { return scroll(); }, [this] { return openSecond(); },
                     [this] { return secondShown(); }, [this] { return returnToFirst(); },
-                    [this] { return firstShownAgain(); }, [this] { return closeSecond(); },
-                    [this] { return secondGone(); }},
+                    [this] { return firstShown(); }, [this] { return openSearch(); },
+                    [this] { return searchAndLeave(); }, [this] { return answeredWhileHidden(); },
+                    [this] { return returnToFirst(); }, [this] { return firstShownAgain(); },
+                    [this] { return closeSecond(); }, [this] { return secondGone(); }},
                    &g_outcome.gaveUp, 60000) {}
 
 private:
@@ -85,6 +93,7 @@ private:
         m_tabs = found.first();
         m_window = m_tabs->window();
         m_zoomBefore = textOf("zoomInput");
+        m_firstModel = content(0)->property("thisModel").value<QObject*>();
         return true;
     }
     bool zoomIn() {
@@ -94,18 +103,6 @@ private:
     bool scroll() {
         Wheel(FindPagesList(), -20);
         return FindPagesList()->property("currentIndex").toInt() > 2;
-    }
-    bool search() {
-        QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
-        if (!Visible("searchFieldToolbar")) return false;
-        for (const char key : std::string("Page 2")) QTest::keyClick(m_window, key);
-        QTest::keyClick(m_window, Qt::Key_Return);
-        return true;
-    }
-    bool searched() {
-        if (!Visible("searchMatchCount") || !drawn(30)) return false;
-        g_outcome.left = shown();
-        return true;
     }
     bool openSecond() {
         const QVariantMap opening{{"urls", QVariantList{QUrl::fromLocalFile(g_second)}},
@@ -126,8 +123,28 @@ private:
         Key(m_tabs, Qt::Key_Tab, Qt::ControlModifier);
         return true;
     }
+    bool firstShown() { return currentTab() == 0 && drawn(30); }
+    bool openSearch() {
+        QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+        return true;
+    }
+    // The search starts, and the tab is left before the program has taken any of its answers:
+    // they come while it is hidden.
+    bool searchAndLeave() {
+        if (!Visible("searchFieldToolbar")) return false;
+        for (const QChar key : kSearched) QTest::keyClick(m_window, key.toLatin1());
+        g_outcome.left = shown();
+        m_answers = std::make_unique<QSignalSpy>(m_firstModel, SIGNAL(setSearchResultsCount(int)));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        Key(m_tabs, Qt::Key_Tab, Qt::ControlModifier);
+        return true;
+    }
+    bool answeredWhileHidden() {
+        if (currentTab() != 1 || !drawn(3) || m_answers->isEmpty()) return false;
+        return m_answers->constLast().value(0).toInt() == 11;
+    }
     bool firstShownAgain() {
-        if (currentTab() != 0 || !drawn(30)) return false;
+        if (!firstShown()) return false;
         g_outcome.back = shown();
         return true;
     }
@@ -154,6 +171,8 @@ private:
     QWindow* m_window = nullptr;
     QString m_zoomBefore;
     QPointer<QObject> m_secondModel;
+    QObject* m_firstModel = nullptr;
+    std::unique_ptr<QSignalSpy> m_answers;
 };
 
 TEST(HiddenTabsEndToEnd, AHiddenTabLetsItsViewGoAndGetsItBackAsLeftAClosedOneFreesItsModel) {
@@ -175,8 +194,9 @@ TEST(HiddenTabsEndToEnd, AHiddenTabLetsItsViewGoAndGetsItBackAsLeftAClosedOneFre
     EXPECT_NEAR(back.contentY, left.contentY, 1.0);
     EXPECT_EQ(back.pageWidth, left.pageWidth);
     EXPECT_EQ(back.zoom, left.zoom);
-    EXPECT_EQ(back.searchText, "Page 2");
-    EXPECT_EQ(back.matches, left.matches);
+    EXPECT_EQ(left.searchText, kSearched);
+    EXPECT_EQ(back.searchText, kSearched);
+    EXPECT_EQ(back.matches, kAllMatches) << "the answers that came while it was hidden";
     EXPECT_TRUE(g_outcome.closedModelGone);
     EXPECT_TRUE(g_outcome.closedModelUnpublished);
 }

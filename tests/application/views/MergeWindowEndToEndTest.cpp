@@ -1,7 +1,8 @@
 // Runs the whole program and merges files through the merge window with real clicks, as a user
 // does: open the window from the start page, add a manual, a protected copy of it (typing its
-// password), a damaged file and one that is deleted before Combine; combine; save the result.
-// The saved file is read back with qpdf and mutool.
+// password), a damaged file and one that is deleted before Combine; combine: the window goes,
+// the box names the file left out in full and the merged document shows its thumbnails; save
+// the result. The saved file is read back with qpdf and mutool.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -38,8 +39,11 @@ struct Outcome {
     QString refusedMessage;  // when the damaged file was added
     int passwordQuestions = 0;
     int listedAfterAdding = -1;
+    bool windowClosed = false;
     QString failedMessage;  // after Combine, with a listed file gone
-    int listedAfterFailure = -1;
+    bool failedMessageFits = false;
+    int previewState = -1;  // of the merged document's view
+    QVariantList selectedThumbnails;
     bool saved = false;
 };
 Outcome g_outcome;
@@ -94,11 +98,24 @@ void AnswerPasswordDialogs() {
     QTimer::singleShot(50, AnswerPasswordDialogs);
 }
 
+// A long name, so that the line that names the file wraps in the message box.
+const char kGone[] = "a manual with a long name that is deleted before the merge.pdf";
+
+// Whether every line of the message box's text shows above its buttons.
+bool FitsItsText(QQuickWindow* box) {
+    QQuickItem* message = ItemIn(box, "dialogMessage");
+    QQuickItem* buttons = ItemIn(box, "dialogButtons");
+    return message && buttons && message->property("lineCount").toInt() > 2 &&
+           message->y() + message->property("contentHeight").toReal() <= buttons->y() &&
+           buttons->y() + buttons->height() <= box->height();
+}
+
 // Clicks the message box's button and returns the message it showed.
-QString AcknowledgeMessage() {
+QString AcknowledgeMessage(bool* fits = nullptr) {
     QQuickWindow* box = nullptr;
     if (!QTest::qWaitFor([&] { return (box = ShownMessageBox()); }, kPatience)) return {};
     const QString text = box->property("errorMessage").toString();
+    if (fits) *fits = FitsItsText(box);
     Click(ItemIn(box, "okButton"));
     QTest::qWaitFor([] { return !ShownMessageBox(); }, kPatience);
     return text;
@@ -115,7 +132,7 @@ void Use() {
     g_adding = true;
     AnswerPasswordDialogs();
     QStringList names;
-    for (const char* name : {"manual.pdf", "locked.pdf", "damaged.pdf", "gone.pdf"})
+    for (const char* name : {"manual.pdf", "locked.pdf", "damaged.pdf", kGone})
         names << '"' + QDir(g_folder).filePath(name) + '"';
     QTimer::singleShot(0, [names] { AnswerFileDialog(names.join(' ')); });
     Click(ItemIn(window, "addFilesButton"));
@@ -125,19 +142,28 @@ void Use() {
     g_adding = false;
     g_outcome.listedAfterAdding = list->property("count").toInt();
 
-    QFile::remove(QDir(g_folder).filePath("gone.pdf"));
+    QFile::remove(QDir(g_folder).filePath(kGone));
     Click(ItemIn(window, "combineFilesButton"));
-    g_outcome.failedMessage = AcknowledgeMessage();
-    g_outcome.listedAfterFailure = list->property("count").toInt();
-    Click(ItemIn(window, "mergeCloseButton"));
-    if (!QTest::qWaitFor([] { return !WindowNamed("mergeWindow"); }, kPatience)) return;
+    g_outcome.windowClosed = QTest::qWaitFor([] { return !WindowNamed("mergeWindow"); }, kPatience);
+    g_outcome.failedMessage = AcknowledgeMessage(&g_outcome.failedMessageFits);
+
+    // The merged document opens in its thumbnails, all of them selected.
+    QQuickItem* tabs = WaitForDocumentTabs(kPatience);
+    QObject* view = nullptr;
+    const auto thumbnailsShown = [&] {
+        view = tabs ? Call(tabs, "activeContentView").value<QObject*>() : nullptr;
+        return view && view->property("previewState").toInt() == 2 && ThumbnailAt(5);
+    };
+    QTest::qWaitFor(thumbnailsShown, kPatience);
+    if (!view) return;
+    g_outcome.previewState = view->property("previewState").toInt();
+    if (auto* thumbnails = view->property("thumbnailList").value<QObject*>())
+        g_outcome.selectedThumbnails = thumbnails->property("selectedItems").toList();
 
     // The merged document has no file yet: Save asks where to write it.
-    QQuickItem* pages = nullptr;
-    if (!QTest::qWaitFor([&] { return (pages = FindPagesList()); }, kPatience)) return;
     const QString saved = QDir(g_folder).filePath("merged.pdf");
     QTimer::singleShot(0, [saved] { AnswerFileDialog(saved); });
-    Key(pages, Qt::Key_S, Qt::ControlModifier);
+    Key(ThumbnailAt(0), Qt::Key_S, Qt::ControlModifier);
     g_outcome.saved = QTest::qWaitFor([&] { return QFileInfo(saved).size() > 0; }, kPatience);
 }
 
@@ -158,7 +184,7 @@ TEST(MergeWindowEndToEnd, FilesAreCheckedWhenAddedAndMergedWithTheirLinksAndBook
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("%PDF-1.4\nnot a document");
     damaged.close();
-    ASSERT_TRUE(QFile::copy(manual, home.filePath("gone.pdf")));
+    ASSERT_TRUE(QFile::copy(manual, home.filePath(kGone)));
 
     EXPECT_EQ(RunProgram(home, {}, StartUser), 0);
 
@@ -166,9 +192,12 @@ TEST(MergeWindowEndToEnd, FilesAreCheckedWhenAddedAndMergedWithTheirLinksAndBook
         << g_outcome.refusedMessage.toStdString();
     EXPECT_EQ(g_outcome.passwordQuestions, 1);
     EXPECT_EQ(g_outcome.listedAfterAdding, 3);
+    EXPECT_TRUE(g_outcome.windowClosed) << "the merge is done, with a file left out";
     EXPECT_EQ(g_outcome.failedMessage,
-              "These files could not be merged:\ngone.pdf: The file does not exist.");
-    EXPECT_EQ(g_outcome.listedAfterFailure, 3) << "the list survives the failure";
+              QString("These files could not be merged:\n") + kGone + ": The file does not exist.");
+    EXPECT_TRUE(g_outcome.failedMessageFits);
+    EXPECT_EQ(g_outcome.previewState, 2) << "full-screen thumbnails";
+    EXPECT_EQ(g_outcome.selectedThumbnails, QVariantList({0, 1, 2, 3, 4, 5}));
     ASSERT_TRUE(g_outcome.saved);
 
     const QString merged = home.filePath("merged.pdf");

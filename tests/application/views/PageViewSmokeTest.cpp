@@ -9,7 +9,11 @@ namespace {
 
 constexpr int kPages = 60;
 
-// Runs the built program on a document under the offscreen platform and returns its log.
+const QString kPageItemMade = "PageItem::PageItem(QQuickItem*)";
+const QString kThumbnailMade = "PageListItem::PageListItem(QQuickItem*)";
+
+// Runs the built program on a document under the offscreen platform until its log shows a page
+// and a thumbnail made, then ends it as a logout does, and returns its log.
 QString RunOnDocument(const QTemporaryDir& home, const QString& pdf) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -20,9 +24,15 @@ QString RunOnDocument(const QTemporaryDir& home, const QString& pdf) {
     env.insert("QT_QUICK_BACKEND", "software");
     env.insert("QT_FONT_DPI", "96");
     env.insert("GLOG_logtostderr", "1");
-    env.insert("FOLVEX_QUIT_AFTER_START_MS", "3000");
     process.setProcessEnvironment(env);
+    process.setReadChannel(QProcess::StandardError);
     process.start(FOLVEX_EXECUTABLE, {pdf});
+    QString log;
+    while (process.waitForReadyRead(90000)) {
+        log += QString::fromUtf8(process.readAllStandardError());
+        if (log.contains(kPageItemMade) && log.contains(kThumbnailMade)) break;
+    }
+    process.terminate();
     if (!process.waitForFinished(90000)) {
         process.kill();
         process.waitForFinished();
@@ -30,7 +40,7 @@ QString RunOnDocument(const QTemporaryDir& home, const QString& pdf) {
     }
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    return QString::fromUtf8(process.readAllStandardError());
+    return log + QString::fromUtf8(process.readAllStandardError());
 }
 
 TEST(PageViewSmoke, ALongDocumentShowsOnlyThePagesInViewWithoutQmlErrors) {
@@ -52,8 +62,8 @@ TEST(PageViewSmoke, ALongDocumentShowsOnlyThePagesInViewWithoutQmlErrors) {
           "HidePreviewButton", "FspSideBar", "FspSideBarElement"})
         EXPECT_FALSE(log.contains(QString("qrc:/components/elements/%1.qml:").arg(file)))
             << log.toStdString();
-    const int pageItems = log.count("PageItem::PageItem(QQuickItem*)");
-    const int thumbnails = log.count("PageListItem::PageListItem(QQuickItem*)");
+    const int pageItems = log.count(kPageItemMade);
+    const int thumbnails = log.count(kThumbnailMade);
     EXPECT_GT(pageItems, 0) << log.toStdString();
     EXPECT_GT(thumbnails, 0);
     // Only delegates near the viewport exist, so only their pages are rendered and held.

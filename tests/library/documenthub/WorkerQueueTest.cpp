@@ -121,7 +121,10 @@ TEST_F(WorkerQueueTest, DrawingsGiveWayToWaitedRequestsAndGoWithTheirDocument) {
     std::atomic<int> runs{0};
     std::promise<void> started;
     std::promise<bool> redrawnAfterInfo;
-    std::shared_future<IPDFProvider::PageInfo> info;
+    // The worker reads the page information's future only once the test has handed it over.
+    std::promise<std::shared_future<IPDFProvider::PageInfo>> infoAsked;
+    const std::shared_future<std::shared_future<IPDFProvider::PageInfo>> info =
+        infoAsked.get_future().share();
     std::shared_future<void> taskQueuedLater;
     m_hub->DrawWithDocument(id, [&](DocumentPtr& document, IPageRenderer& renderer) {
         EXPECT_TRUE(document);
@@ -131,7 +134,7 @@ TEST_F(WorkerQueueTest, DrawingsGiveWayToWaitedRequestsAndGoWithTheirDocument) {
             while (!renderer.WasAborted()) std::this_thread::yield();
             return false;
         }
-        redrawnAfterInfo.set_value(IsReady(info));
+        redrawnAfterInfo.set_value(IsReady(info.get()));
         return true;
     });
     std::atomic<bool> droppedRan{false};
@@ -146,7 +149,7 @@ TEST_F(WorkerQueueTest, DrawingsGiveWayToWaitedRequestsAndGoWithTheirDocument) {
     m_gate.Release();
 
     started.get_future().wait();
-    info = m_hub->GetPageInfo(id, 0).share();
+    infoAsked.set_value(m_hub->GetPageInfo(id, 0).share());
     EXPECT_TRUE(Get(redrawnAfterInfo.get_future()));
     EXPECT_EQ(runs, 2);
     Get(closed);

@@ -24,6 +24,10 @@ Window {
     readonly property bool hasCancel: visibleButtons.indexOf("Cancel") >= 0
     // Wide enough for the buttons with a margin on both sides; long labels widen both.
     readonly property int dialogWidth: Math.max(hasNo || hasCancel ? 460 : 400, buttons.width + 48)
+    // Tall enough for every line of the texts above the buttons.
+    readonly property int textBottom: description.visible ? description.y + description.height
+                                                          : message.y + message.height
+    readonly property int dialogHeight: Math.max(112, Math.ceil(textBottom) + 12 + buttons.height + 12)
 
     // Return takes the filled Ok button, Escape the Cancel button; without that button the box
     // closes as its frame's close button does, running no handler.
@@ -61,11 +65,11 @@ Window {
     modality: Qt.ApplicationModal
     visible: true
     width: dialogWidth
-    height: 112
+    height: dialogHeight
     minimumWidth: dialogWidth
     maximumWidth: dialogWidth
-    minimumHeight: 112
-    maximumHeight: 112
+    minimumHeight: dialogHeight
+    maximumHeight: dialogHeight
     color: "#f8f8f8"
     onClosing: dialog.destroy()
 
@@ -86,6 +90,7 @@ Window {
 
     Text {
         id: message
+        objectName: "dialogMessage"
         y: 21
         x: 50
         width: dialog.width - 100
@@ -97,6 +102,7 @@ Window {
     }
 
     Text {
+        id: description
         anchors.top: message.bottom
         anchors.topMargin: 4
         x: 50

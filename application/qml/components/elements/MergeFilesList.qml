@@ -117,7 +117,8 @@ Item {
         return result
     }
     // Hands the list to the registry; merged tells the files it could not merge, each as
-    // { url, reason }. The list stays when one failed, so that the user can mend it.
+    // { url, reason }. A copy of the current document is the registry's to delete only when
+    // every file was merged.
     function mergeFiles() {
         if (merging)
             return

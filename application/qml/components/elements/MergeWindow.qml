@@ -38,15 +38,17 @@ Window {
         return DocumentsBarHelper.showAddMergeFileDialog(mergeWindow)
     }
     function combine() { mergeList.mergeFiles() }
+    // The merge is done once it answers: the window goes, and the files left out are told over
+    // the main window, where the merged document is.
     function showMergeOutcome(failures) {
-        if (failures.length === 0) {
-            close()
+        close()
+        if (failures.length === 0)
             return
-        }
         var lines = failures.map(function(failure) {
             return fileUtils.getFileName(failure.url) + ": " + failure.reason
         })
-        Dialogs.message(mergeWindow, {
+        Dialogs.message(hostWindow, {
+            objectName: "mergeFailuresDialog",
             iconVisible: false,
             visibleButtons: "Ok",
             errorMessage: qsTr("These files could not be merged:") + localizationController.localeChanged

@@ -15,7 +15,9 @@ Item {
         input.text = currentPage > 0 ? String(currentPage) : ""
     }
 
-    width: 80
+    // The field holds every digit of the page count, the label follows 4 pixels after it, and
+    // the next control comes after both.
+    width: Math.max(80, label.x + label.implicitWidth)
     height: 19
 
     onCurrentPageChanged: showCurrentPage()
@@ -23,7 +25,7 @@ Item {
 
     Rectangle {
         id: box
-        width: 30
+        width: Math.max(30, Math.ceil(widestNumber.advanceWidth) + 4)
         height: parent.height
         color: hoverArea.containsMouse || input.activeFocus ? "#171C26" : "transparent"
         radius: 2
@@ -76,8 +78,16 @@ Item {
         }
     }
 
+    TextMetrics {
+        id: widestNumber
+        font: input.font
+        text: String(navigator.pagesCount).replace(/[0-9]/g, "0")
+    }
+
     Text {
-        x: 34
+        id: label
+        objectName: "pagesCountLabel"
+        x: box.width + 4
         anchors.verticalCenter: parent.verticalCenter
         text: " / " + navigator.pagesCount
         font.pixelSize: 12

@@ -44,8 +44,9 @@ FocusScope {
     signal highlightEditButton()
     // The view or its current page got a size: a fit asked for before can now be computed.
     signal measured()
-    // The current page turned, so its width and height changed places: a fit follows it.
-    signal currentPageRotated()
+    // The current page turned, or pages were deleted or added: the page a fit follows may have
+    // another size now. Told once the view has laid out the change.
+    signal pageSizesChanged()
 
     // Calls a page-model function that may not exist on every model build; undefined when absent.
     function modelCall(name) {
@@ -58,6 +59,10 @@ FocusScope {
     // Told after the model's change has been handled: a fit made in answer changes the zoom
     // and so the model again, which must not happen inside the change that told the size.
     function emitMeasured() { measured() }
+    function emitPageSizesChanged() {
+        pagesList.forceLayout()
+        pageSizesChanged()
+    }
 
     function gotoPage(index) {
         if (pagesList.count === 0)
@@ -523,8 +528,10 @@ FocusScope {
         }
         function onPagesRotated(pages) {
             if (pages.indexOf(pagesView.currentIndex) >= 0)
-                pagesView.currentPageRotated()
+                Qt.callLater(pagesView.emitPageSizesChanged)
         }
+        function onRowsInserted() { Qt.callLater(pagesView.emitPageSizesChanged) }
+        function onRowsRemoved() { Qt.callLater(pagesView.emitPageSizesChanged) }
     }
 
     Connections {

@@ -54,6 +54,9 @@ FocusScope {
                                                     previewList.contentHeight - previewList.height))
     }
     function selectAllPages() { MultiselectHelper.selectAll(previewArea) }
+    function selectPages(fromIndex, count) {
+        MultiselectHelper.updateSelection(previewArea, fromIndex, count)
+    }
     function lastSelected() { return selectedItems.length > 0 ? selectedItems[selectedItems.length - 1] : currentIndex }
 
     // The grid index dragged things would land before, from a point in the grid's content.
@@ -194,7 +197,7 @@ FocusScope {
         ignoreUnknownSignals: true
         function onSelectChanged(fromIndex, pagesCount) {
             if (contentView.isActive)
-                MultiselectHelper.updateSelection(previewArea, fromIndex, pagesCount)
+                previewArea.selectPages(fromIndex, pagesCount)
         }
     }
 

@@ -134,8 +134,7 @@ Item {
             else if (zoomItem.pendingFit === "height")
                 zoomItem.fitHeight()
         }
-        // Once the turn has gone round: the refit changes the sizes of every page.
-        function onCurrentPageRotated() { Qt.callLater(zoomItem.refit) }
+        function onPageSizesChanged() { zoomItem.refit() }
         function onRequestZoomIn() { zoomItem.stepZoom(true) }
         function onRequestZoomOut() { zoomItem.stepZoom(false) }
     }

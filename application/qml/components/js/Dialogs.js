@@ -34,7 +34,9 @@ function centreOver(dialog, parent) {
 
 // Without a window manager nobody gives the focus back when a dialog window or a file dialog
 // goes away; keys and window shortcuts (Save, Print) then stay dead. So the window that asked
-// takes it back, unless another dialog has come up meanwhile.
+// takes it back, unless another dialog has come up meanwhile. It asks once the dialog is gone:
+// told of the change, the dialog is still on screen and, when modal, still blocks the window,
+// which then hands an activation on to the dialog instead of taking it, and keys are lost.
 function returnFocusOnHide(dialog, parent) {
     if (!dialog.visibilityChanged || !parent || !parent.requestActivate)
         return
@@ -43,9 +45,15 @@ function returnFocusOnHide(dialog, parent) {
         if (dialog.visible)
             return
         shown = shown.filter(function(other) { return other && other !== dialog && other.visible })
-        if (shown.length === 0 && parent.visible)
-            parent.requestActivate()
+        if (shown.length === 0)
+            Qt.callLater(activateIfNoDialog, parent)
     })
+}
+
+function activateIfNoDialog(window) {
+    shown = shown.filter(function(other) { return other && other.visible })
+    if (shown.length === 0 && window && window.visible)
+        window.requestActivate()
 }
 
 // A message box of ErrorDialog.qml; properties as that file declares them.

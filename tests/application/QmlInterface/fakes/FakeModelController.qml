@@ -56,6 +56,7 @@ FakeRegistryOperations {
     signal createNewFileError()
     signal slideShowClosed()
     signal switchToFSP()
+    signal selectChanged(int fromIndex, int pagesCount)
     signal fitToWidth()
     signal imageDialogRequestedForSigning()
 
