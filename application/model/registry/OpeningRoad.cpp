@@ -13,8 +13,8 @@
 #include "ScreenMetrics.h"
 #include "SettingsController.h"
 #include "documenthub/IPDFProvider.h"
-#include "model/FutureThen.h"
 #include "jobthreads/GuiRelay.h"
+#include "model/FutureThen.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -225,6 +225,7 @@ PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& pat
                                               m_engine, m_settings->GetDocumentStateSettings(),
                                               m_fileOpenedStats, this);
     PagesModel* model = owned.get();
+    model->HoldImagesUntilZoomChosen();  // its tab's view tells the zoom
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     m_documents.emplace(path, std::move(owned));
     m_imageSources.erase(path);
