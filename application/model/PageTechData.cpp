@@ -207,14 +207,19 @@ void PagesModel::PageTechData::SetShown(bool shown) {
 }
 
 void PagesModel::PageTechData::requestRender(View view, int index) {
-    if (!m_shown || IsRenumbering()) return;
+    if (IsRenumbering()) return;
     if (index < 0 || static_cast<std::size_t>(index) >= m_pagesInfo.size()) return;
     const Size& size = m_pagesInfo[static_cast<std::size_t>(index)].size;
     if (size.width != 0 && size.height != 0) {
         pending(view).erase(static_cast<std::uint32_t>(index));
-        requestImage(view, index);
+        // Not drawn while hidden or held, but laid out at its size all the same.
+        if (m_shown)
+            requestImage(view, index);
+        else
+            sizeHandle(view, index);
         return;
     }
+    if (!m_shown) return;
     // Asked already: the answer serves every paint that asks meanwhile.
     if (!pending(view).insert(static_cast<std::uint32_t>(index)).second) return;
     m_provider->GetPageInfoAsync(m_documentId, static_cast<std::uint32_t>(index),
@@ -243,23 +248,28 @@ void PagesModel::PageTechData::requestRegion(int index, const QSize& pageSize,
         });
 }
 
-// Stores the view size of the page or thumbnail and asks for its image at device pixels.
-void PagesModel::PageTechData::requestImage(View view, int index) {
+QSize PagesModel::PageTechData::sizeHandle(View view, int index) {
     const auto position = static_cast<std::size_t>(index);
     const Size& size = m_pagesInfo[position].size;
-    QSize logical;
-    // Only a made handle asks; one let go meanwhile wants nothing.
+    // Only a made handle is sized; one let go meanwhile wants nothing.
     if (view == View::Page) {
         Page* page = m_pages.Find(position);
-        if (!page) return;
-        logical = PageViewSize(size, *m_scaleData);
+        if (!page) return {};
+        const QSize logical = PageViewSize(size, *m_scaleData);
         page->SetPageSize(logical);
-    } else {
-        UI::Preview* preview = m_previews.Find(position);
-        if (!preview) return;
-        logical = ThumbnailBox(size, m_biggerSide, m_smallerSide);
-        preview->SetSize(logical);
+        return logical;
     }
+    UI::Preview* preview = m_previews.Find(position);
+    if (!preview) return {};
+    const QSize logical = ThumbnailBox(size, m_biggerSide, m_smallerSide);
+    preview->SetSize(logical);
+    return logical;
+}
+
+// Stores the view size of the page or thumbnail and asks for its image at device pixels.
+void PagesModel::PageTechData::requestImage(View view, int index) {
+    const QSize logical = sizeHandle(view, index);
+    if (logical.isEmpty()) return;
     const QSize image = RequestedImageSize(logical, m_scaleData->screenScale);
     if (image.isEmpty()) {
         VLOG(10) << "No image requested for page " << index << ": empty size";

@@ -104,6 +104,8 @@ private:
 
     void requestRender(View view, int index);
     void release(View view, int index);
+    // Gives a made handle its view size; empty when the handle is not made.
+    QSize sizeHandle(View view, int index);
     void requestImage(View view, int index);
     void requestRegion(int index, const QSize& pageSize, const QRect& region);
     void applyPageInfo(std::uint64_t generation, std::uint32_t index, const PageInfo& info);

@@ -100,6 +100,11 @@ public:
     // A document in a hidden tab holds no page or thumbnail images: they are let go when it is
     // hidden and asked for again, for what its views show, when it is shown. New models are shown.
     void SetShown(bool shown);
+    // A document opening in a new tab draws nothing until its view has chosen the zoom its pages
+    // are first shown at (a fit waits for the page sizes): a page drawn at the zoom before would
+    // be drawn twice. The view's call then asks for the pages before the thumbnails.
+    void HoldImagesUntilZoomChosen();
+    Q_INVOKABLE void zoomChosen();
 
     void SaveDocState();
     void RestoreDocState();
@@ -336,6 +341,8 @@ private:
     const std::int64_t m_documentId;
     std::shared_ptr<IPDFProvider> m_provider;
     bool m_hasChanges = false;
+    bool m_shown = true;
+    bool m_imagesHeld = false;
     // Form changes the engine made, counted on the worker, and how many of them the file held
     // when last written: a change's mark reaches this thread after the write that held it.
     std::shared_ptr<std::atomic<std::uint64_t>> m_formChanges =

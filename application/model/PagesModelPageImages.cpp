@@ -21,7 +21,19 @@ void logWriteFailure(const QString& file, const QString& error) {
 }  // namespace
 
 void PagesModel::SetShown(bool shown) {
-    m_pageData->SetShown(shown);
+    m_shown = shown;
+    m_pageData->SetShown(m_shown && !m_imagesHeld);
+}
+
+void PagesModel::HoldImagesUntilZoomChosen() {
+    m_imagesHeld = true;
+    m_pageData->SetShown(false);
+}
+
+void PagesModel::zoomChosen() {
+    if (!m_imagesHeld) return;
+    m_imagesHeld = false;
+    m_pageData->SetShown(m_shown);
 }
 
 // The pages of one image export still to write, in order.

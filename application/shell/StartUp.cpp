@@ -97,17 +97,21 @@ int RunApplication(int& argc, char** argv) {
         [&controller](const QString& path) { controller.OpenFileFromContextMenu(path); });
     QML::InitQmlResources();
     installEnglishTexts(app);
-    engine.load(QUrl(QStringLiteral("qrc:/components/main.qml")));
 
     Util::StyledPalette palette;
     if (!app.IsStarted()) app.Start();
     if (app.IsFirstLaunch()) controller.HandleFirstStart();
 
+    // Handed over before the window is made: the engine reads the file while the interface
+    // loads, and the window, seeing the opening under way, makes no start page.
     const QString file = CommandLineFile(QCoreApplication::arguments());
     if (!file.isEmpty()) {
         QFileOpenEvent event(file);
         QCoreApplication::sendEvent(&app, &event);
     }
+    engine.load(QUrl(QStringLiteral("qrc:/components/main.qml")));
+    // The window that the handed-over file brings forward exists only now.
+    if (!file.isEmpty()) emit controller.showApplicationWindow();
     const int exitCode = app.exec();
     // Files open-events are only delivered while the composition root exists.
     app.SetOpenFileCallback({});

@@ -9,4 +9,9 @@ namespace Folvex::Bench {
 // exist. False when the file cannot be written.
 bool WriteManualLikePdf(const QString& path, int pages);
 
+// Writes a document set like a real typeset manual: dense body text in three embedded fonts,
+// numbered differently by `seed` so that no two manuals are alike, and a photo-like picture on
+// one page in ten. Needs a QGuiApplication as above; false when the file cannot be written.
+bool WriteTypesetManualPdf(const QString& path, int pages, int seed);
+
 }  // namespace Folvex::Bench

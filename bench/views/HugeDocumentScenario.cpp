@@ -16,7 +16,7 @@ namespace {
 using namespace ProgramUnderTest;
 
 constexpr int kPages = 100000;
-constexpr double kFirstPageTargetMs = 1000;
+constexpr double kFirstPageTargetMs = 300;
 constexpr double kResidentTargetMB = 300;
 
 struct Measures {
@@ -35,11 +35,11 @@ public:
                     [this] {
                         m_clock.start();
                         OpenAsTheDialogDoes({g_file});
+                        WatchFirstPage(&m_clock, &g_measures.firstPageMs, this);
                         return true;
                     },
-                    [this] {
-                        if (!CurrentPageDrawn()) return false;
-                        g_measures.firstPageMs = m_clock.elapsed();
+                    [] {
+                        if (g_measures.firstPageMs < 0) return false;
                         g_measures.atFirstPageMB = ResidentMB();
                         return true;
                     },

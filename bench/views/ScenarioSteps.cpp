@@ -1,10 +1,9 @@
 #include "ScenarioSteps.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlContext>
+#include <QTimer>
 #include <QUrl>
-#include <memory>
 
 #include "ProgramUnderTest.h"
 #include "model/Page.h"
@@ -46,16 +45,18 @@ bool CurrentPageDrawn() {
     return item && item->property("page").value<Kestrix::PDF::Page>().IsImageValid();
 }
 
-double ResidentMB() {
-    return ResidentKiB("VmRSS:") / 1024.0;
+void WatchFirstPage(const QElapsedTimer* clock, double* ms, QObject* owner) {
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, ms] {
+        if (!CurrentPageDrawn()) return;
+        *ms = static_cast<double>(clock->nsecsElapsed()) / 1e6;
+        poll->stop();
+    });
+    poll->start(2);
 }
 
-std::function<bool()> Pause(int ms) {
-    auto clock = std::make_shared<QElapsedTimer>();
-    return [clock, ms] {
-        if (!clock->isValid()) clock->start();
-        return clock->elapsed() >= ms;
-    };
+double ResidentMB() {
+    return ResidentKiB("VmRSS:") / 1024.0;
 }
 
 void WithGuiApplication(const std::function<void()>& work) {

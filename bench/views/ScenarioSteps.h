@@ -2,6 +2,7 @@
 // does, and reading the program's resident memory.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QStringList>
 #include <functional>
@@ -19,8 +20,9 @@ void OpenAsTheDialogDoes(const QStringList& paths);
 // The current tab shows its current page drawn.
 bool CurrentPageDrawn();
 double ResidentMB();
-// A step done once `ms` have passed since it was first polled.
-std::function<bool()> Pause(int ms);
+// Checks every few milliseconds, from now on, whether the current page is drawn, and then keeps
+// in `ms` the time `clock` shows; the checks stop with `owner`.
+void WatchFirstPage(const QElapsedTimer* clock, double* ms, QObject* owner);
 // Runs `work` with an application object of its own, before the program makes one (text needs it).
 void WithGuiApplication(const std::function<void()>& work);
 

@@ -4,8 +4,10 @@
 
 namespace Folvex::Bench {
 
-// Twenty copies of a 100-page manual opened one by one as the Open dialog opens them, each tab
-// shown as it opens and once more afterwards, then 19 of them closed.
+// A typeset manual of 1,200 pages named on the command line: time from start to its first page.
+int RunStartScenario();
+// Twenty typeset manuals of 15 to 1,158 pages opened one by one as the Open dialog opens them,
+// each tab shown as it opens and once more afterwards, then 19 of them closed.
 int RunTabsScenario();
 // A 100,000-page document opened: time to its first page and resident memory.
 int RunHugeDocumentScenario();

@@ -1,6 +1,5 @@
-// Twenty documents through the window as a user opens, shows and closes them, with resident
+// Twenty manuals through the window as a user opens, shows and closes them, with resident
 // memory read after each stage has settled.
-#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -18,7 +17,9 @@ namespace {
 using namespace ProgramUnderTest;
 
 constexpr int kDocuments = 20;
-constexpr int kManualPages = 100;
+// The page counts of twenty real manuals (15 to 1,158 pages), each typeset like one.
+constexpr int kManualPages[kDocuments] = {15,  24,  32,  40,  48,  60,  72,  90,  110, 130,
+                                          160, 190, 230, 280, 340, 420, 520, 650, 850, 1158};
 // Thumbnails and pages of the shown tab drawn, deferred deletions run.
 constexpr int kSettleMs = 2500;
 
@@ -86,16 +87,16 @@ private:
 
 int RunTabsScenario() {
     QTemporaryDir home;
-    const QString manual = home.filePath("manual.pdf");
-    bool written = false;
-    WithGuiApplication([&] { written = WriteManualLikePdf(manual, kManualPages); });
+    bool written = true;
+    WithGuiApplication([&] {
+        for (int i = 0; i < kDocuments && written; ++i) {
+            g_files << home.filePath(QString("manual-%1.pdf").arg(i + 1));
+            written = WriteTypesetManualPdf(g_files.back(), kManualPages[i], i + 1);
+        }
+    });
     if (!written) {
-        ReportFailure("cannot write the manual");
+        ReportFailure("cannot write the manuals");
         return 0;
-    }
-    for (int i = 0; i < kDocuments; ++i) {
-        g_files << home.filePath(QString("manual-%1.pdf").arg(i + 1));
-        QFile::copy(manual, g_files.back());
     }
     RunProgram(home, {}, StartDriverOf<Driver>);
     if (g_measures.gaveUp) {

@@ -12,6 +12,11 @@ namespace {
 
 using namespace Folvex::Bench;
 
+void BM_Start(benchmark::State& state) {
+    RunScenario(state, "start");
+}
+BENCHMARK(BM_Start)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_Tabs(benchmark::State& state) {
     RunScenario(state, "tabs");
 }
@@ -32,6 +37,7 @@ BENCHMARK(BM_HeavyPages)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (const char* scenario = ScenarioArgument(argc, argv)) {
         const std::map<std::string, std::function<int()>> scenarios{
+            {"start", RunStartScenario},
             {"tabs", RunTabsScenario},
             {"huge", RunHugeDocumentScenario},
             {"heavy", RunHeavyPageScenario}};

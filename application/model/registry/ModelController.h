@@ -89,6 +89,8 @@ public:
     // Openings asked for are on their way: the engine opens files without the GUI thread
     // waiting, one after the other in the order asked.
     bool IsOpening() const { return !m_openings.empty() || m_openingAtEngine; }
+    // The window starts on the document a start-up opening brings instead of a start page.
+    Q_INVOKABLE bool isOpening() const { return IsOpening(); }
     // New and merged documents, checks of files to merge, and copies and pastes of pages asked
     // for are on their way: each waits for the engine without the GUI thread
     // waiting, one after the other in the order asked.

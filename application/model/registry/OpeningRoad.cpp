@@ -233,6 +233,7 @@ PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& pat
                                               m_engine, m_settings->GetDocumentStateSettings(),
                                               m_fileOpenedStats, this);
     PagesModel* model = owned.get();
+    model->HoldImagesUntilZoomChosen();  // its tab's view tells the zoom
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     m_documents.emplace(path, std::move(owned));
     m_imageSources.erase(path);

@@ -209,6 +209,9 @@ TabView {
         }
     }
     function onAllDocumentsOpened() {
+        // The start-up opening brought no tab (a broken file, a password asked for).
+        if (count === 0)
+            loadStartPage()
         if (firstEnableEditTab !== -1) {
             for (var i = firstEnableEditTab; i < count; ++i) {
                 var model = getModel(i)
@@ -395,7 +398,9 @@ TabView {
         isOnlyOneFileChanged = JsUtils.polymorph(
             function() { return changedCount(allDocumentTitles()) <= 1 },
             function(titles) { return changedCount(titles) <= 1 })
-        loadStartPage()
+        // A file named at start-up is on its way: its tab comes without a start page first.
+        if (!modelController.isOpening())
+            loadStartPage()
     }
 
     Component {

@@ -26,6 +26,9 @@ TestCase {
         customizationManager.disabled = []
         dialogs = []
         Dialogs.observers = [function(d) { test.dialogs.push(d) }]
+        makeWindow()
+    }
+    function makeWindow() {
         var component = Qt.createComponent("qrc:/components/main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = component.createObject(null)
@@ -62,6 +65,27 @@ TestCase {
         verify(tabs.isCloseButtonHidden)
         compare(applicationController.callsNamed("setQmlWindow").length, 1)
         compare(modelController.callsNamed("setPreviewRenderSides"), ["setPreviewRenderSides(162,116)"])
+    }
+
+    // A file named at start-up is opening as the window is made: its tab comes first, with no
+    // start page before it; an opening that brings no tab leaves the start page after all.
+    function test_startUpOpeningMakesNoStartPage_data() {
+        return [
+            { tag: "opened", opened: true, expected: [doc("a")] },
+            { tag: "not opened", opened: false, expected: ["start"] },
+        ]
+    }
+    function test_startUpOpeningMakesNoStartPage(data) {
+        window.destroy()
+        modelController.opening = true
+        makeWindow()
+        compare(titles(), [])
+        modelController.opening = false
+        if (data.opened)
+            modelController.open(doc("a"))
+        modelController.allDocumentsOpened()
+        compare(titles(), data.expected)
+        compare(tabs.currentIndex, 0)
     }
 
     function test_openedDocumentTakesOverTheStartPage() {

@@ -47,6 +47,7 @@ TestCase {
         property int nextImageId: -1
         function searchText(page, text) { modelController.record("searchText", arguments) }
         function applyChangesToPdf() { modelController.record("applyChangesToPdf", arguments) }
+        function zoomChosen() { modelController.record("zoomChosen", arguments) }
         function addImage(page, url, x, y) {
             modelController.record("addImage", arguments)
             return nextImageId
@@ -69,7 +70,9 @@ TestCase {
         height: 800 * 0.75
         property int currentIndex: 2
         property Item selectedPageObject: null
-        readonly property var page: ({ imageOriginalWidth: 400, imageOriginalHeight: 800 })
+        readonly property var measuredPage: ({ imageOriginalWidth: 400, imageOriginalHeight: 800 })
+        property var page: measuredPage
+        signal measured()
         signal requestZoomIn()
         signal requestZoomOut()
         signal highlightEditButton()
@@ -286,6 +289,30 @@ TestCase {
         // The zoom goes with this view's document, whichever tab is current.
         compare(toolbarHandler.calls,
                 ["onContentZoomChanged(" + data.zoom + ",\"" + rootLayout.thisFilePath + "\")"])
+        zoom.destroy()
+    }
+
+    // A new document draws nothing until the zoom of its first pages is known: a fit that waits
+    // for the page sizes holds them until the page is measured; the thumbnail grid fits nothing.
+    function test_zoomIsChosenOnceAWaitingFitHasThePageSizes_data() {
+        return [
+            { tag: "pages shown", state: CommonConstants.previewStates.Original, early: false },
+            { tag: "thumbnail grid", state: CommonConstants.previewStates.FSP, early: true },
+        ]
+    }
+    function test_zoomIsChosenOnceAWaitingFitHasThePageSizes(data) {
+        var zoom = create("ZoomItem.qml")
+        contentView.previewState = data.state
+        fakePagesView.page = { imageOriginalWidth: 0, imageOriginalHeight: 0 }
+        modelController.reset()
+        contentView.fitToWidth()
+        rootLayout.contentViewOpened()
+        compare(modelController.callsNamed("zoomChosen").length > 0, data.early)
+        fakePagesView.page = fakePagesView.measuredPage
+        fakePagesView.measured()
+        compare(zoom.zoomValue, 150)
+        verify(modelController.callsNamed("zoomChosen").length > 0)
+        contentView.previewState = CommonConstants.previewStates.Original
         zoom.destroy()
     }
 

@@ -76,11 +76,13 @@ TEST_F(RegistryTest, AHugePageGivesAPreviewOfCappedSize) {
 
 namespace {
 // The thumbnail box of the first page once its size has arrived from the engine, shown as its
-// tab shows it (documents in hidden tabs render nothing).
+// tab shows it (documents in hidden tabs, and those whose view has not chosen its zoom yet,
+// render nothing).
 QSize ThumbnailOfFirstPage(Kestrix::PDF::ModelController& registry, const QUrl& url) {
     registry.switchTab(url);
     auto* model = qobject_cast<Kestrix::PDF::PagesModel*>(registry.getModel(url).value<QObject*>());
     if (!model) return {};
+    model->zoomChosen();
     auto preview = model->data(model->index(0), Kestrix::PDF::PagesModel::PreviewDataRole)
                        .value<Kestrix::PDF::UI::Preview>();
     QSignalSpy sized(&preview, &Kestrix::PDF::UI::Preview::SizeChanged);

@@ -1,6 +1,7 @@
 #include "ProgramUnderTest.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QUrl>
+#include <memory>
 
 #include "StartUp.h"
 #include "Tools.h"
@@ -143,6 +145,14 @@ StepDriver::StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, i
         *gaveUp = true;
         QCoreApplication::quit();
     });
+}
+
+std::function<bool()> Pause(int ms) {
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [clock, ms] {
+        if (!clock->isValid()) clock->start();
+        return clock->elapsed() >= ms;
+    };
 }
 
 void StepDriver::poll() {

@@ -70,6 +70,9 @@ private:
     std::size_t m_next = 0;
 };
 
+// A step done once `ms` have passed since it was first polled.
+std::function<bool()> Pause(int ms);
+
 // Hands RunProgram a driver of this type, made once the application object exists.
 template <class Driver>
 void StartDriverOf() {

@@ -39,6 +39,15 @@ Item {
     function fitOrWait(fit, value) {
         pendingFit = value < ZoomRules.minValue ? fit : ""
         applyZoom(value)
+        tellZoomChosen()
+    }
+    // The document draws its first pages only once their zoom is known: sent, and no fit
+    // waiting for the page sizes (the thumbnail grid shows no pages to fit).
+    function tellZoomChosen() {
+        var model = rootLayout.thisModel
+        if (model && (pendingFit === ""
+                      || contentView.previewState === CommonConstants.previewStates.FSP))
+            model.zoomChosen()
     }
     // Asking for a fit turns its mode on, also when the zoom has the fit's value already.
     function chooseFit(button, other, mode) {
@@ -70,7 +79,10 @@ Item {
         StatisticsHelper.trackFitTo("TOOLBAR", type)
     }
     // With its own document: another tab may be current by the time this one refits.
-    function sendZoom() { toolbarHandler.onContentZoomChanged(zoomValue, rootLayout.thisFilePath) }
+    function sendZoom() {
+        toolbarHandler.onContentZoomChanged(zoomValue, rootLayout.thisFilePath)
+        tellZoomChosen()
+    }
     // A view made anew for a tab shown again takes its document's zoom back without zooming.
     property bool restoringZoom: false
     function restoreZoom(value) {
@@ -110,6 +122,7 @@ Item {
             if (contentView.isActive)
                 zoomItem.refit()
         }
+        function onPreviewStateChanged() { zoomItem.tellZoomChosen() }
         function onViewModeChanged() {
             if (contentView.previewState !== CommonConstants.previewStates.FSP
                     && fitWidthButton.checked)

@@ -11,6 +11,7 @@ FakeRegistryOperations {
     property var saveDialogAnswers: []   // answers of the save dialog, in turn; "" cancels
     property bool saveSucceeds: true
     property bool gettingStarted: false
+    property bool opening: false   // what isOpening answers
     property int revision: 0   // bumped on every change of the two tables, for bindings
     property var mergeChecks: ({})     // checkMergeFile answers by URL; accepted otherwise
     property var mergeFailures: []     // what mergeFiles answers
@@ -28,6 +29,7 @@ FakeRegistryOperations {
             function isEditPagesProtected() { return false }
             function isPrintProtected() { return false }
             function applyChangesToPdf() {}
+            function zoomChosen() {}
             function resetSearchResults() {}
             function searchText(page, text) { fake.record("searchText", arguments) }
             function goToNextSearchResult() {}
@@ -68,6 +70,7 @@ FakeRegistryOperations {
         saveDialogAnswers = []
         saveSucceeds = true
         gettingStarted = false
+        opening = false
         pageModels = {}
         mergeChecks = {}
         mergeFailures = []
@@ -99,6 +102,7 @@ FakeRegistryOperations {
     }
     function isFileChanged(url) { return !!changed[url] }
     function isGettingStarted() { return gettingStarted }
+    function isOpening() { return opening }
     function switchTab(url) { current = url; record("switchTab", arguments) }
     function closeModel(url) {
         delete changed[url]
