@@ -203,7 +203,8 @@ public:
     // The saves clear hasChanges only on success; a failure emits fileSaveError, or
     // fileChangedOnDiskError when another program changed the file since it was read (with
     // `savingOver` false when a copy was refused because the document's own bytes changed),
-    // or signaturesWouldBreak when the document is signed and the save would invalidate that.
+    // or signaturesWouldBreak when the document is signed and the save would invalidate that,
+    // or diskFullError when the disk (or the user's quota) had no room for the file.
     bool SaveDocument();
     bool SaveDocumentAs(const QString& path);
     // The user agreed: from now on saves may invalidate the document's digital signatures.
@@ -219,6 +220,7 @@ signals:
     void fileSaveError();
     void fileChangedOnDiskError(bool savingOver);
     void signaturesWouldBreak();
+    void diskFullError();
     void fileExistsError(QString filePath, QUrl url, int idx);
     // The listed pages turned; their new sizes are in the model already.
     void pagesRotated(const QVariantList& pages);

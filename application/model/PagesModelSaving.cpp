@@ -9,7 +9,7 @@ namespace Kestrix::PDF {
 
 namespace {
 
-enum class WriteOutcome { Written, Failed, FileChangedOnDisk, SignaturesWouldBreak };
+enum class WriteOutcome { Written, Failed, FileChangedOnDisk, SignaturesWouldBreak, DiskFull };
 
 // A write that throws counts as failed, like one the bridge refused.
 WriteOutcome waitForWrite(std::future<bool> result, const char* operation) {
@@ -22,6 +22,8 @@ WriteOutcome waitForWrite(std::future<bool> result, const char* operation) {
                 return WriteOutcome::FileChangedOnDisk;
             case Pdfium::ErrorCode::SignaturesWouldBreak:
                 return WriteOutcome::SignaturesWouldBreak;
+            case Pdfium::ErrorCode::DiskFull:
+                return WriteOutcome::DiskFull;
             default:
                 return WriteOutcome::Failed;
         }
@@ -47,6 +49,9 @@ bool PagesModel::finishSave(std::future<bool> result, const char* operation, boo
             return false;
         case WriteOutcome::SignaturesWouldBreak:
             emit signaturesWouldBreak();
+            return false;
+        case WriteOutcome::DiskFull:
+            emit diskFullError();
             return false;
         case WriteOutcome::Failed:
             break;
@@ -83,11 +88,14 @@ bool PagesModel::CreateTempDocument(const QString& path) {
     if (!applyChangesBeforeWrite()) return false;
     IPDFProvider::PageList all(static_cast<std::size_t>(GetPagesCount()));
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
-    const bool ok =
+    const WriteOutcome outcome =
         waitForWrite(m_provider->ExportPagesTo(m_documentId, all, ioPath(path.toStdString())),
-                     "CreateTempDocument") == WriteOutcome::Written;
-    if (!ok) emit fileSaveError();
-    return ok;
+                     "CreateTempDocument");
+    if (outcome == WriteOutcome::DiskFull)
+        emit diskFullError();
+    else if (outcome != WriteOutcome::Written)
+        emit fileSaveError();
+    return outcome == WriteOutcome::Written;
 }
 
 void PagesModel::SavePagesToDocumentRequested(const QVariantList& pages, const QUrl& url) {
@@ -97,10 +105,13 @@ void PagesModel::SavePagesToDocumentRequested(const QVariantList& pages, const Q
     IPDFProvider::PageList indexes;
     indexes.reserve(static_cast<std::size_t>(pages.size()));
     for (const QVariant& page : pages) indexes.push_back(page.toUInt());
-    const bool ok = waitForWrite(m_provider->ExportPagesTo(m_documentId, indexes,
-                                                           ioPath(url.toLocalFile().toStdString())),
-                                 "SavePagesToDocumentRequested") == WriteOutcome::Written;
-    if (!ok) emit unknownError();
+    const WriteOutcome outcome = waitForWrite(
+        m_provider->ExportPagesTo(m_documentId, indexes, ioPath(url.toLocalFile().toStdString())),
+        "SavePagesToDocumentRequested");
+    if (outcome == WriteOutcome::DiskFull)
+        emit diskFullError();
+    else if (outcome != WriteOutcome::Written)
+        emit unknownError();
 }
 
 }  // namespace Kestrix::PDF

@@ -21,6 +21,17 @@ constexpr float kDpi = 150;
 constexpr int kWidth = 612 * 150 / 72;
 constexpr int kHeight = 792 * 150 / 72;
 
+// The engine may take a private copy of the file (SourceSnapshot.h): with XDG_CACHE_HOME set to a
+// folder that does not exist it takes none on a file system that cannot clone.
+void OpenThroughHub(benchmark::State& state, const std::string& path) {
+    DocumentHub hub;
+    for (auto _ : state) {
+        const std::int64_t id = hub.OpenDocument(path, "").get().documentId;
+        benchmark::DoNotOptimize(hub.GetPageCount(id));
+        hub.CloseDoument(id).get();
+    }
+}
+
 void OpenAndRenderThroughHub(benchmark::State& state, const std::string& path) {
     DocumentHub hub;
     for (auto _ : state) {
@@ -88,6 +99,10 @@ void Register(const char* name, Args&&... args) {
 }  // namespace
 
 void RegisterBenchmarks(const BenchFiles& files) {
+    Register("OpenDocument/hub", OpenThroughHub, files.manual);
+    Register("OpenDocument/mupdf", [=](benchmark::State& state) {
+        for (auto _ : state) MuPdf::Open(files.manual);
+    });
     Register("OpenAndRenderPage1/hub", OpenAndRenderThroughHub, files.report);
     Register("OpenAndRenderPage1/mupdf", [=](benchmark::State& state) {
         for (auto _ : state) MuPdf::OpenAndRenderFirstPage(files.report, kDpi);

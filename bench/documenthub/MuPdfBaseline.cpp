@@ -1,5 +1,6 @@
 #include "MuPdfBaseline.h"
 
+#include <benchmark/benchmark.h>
 #include <mupdf/fitz.h>
 
 #include <stdexcept>
@@ -40,6 +41,12 @@ void WithDocument(const std::string& path, Work work) {
     fz_drop_document(ctx, doc);
 }
 }  // namespace
+
+void Open(const std::string& path) {
+    WithDocument(path, [](fz_context* ctx, fz_document* doc) {
+        benchmark::DoNotOptimize(fz_count_pages(ctx, doc));
+    });
+}
 
 void OpenAndRenderFirstPage(const std::string& path, float dpi) {
     WithDocument(path, [&](fz_context* ctx, fz_document* doc) { RenderPage(ctx, doc, 0, dpi); });

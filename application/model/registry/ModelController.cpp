@@ -130,6 +130,7 @@ void ModelController::ConnectRelays(PagesModel* model) {
         {SIGNAL(fileSaveError()), SLOT(onFileSaveError())},
         {SIGNAL(fileChangedOnDiskError(bool)), SLOT(onFileChangedOnDiskError(bool))},
         {SIGNAL(signaturesWouldBreak()), SLOT(onSignaturesWouldBreak())},
+        {SIGNAL(diskFullError()), SLOT(onDiskFullError())},
     };
     for (const auto& relay : relays) {
         // SIGNAL() prefixes the signature with a code digit.
@@ -163,6 +164,13 @@ void ModelController::onUnsupportedFormatError(QString filePath, QString descrip
 void ModelController::onFileSaveError() {
     emit errorDialogRequested(
         tr("Can't save changes to this file.\nTry to save to another\nfile or folder."));
+}
+
+// Nothing was replaced and the changes stay in the window, so another disk can take them.
+void ModelController::onDiskFullError() {
+    emit errorDialogRequested(
+        tr("The disk is full, so the file was not saved.\nYour changes are kept: free some space\n"
+           "or use Save As to save to another disk."));
 }
 
 // Saved over: a copy elsewhere still holds the user's changes. Saved as a copy: the file the

@@ -239,6 +239,7 @@ private slots:
     void onUnsupportedFormatError(QString filePath, QString description);
     void onFileSaveError();
     void onFileChangedOnDiskError(bool savingOver);
+    void onDiskFullError();
     void onSignaturesWouldBreak();
     void onSlideShowClosed(int pageIndex);
     void onAddSignatureRequested(int pageIndex, double imageCenterPositionX,

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "docengine/PageImporter.h"
+#include "documenthub/WriteResult.h"
 
 namespace Kestrix {
 namespace PDF {
@@ -48,7 +49,7 @@ public:
         if (id < 0) return -1;
         VLOG(30) << __PRETTY_FUNCTION__ << ": Trying to create file: " << path.string()
                  << " for merging.";
-        if (!provider->SaveDocumentAs(id, path).get()) {
+        if (!Written(provider->SaveDocumentAs(id, path), "Creating the merge target")) {
             VLOG(30) << __PRETTY_FUNCTION__ << ": Coundn't create file: " << path.string()
                      << " for merging.";
             provider->CloseDoument(id);
@@ -148,7 +149,7 @@ IMergeWorker::Result PageBinder::MegrgeDocs(Task const& task) {
     result.notMerged.splice(result.notMerged.end(), notOpenedBefore);
     VLOG(30) << __PRETTY_FUNCTION__ << ": Total non merged docs: " << result.notMerged.size();
 
-    if (m_impl->provider->SaveDocument(target).get())
+    if (Written(m_impl->provider->SaveDocument(target), "Saving the merged document"))
         result.output = m_impl->provider->GetDocumentPath(target);
     m_impl->provider->CloseDoument(target).get();
     return result;

@@ -7,6 +7,7 @@
 
 #include "PageImageWriting.h"
 #include "diskaccess/PathText.h"
+#include "documenthub/WriteResult.h"
 
 namespace Kestrix {
 namespace PDF {
@@ -107,7 +108,8 @@ void RasterExporter::ExportPicture(Task const& task, Jobs::StopFlag const& stop)
     }
     // Never over an existing file: a taken destination gets the next free number.
     const QString destination = FreePath(task.destination);
-    const bool saved = m_provider->SaveDocumentAs(id, PathFromText(destination)).get();
+    const bool saved =
+        Written(m_provider->SaveDocumentAs(id, PathFromText(destination)), "Saving the PDF");
     m_provider->CloseDoument(id);
     if (!saved) {
         LOG(ERROR) << __PRETTY_FUNCTION__ << ": Unable to save document ";

@@ -26,7 +26,27 @@ namespace {
 bool IsForTheCaller(const Kestrix::Exception& error) {
     const unsigned long code = Pdfium::GetErrorCode(error);
     return code == Pdfium::ErrorCode::FileChanged ||
-           code == Pdfium::ErrorCode::SignaturesWouldBreak;
+           code == Pdfium::ErrorCode::SignaturesWouldBreak || code == Pdfium::ErrorCode::DiskFull;
+}
+
+// Runs a write on the worker: a failure for the caller is thrown on, every other one logged.
+template <class Body>
+bool GuardedWrite(const char* operation, Body body) {
+    std::exception_ptr forTheCaller;
+    const bool written = Guarded(
+        operation,
+        [&] {
+            try {
+                return body();
+            } catch (const Kestrix::Exception& error) {
+                if (!IsForTheCaller(error)) throw;
+                forTheCaller = std::current_exception();
+                return false;
+            }
+        },
+        false);
+    if (forTheCaller) std::rethrow_exception(forTheCaller);
+    return written;
 }
 }  // namespace
 
@@ -35,53 +55,37 @@ bool IsForTheCaller(const Kestrix::Exception& error) {
 bool DocumentHub::Impl::SaveDocument(const SaveDocumentTask& task) {
     const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
     if (!document) return false;
-    std::exception_ptr forTheCaller;
-    const bool saved = Guarded(
-        "SaveDocument",
-        [&] {
-            const ioPath own = document->GetPath();
-            const ioPath target = task.path.empty() ? own : task.path;
-            if (target.empty()) {
-                LOG(ERROR) << "Failed to save a document with empty path";
-                return false;
-            }
-            LOG(INFO) << "Save document: " << own.string();
-            document->FlushChanges();
-            try {
-                document->Save(target, 0);
-            } catch (const Kestrix::Exception& error) {
-                if (!IsForTheCaller(error)) throw;
-                forTheCaller = std::current_exception();
-                return false;
-            }
-            document->SetPath(target);
-            return true;
-        },
-        false);
-    if (forTheCaller) std::rethrow_exception(forTheCaller);
-    return saved;
+    return GuardedWrite("SaveDocument", [&] {
+        const ioPath own = document->GetPath();
+        const ioPath target = task.path.empty() ? own : task.path;
+        if (target.empty()) {
+            LOG(ERROR) << "Failed to save a document with empty path";
+            return false;
+        }
+        LOG(INFO) << "Save document: " << own.string();
+        document->FlushChanges();
+        document->Save(target, 0);
+        document->SetPath(target);
+        return true;
+    });
 }
 
 bool DocumentHub::Impl::ExportPages(const ExportTask& task) {
     const std::shared_ptr<Pdfium::IDocument> document = FindDocument(task.documentId);
     if (!document) return false;
-    return Guarded(
-        "ExportPagesTo",
-        [&] {
-            if (task.path.empty() || task.pages.empty() || !AllPagesExist(*document, task.pages)) {
-                LOG(ERROR) << "Cannot export pages to '" << task.path.string()
-                           << "': no path, no pages or a page outside the document";
-                return false;
-            }
-            VLOG(30) << "Save " << task.pages.size() << " page(s) to document "
-                     << task.path.string();
-            document->FlushChanges();
-            Pdfium::PdfDocument copy;
-            Pdfium::CreatePageImporter()->ImportPages(*document, copy, task.pages, 0);
-            copy.Save(task.path, 0);
-            return true;
-        },
-        false);
+    return GuardedWrite("ExportPagesTo", [&] {
+        if (task.path.empty() || task.pages.empty() || !AllPagesExist(*document, task.pages)) {
+            LOG(ERROR) << "Cannot export pages to '" << task.path.string()
+                       << "': no path, no pages or a page outside the document";
+            return false;
+        }
+        VLOG(30) << "Save " << task.pages.size() << " page(s) to document " << task.path.string();
+        document->FlushChanges();
+        Pdfium::PdfDocument copy;
+        Pdfium::CreatePageImporter()->ImportPages(*document, copy, task.pages, 0);
+        copy.Save(task.path, 0);
+        return true;
+    });
 }
 
 }  // namespace Kestrix::PDF

@@ -2,6 +2,8 @@
 
 #include <glog/logging.h>
 
+#include "documenthub/WriteResult.h"
+
 namespace Kestrix::PDF {
 
 bool AllowBreakingSignatures(IPDFProvider& provider, std::int64_t id) {
@@ -20,13 +22,8 @@ bool AllowBreakingSignatures(IPDFProvider& provider, std::int64_t id) {
 }
 
 bool SaveReadableCopy(IPDFProvider& provider, std::int64_t id, const ioPath& path) {
-    if (!AllowBreakingSignatures(provider, id)) return false;
-    try {
-        return provider.SaveDocumentAs(id, path).get();
-    } catch (const std::exception& error) {
-        LOG(ERROR) << "Cannot save a copy of document " << id << ": " << error.what();
-        return false;
-    }
+    return AllowBreakingSignatures(provider, id) &&
+           Written(provider.SaveDocumentAs(id, path), "Saving a readable copy");
 }
 
 }  // namespace Kestrix::PDF

@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "PageObjectIndex.h"
 #include "docengine/EngineError.h"
@@ -61,6 +62,7 @@ DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_documen
     : m_context(std::move(context)),
       m_document(document),
       m_originalStartXref(document->startxref),
+      m_packsObjectStreams(document->has_xref_streams != 0),
       m_snapshot(std::move(snapshot)) {}
 
 DocumentState::~DocumentState() {
@@ -118,6 +120,15 @@ void DocumentState::RefreshPageCount() {
         LOG(WARNING) << "The page tree claims " << count << " pages but holds " << reachable;
     m_pageCount = reachable;
     ForgetObjects();
+}
+
+void DocumentState::CheckRoomForPages(std::size_t added) const {
+    int claimed = 0;
+    RunGuarded(ctx(), "Counting pages", ErrorCode::Format,
+               [&] { claimed = pdf_count_pages(ctx(), m_document); });
+    if (added > std::size_t(std::numeric_limits<int>::max() - std::max(claimed, 0)))
+        ThrowEngineError("The page tree of this document cannot count more pages",
+                         ErrorCode::Argument);
 }
 
 void DocumentState::CheckPageIndex(std::uint32_t index) const {

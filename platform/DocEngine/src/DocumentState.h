@@ -103,6 +103,10 @@ public:
     int PageCount() const { return m_pageCount.load(); }
     // Throws Kestrix::Exception (ErrorCode::Page) unless 0 <= index < page count.
     void CheckPageIndex(std::uint32_t index) const;
+    // Throws Kestrix::Exception (ErrorCode::Argument) when the page tree cannot count `added`
+    // more pages: a tree that claims about 2^31 pages would wrap to a negative count, and the
+    // document would show none.
+    void CheckRoomForPages(std::size_t added) const;
 
     void SetPath(const ioPath& path);
     ioPath Path() const;
@@ -161,6 +165,9 @@ public:
     // Where the cross-reference data of the bytes the document was read from starts: every
     // update appended to them refers back to it.
     std::int64_t OriginalStartXref() const { return m_originalStartXref; }
+    // Whether the file as opened kept its objects in object streams. MuPDF forgets that once it
+    // has written the document, so it is read at the start and every save writes them so.
+    bool PacksObjectStreams() const { return m_packsObjectStreams; }
     // Whether the user agreed that a save may invalidate the document's digital signatures.
     bool BreakingSignaturesAllowed() const { return m_breakingSignaturesAllowed; }
     void AllowBreakingSignatures() { m_breakingSignaturesAllowed = true; }
@@ -188,6 +195,7 @@ private:
     std::string m_password;
     std::atomic<bool> m_keepsProtection{true};
     std::int64_t m_originalStartXref = 0;
+    bool m_packsObjectStreams = false;
     std::atomic<bool> m_breakingSignaturesAllowed{false};
     // The destructor drops the document, which reads from it, before the members go.
     std::unique_ptr<SourceSnapshot> m_snapshot;

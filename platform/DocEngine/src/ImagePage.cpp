@@ -86,6 +86,7 @@ void InsertBitmapPage(DocumentState& document, std::uint32_t index, double width
     if (!(width > 0 && height > 0) || BytesPerPixel(bitmap.GetFormat()) == 0 ||
         bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0 || !bitmap.GetBuffer())
         ThrowEngineError("Cannot make a page from an empty bitmap", ErrorCode::Argument);
+    document.CheckRoomForPages(1);
 
     char contents[128];
     std::snprintf(contents, sizeof contents, "q %g 0 0 %g 0 0 cm /Im0 Do Q", width, height);

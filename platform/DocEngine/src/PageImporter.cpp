@@ -126,6 +126,7 @@ private:
             if (page >= std::uint32_t(from.PageCount()))
                 ThrowEngineError("Page to copy outside the document", ErrorCode::Argument);
         if (pages.empty()) return;
+        to.CheckRoomForPages(pages.size());
 
         std::vector<int> sourceNumbers(pages.size());
         std::vector<pdf_obj*> sourcePages(pages.size());

@@ -45,6 +45,7 @@ pdf_document* OpenStream(fz_context* ctx, FILE* file) {
 std::shared_ptr<DocumentState> OpenFile(const ioPath& path) {
     if (::access(path.c_str(), R_OK) != 0 || !path.isRegularFile())
         ThrowEngineError("Cannot open file " + path.string(), ErrorCode::File);
+    RemoveStaleTemporaries(path);
     auto context = CurrentEngineContext();
     std::unique_ptr<SourceSnapshot> snapshot = SourceSnapshot::Take(path);
     FILE* copy = snapshot ? snapshot->stream() : nullptr;
@@ -192,6 +193,7 @@ std::shared_ptr<IPage> PdfDocument::InsertBlankPage(std::uint32_t index, double 
         ThrowEngineError("Insertion index outside the document", ErrorCode::Argument);
     if (!(width > 0 && height > 0))
         ThrowEngineError("A page needs a positive size", ErrorCode::Argument);
+    m_state->CheckRoomForPages(1);
     fz_context* ctx = m_state->ctx();
     pdf_document* doc = m_state->doc();
     RunGuarded(ctx, "Cannot add a blank page", ErrorCode::Unknown, [&] {

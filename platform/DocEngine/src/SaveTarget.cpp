@@ -1,6 +1,8 @@
 #include "SaveTarget.h"
 
+#include <fcntl.h>
 #include <glog/logging.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "EngineContext.h"
 #include "docengine/EngineError.h"
@@ -48,14 +49,25 @@ bool IsOurTemporaryName(const std::string& name, const std::string& prefix) {
     return true;
 }
 
-bool LooksLikeOurWrite(const ioPath& path) {
+bool LooksLikeOurWrite(int fd) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return false;
     if (info.st_size == 0) return true;
     char head[5] = {};
-    std::ifstream(path.string(), std::ios::binary).read(head, sizeof head);
-    return std::memcmp(head, "%PDF-", sizeof head) == 0;
+    return ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+           std::memcmp(head, "%PDF-", sizeof head) == 0;
+}
+
+// A save still running holds the lock on its temporary file (TemporaryFile.h), so only a file
+// nobody holds is removed, and under the lock, so no save can take it meanwhile.
+bool RemoveIfLeftOver(const ioPath& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool removed =
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && LooksLikeOurWrite(fd) && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 }  // namespace
@@ -74,12 +86,14 @@ std::string TemporaryPatternBeside(const ioPath& target) {
     return target.string() + kTemporaryMark + std::string(kTemporarySuffixLength, 'X');
 }
 
-void RemoveStaleTemporaries(const ioPath& target) {
+void RemoveStaleTemporaries(const ioPath& file) {
+    // A save writes beside the file a link leads to.
+    const ioPath target = FollowLinks(file);
     const std::string prefix = target.filename() + kTemporaryMark;
     const ioPath folder = target.parent().empty() ? ioPath(".") : target.parent();
     for (const ioPath& entry : folder.list()) {
-        if (!IsOurTemporaryName(entry.filename(), prefix) || !LooksLikeOurWrite(entry)) continue;
-        if (entry.remove())
+        if (!IsOurTemporaryName(entry.filename(), prefix)) continue;
+        if (RemoveIfLeftOver(entry))
             LOG(INFO) << "Removed the temporary file of an interrupted save: " << entry.string();
     }
 }

@@ -20,7 +20,8 @@ SaveTarget ResolveSaveTarget(const ioPath& requested);
 std::string TemporaryPatternBeside(const ioPath& target);
 
 // Removes temporary files that an interrupted save of `target` left in its folder: only names
-// of our own pattern, owned by this user, empty or holding (part of) a PDF.
+// of our own pattern, owned by this user, empty or holding (part of) a PDF, that no running
+// save holds.
 void RemoveStaleTemporaries(const ioPath& target);
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -14,10 +14,11 @@ namespace Kestrix::PDF::Pdfium {
 // program later does to the file (rewrites it in place, replaces or deletes it), the open
 // document stays the one the user opened, and a copy saved from it never mixes two versions.
 //
-// The copy is an unnamed file on disk, not memory: in the document's own folder where that
-// folder allows (the same file system, where the kernel can clone the file instead of copying
-// it), else in the user's cache folder. The system frees it when it is closed, also after a
-// crash.
+// The copy is an unnamed file on disk, not memory: in the document's own folder only where the
+// file system clones the file (sharing its blocks, so it takes no room there), else in the
+// user's cache folder where that keeps ample room after the copy. Else none is taken, and the
+// check before a save (ExternalChanges.h) guards against a file changed meanwhile. The system
+// frees the copy when it is closed, also after a crash.
 class SourceSnapshot {
 public:
     // Null when no copy could be made (no room, no usable folder); the document is then read

@@ -4,7 +4,9 @@
 
 #include "DocumentKeys.h"
 #include "Fixtures.h"
+#include "PdfFixture.h"
 #include "RegistryFixture.h"
+#include "SmallDisk.h"
 #include "Tools.h"
 #include "documenthub/IPDFProvider.h"
 
@@ -82,6 +84,35 @@ TEST_F(RegistryTest, SaveAsMovesTheDocumentToItsNewPathOnlyOnceTheFileIsWritten)
     log.clear();
     registry->onSaveAs(QUrl(), true, true);  // a cancelled dialog
     EXPECT_TRUE(log.isEmpty());
+}
+
+// A full disk: the save says why, the file and the changes stay, and Save As elsewhere works.
+TEST_F(RegistryTest, ASaveOnAFullDiskSaysSoAndKeepsFileAndChanges) {
+    Folvex::Test::SmallDisk disk(Path("disk").toStdString());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString a = QString::fromStdString(disk.PathOf("a.pdf"));
+    WritePdf(a, 3);
+    const std::string original = Folvex::Test::ReadFile(a.toStdString());
+    Open(a);
+    Model(a)->SetHasChanges(true);
+    ASSERT_TRUE(disk.LeaveFree(0));
+
+    log.clear();
+    registry->saveCurrentDocument(true, true);
+    EXPECT_EQ(log, QStringList({"errorDialogRequested The disk is full, so the file was not "
+                                "saved.\nYour changes are kept: free some space\nor use Save As "
+                                "to save to another disk.",
+                                "TrackDocumentSaved 2 false"}));
+    EXPECT_TRUE(registry->isFileChanged(Url(a)));
+    EXPECT_EQ(Folvex::Test::ReadFile(a.toStdString()), original);
+    EXPECT_EQ(disk.Files(), std::vector<std::string>{"a.pdf"});
+
+    const QString elsewhere = Path("elsewhere.pdf");
+    log.clear();
+    registry->onSaveAs(Url(elsewhere), false, false);
+    EXPECT_EQ(log.last(), "TrackDocumentSaved 1 true");
+    EXPECT_EQ(PagesInFile(elsewhere), 3);
+    EXPECT_FALSE(registry->isFileChanged(Url(elsewhere)));
 }
 
 TEST_F(RegistryTest, SaveAsOverAnotherOpenDocumentIsRefusedAndLosesNothing) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,22 +216,30 @@ TEST_F(SaveFileStatesTest, SavingAfterAnotherProgramChangedTheFile) {
     }
 }
 
-TEST_F(SaveFileStatesTest, SaveRemovesTemporaryFilesOfAnInterruptedSave) {
+// Leftovers of a killed save go when the document is next opened; a temporary file that another
+// save is still writing (it holds the file's lock) stays.
+TEST_F(SaveFileStatesTest, OpeningAndSavingRemoveTemporaryFilesOfAnInterruptedSave) {
     const std::string path = WritePdf("doc.pdf", NumberedPages(2));
     const std::pair<const char*, const char*> leftovers[] = {
         {"doc.pdf.saving-Ab12Cd", ""},                       // killed before writing
         {"doc.pdf.saving-Qw34Er", "%PDF-1.7\n1 0 obj\n<<"},  // killed while writing
         {"doc.pdf.saving-Zx56Cv", "the user's own notes"},   // our name, not our content
+        {"doc.pdf.saving-Lv78Bn", "%PDF-1.7\n"},             // another save still writing
         {"doc.pdf.backup", "%PDF-1.7\n"},                    // the user's copy
         {"other.pdf.saving-Ab12Cd", ""},                     // another document's
     };
     for (const auto& [name, content] : leftovers) ASSERT_TRUE(WriteFile(PathOf(name), content));
+    const int running = ::open(PathOf("doc.pdf.saving-Lv78Bn").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    const std::vector<std::string> kept{"doc.pdf", "doc.pdf.backup", "doc.pdf.saving-Lv78Bn",
+                                        "doc.pdf.saving-Zx56Cv", "other.pdf.saving-Ab12Cd"};
     const std::int64_t id = Open(path);
+    EXPECT_EQ(FilesInFolder(), kept);
+    ASSERT_TRUE(WriteFile(PathOf("doc.pdf.saving-Ab12Cd"), ""));
     Get(m_hub->DeletePages(id, {0}));
     ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
-    EXPECT_EQ(FilesInFolder(),
-              (std::vector<std::string>{"doc.pdf", "doc.pdf.backup", "doc.pdf.saving-Zx56Cv",
-                                        "other.pdf.saving-Ab12Cd"}));
+    EXPECT_EQ(FilesInFolder(), kept);
+    ::close(running);
 }
 
 }  // namespace

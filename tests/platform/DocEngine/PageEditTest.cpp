@@ -49,6 +49,38 @@ TEST_F(PageEditTest, BlankPagesAndDeletion) {
     EXPECT_EQ(document.GetPageCount(), 2);
 }
 
+// A page tree that claims 2^31-1 pages (it holds three) cannot count one more: MuPDF's count
+// would wrap and the document show no page. Each way of adding pages refuses, and the pages
+// that are there stay and save.
+TEST_F(PageEditTest, AddingToAPageTreeThatClaimsAllItCanCountIsRefused) {
+    // The padding in the catalog makes room, so the objects after it keep their offsets.
+    std::string pdf = MakePdf(NumberedPages(3), std::string(9, ' '));
+    const std::size_t count = pdf.find("/Count 3");
+    ASSERT_NE(count, std::string::npos);
+    pdf.replace(count, 8, "/Count 2147483647");
+    pdf.erase(pdf.find(std::string(9, ' ')), 9);
+    const std::string path = Path("overcounted.pdf");
+    WriteFile(path, pdf);
+    PdfDocument document{ioPath(path), ""};
+    ASSERT_EQ(document.GetPageCount(), 3);
+    PdfDocument other{ioPath(WritePdf("other.pdf", NumberedPages(1))), ""};
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const std::shared_ptr<IBitmap> bitmap = Util::CreateBitmapFromQImage(picture);
+
+    EXPECT_THROW(document.InsertBlankPage(0, 100, 100), Kestrix::Exception);
+    EXPECT_THROW(document.InsertImagePage(3, 4, 4, bitmap), Kestrix::Exception);
+    EXPECT_THROW(CreatePageImporter()->ImportPages(other, document, {0}, 1), Kestrix::Exception);
+    EXPECT_THROW(CreatePageImporter()->ImportPages(document, document, {0}, 0), Kestrix::Exception);
+    EXPECT_EQ(document.GetPageCount(), 3);
+    // mutool would walk the pages the tree claims; qpdf's page list holds those it has.
+    const std::string saved = Path("saved.pdf");
+    document.Save(ioPath(saved), 0);
+    const std::string pages = RunTool("qpdf", {"--json", "--json-key=pages", saved}).output;
+    EXPECT_NE(pages.find("\"pageposfrom1\": 3"), std::string::npos);
+    EXPECT_EQ(pages.find("\"pageposfrom1\": 4"), std::string::npos);
+}
+
 TEST_F(PageEditTest, ImportCopiesListedPagesInOrderBetweenDocuments) {
     PdfDocument source{ioPath(WritePdf("source.pdf", NumberedPages(4))), ""};
     PdfDocument target{ioPath(WritePdf("target.pdf", NumberedPages(2))), ""};

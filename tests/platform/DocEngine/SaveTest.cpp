@@ -40,9 +40,10 @@ TEST_F(SaveTest, WritesTheWholeDocumentUnencrypted) {
               std::string::npos);
 }
 
-// Most producers keep small objects in compressed object streams. A save without changes keeps
-// them there, so the file keeps its size, and its encryption where it had one.
-TEST_F(SaveTest, ASaveWithoutChangesKeepsTheSizeOfAFileWithObjectStreams) {
+// Most producers keep small objects in compressed object streams. Every save of a session keeps
+// them there (MuPDF forgets after its first write that the file had them), so the file keeps
+// its size, and its encryption where it had one.
+TEST_F(SaveTest, SavesWithoutChangesKeepTheSizeOfAFileWithObjectStreams) {
     std::vector<PageSpec> pages = NumberedPages(40);
     for (std::size_t page = 0; page < pages.size(); ++page)
         for (int link = 0; link < 4; ++link)
@@ -69,12 +70,16 @@ TEST_F(SaveTest, ASaveWithoutChangesKeepsTheSizeOfAFileWithObjectStreams) {
         const std::string protection = qpdf("--show-encryption").output;
         const std::uintmax_t before = ioPath(path).fileSize();
         PdfDocument document{ioPath(path), c.password};
-        document.Save(ioPath(path), 0);
-
-        EXPECT_LE(ioPath(path).fileSize(), before + before / 10) << c.name << ", before " << before;
-        EXPECT_EQ(qpdf("--check").exitCode, 0) << c.name;
-        EXPECT_EQ(qpdf("--show-encryption").output, protection) << c.name;
-        EXPECT_EQ(qpdf("--show-npages").output, "40\n") << c.name;
+        for (int save = 1; save <= 3; ++save) {
+            document.Save(ioPath(path), 0);
+            const std::string which = std::string(c.name) + ", save " + std::to_string(save);
+            EXPECT_LE(ioPath(path).fileSize(), before + before / 10) << which << ", " << before;
+            EXPECT_NE(qpdf("--show-xref").output.find("compressed; stream"), std::string::npos)
+                << which;
+            EXPECT_EQ(qpdf("--check").exitCode, 0) << which;
+            EXPECT_EQ(qpdf("--show-encryption").output, protection) << which;
+            EXPECT_EQ(qpdf("--show-npages").output, "40\n") << which;
+        }
     }
 }
 

@@ -22,6 +22,7 @@ constexpr unsigned long Argument = 8;  // an argument out of range
 constexpr unsigned long Unsupported = 9;
 constexpr unsigned long FileChanged = 10;  // another program changed the file after it was read
 constexpr unsigned long SignaturesWouldBreak = 11;  // a save would invalidate digital signatures
+constexpr unsigned long DiskFull = 12;  // a write found no room left (disk or quota full)
 }  // namespace ErrorCode
 
 // Reads the engine code from an exception; 0 when it carries none.

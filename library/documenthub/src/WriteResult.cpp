@@ -1,0 +1,18 @@
+#include "documenthub/WriteResult.h"
+
+#include <glog/logging.h>
+
+#include <exception>
+
+namespace Kestrix::PDF {
+
+bool Written(std::future<bool> result, const char* operation) {
+    try {
+        return result.get();
+    } catch (const std::exception& error) {
+        LOG(ERROR) << operation << " failed: " << error.what();
+        return false;
+    }
+}
+
+}  // namespace Kestrix::PDF
