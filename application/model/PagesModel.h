@@ -278,6 +278,8 @@ signals:
     void showCenteredDestination(int page, double x, double y);
     void setSearchResultsCount(int count);
     void unknownError();
+    // The engine refused to lift an object, for a reason the user can act on.
+    void editRefused(const QString& reason);
     // A link that may start another program (any but web links and plain mail links): the user
     // decides whether to open it.
     void externalLinkConfirmationRequested(const QString& url);

@@ -1,7 +1,9 @@
 #include <bitmaputils/BitmapUtils.h>
+#include <docengine/EngineError.h>
 #include <docengine/IDocument.h>
 #include <docengine/IRedoableObject.h>
 #include <glog/logging.h>
+#include <kestrix/Exception.h>
 
 #include <QCoreApplication>
 #include <QJSValue>
@@ -26,6 +28,17 @@ std::atomic<int> g_objIdCounter{0};
 bool isVisibleRedoable(const Pdfium::IPageObject* object) {
     const auto* redoable = dynamic_cast<const Pdfium::IRedoableObject*>(object);
     return redoable && redoable->GetHiddenId() == -1;
+}
+
+// Runs `work`; when the engine refuses to edit what it is asked for (a page that draws too many
+// objects, content it cannot rewrite), the reason is kept for the user instead of failing.
+void KeepingRefusal(std::string& reason, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const Kestrix::Exception& error) {
+        if (Pdfium::GetErrorCode(error) != Pdfium::ErrorCode::Unsupported) throw;
+        reason = error.what();
+    }
 }
 
 QRectF BoxOf(const Rect& rect) {
@@ -55,6 +68,7 @@ struct PagesModel::LiftedImage {
     QMatrix matrix;
     int metadataId = -1;
     bool bitmapFailed = false;
+    std::string refused;
 };
 
 struct PagesModel::LiftedText {
@@ -65,6 +79,7 @@ struct PagesModel::LiftedText {
     QMatrix matrix;
     QColor color;
     int metadataId = -1;
+    std::string refused;
 };
 
 void PagesModel::liftAt(int index, double x, double y, int objectType,
@@ -77,17 +92,22 @@ void PagesModel::liftAt(int index, double x, double y, int objectType,
     const QPointF point = toPageSpace(index, x, y);
     const auto pageIndex = static_cast<std::uint32_t>(index);
     auto found = std::make_shared<bool>(false);
+    auto refused = std::make_shared<std::string>();
     runDocumentTaskThen(
-        [found, point, pageIndex, objectType](std::shared_ptr<Pdfium::IDocument>& document) {
-            // These throw for a page whose objects cannot be edited: the user hears of it.
+        [found, refused, point, pageIndex,
+         objectType](std::shared_ptr<Pdfium::IDocument>& document) {
             const auto page = document->GetPage(pageIndex);
-            *found = objectType == Pdfium::IPageObject::Image
-                         ? page->GetImageObjectAt(point.x(), point.y()) != nullptr
-                         : !page->GetObjectIndexesAt(point.x(), point.y(), objectType).empty();
+            KeepingRefusal(*refused, [&] {
+                *found = objectType == Pdfium::IPageObject::Image
+                             ? page->GetImageObjectAt(point.x(), point.y()) != nullptr
+                             : !page->GetObjectIndexesAt(point.x(), point.y(), objectType).empty();
+            });
         },
         "Looking for an object to lift",
-        [this, found, point, lift = std::move(lift), lifted = std::move(lifted)](bool ran) {
+        [this, found, refused, point, lift = std::move(lift),
+         lifted = std::move(lifted)](bool ran) {
             if (!ran) emit unknownError();
+            if (!refused->empty()) emit editRefused(QString::fromStdString(*refused));
             if (!*found) return lifted(-1);
             // What is pending is written first, on the worker before the lifting.
             applyChangesToPdf();
@@ -125,8 +145,10 @@ void PagesModel::LiftImageObject(int index, double x, double y, Lifted lifted) {
                     result->matrix = ToQMatrix(matrix);
                     const int metadataId = g_objIdCounter++;
                     document->ResetPageCache(pageIndex);
-                    dynamic_cast<Pdfium::IRedoableObject&>(*image).Hide(metadataId);
-                    result->metadataId = metadataId;
+                    KeepingRefusal(result->refused, [&] {
+                        dynamic_cast<Pdfium::IRedoableObject&>(*image).Hide(metadataId);
+                        result->metadataId = metadataId;
+                    });
                 },
                 "Extracting imageObject failed. ImageObj or imageBitmap is null",
                 [this, result, index, lifted](bool ran) {
@@ -134,6 +156,8 @@ void PagesModel::LiftImageObject(int index, double x, double y, Lifted lifted) {
                         LOG(ERROR) << "CreateImageFromBitmap failed during image parsing";
                         emit unknownError();
                     }
+                    if (!result->refused.empty())
+                        emit editRefused(QString::fromStdString(result->refused));
                     if (!ran || result->metadataId == -1 || !isPageIndexValid(index))
                         return lifted(-1);
                     const int id = AddImageObjectToPage(
@@ -191,14 +215,18 @@ void PagesModel::LiftTextObject(int index, double x, double y, Lifted lifted) {
                     result->fontProgram = result->font->GetFontProgram();
                     const int metadataId = g_objIdCounter++;
                     // Every part of the run or none: a refused lifting leaves the page as it was.
-                    page->HideObjects(indexes, metadataId);
+                    KeepingRefusal(result->refused, [&] {
+                        page->HideObjects(indexes, metadataId);
+                        result->metadataId = metadataId;
+                    });
                     document->ResetPageCache(pageIndex);
                     page->CommitChanges();
-                    result->metadataId = metadataId;
                 },
                 "Lifting a text object failed",
                 [this, result, index, lifted](bool ran) {
                     if (!ran) emit unknownError();
+                    if (!result->refused.empty())
+                        emit editRefused(QString::fromStdString(result->refused));
                     if (!ran || result->metadataId == -1 || !isPageIndexValid(index))
                         return lifted(-1);
                     lifted(appendLiftedText(index, *result));

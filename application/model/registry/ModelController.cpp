@@ -121,6 +121,7 @@ void ModelController::ConnectRelays(PagesModel* model) {
     // By name: a page model that does not (yet) send one of these has nothing to relay.
     static const std::pair<const char*, const char*> relays[] = {
         {SIGNAL(unknownError()), SLOT(onUnknownError())},
+        {SIGNAL(editRefused(QString)), SLOT(onEditRefused(QString))},
         {SIGNAL(fileExistsError(QString, QUrl, int)), SLOT(onFileExistsError(QString, QUrl, int))},
         {SIGNAL(pagesInserted(int, int)), SIGNAL(selectChanged(int, int))},
         {SIGNAL(appendError(QString)), SLOT(onAppendError(QString))},
@@ -145,6 +146,11 @@ void ModelController::ConnectRelays(PagesModel* model) {
 
 void ModelController::onUnknownError() {
     emit errorDialogRequested(tr("An error has occurred while processing the file."));
+    emit TrackError(Statistics::ErrorType::PageModelError);
+}
+
+void ModelController::onEditRefused(const QString& reason) {
+    emit errorDialogRequested(reason + QLatin1Char('.'));
     emit TrackError(Statistics::ErrorType::PageModelError);
 }
 

@@ -234,6 +234,7 @@ signals:
 private slots:
     // Relays of the page models' error and selection signals.
     void onUnknownError();
+    void onEditRefused(const QString& reason);
     void onFileExistsError(QString filePath, QUrl url, int idx);
     void onAppendError(QString filePath);
     void onUnsupportedFormatError(QString filePath, QString description);

@@ -16,21 +16,39 @@ namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-// The page object of a number, held for the lifetime of the holder.
-class PageRef {
+// An owned reference, dropped with its holder.
+class HeldObject {
 public:
-    PageRef(fz_context* ctx, pdf_document* doc, int number) : m_ctx(ctx) {
-        RunGuarded(ctx, "Cannot find the page", ErrorCode::Page,
-                   [&] { m_page = pdf_new_indirect(ctx, doc, number, 0); });
-    }
-    ~PageRef() { pdf_drop_obj(m_ctx, m_page); }
-    PageRef(const PageRef&) = delete;
-    PageRef& operator=(const PageRef&) = delete;
-    pdf_obj* get() const { return m_page; }
+    HeldObject(fz_context* ctx, pdf_obj* object) : m_ctx(ctx), m_object(object) {}
+    ~HeldObject() { pdf_drop_obj(m_ctx, m_object); }
+    HeldObject(const HeldObject&) = delete;
+    HeldObject& operator=(const HeldObject&) = delete;
+    pdf_obj* get() const { return m_object; }
 
 private:
     fz_context* m_ctx;
-    pdf_obj* m_page = nullptr;
+    pdf_obj* m_object;
+};
+
+pdf_obj* FindPage(fz_context* ctx, pdf_document* doc, int number) {
+    pdf_obj* page = nullptr;
+    RunGuarded(ctx, "Cannot find the page", ErrorCode::Page,
+               [&] { page = pdf_new_indirect(ctx, doc, number, 0); });
+    return page;
+}
+
+// The page object of a number.
+class PageRef : public HeldObject {
+public:
+    PageRef(fz_context* ctx, pdf_document* doc, int number)
+        : HeldObject(ctx, FindPage(ctx, doc, number)) {}
+};
+
+// A new content stream of the editor.
+class NewStream : public HeldObject {
+public:
+    NewStream(DocumentState& document, const std::string& bytes)
+        : HeldObject(document.ctx(), AddEditorStream(document, bytes)) {}
 };
 
 pdf_obj* Category(fz_context* ctx, pdf_obj* page, pdf_obj* kind) {
@@ -62,21 +80,6 @@ void NameResource(fz_context* ctx, pdf_obj* category, pdf_obj* resource, Resourc
     }
     pdf_dict_puts(ctx, category, name.data(), resource);
 }
-
-// A new content stream of the editor, dropped with its holder.
-class NewStream {
-public:
-    NewStream(DocumentState& document, const std::string& bytes)
-        : m_ctx(document.ctx()), m_stream(AddEditorStream(document, bytes)) {}
-    ~NewStream() { pdf_drop_obj(m_ctx, m_stream); }
-    NewStream(const NewStream&) = delete;
-    NewStream& operator=(const NewStream&) = delete;
-    pdf_obj* get() const { return m_stream; }
-
-private:
-    fz_context* m_ctx;
-    pdf_obj* m_stream;
-};
 
 // The page's own content and the resources it is drawn with, read without changing the page.
 struct PageContent {

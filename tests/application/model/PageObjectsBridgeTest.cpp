@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "PagesModelBridgeFixture.h"
+#include "PdfFixture.h"
 #include "PictureAndTextFixture.h"
 #include "Tools.h"
 #include "model/objects/TextPageObject.h"
@@ -221,6 +222,32 @@ TEST_F(PageObjectsBridge, LiftingMissesReturnMinusOneAndChangeNothing) {
     QSignalSpy errors(model.get(), &PagesModel::unknownError);
     EXPECT_EQ(liftImage(*model, QPointF(0, 0), 1), -1);
     EXPECT_EQ(errors.count(), 1);
+}
+
+// A page that draws more objects than can be edited: a click says so, not that something failed.
+TEST_F(PageObjectsBridge, ARefusedLiftSaysWhy) {
+    std::string content = "BT /F1 12 Tf 1 0 0 1 100 700 Tm";
+    for (int i = 0; i < 100001; ++i) content += " (x) Tj";
+    const QString crowded = dir.filePath("crowded.pdf");
+    QFile file(crowded);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(Folvex::Test::PdfFile(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R "
+         ">> >> /Contents 4 0 R >>",
+         Folvex::Test::PdfStream(content + " ET"),
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"})));
+    file.close();
+    const auto crowdedModel = makeModel(open(crowded));
+    QSignalSpy refused(crowdedModel.get(), &PagesModel::editRefused);
+    QSignalSpy errors(crowdedModel.get(), &PagesModel::unknownError);
+    const QPointF onText =
+        crowdedModel->GetPageData(0).GetTransformer().PdfToGui(QPointF(102, 704));
+    EXPECT_EQ(liftText(*crowdedModel, onText), -1);
+    EXPECT_EQ(liftImage(*crowdedModel, onText), -1);
+    ASSERT_EQ(refused.count(), 2);
+    EXPECT_EQ(refused[0][0].toString(), "The page draws too many objects to edit them");
+    EXPECT_EQ(errors.count(), 0);
 }
 
 TEST_F(PageObjectsBridge, LiftedTextCarriesItsFontAndIsWrittenBackOnce) {
