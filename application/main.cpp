@@ -10,6 +10,7 @@
 
 #include "LogFiles.h"
 #include "StartUp.h"
+#include "documenthub/DocumentHub.h"
 
 namespace {
 constexpr int KEPT_LOG_FILES = 20;
@@ -41,5 +42,11 @@ int main(int argc, char* argv[]) {
         LOG(ERROR) << "An unknown exception has been caught";
     }
     LOG(INFO) << "Terminating...";
+    // The program's own state is written by now. A document worker that could not be stopped
+    // still runs inside the engine and would race the static destructors: end without them.
+    if (Kestrix::PDF::DocumentHub::WorkerLeftRunning()) {
+        google::FlushLogFiles(google::GLOG_INFO);
+        std::_Exit(exitCode);
+    }
     return exitCode;
 }

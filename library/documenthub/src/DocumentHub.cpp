@@ -1,11 +1,35 @@
 #include "documenthub/DocumentHub.h"
 
+#include <glog/logging.h>
+
+#include <atomic>
+#include <chrono>
+
 #include "HubImpl.h"
 
 namespace Kestrix::PDF {
 
+namespace {
+// How long the hub waits for its worker to stop when it goes. Every engine job stops within
+// milliseconds once asked; should MuPDF still hold one, the program must end all the same.
+constexpr auto kWorkerPatience = std::chrono::milliseconds(1000);
+std::atomic<bool> g_workerLeftRunning{false};
+}  // namespace
+
 DocumentHub::DocumentHub() : m_impl(std::make_unique<Impl>()) {}
-DocumentHub::~DocumentHub() = default;
+
+DocumentHub::~DocumentHub() {
+    if (m_impl->Stop(kWorkerPatience)) return;
+    // The worker still runs inside the engine and uses the Impl: both stay, and the program
+    // ends without waiting for them (WorkerLeftRunning).
+    LOG(ERROR) << "The document worker did not stop; it is left running";
+    g_workerLeftRunning = true;
+    (void)m_impl.release();
+}
+
+bool DocumentHub::WorkerLeftRunning() {
+    return g_workerLeftRunning;
+}
 
 void DocumentHub::RegisterEventHandler(IPageInfoObserver* observer) {
     m_impl->Observers().RegisterEventHandler(observer);

@@ -1,19 +1,23 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "TaskQueue.h"
 #include "docengine/PageRenderer.h"
+#include "docengine/WorkStop.h"
 #include "documenthub/DocumentHub.h"
 
 namespace Kestrix::PDF {
@@ -109,10 +113,14 @@ public:
         std::uint32_t startPage;
         std::u16string text;
         SearchCallback callback;
+        std::int32_t interruptions = 0;  // as PageImageTask's
     };
 
     Impl();
     ~Impl();
+    // Stops the running job and the worker, waiting at most `patience` for it to end; false
+    // when it has not ended by then (it is left running, and this Impl must stay alive).
+    bool Stop(std::chrono::milliseconds patience);
 
     // Observers
     Core::EventHandlerList<IPageInfoObserver>& Observers() { return m_observers; }
@@ -182,8 +190,10 @@ private:
     struct RunningSearch {
         bool active = false;
         bool cancelled = false;
+        bool interrupted = false;  // put off for a request the user waits for; runs again
         std::int64_t searchId = -1;
         DocumentId documentId = -1;
+        std::int32_t interruptions = 0;
     };
 
     // The asynchronous render the worker runs right now, so that a newer request for the same
@@ -196,15 +206,35 @@ private:
         bool interrupted = false;
     };
 
+    // The engine work of the job the worker runs right now and the document it is for, so that
+    // closing that document stops it. Renders are stopped through their renderer instead.
+    struct RunningJob {
+        DocumentId documentId = -1;
+        std::shared_ptr<Pdfium::WorkStop> stop;
+    };
+
     // Worker (Worker.cpp)
     void ThreadFunction();
     bool HasWork() const;
     // Requests someone waits for: every kind but the renders and the searches.
     bool HasWaitedRequests() const;
+    // Whether a request someone waits for, a render too, came since the worker last served
+    // them: a render starting now could only be put off by one that came earlier.
+    bool RequestsWait() const { return HasWaitedRequests() || !m_pageImages.empty(); }
     void RunPass();
     void ServeWaitedRequests();
-    // Puts the running asynchronous render off for a request the user waits for.
-    void InterruptRunningRender();
+    // Puts the running asynchronous render or search step off for a request the user waits for,
+    // concerning document `requester` (-1: none open yet). Either is put off only so often for
+    // its own document, so that such requests never starve it; for another document always, so
+    // that a page that takes long holds no other document up.
+    void InterruptRunningWork(DocumentId requester);
+    // Runs `run` as the running job for document `id`, stoppable by its closing.
+    void RunStoppable(DocumentId id, const std::function<void()>& run);
+    // Makes a new stoppable job for document `id` the running one. Called with the queue lock.
+    std::shared_ptr<Pdfium::WorkStop> StartJob(DocumentId id);
+    // Process, as a job stoppable by the closing of the record's document.
+    template <class Record>
+    void ProcessStoppable(TaskQueue<Record>& queue);
     template <class Record>
     void Process(TaskQueue<Record>& queue);
     // Process, but the document tasks submitted before the queue's first entry run first:
@@ -217,11 +247,21 @@ private:
     // returns the result's future.
     template <class Result, class Record, class Body>
     std::future<Result> Submit(TaskQueue<Record>& queue, Record record, Body body) {
+        const DocumentId requester = RequesterOf(record);
         std::future<Result> future =
             Enqueue<Result>(m_lock, m_nextSequence, queue, std::move(record), std::move(body));
-        InterruptRunningRender();
+        InterruptRunningWork(requester);
         Wake();
         return future;
+    }
+    template <class Record>
+    static DocumentId RequesterOf(const Record& record) {
+        if constexpr (std::is_same_v<Record, ImportPageTask>)
+            return record.destinationId;
+        else if constexpr (std::is_same_v<Record, OpenDocumentTask>)
+            return -1;
+        else
+            return record.documentId;
     }
     // Calls `notify(observer)` for every observer; an observer's exception stays here.
     template <class Notify>
@@ -307,7 +347,12 @@ private:
     std::int64_t m_nextSearchId = 0;
     RunningSearch m_runningSearch;
     RunningRender m_runningRender;
+    RunningJob m_runningJob;
     std::atomic<bool> m_stop{false};
+    // Encloses every job of the worker: the hub going stops whatever runs.
+    Pdfium::WorkStop m_quit;
+    bool m_workerEnded = false;
+    std::condition_variable m_workerEndedChanged;
     std::atomic<std::thread::id> m_workerId{};
     mutable std::mutex m_lock;
     std::condition_variable m_wakeUp;

@@ -44,7 +44,7 @@ void DocumentHub::Impl::SubmitPageInfoAsync(const PageTask& task) {
             m_asyncPageInfos.end());
         m_asyncPageInfos.push_back(task);
     }
-    InterruptRunningRender();
+    InterruptRunningWork(task.documentId);
     Wake();
 }
 
@@ -66,6 +66,7 @@ void DocumentHub::Impl::SubmitRenderAsync(const PageImageTask& task) {
                    (running.width != task.width || running.height != task.height);
         });
     }
+    InterruptRunningWork(task.documentId);
     Wake();
 }
 
@@ -81,11 +82,13 @@ void DocumentHub::Impl::CancelAsync(const PageTask& task) {
         m_asyncPageInfos.end());
 }
 
-// A render too: it waits its turn between the others.
+// A render too: it comes before the views' renders, and puts off the running one as other
+// waited requests do.
 std::future<QImage> DocumentHub::Impl::SubmitRender(const PageImageTask& task) {
     std::future<QImage> image = Enqueue<QImage>(
         m_lock, m_nextSequence, m_pageImages, task,
         [this](const PageImageTask& t) { return RenderPageImage(FindDocument(t.documentId), t); });
+    InterruptRunningWork(task.documentId);
     Wake();
     return image;
 }
@@ -114,7 +117,8 @@ void DocumentHub::Impl::AsyncPageInfoStep() {
             task = m_asyncPageInfos.front();
             m_asyncPageInfos.pop_front();
         }
-        const PageInfo info = GetPageInfo(task);
+        PageInfo info;
+        RunStoppable(task.documentId, [&] { info = GetPageInfo(task); });
         NotifyObservers("OnPageInfoExtracted", [&](IPageInfoObserver* observer) {
             observer->OnPageInfoExtracted(task.documentId, task.page, info.size, info.rotation,
                                           info.rect);
@@ -127,9 +131,14 @@ void DocumentHub::Impl::RenderStep(RenderSet& set) {
     std::shared_ptr<Pdfium::IPageRenderer> renderer = Pdfium::CreatePageRenderer();
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (set.empty()) return;
-        task = *set.begin();  // lowest page first
-        set.erase(set.begin());
+        if (set.empty() || RequestsWait()) return;
+        // Lowest page first, but one put off goes after those never tried: a page that draws
+        // for long takes its turn after the others.
+        const auto next = std::min_element(
+            set.begin(), set.end(),
+            [](const auto& a, const auto& b) { return a.interruptions < b.interruptions; });
+        task = *next;
+        set.erase(next);
         m_runningRender = {task, renderer, false};
     }
     const QImage image = RenderPageImage(FindDocument(task.documentId), task, renderer);
@@ -171,7 +180,7 @@ void DocumentHub::Impl::DrawingStep() {
     std::shared_ptr<Pdfium::IPageRenderer> renderer = Pdfium::CreatePageRenderer();
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_drawings.empty()) return;
+        if (m_drawings.empty() || RequestsWait()) return;
         request = std::move(m_drawings.front());
         m_drawings.pop_front();
         m_runningRender = {

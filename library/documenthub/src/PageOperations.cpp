@@ -22,7 +22,7 @@ void DocumentHub::Impl::SubmitDocumentTask(DocumentId id, DocumentTask&& task) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_documentTasks.push_back({id, std::move(work), ++m_nextSequence});
     }
-    InterruptRunningRender();
+    InterruptRunningWork(id);
     Wake();
 }
 

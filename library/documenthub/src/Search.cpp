@@ -32,20 +32,32 @@ void DocumentHub::Impl::StopSearch(std::int64_t searchId) {
     Wake();
 }
 
-// One page of the first search; the search goes back to the end of the list unless it ended.
+// One page of the first search; the search goes back to the end of the list unless it ended,
+// or to its front when a waited request put the page off.
 void DocumentHub::Impl::SearchStep() {
     SearchTask search;
+    std::shared_ptr<Pdfium::WorkStop> stop;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_searches.empty()) return;
+        if (m_searches.empty() || RequestsWait()) return;
         search = std::move(m_searches.front());
         m_searches.pop_front();
-        m_runningSearch = {true, false, search.searchId, search.documentId};
+        m_runningSearch = {
+            true, false, false, search.searchId, search.documentId, search.interruptions};
+        stop = StartJob(search.documentId);
     }
-    const bool goesOn = SearchPage(search);
+    bool goesOn = false;
+    {
+        const Pdfium::StopScope scope(*stop);
+        goesOn = SearchPage(search);
+    }
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (goesOn && !m_runningSearch.cancelled) {
+        m_runningJob = {};
+        if (m_runningSearch.interrupted && !m_runningSearch.cancelled) {
+            ++search.interruptions;  // the same page again, after the waited requests
+            m_searches.push_front(std::move(search));
+        } else if (goesOn && !m_runningSearch.cancelled) {
             ++search.step;
             m_searches.push_back(std::move(search));
         }
@@ -76,7 +88,7 @@ bool DocumentHub::Impl::SearchPage(const SearchTask& search) {
             }
             {
                 std::lock_guard<std::mutex> guard(m_lock);
-                if (m_runningSearch.cancelled) return false;
+                if (m_runningSearch.cancelled || m_runningSearch.interrupted) return false;
             }
             search.callback(page, hits, text);
             return true;

@@ -35,12 +35,24 @@ DocumentHub::Impl::Impl() {
 }
 
 DocumentHub::Impl::~Impl() {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_stop = true;
+    if (m_worker.joinable()) {
+        Stop(std::chrono::milliseconds::zero());
+        m_worker.join();
     }
+}
+
+bool DocumentHub::Impl::Stop(std::chrono::milliseconds patience) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_stop = true;
+    m_quit.Stop();
+    // The engine's own loops see the stop above; MuPDF's interpreter looks at the cookie.
+    if (m_runningRender.renderer) m_runningRender.renderer->Abort();
     m_wakeUp.notify_all();
-    if (m_worker.joinable()) m_worker.join();
+    if (!m_workerEndedChanged.wait_for(guard, patience, [this] { return m_workerEnded; }))
+        return false;
+    guard.unlock();
+    m_worker.join();
+    return true;
 }
 
 void DocumentHub::Impl::Wake() {
@@ -68,6 +80,7 @@ bool DocumentHub::Impl::HasWork() const {
 void DocumentHub::Impl::ThreadFunction() {
     m_workerId = std::this_thread::get_id();
     Pdfium::PdfiumInitializer::Instance().InitLibrary();
+    const Pdfium::StopScope quitting(m_quit);
     bool workedSinceRelease = false;
     while (!m_stop) {
         bool idle = false;
@@ -95,12 +108,48 @@ void DocumentHub::Impl::ThreadFunction() {
     }
     closing.clear();  // engine documents are released on the worker, before the engine stops
     Pdfium::PdfiumInitializer::Instance().Uninitialize();
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_workerEnded = true;
+    m_workerEndedChanged.notify_all();
 }
 
 template <class Record>
 void DocumentHub::Impl::Process(TaskQueue<Record>& queue) {
     std::packaged_task<void()> work = TakeFirst(m_lock, queue);
     if (work.valid()) work();
+}
+
+std::shared_ptr<Pdfium::WorkStop> DocumentHub::Impl::StartJob(DocumentId id) {
+    m_runningJob = {id, std::make_shared<Pdfium::WorkStop>()};
+    return m_runningJob.stop;
+}
+
+void DocumentHub::Impl::RunStoppable(DocumentId id, const std::function<void()>& run) {
+    std::shared_ptr<Pdfium::WorkStop> stop;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        stop = StartJob(id);
+    }
+    {
+        const Pdfium::StopScope scope(*stop);
+        run();
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_runningJob = {};
+}
+
+template <class Record>
+void DocumentHub::Impl::ProcessStoppable(TaskQueue<Record>& queue) {
+    std::packaged_task<void()> work;
+    DocumentId id = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (queue.empty()) return;
+        id = queue.front().record.documentId;
+        work = std::move(queue.front().work);
+        queue.pop_front();
+    }
+    RunStoppable(id, [&] { work(); });
 }
 
 template <class Record>
@@ -129,16 +178,16 @@ void DocumentHub::Impl::ProcessAfterEarlierTasks(TaskQueue<Record>& queue) {
 // Requests someone waits for (a click, a key, a save, an opening, page sizes) go ahead of the
 // renders, whose seconds-long pages would otherwise hold them up: before each render or search
 // step they are all served, one of each kind per round in this fixed order, so that no kind
-// starves another.
+// starves another. A render someone waits for comes before those of the views.
 void DocumentHub::Impl::RunPass() {
+    ServeWaitedRequests();
+    ProcessStoppable(m_pageImages);
     ServeWaitedRequests();
     RenderStep(m_pageViewRenders);
     ServeWaitedRequests();
     DrawingStep();
     ServeWaitedRequests();
     RenderStep(m_otherViewRenders);
-    ServeWaitedRequests();
-    Process(m_pageImages);
     ServeWaitedRequests();
     SearchStep();
     PurgeStoppedSearches();
@@ -154,9 +203,9 @@ void DocumentHub::Impl::ServeWaitedRequests() {
         }
         Process(m_opens);
         AsyncPageInfoStep();
-        Process(m_pageInfos);
-        Process(m_bounds);
-        Process(m_textObjects);
+        ProcessStoppable(m_pageInfos);
+        ProcessStoppable(m_bounds);
+        ProcessStoppable(m_textObjects);
         ProcessAfterEarlierTasks(m_rotations);
         Process(m_documentTasks);
         ProcessAfterEarlierTasks(m_imports);
@@ -165,20 +214,29 @@ void DocumentHub::Impl::ServeWaitedRequests() {
         ProcessAfterEarlierTasks(m_moves);
         ProcessAfterEarlierTasks(m_deletions);
         ProcessAfterEarlierTasks(m_blankPages);
-        Process(m_linkTests);
-        Process(m_links);
+        ProcessStoppable(m_linkTests);
+        ProcessStoppable(m_links);
         ProcessAfterEarlierTasks(m_closes);
     }
 }
 
-void DocumentHub::Impl::InterruptRunningRender() {
+void DocumentHub::Impl::InterruptRunningWork(DocumentId requester) {
+    const auto mayInterrupt = [requester](DocumentId running, std::int32_t interruptions) {
+        return running != requester || interruptions < kMaxRenderInterruptions;
+    };
     std::lock_guard<std::mutex> guard(m_lock);
-    RunningRender& running = m_runningRender;
-    if (!running.renderer || running.aborted || running.interrupted ||
-        running.task.interruptions >= kMaxRenderInterruptions)
-        return;
-    running.interrupted = true;
-    running.renderer->Abort();
+    RunningRender& render = m_runningRender;
+    if (render.renderer && !render.aborted && !render.interrupted &&
+        mayInterrupt(render.task.documentId, render.task.interruptions)) {
+        render.interrupted = true;
+        render.renderer->Abort();
+    }
+    RunningSearch& search = m_runningSearch;
+    if (search.active && !search.cancelled && !search.interrupted && m_runningJob.stop &&
+        mayInterrupt(search.documentId, search.interruptions)) {
+        search.interrupted = true;
+        m_runningJob.stop->Stop();
+    }
 }
 
 std::shared_ptr<Pdfium::IDocument> DocumentHub::Impl::FindDocument(DocumentId id) const {
@@ -197,6 +255,7 @@ std::future<void> DocumentHub::Impl::SubmitClose(DocumentId id) {
                          m_searches.end());
         m_closes.push_back({id, std::move(task), ++m_nextSequence});
         AbortRunningRender([id](const PageImageTask& running) { return running.documentId == id; });
+        if (m_runningJob.stop && m_runningJob.documentId == id) m_runningJob.stop->Stop();
         CancelRunningSearch(guard, [id](const RunningSearch& s) { return s.documentId == id; });
     }
     Wake();

@@ -11,26 +11,25 @@ namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-std::atomic<bool> g_allStopped{false};
-thread_local const WorkStop* t_stop = nullptr;
+thread_local const StopScope* t_scope = nullptr;
 thread_local const fz_cookie* t_cookie = nullptr;
 
 }  // namespace
 
-StopScope::StopScope(const WorkStop& stop) : m_outer(t_stop) {
-    t_stop = &stop;
+StopScope::StopScope(const WorkStop& stop) : m_stop(stop), m_outer(t_scope) {
+    t_scope = this;
 }
 
 StopScope::~StopScope() {
-    t_stop = m_outer;
+    t_scope = m_outer;
 }
 
-void StopAllEngineWork() {
-    g_allStopped.store(true, std::memory_order_relaxed);
+bool StopScope::Stopped() const {
+    return m_stop.Stopped() || (m_outer && m_outer->Stopped());
 }
 
 bool WorkStopRequested() {
-    return g_allStopped.load(std::memory_order_relaxed) || (t_stop && t_stop->Stopped()) ||
+    return (t_scope && t_scope->Stopped()) ||
            (t_cookie && __atomic_load_n(&t_cookie->abort, __ATOMIC_RELAXED));
 }
 

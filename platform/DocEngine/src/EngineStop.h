@@ -6,8 +6,8 @@ extern "C" {
 
 namespace Kestrix::PDF::Pdfium {
 
-// Whether the work of this thread was asked to stop: by its StopScope, by the cookie of the
-// render it runs (WatchCookie) or because all engine work stops.
+// Whether the work of this thread was asked to stop: by its StopScopes or by the cookie of the
+// render it runs (WatchCookie).
 bool WorkStopRequested();
 
 // Throws FZ_ERROR_ABORT on `ctx` when WorkStopRequested(). Only inside MuPDF calls made under

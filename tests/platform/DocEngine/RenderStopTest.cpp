@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "HostilePdf.h"
 #include "PdfFixtures.h"
 #include "docengine/PageRenderer.h"
 #include "docengine/PdfDocument.h"
@@ -126,67 +127,6 @@ const Shape kShapes[] = {
     {"type 3 glyph", InType3Glyph},
 };
 
-// Pages whose drawing never ends unless stopped, each in a loop of MuPDF that asks neither the
-// cookie nor the device; each shows the start mark first.
-Layout PatternOfTinySteps() {
-    Layout layout;
-    layout.page.content = std::string(kStartMark) + " /Pattern cs /P0 scn 0 0 612 792 re f";
-    layout.page.resources = "/Pattern << /P0 6 0 R >>";
-    layout.objects.push_back(
-        Stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] "
-               "/XStep 0.0001 /YStep 0.0001 /Resources << /Pattern << /P0 6 0 R >> >>",
-               "/Pattern cs /P0 scn 0 0 1 1 re f"));
-    return layout;
-}
-
-// A Type 0 font whose ToUnicode CMap maps every four-byte code: loading it maps them one by one.
-Layout CMapOverEveryCode() {
-    const std::string begin =
-        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Huge def "
-        "1 begincodespacerange <00000000> <FFFFFFFF> endcodespacerange ";
-    const std::string end = " endcmap CMapName currentdict /CMap defineresource pop end end";
-    const std::string system =
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
-        "/Supplement 0 >>";
-    Layout layout;
-    layout.page.content = std::string(kStartMark) + " BT /Huge 12 Tf 100 700 Td <00000041> Tj ET";
-    layout.page.fonts = "/Huge 6 0 R";
-    layout.objects = {
-        "<< /Type /Font /Subtype /Type0 /BaseFont /Huge /Encoding 7 0 R /DescendantFonts "
-        "[8 0 R] /ToUnicode 10 0 R >>",
-        Stream("/Type /CMap /CMapName /Huge " + system,
-               begin + "1 begincidrange <00000000> <FFFFFFFF> 0 endcidrange" + end),
-        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Huge " + system +
-            " /FontDescriptor 9 0 R >>",
-        "<< /Type /FontDescriptor /FontName /Huge /Flags 4 /FontBBox [0 0 1000 1000] "
-        "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>",
-        Stream("",
-               begin + "1 beginbfrange <00000000> <FFFFFFFF> <0000000000000041> endbfrange" + end)};
-    return layout;
-}
-
-// `depth` forms, each drawing the next.
-Layout FormChain(int depth) {
-    Layout layout;
-    layout.page.content = std::string(kStartMark) + " /X Do";
-    layout.page.resources = "/XObject << /X 6 0 R >>";
-    for (int level = 1; level < depth; ++level)
-        layout.objects.push_back(
-            Form("/X Do", "/XObject << /X " + std::to_string(6 + level) + " 0 R >>"));
-    layout.objects.push_back(Form("0 0 10 10 re f"));
-    return layout;
-}
-
-struct HostilePage {
-    const char* name;
-    Layout (*layout)();
-};
-
-const HostilePage kHostilePages[] = {
-    {"pattern of tiny steps", PatternOfTinySteps},
-    {"CMap over every code", CMapOverEveryCode},
-};
-
 class RenderStopTest : public EngineTest {
 protected:
     std::unique_ptr<PdfDocument> Open(const Shape& shape, int fills) {
@@ -196,9 +136,9 @@ protected:
         return std::make_unique<PdfDocument>(ioPath(path), "");
     }
 
-    std::unique_ptr<PdfDocument> Open(const std::string& name, const Layout& layout) {
+    std::unique_ptr<PdfDocument> Open(const std::string& name, const std::string& bytes) {
         const std::string path = Path(name + ".pdf");
-        EXPECT_TRUE(WriteFile(path, MakePdf({layout.page}, "", {}, layout.objects)));
+        EXPECT_TRUE(WriteFile(path, bytes));
         return std::make_unique<PdfDocument>(ioPath(path), "");
     }
 
@@ -272,23 +212,28 @@ TEST_F(RenderStopTest, AStopReachesTheDrawingWhereverThePageHoldsIt) {
     }
 }
 
-// What a stop must end: the renderer's own Abort, the stop of the job's scope (a closed
-// document) and the end of all engine work (the program quits).
+// What a stop must end: the renderer's own Abort, the stop of the job's scope (its document
+// closes) and the stop of an enclosing scope (the program quits).
 TEST_F(RenderStopTest, EveryStopEndsLoopsThatMuPdfRunsWithoutAsking) {
-    for (const HostilePage& hostile : kHostilePages) {
+    for (const auto& hostile :
+         {Folvex::Test::HostilePdf{"pattern", Folvex::Test::PatternOfTinyStepsPdf()},
+          Folvex::Test::HostilePdf{"CMap", Folvex::Test::CMapOverEveryCodePdf()}}) {
         SCOPED_TRACE(hostile.name);
-        auto document = Open(hostile.name, hostile.layout());
+        auto document = Open(hostile.name, hostile.bytes);
         auto page = document->GetPage(0);
-        {
+        for (const char* by : {"renderer", "job", "enclosing"}) {
+            SCOPED_TRACE(by);
+            WorkStop quit, job;
+            StopScope outer(quit);
+            StopScope inner(job);
             auto renderer = CreatePageRenderer();
-            EXPECT_EQ(RenderStoppedOnceStarted(*page, *renderer, [&] { renderer->Abort(); }),
-                      IPageRenderer::Failed);
-        }
-        {
-            WorkStop stop;
-            StopScope scope(stop);
-            auto renderer = CreatePageRenderer();
-            EXPECT_EQ(RenderStoppedOnceStarted(*page, *renderer, [&] { stop.Stop(); }),
+            const std::string stopper = by;
+            EXPECT_EQ(RenderStoppedOnceStarted(*page, *renderer,
+                                               [&] {
+                                                   if (stopper == "renderer") renderer->Abort();
+                                                   if (stopper == "job") job.Stop();
+                                                   if (stopper == "enclosing") quit.Stop();
+                                               }),
                       IPageRenderer::Failed);
         }
     }
@@ -297,10 +242,10 @@ TEST_F(RenderStopTest, EveryStopEndsLoopsThatMuPdfRunsWithoutAsking) {
 // MuPDF follows a chain of forms by recursion when it loads the page: 100,000 of them overflow
 // the stack. Such a page is refused; a chain it can follow still loads and draws.
 TEST_F(RenderStopTest, APageWhoseFormsNestBeyondWhatMuPdfFollowsIsRefusedNotACrash) {
-    auto deep = Open("deep", FormChain(100000));
+    auto deep = Open("deep", Folvex::Test::FormChainPdf(100000));
     EXPECT_THROW(deep->GetPage(0), Kestrix::Exception);
 
-    auto followed = Open("followed", FormChain(50));
+    auto followed = Open("followed", Folvex::Test::FormChainPdf(50));
     auto page = followed->GetPage(0);
     auto renderer = CreatePageRenderer();
     Clear();

@@ -7,8 +7,8 @@
 namespace Kestrix::PDF {
 
 // IPDFProvider over the PDF engine. Construction starts the one worker thread on which
-// every engine call runs; destruction stops it after its current pass, closes what is
-// still open and leaves the futures of tasks not yet run reporting a broken promise.
+// every engine call runs; destruction stops the job it runs and then the worker, closes what
+// is still open and leaves the futures of tasks not yet run reporting a broken promise.
 // Must not be destroyed on its own worker (from a task, search callback or observer).
 class DocumentHub : public IPDFProvider {
 public:
@@ -16,6 +16,10 @@ public:
     ~DocumentHub() override;
     DocumentHub(const DocumentHub&) = delete;
     DocumentHub& operator=(const DocumentHub&) = delete;
+
+    // Whether a hub went while its worker could not be stopped in time: that thread still runs
+    // in the engine, so the process must end without running its static destructors.
+    static bool WorkerLeftRunning();
 
     void RegisterEventHandler(IPageInfoObserver* observer) override;
     void UnregisterEventHandler(IPageInfoObserver* observer) override;

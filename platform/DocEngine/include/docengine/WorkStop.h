@@ -17,7 +17,7 @@ private:
 // While alive, the engine calls made on this thread end soon after `stop` is stopped: they fail
 // with an engine error, as a broken page would. Besides the drawing devices, MuPDF runs loops
 // that ask nothing (repeating a tiling pattern's cell, mapping a font's CMap range code by
-// code); these are stopped too. Scopes nest; the innermost one is watched.
+// code); these are stopped too. Scopes nest: a stop of any enclosing scope counts.
 class StopScope {
 public:
     explicit StopScope(const WorkStop& stop);
@@ -25,11 +25,12 @@ public:
     StopScope(const StopScope&) = delete;
     StopScope& operator=(const StopScope&) = delete;
 
-private:
-    const WorkStop* m_outer;
-};
+    // Whether the stop of this scope or of an enclosing one was asked.
+    bool Stopped() const;
 
-// The program is ending: every engine call on every thread stops as above, from now on.
-void StopAllEngineWork();
+private:
+    const WorkStop& m_stop;
+    const StopScope* m_outer;
+};
 
 }  // namespace Kestrix::PDF::Pdfium
