@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <map>
 
 #include "BareXServer.h"
 #include "ProgramUnderTest.h"
@@ -85,7 +86,8 @@ struct RowSeen {
 };
 
 std::vector<RowSeen> g_seen;
-bool g_keysBackAfterError = false;
+// Per row that leaves the document open: End typed as soon as the box had gone took effect.
+std::map<std::string, bool> g_keysTakenAfterBox;
 QStringList g_passwordLines;  // the wrong-password line of each prompt, empty while hidden
 bool g_openedWithPassword = false;
 
@@ -134,8 +136,9 @@ void AnswerByKey(const KeyRow& row) {
     // Keys reach the box once the X server has given it the focus.
     if (QTest::qWaitFor([&] { return HasFocus(box = ShownMessageBox()); }, kPatience)) {
         seen.message = box->property("errorMessage").toString();
-        // The press puts the box away; its release goes to whatever has the focus then.
-        QTest::keyPress(box, row.key);
+        // Typed on the keyboard: the press puts the box away, its release goes to whatever has
+        // the focus then.
+        TypeOnKeyboard(row.key == Qt::Key_Return ? "Return" : "Escape");
         seen.gone = QTest::qWaitFor([] { return !ShownMessageBox(); }, kPatience);
         seen.answered = seen.gone && QTest::qWaitFor(row.answered, kPatience);
     }
@@ -165,11 +168,15 @@ void Use() {
     for (const KeyRow& row : Rows()) {
         AnswerByKey(row);
         if (!g_seen.back().answered) return;  // the next rows build on this one
-        if (&row == &Rows().front()) {
-            // The main window takes the keys as soon as the box has gone.
-            g_keysBackAfterError = TypeOnKeyboard("End") &&
-                                   QTest::qWaitFor([] { return ShownPage() == kPages; }, kPatience);
-        }
+        // The main window takes the keys as soon as the box has gone; the page view has them
+        // back after the boxes raised from it (the delete prompt comes from the thumbnails).
+        if (!PagesList() || std::string(row.name).rfind("delete", 0) == 0) continue;
+        const auto atLastPage = [] { return ShownPage() == PageCount(); };
+        QTest::qWait(100);  // a user's quickest next key
+        g_keysTakenAfterBox[row.name] =
+            TypeOnKeyboard("End") && QTest::qWaitFor(atLastPage, kPatience);
+        PressInMainWindow(Qt::Key_Home);
+        QTest::qWaitFor([] { return ShownPage() == 1; }, kPatience);
     }
     Open(g_locked);
     TypePassword("wrong");
@@ -206,7 +213,9 @@ TEST(DialogKeysEndToEnd, ReturnAndEscapeAnswerEveryMessageBox) {
         EXPECT_TRUE(g_seen[i].gone) << g_seen[i].name;
         EXPECT_TRUE(g_seen[i].answered) << g_seen[i].name;
     }
-    EXPECT_TRUE(g_keysBackAfterError);
+    const std::map<std::string, bool> allTaken = {
+        {"error, Return", true}, {"error, Escape", true}, {"save, Escape", true}};
+    EXPECT_EQ(g_keysTakenAfterBox, allTaken);
     EXPECT_EQ(g_passwordLines, QStringList({"", "Wrong password. Try again."}));
     EXPECT_TRUE(g_openedWithPassword);
 }

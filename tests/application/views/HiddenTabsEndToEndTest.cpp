@@ -4,6 +4,7 @@
 // closed tab's page model goes with it.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 
 #include "ProgramUnderTest.h"
 #include "UserInput.h"
+#include "WindowDriving.h"
 
 namespace {
 
@@ -135,8 +137,12 @@ private:
         for (const QChar key : kSearched) QTest::keyClick(m_window, key.toLatin1());
         g_outcome.left = shown();
         m_answers = std::make_unique<QSignalSpy>(m_firstModel, SIGNAL(setSearchResultsCount(int)));
-        QTest::keyClick(m_window, Qt::Key_Return);
-        Key(m_tabs, Qt::Key_Tab, Qt::ControlModifier);
+        // Delivered at once, with no event handled in between that could bring an answer.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &press);
+        Call(m_tabs, "nextTab");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &release);
         return true;
     }
     bool answeredWhileHidden() {
