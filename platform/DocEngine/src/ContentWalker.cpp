@@ -99,6 +99,7 @@ public:
         : m_context(std::move(context)), m_doc(doc) {
         m_states.emplace_back();
         m_tos.tm = m_tos.tlm = fz_identity;
+        // Growing by doubling moved every record again and again on heavy pages.
         m_objects.reserve(kMaxObjects);
     }
 
@@ -771,8 +772,10 @@ std::optional<std::vector<PageObjectRecord>> WalkPageContent(
         }
     });
     if (walker.TooManyObjects()) return std::nullopt;
-    LinkRuns(walker.Objects());
-    return std::move(walker.Objects());
+    std::vector<PageObjectRecord>& objects = walker.Objects();
+    if (objects.capacity() > 2 * objects.size()) objects.shrink_to_fit();
+    LinkRuns(objects);
+    return std::move(objects);
 }
 
 }  // namespace Kestrix::PDF::Pdfium

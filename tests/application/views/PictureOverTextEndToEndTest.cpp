@@ -35,6 +35,7 @@ struct RoundSeen {
     std::vector<QTransform> placed;  // the pictures of the file saved before the click
     QString picked;                  // object name of the overlay the click on the picture selected
     QString saved;                   // the file as saved after the deletion
+    bool keysAfterDelete = false;    // Page Down scrolled right after the deletion
 };
 
 QString g_document;
@@ -105,6 +106,18 @@ void AddPicture(QQuickItem* view, QQuickItem* page, Change change) {
              QPoint(20, 14));
 }
 
+// Whether Page Down scrolls the pages; Page Up brings them back.
+bool KeysScroll(QQuickItem* view) {
+    QQuickItem* list = FindPagesList();
+    const double top = list->property("contentY").toDouble();
+    const auto scrolled = [&] { return list->property("contentY").toDouble() > top + 1; };
+    Key(view, Qt::Key_PageDown);
+    const bool moved = QTest::qWaitFor(scrolled, kPatience);
+    Key(view, Qt::Key_PageUp);
+    QTest::qWaitFor([&] { return !scrolled(); }, kPatience);
+    return moved;
+}
+
 void PlayRound(QQuickItem* view, QQuickItem* page, const Round& round) {
     RoundSeen seen;
     AddPicture(view, page, round.change);
@@ -118,6 +131,7 @@ void PlayRound(QQuickItem* view, QQuickItem* page, const Round& round) {
     if (QQuickItem* overlay = SelectedOverlay(view)) seen.picked = overlay->objectName();
     Key(view, Qt::Key_Delete);
     QTest::mouseClick(page->window(), Qt::LeftButton, {}, page->mapToScene(away).toPoint());
+    seen.keysAfterDelete = KeysScroll(view);
     if (!Saved(view)) return;
     seen.saved = g_folder + "/" + round.name + ".pdf";
     QFile::copy(g_document, seen.saved);
@@ -164,6 +178,7 @@ TEST(PictureOverTextEndToEnd, AClickOnAPictureOverTextPicksThePicture) {
         const char* name = kRounds[i].name;
         ASSERT_EQ(g_seen[i].placed.size(), 1u) << name;
         EXPECT_EQ(g_seen[i].picked.toStdString(), "ImageTransformItem") << name;
+        EXPECT_TRUE(g_seen[i].keysAfterDelete) << name;
         EXPECT_TRUE(Output("pdftotext", {g_seen[i].saved, "-"}).contains("Page 1")) << name;
         EXPECT_TRUE(ImagePlacements(g_seen[i].saved).empty()) << name;
     }
