@@ -46,6 +46,9 @@ class HoverProbe;
 class PagesModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(bool hasChanges READ HasChanges NOTIFY hasChangesChanged)
+    // A form event is on its way to the engine: the change it may make is not marked yet, but a
+    // save asked now writes it (the engine runs the event first).
+    Q_PROPERTY(bool formEventsPending READ FormEventsPending NOTIFY formEventsPendingChanged)
 public:
     using ScaleData = ScaleValues;
     class PageTechData;
@@ -110,6 +113,7 @@ public:
     void RestoreDocState();
 
     bool HasChanges() const { return m_hasChanges; }
+    bool FormEventsPending() const { return m_formEventsPending > 0; }
     // Every edit marks the document changed; only a successful save clears the flag.
     void SetHasChanges(bool changed);
 
@@ -274,6 +278,7 @@ private:
 
 signals:
     void hasChangesChanged(bool change);
+    void formEventsPendingChanged();
     void showDestination(int page, double x, double y);
     void showCenteredDestination(int page, double x, double y);
     void setSearchResultsCount(int count);
@@ -352,6 +357,7 @@ private:
     std::shared_ptr<std::atomic<std::uint64_t>> m_formChanges =
         std::make_shared<std::atomic<std::uint64_t>>(0);
     std::uint64_t m_formChangesWritten = 0;
+    int m_formEventsPending = 0;
     std::unique_ptr<ScaleData> m_scaleData;
     std::unique_ptr<PageTechData> m_pageData;
     std::shared_ptr<Settings::DocumentStateSettings> m_documentStateSettings;

@@ -16,9 +16,12 @@ constexpr int kDeleteKey = 0x2E;
 }
 
 void PagesModel::sendFormEvent(int index, FormEvent event) {
+    if (m_formEventsPending++ == 0) emit formEventsPendingChanged();
     m_hoverProbe->RunThen(
         index, [event = std::move(event)](Pdfium::IPage& page) { return QVariant(event(page)); },
         [this, index](const QVariant& answer) {
+            // The change mark of a handled event came before this answer.
+            if (--m_formEventsPending == 0) emit formEventsPendingChanged();
             const bool handled = answer.toBool();
             if (handled && isPageIndexValid(index)) redrawPage(index);
             emit formFieldEventAnswered(index, handled);

@@ -70,6 +70,7 @@ TestCase {
         var answers = function(query) { return function() { return options.protection === query } }
         return {
             hasChanges: !!options.changed,
+            formEventsPending: !!options.typing,
             containsTempDoc: function() { return !!options.temporary },
             isEditContentProtected: answers("isEditContentProtected"),
             isEditPagesProtected: answers("isEditPagesProtected"),
@@ -87,10 +88,11 @@ TestCase {
             return
         modelController.open(doc("a"))
         waitForView()
-        var options = { changed: state === "changed", temporary: state === "temporary" }
+        var options = { changed: state === "changed", temporary: state === "temporary",
+                        typing: state === "typing" }
         if (state === "FSP")
             mainMenu.goFullscreenPreview()
-        else if (["changed", "temporary", "unchanged"].indexOf(state) < 0)
+        else if (["changed", "temporary", "unchanged", "typing"].indexOf(state) < 0)
             options = { changed: true, protection: state }
         tabs.currentModel = pageModel(options)
     }
@@ -224,6 +226,9 @@ TestCase {
             { tag: "changed, Save switched off", state: "changed", disabled: ["saveAction"],
               save: "saveAndSaveAsShortcut", saveAs: "saveAndSaveAsAction" },
             { tag: "temporary", state: "temporary", disabled: [], save: "saveAction", saveAs: "saveAsAction" },
+            // The key's change is marked once the engine has run it; Save writes it already.
+            { tag: "form key on its way", state: "typing", disabled: [], save: "saveAction",
+              saveAs: "saveAsAction" },
             { tag: "start page", state: "start page", disabled: [], save: "", saveAs: "" },
         ]
     }

@@ -142,9 +142,11 @@ TEST_F(FormFieldTest, ASaveRightAfterTypingHoldsTheKeysAndLeavesNothingUnsaved) 
     ASSERT_TRUE(Focus(50, 715));
     for (const char* key : {"O", "k"})
         ASSERT_TRUE(m_model->formFieldOnChar(0, key, false, false, false, false, false, false));
+    EXPECT_TRUE(m_model->FormEventsPending()) << "Save is offered before the change is marked";
     const std::string path = Path("typed.pdf");
     ASSERT_TRUE(m_model->SaveDocumentAs(QString::fromStdString(path)));
     WorkerSettled();
+    EXPECT_FALSE(m_model->FormEventsPending());
     EXPECT_FALSE(m_model->HasChanges());
     EXPECT_NE(Pdfium::Test::RunTool("mutool", {"show", path, "6"}).output.find("/V (Ok)"),
               std::string::npos);

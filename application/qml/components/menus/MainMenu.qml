@@ -107,7 +107,8 @@ MenuBar {
         shortcut: StandardKey.Save
         enabled: mainMenu.isEnabledByCustomization("saveAction")
                  && mainMenu.documentAllows("isEditContentProtected")
-                 && (mainWindow.currentModel.hasChanges || mainWindow.currentModel.containsTempDoc())
+                 && (mainWindow.currentModel.hasChanges || mainWindow.currentModel.containsTempDoc()
+                     || mainWindow.currentModel.formEventsPending === true)
         onTriggered: {
             SaveHelper.onSave(SaveHelper.saveOptions.withDialog())
             statisticsController.trackSaveClicked(mainMenu.sourceWord(source, "MENU_SAVE", "HOTKEY_SAVE"))
