@@ -15,10 +15,13 @@ namespace {
 
 // Pixel memory kept for the next renders serves scrolling and zooming; once the worker has had
 // nothing to do this long, it goes back to the system, so an idle program holds only what its
-// tabs show.
+// tabs show. The engine's caches go too: they hold the fonts and pictures of every document
+// drawn so far, hidden tabs' included, and what a shown page needs again is read again. Only
+// entries nothing else holds are dropped, as when a document closes.
 constexpr auto kIdleBeforeRelease = std::chrono::seconds(5);
 
 void ReleaseIdleMemory() {
+    Pdfium::PdfiumInitializer::Instance().ReleaseCaches();
     ReleaseRecycledImageMemory();
     ReturnFreedMemory();
 }
