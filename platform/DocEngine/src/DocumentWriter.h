@@ -16,12 +16,15 @@ enum class Protection { Drop, Keep };
 // from, so every signature still verifies for the revision it signed. Where that cannot be
 // (removed pages must leave the file, a repaired file has no trustworthy bytes to append to, a
 // copy without the document's encryption) it throws Kestrix::Exception
-// (ErrorCode::SignaturesWouldBreak) unless the document allows breaking them. Every other document is written whole, with removed pages and
-// whatever nothing refers to any more left out, small objects packed into object streams where
-// the file it was read from had them, and its encryption when asked to keep it.
+// (ErrorCode::SignaturesWouldBreak) unless the document allows breaking them. Every other document
+// is written whole, with removed pages and whatever nothing refers to any more left out, small
+// objects packed into object streams where the file it was read from had them, and its encryption
+// when asked to keep it.
 //
-// On failure the target is untouched, the temporary files are gone and Kestrix::Exception
-// (ErrorCode::Write) is thrown.
+// Every write, the flush to the disk and the close are checked before the target is replaced.
+// On failure the target is untouched, the temporary files are gone and Kestrix::Exception is
+// thrown: ErrorCode::DiskFull when the disk or the user's quota had no room, else
+// ErrorCode::Write.
 std::string WriteDocument(DocumentState& document, const ioPath& path, Protection protection);
 
 }  // namespace Kestrix::PDF::Pdfium

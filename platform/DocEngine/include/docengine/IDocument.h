@@ -26,7 +26,8 @@ public:
     // it throws Kestrix::Exception (ErrorCode::SignaturesWouldBreak) until
     // AllowBreakingSignatures(). Any other document is written whole, without what nothing
     // refers to any more. Throws Kestrix::Exception (ErrorCode::Write) when the file cannot be
-    // written and (ErrorCode::FileChanged) when another program changed it.
+    // written, (ErrorCode::DiskFull) when the disk had no room for it and
+    // (ErrorCode::FileChanged) when another program changed it; the file is then as it was.
     virtual void Save(const ioPath& path, std::uint32_t flags) = 0;
     // From now on saves write the whole document even where that invalidates its signatures.
     virtual void AllowBreakingSignatures() = 0;
