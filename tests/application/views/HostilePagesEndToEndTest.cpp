@@ -33,7 +33,7 @@ QString g_other;
 QString g_next;
 
 QString Url(const QString& path) {
-    return QUrl::fromLocalFile(path).toString();
+    return QUrl::fromLocalFile(path).toString();  // a tab's title
 }
 
 class Driver : public QObject {
@@ -47,12 +47,7 @@ public:
                    &g_outcome.gaveUp, 60000) {}
 
 private:
-    QStringList titles() const {
-        QStringList titles;
-        for (int i = 0; i < m_tabs->property("count").toInt(); ++i)
-            titles << CallView(m_tabs, "titleAt", i).toString();
-        return titles;
-    }
+    QStringList titles() const { return TabTitles(m_tabs); }
 
     bool findTabs() {
         const QList<QQuickItem*> found = ItemsNamed("mainWindow");
