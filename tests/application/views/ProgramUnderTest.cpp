@@ -68,6 +68,13 @@ QQuickItem* ThumbnailAt(int index) {
     return nullptr;
 }
 
+QStringList TabTitles(QQuickItem* tabs) {
+    QStringList titles;
+    for (int i = 0; i < tabs->property("count").toInt(); ++i)
+        titles << CallView(tabs, "titleAt", i).toString();
+    return titles;
+}
+
 QString Output(const QString& program, const QStringList& arguments) {
     return Folvex::Test::ToolOutput(program, arguments).simplified();
 }

@@ -32,6 +32,8 @@ QQuickItem* PageItemAt(QQuickItem* list, int index);
 bool PageSized(QQuickItem* page);
 // The visible thumbnail of a page in the thumbnail panel, or null while its cell does not exist.
 QQuickItem* ThumbnailAt(int index);
+// The titles of the main window's tabs (`tabs`), in order: the URLs of their files.
+QStringList TabTitles(QQuickItem* tabs);
 // What a command-line tool prints, with runs of white space made single spaces.
 QString Output(const QString& program, const QStringList& arguments);
 // The placement matrices of the images mutool draws on the first page of pdf, in its device
