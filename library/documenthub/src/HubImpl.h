@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -218,16 +219,22 @@ private:
     bool HasWork() const;
     // Requests someone waits for: every kind but the renders and the searches.
     bool HasWaitedRequests() const;
-    // Whether a request someone waits for, a render too, came since the worker last served
-    // them: a render starting now could only be put off by one that came earlier.
-    bool RequestsWait() const { return HasWaitedRequests() || !m_pageImages.empty(); }
+    // Whether a request someone waits for came since the worker last served them, or a render
+    // someone waits for of a document other than `id`: work for `id` starting now could only
+    // be put off by one that came earlier.
+    bool RequestsWait(DocumentId id) const {
+        return HasWaitedRequests() ||
+               std::any_of(m_pageImages.begin(), m_pageImages.end(),
+                           [id](const auto& queued) { return queued.record.documentId != id; });
+    }
     void RunPass();
     void ServeWaitedRequests();
     // Puts the running asynchronous render or search step off for a request the user waits for,
     // concerning document `requester` (-1: none open yet). Either is put off only so often for
     // its own document, so that such requests never starve it; for another document always, so
     // that a page that takes long holds no other document up.
-    void InterruptRunningWork(DocumentId requester);
+    // Without `ownDocumentToo`, only work for another document is put off.
+    void InterruptRunningWork(DocumentId requester, bool ownDocumentToo = true);
     // Runs `run` as the running job for document `id`, stoppable by its closing.
     void RunStoppable(DocumentId id, const std::function<void()>& run);
     // Makes a new stoppable job for document `id` the running one. Called with the queue lock.

@@ -82,13 +82,12 @@ void DocumentHub::Impl::CancelAsync(const PageTask& task) {
         m_asyncPageInfos.end());
 }
 
-// A render too: it comes before the views' renders, and puts off the running one as other
-// waited requests do.
+// A render too: it waits its turn between the others, but puts off work for another document.
 std::future<QImage> DocumentHub::Impl::SubmitRender(const PageImageTask& task) {
     std::future<QImage> image = Enqueue<QImage>(
         m_lock, m_nextSequence, m_pageImages, task,
         [this](const PageImageTask& t) { return RenderPageImage(FindDocument(t.documentId), t); });
-    InterruptRunningWork(task.documentId);
+    InterruptRunningWork(task.documentId, false);
     Wake();
     return image;
 }
@@ -131,12 +130,13 @@ void DocumentHub::Impl::RenderStep(RenderSet& set) {
     std::shared_ptr<Pdfium::IPageRenderer> renderer = Pdfium::CreatePageRenderer();
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (set.empty() || RequestsWait()) return;
+        if (set.empty()) return;
         // Lowest page first, but one put off goes after those never tried: a page that draws
         // for long takes its turn after the others.
         const auto next = std::min_element(
             set.begin(), set.end(),
             [](const auto& a, const auto& b) { return a.interruptions < b.interruptions; });
+        if (RequestsWait(next->documentId)) return;
         task = *next;
         set.erase(next);
         m_runningRender = {task, renderer, false};
@@ -180,7 +180,7 @@ void DocumentHub::Impl::DrawingStep() {
     std::shared_ptr<Pdfium::IPageRenderer> renderer = Pdfium::CreatePageRenderer();
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_drawings.empty() || RequestsWait()) return;
+        if (m_drawings.empty() || RequestsWait(m_drawings.front().documentId)) return;
         request = std::move(m_drawings.front());
         m_drawings.pop_front();
         m_runningRender = {

@@ -39,7 +39,7 @@ void DocumentHub::Impl::SearchStep() {
     std::shared_ptr<Pdfium::WorkStop> stop;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_searches.empty() || RequestsWait()) return;
+        if (m_searches.empty() || RequestsWait(m_searches.front().documentId)) return;
         search = std::move(m_searches.front());
         m_searches.pop_front();
         m_runningSearch = {

@@ -181,16 +181,16 @@ void DocumentHub::Impl::ProcessAfterEarlierTasks(TaskQueue<Record>& queue) {
 // Requests someone waits for (a click, a key, a save, an opening, page sizes) go ahead of the
 // renders, whose seconds-long pages would otherwise hold them up: before each render or search
 // step they are all served, one of each kind per round in this fixed order, so that no kind
-// starves another. A render someone waits for comes before those of the views.
+// starves another.
 void DocumentHub::Impl::RunPass() {
-    ServeWaitedRequests();
-    ProcessStoppable(m_pageImages);
     ServeWaitedRequests();
     RenderStep(m_pageViewRenders);
     ServeWaitedRequests();
     DrawingStep();
     ServeWaitedRequests();
     RenderStep(m_otherViewRenders);
+    ServeWaitedRequests();
+    ProcessStoppable(m_pageImages);
     ServeWaitedRequests();
     SearchStep();
     PurgeStoppedSearches();
@@ -223,9 +223,9 @@ void DocumentHub::Impl::ServeWaitedRequests() {
     }
 }
 
-void DocumentHub::Impl::InterruptRunningWork(DocumentId requester) {
-    const auto mayInterrupt = [requester](DocumentId running, std::int32_t interruptions) {
-        return running != requester || interruptions < kMaxRenderInterruptions;
+void DocumentHub::Impl::InterruptRunningWork(DocumentId requester, bool ownDocumentToo) {
+    const auto mayInterrupt = [=](DocumentId running, std::int32_t interruptions) {
+        return running != requester || (ownDocumentToo && interruptions < kMaxRenderInterruptions);
     };
     std::lock_guard<std::mutex> guard(m_lock);
     RunningRender& render = m_runningRender;
