@@ -66,13 +66,58 @@ DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_documen
       m_snapshot(std::move(snapshot)) {}
 
 DocumentState::~DocumentState() {
+    DropDocumentObjects();
+    pdf_drop_document(ctx(), m_document);
+}
+
+void DocumentState::DropDocumentObjects() {
     for (ContentEdit& edit : m_edits) DropEdit(edit);
+    m_edits.clear();
     for (auto& [name, written] : m_writtenResources) {
         pdf_drop_font(ctx(), written.desc);
         pdf_drop_obj(ctx(), written.resource);
         fz_drop_font(ctx(), written.font);
     }
+    m_writtenResources.clear();
+    m_editorStreams.clear();
+    m_removedPages.clear();
+    m_removedPagesPending = false;
+    ForgetObjects();
+}
+
+namespace {
+// The page at the same place in `to` as `pageObject` in `from`; -1 when there is none.
+int SamePageIn(fz_context* ctx, pdf_document* from, pdf_document* to, int pageObject) {
+    int number = -1;
+    pdf_obj* page = nullptr;
+    fz_var(page);
+    fz_try(ctx) {
+        page = pdf_new_indirect(ctx, from, pageObject, 0);
+        const int index = pdf_lookup_page_number(ctx, from, page);
+        if (index >= 0) number = pdf_to_num(ctx, pdf_lookup_page_obj(ctx, to, index));
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, page);
+    }
+    fz_catch(ctx) {
+        number = -1;
+    }
+    return number;
+}
+}  // namespace
+
+void DocumentState::Rebase(pdf_document* document, std::unique_ptr<SourceSnapshot> snapshot) {
+    FormFocus focus = m_focus;
+    if (focus.widget >= 0)
+        focus.pageObject = SamePageIn(ctx(), m_document, document, focus.pageObject);
+    DropDocumentObjects();
     pdf_drop_document(ctx(), m_document);
+    m_document = document;
+    m_snapshot = std::move(snapshot);
+    m_originalStartXref = document->startxref;
+    m_focus = focus.pageObject >= 0 ? focus : FormFocus{};
+    ContentChanged();
+    RefreshPageCount();
 }
 
 namespace {

@@ -168,11 +168,21 @@ public:
     // Whether the file as opened kept its objects in object streams. MuPDF forgets that once it
     // has written the document, so it is read at the start and every save writes them so.
     bool PacksObjectStreams() const { return m_packsObjectStreams; }
+    // Reads the document from now on from `document`, the file just written over the document's
+    // own file, and from `snapshot`, its private copy if one was taken; the former document and
+    // its copy go. What refers to the former document's objects goes with it: the content
+    // journal (a hiding before this can no longer be undone), the resources written for text
+    // and the objects read. The form field with the keyboard keeps it. Engine thread only, while
+    // no page is loaded.
+    void Rebase(pdf_document* document, std::unique_ptr<SourceSnapshot> snapshot);
     // Whether the user agreed that a save may invalidate the document's digital signatures.
     bool BreakingSignaturesAllowed() const { return m_breakingSignaturesAllowed; }
     void AllowBreakingSignatures() { m_breakingSignaturesAllowed = true; }
 
 private:
+    // Drops what holds objects of m_document, before the document goes.
+    void DropDocumentObjects();
+
     std::shared_ptr<EngineContext> m_context;
     pdf_document* m_document;
     std::atomic<int> m_pageCount{0};

@@ -42,38 +42,73 @@ pdf_document* OpenStream(fz_context* ctx, FILE* file) {
     return doc;
 }
 
+// An engine document read as an open reads it: from a private copy of the file where one can be
+// taken (SourceSnapshot.h), else from the file itself.
+struct OpenedFile {
+    pdf_document* doc = nullptr;
+    std::unique_ptr<SourceSnapshot> snapshot;
+    FileIdentity identity;  // the file as it was read
+};
+
+OpenedFile ReadPdfFile(fz_context* ctx, const ioPath& path) {
+    OpenedFile opened;
+    opened.snapshot = SourceSnapshot::Take(path);
+    FILE* copy = opened.snapshot ? opened.snapshot->stream() : nullptr;
+    RunGuarded(ctx, ("Cannot open " + path.string()).c_str(), ErrorCode::Format, [&] {
+        opened.doc = copy ? OpenStream(ctx, copy) : pdf_open_document(ctx, path.c_str());
+    });
+    opened.identity = opened.snapshot ? opened.snapshot->original() : ReadFileIdentity(path);
+    return opened;
+}
+
 std::shared_ptr<DocumentState> OpenFile(const ioPath& path) {
     if (::access(path.c_str(), R_OK) != 0 || !path.isRegularFile())
         ThrowEngineError("Cannot open file " + path.string(), ErrorCode::File);
     RemoveStaleTemporaries(path);
     auto context = CurrentEngineContext();
-    std::unique_ptr<SourceSnapshot> snapshot = SourceSnapshot::Take(path);
-    FILE* copy = snapshot ? snapshot->stream() : nullptr;
-    pdf_document* doc = nullptr;
-    RunGuarded(context->get(), ("Cannot open " + path.string()).c_str(), ErrorCode::Format, [&] {
-        doc = copy ? OpenStream(context->get(), copy)
-                   : pdf_open_document(context->get(), path.c_str());
-    });
-    const FileIdentity opened = snapshot ? snapshot->original() : ReadFileIdentity(path);
-    auto state = std::make_shared<DocumentState>(context, doc, std::move(snapshot));
-    state->SetOwnFile({opened, {}});
-    state->SetSource(path, opened);
+    OpenedFile opened = ReadPdfFile(context->get(), path);
+    auto state = std::make_shared<DocumentState>(context, opened.doc, std::move(opened.snapshot));
+    state->SetOwnFile({opened.identity, {}});
+    state->SetSource(path, opened.identity);
     return state;
 }
 
 // Returns MuPDF's authentication bits (2 user, 4 owner; 1 when no password is needed).
-int Authenticate(DocumentState& state, const std::string& password) {
+int Authenticate(fz_context* ctx, pdf_document* doc, const std::string& password) {
     int needed = 0;
     int granted = 1;
-    RunGuarded(state.ctx(), "Cannot read the document's encryption", ErrorCode::Security, [&] {
-        needed = pdf_needs_password(state.ctx(), state.doc());
-        if (needed) granted = pdf_authenticate_password(state.ctx(), state.doc(), password.c_str());
+    RunGuarded(ctx, "Cannot read the document's encryption", ErrorCode::Security, [&] {
+        needed = pdf_needs_password(ctx, doc);
+        if (needed) granted = pdf_authenticate_password(ctx, doc, password.c_str());
     });
     if (needed && !granted)
         ThrowEngineError(password.empty() ? "The document needs a password"
                                           : "The password does not open the document",
                          ErrorCode::Password);
     return granted;
+}
+
+// After a save over its file the document is read from the bytes just written, as an open reads
+// them, so that the copy of the bytes they replaced, and the room it takes, goes. It stays with
+// those bytes when the file is no longer what was written or cannot be read.
+void ReadFromWrittenFile(DocumentState& state, const ioPath& path, const KnownFile& written) {
+    fz_context* ctx = state.ctx();
+    OpenedFile opened;
+    try {
+        opened = ReadPdfFile(ctx, path);
+        Authenticate(ctx, opened.doc, state.Password());
+        int pages = -1;
+        RunGuarded(ctx, "Counting pages", ErrorCode::Format,
+                   [&] { pages = pdf_count_pages(ctx, opened.doc); });
+        if (!IsUnchanged(opened.identity, written.identity) || pages != state.PageCount())
+            ThrowEngineError(path.string() + " is no longer what was written", ErrorCode::File);
+    } catch (const std::exception& error) {
+        LOG(WARNING) << "The document stays read from the bytes it replaced: " << error.what();
+        pdf_drop_document(ctx, opened.doc);
+        return;
+    }
+    state.Rebase(opened.doc, std::move(opened.snapshot));
+    state.SetSource(path, opened.identity);
 }
 
 // Extracting pages counts as copying content out of the document, so it follows the copy bit.
@@ -108,7 +143,7 @@ PdfDocument::PdfDocument() : m_state(CreateEmpty()) {}
 
 PdfDocument::PdfDocument(const ioPath& path, const std::string& password)
     : m_state(OpenFile(path)) {
-    const int granted = Authenticate(*m_state, password);
+    const int granted = Authenticate(m_state->ctx(), m_state->doc(), password);
     m_state->RefreshPageCount();
     m_state->SetRestrictions(ReadRestrictions(*m_state, (granted & 4) != 0));
     if (m_state->doc()->crypt) m_state->SetPassword(password);
@@ -127,7 +162,10 @@ void PdfDocument::Save(const ioPath& path, std::uint32_t) {
         WriteDocument(*m_state, target.path, keep ? Protection::Keep : Protection::Drop);
     const KnownFile written{ReadFileIdentity(target.path), digest};
     m_state->SetLastWritten(written);
-    if (overOwnFile) m_state->SetOwnFile(written);
+    if (!overOwnFile) return;
+    m_state->SetOwnFile(written);
+    // A page still loaded reads the document it came from, which must stay.
+    if (m_state.use_count() == 1) ReadFromWrittenFile(*m_state, target.path, written);
 }
 
 // A document tied to another file from now on no longer writes the protection it was read

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <ctime>
 #include <functional>
+#include <set>
 
 #include "HubFixture.h"
 #include "Tools.h"
@@ -29,6 +30,22 @@ Status StatusOf(const std::string& path) {
     if (::stat(path.c_str(), &info) == 0)
         status = {mode_t(info.st_mode & 07777), info.st_uid, info.st_gid, status.isLink};
     return status;
+}
+
+// The inodes of the files this process has open that hold bytes of `path` as it is now or that
+// no name reaches any more (a private copy, or a file replaced while open).
+std::set<ino_t> OpenFilesOf(const std::string& path) {
+    struct stat named {};
+    const bool exists = ::stat(path.c_str(), &named) == 0;
+    std::set<ino_t> held;
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System)) {
+        struct stat info {};
+        if (::stat(("/proc/self/fd/" + fd.toStdString()).c_str(), &info) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        if (info.st_nlink == 0 || (exists && info.st_ino == named.st_ino)) held.insert(info.st_ino);
+    }
+    return held;
 }
 
 class SaveFileStatesTest : public HubTest {
@@ -214,6 +231,64 @@ TEST_F(SaveFileStatesTest, SavingAfterAnotherProgramChangedTheFile) {
             ::unlink(PathOf("copy.pdf").c_str());
         }
     }
+}
+
+// After a save over its file the document is read from the bytes written, however it read the
+// bytes it had opened: what held those goes, later saves write what the user sees, and the file
+// is still guarded against other programs.
+TEST_F(SaveFileStatesTest, AfterASaveOverItsFileTheDocumentHoldsOnlyTheSavedBytes) {
+    const struct {
+        const char* name;
+        const char* cacheFolder;  // the one for private copies
+    } cases[] = {{"copied into the cache folder", "cache"},
+                 {"read from its file", "no such folder"}};
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    QDir(m_dir.path()).mkdir("cache");
+    for (const auto& c : cases) {
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(PathOf(c.cacheFolder)));
+        const std::string path = WritePdf("doc.pdf", NumberedPages(4));
+        const std::int64_t id = Open(path);
+        const std::set<ino_t> opened = OpenFilesOf(path);
+        EXPECT_FALSE(opened.empty()) << c.name;
+        auto firstPageText = [&] {
+            const auto text = Get(m_hub->GetPageTextObject(id, 0));
+            return text ? text->GetText(0, text->GetSymbolCount() - 1) : std::u16string();
+        };
+
+        Get(m_hub->DeletePages(id, {0}));
+        ASSERT_TRUE(Get(m_hub->SaveDocument(id))) << c.name;
+        std::set<ino_t> stillOpen;
+        for (const ino_t file : OpenFilesOf(path))
+            if (opened.count(file)) stillOpen.insert(file);
+        EXPECT_TRUE(stillOpen.empty()) << c.name << ": the bytes as opened are still held";
+        EXPECT_NE(firstPageText().find(u"Page 2"), std::u16string::npos) << c.name;
+
+        Get(m_hub->DeletePages(id, {0}));
+        ASSERT_TRUE(Get(m_hub->SaveDocument(id))) << c.name;
+        EXPECT_EQ(PageTexts(path), (std::vector<std::string>{"Page 3", "Page 4"})) << c.name;
+        Get(m_hub->RotatePage(id, 1, IPDFProvider::RotateClockwise));
+        ASSERT_TRUE(Get(m_hub->SaveDocument(id))) << c.name;
+        EXPECT_TRUE(QpdfAccepts(path)) << c.name;
+        EXPECT_EQ(PageTexts(path), (std::vector<std::string>{"Page 3", "Page 4"})) << c.name;
+        EXPECT_NE(RunTool("mutool", {"pages", path, "2"}).output.find("<Rotate v=\"90\""),
+                  std::string::npos)
+            << c.name;
+
+        const std::string theirs = BuildPdf(NumberedPages(7));
+        ASSERT_TRUE(WriteFile(path, theirs));
+        Get(m_hub->DeletePages(id, {0}));
+        unsigned long refusal = 0;
+        try {
+            Get(m_hub->SaveDocument(id));
+        } catch (const Kestrix::Exception& error) {
+            refusal = Kestrix::PDF::Pdfium::GetErrorCode(error);
+        }
+        EXPECT_EQ(refusal, Kestrix::PDF::Pdfium::ErrorCode::FileChanged) << c.name;
+        EXPECT_EQ(ReadFile(path), theirs) << c.name;
+        Get(m_hub->CloseDoument(id));
+        ::unlink(path.c_str());
+    }
+    qputenv("XDG_CACHE_HOME", cache);
 }
 
 // Leftovers of a killed save go when the document is next opened; a temporary file that another

@@ -70,6 +70,18 @@ TEST_F(FormTest, TypingEditsTheFocusedTextField) {
               "c\nkeep\nred");
 }
 
+// A save over the file reads the document anew from the bytes written: the field being typed
+// into keeps the keyboard.
+TEST_F(FormTest, TheFocusedFieldKeepsTheKeyboardAcrossASaveOverTheFile) {
+    ASSERT_TRUE(m_page->FocusFormFieldAt(50, 715));
+    Type(u"c");
+    m_page.reset();
+    m_document->Save(m_document->GetPath(), 0);
+    m_page = m_document->GetPage(0);
+    Type(u"d");
+    EXPECT_EQ(SavedText(), "abcd\nkeep\nred");
+}
+
 TEST_F(FormTest, SelectionCopyAndReplace) {
     ASSERT_TRUE(m_page->FocusFormFieldAt(50, 715));
     EXPECT_EQ(m_page->GetFormFieldSelectedText(), u"");

@@ -92,7 +92,7 @@ TEST_F(SaveTest, SavingOverTheOpenFileKeepsTheDocumentReadable) {
     document.DeletePage(0);
     document.Save(ioPath(path), 0);
 
-    // The open document still reads its old bytes; pages render and save as before.
+    // The open document now reads the bytes written; pages render and save as before.
     EXPECT_EQ(Render(*document.GetPage(0)), before);
     document.Save(ioPath(path), 0);
     EXPECT_EQ(PageTextsWithMutool(path), std::vector<std::string>{"Page 2"});
