@@ -286,7 +286,12 @@ private:
     DocumentId AddDocument(std::shared_ptr<Pdfium::IDocument> document);
     PageInfo GetPageInfo(const PageTask& task);
     void AsyncPageInfoStep();
+    // Draws the next render of `set`: lowest page first, one put off after those never tried.
+    // A document's other views (its thumbnails) wait while its page view has a render queued,
+    // also one that a request put off: the page the user looks at is drawn first.
     void RenderStep(RenderSet& set);
+    // Called with the queue lock.
+    RenderSet::iterator NextRender(RenderSet& set);
     void DrawingStep();
     QImage RenderPageImage(const std::shared_ptr<Pdfium::IDocument>& document,
                            const PageImageTask& task,

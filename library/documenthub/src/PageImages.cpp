@@ -66,7 +66,8 @@ void DocumentHub::Impl::SubmitRenderAsync(const PageImageTask& task) {
                    (running.width != task.width || running.height != task.height);
         });
     }
-    InterruptRunningWork(task.documentId);
+    // Another document's work only: the views' renders of one document keep their order.
+    InterruptRunningWork(task.documentId, false);
     Wake();
 }
 
@@ -125,18 +126,27 @@ void DocumentHub::Impl::AsyncPageInfoStep() {
     }
 }
 
+// A page that draws for long, put off, takes its turn after the others.
+DocumentHub::Impl::RenderSet::iterator DocumentHub::Impl::NextRender(RenderSet& set) {
+    const auto pageViewWaits = [this](DocumentId id) {
+        return std::any_of(m_pageViewRenders.begin(), m_pageViewRenders.end(),
+                           [id](const PageImageTask& queued) { return queued.documentId == id; });
+    };
+    auto next = set.end();
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        if (&set != &m_pageViewRenders && pageViewWaits(it->documentId)) continue;
+        if (next == set.end() || it->interruptions < next->interruptions) next = it;
+    }
+    return next;
+}
+
 void DocumentHub::Impl::RenderStep(RenderSet& set) {
     PageImageTask task{};
     std::shared_ptr<Pdfium::IPageRenderer> renderer = Pdfium::CreatePageRenderer();
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (set.empty()) return;
-        // Lowest page first, but one put off goes after those never tried: a page that draws
-        // for long takes its turn after the others.
-        const auto next = std::min_element(
-            set.begin(), set.end(),
-            [](const auto& a, const auto& b) { return a.interruptions < b.interruptions; });
-        if (RequestsWait(next->documentId)) return;
+        const auto next = NextRender(set);
+        if (next == set.end() || RequestsWait(next->documentId)) return;
         task = *next;
         set.erase(next);
         m_runningRender = {task, renderer, false};

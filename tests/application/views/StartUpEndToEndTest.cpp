@@ -1,6 +1,6 @@
 // Starts the real program on a file named on its command line: the window goes straight to the
 // document, without a start page in any frame, and the engine draws page 1 once, at the zoom it
-// is shown at.
+// is shown at, before any thumbnail.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -99,17 +99,19 @@ private:
     std::vector<std::function<bool()>> steps() {
         return {[] {
                     QQuickItem* list = FindPagesList();
-                    QQuickItem* page = list ? PageItemAt(list, 0) : nullptr;
-                    if (!page || !thumbnailDrawn()) return false;
-                    const qreal ratio = page->window()->effectiveDevicePixelRatio();
-                    g_outcome.shownPageSize =
-                        (QSizeF(page->width(), page->height()) * ratio).toSize();
-                    return true;
+                    return list && PageItemAt(list, 0) && thumbnailDrawn();
                 },
                 // A second drawing of page 1 would come now.
                 Pause(1500),
                 [] {
                     g_outcome.renders = g_log.Renders();
+                    // Measured once settled: the item takes a new size a turn after its page.
+                    QQuickItem* list = FindPagesList();
+                    if (QQuickItem* page = list ? PageItemAt(list, 0) : nullptr) {
+                        const qreal ratio = page->window()->effectiveDevicePixelRatio();
+                        g_outcome.shownPageSize =
+                            (QSizeF(page->width(), page->height()) * ratio).toSize();
+                    }
                     QQuickItem* tabs = ItemsNamed("mainWindow").value(0);
                     g_outcome.tabs = tabs ? tabs->property("count").toInt() : -1;
                     return true;
@@ -119,7 +121,7 @@ private:
     StepDriver m_driver;
 };
 
-TEST(StartUpEndToEndTest, NamedFileOpensWithoutStartPageAndDrawsPageOneOnceAtItsZoom) {
+TEST(StartUpEndToEndTest, NamedFileOpensWithoutStartPageAndDrawsPageOneOnceBeforeThumbnails) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString file = home.filePath("manual.pdf");
@@ -132,14 +134,11 @@ TEST(StartUpEndToEndTest, NamedFileOpensWithoutStartPageAndDrawsPageOneOnceAtIts
     EXPECT_EQ(out.framesWithStartPage, 0);
     EXPECT_EQ(out.tabs, 1);
 
-    // Under heavy load a first thumbnail may still be drawn before page 1: the items ask in the
-    // order the scene graph visits them, so only the page view's own order is checked here.
-    const auto firstPage =
-        std::find_if(out.renders.begin(), out.renders.end(),
-                     [](const Render& r) { return r.view == IPageInfoObserver::PageView; });
-    ASSERT_NE(firstPage, out.renders.end());
-    EXPECT_EQ(firstPage->page, 0u);
-    EXPECT_EQ(firstPage->size, out.shownPageSize);
+    ASSERT_FALSE(out.renders.empty());
+    const Render& first = out.renders.front();
+    EXPECT_EQ(first.page, 0u);
+    EXPECT_EQ(first.view, IPageInfoObserver::PageView);
+    EXPECT_EQ(first.size, out.shownPageSize);
     const auto pageOneDrawings =
         std::count_if(out.renders.begin(), out.renders.end(), [](const Render& render) {
             return render.page == 0 && render.view == IPageInfoObserver::PageView;

@@ -30,8 +30,23 @@ protected:
         return pages;
     }
 
+    // A one-page document whose page takes about a second to draw.
+    std::int64_t OpenHeavy() {
+        const std::string path = PathOf("heavy.pdf");
+        EXPECT_TRUE(WriteFile(path, BuildHeavyPdf(1, 26, 4)));
+        return Open(path);
+    }
+
     RecordingObserver m_observer;
 };
+
+// The worker is the only thread with work: once the process has spent CPU time outside this
+// thread, the render asked for runs.
+void WaitUntilRenderRuns() {
+    const qint64 before = OtherThreadsCpuMs();
+    while (OtherThreadsCpuMs() - before < 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 // Sizes of -1 mean the page's size in points, truncated.
 TEST_F(PageImageTest, OwnSizeIsThePageSizeInPointsTruncated) {
@@ -233,24 +248,32 @@ TEST_F(PageImageTest, ClosedDocumentIsAnsweredWithEmptyResults) {
     EXPECT_EQ(info.rect.top, 0);
 }
 
+// The page the user looks at is drawn first: its render goes on when the thumbnail of the page
+// is asked for meanwhile, and, put off by a request the user waits for (a page's information),
+// it still comes before the thumbnail.
+TEST_F(PageImageTest, ThumbnailAskedWhileAPageDrawsComesAfterIt) {
+    const std::int64_t id = OpenHeavy();
+    for (const bool putOff : {false, true}) {
+        m_hub->GeneratePageImageAsync(id, 0, 612, 792, ViewType::PageView);
+        WaitUntilRenderRuns();
+        m_hub->GeneratePageImageAsync(id, 0, 61, 79, ViewType::ThumbnailView);
+        if (putOff) m_hub->GetPageInfoAsync(id, 0, ViewType::ThumbnailView);
+        const auto images = m_observer.WaitForImages(putOff ? 4 : 2);
+        ASSERT_EQ(images.size(), putOff ? 4u : 2u);
+        EXPECT_EQ(images[images.size() - 2].viewType, ViewType::PageView) << putOff;
+        EXPECT_EQ(images.back().viewType, ViewType::ThumbnailView) << putOff;
+    }
+}
+
 // A slow render is stopped by a request for the same page at another size (only the newer
 // image is delivered), by a cancellation and by closing, so the worker is soon free again.
 TEST_F(PageImageTest, SlowRendersStopForNewerSizesCancellationsAndCloses) {
-    const std::string path = PathOf("heavy.pdf");
-    ASSERT_TRUE(WriteFile(path, BuildHeavyPdf(1, 26, 4)));
-    const std::int64_t id = Open(path);
-    // The worker is the only thread with work: once the process has spent CPU time outside this
-    // thread, the render runs.
-    const auto renderStarted = [] {
-        const qint64 before = OtherThreadsCpuMs();
-        while (OtherThreadsCpuMs() - before < 50)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    const std::int64_t id = OpenHeavy();
 
     QElapsedTimer clock;
     clock.start();
     m_hub->GeneratePageImageAsync(id, 0, 612, 792, ViewType::PageView);
-    renderStarted();
+    WaitUntilRenderRuns();
     m_hub->GeneratePageImageAsync(id, 0, 306, 396, ViewType::PageView);
     const auto delivered = m_observer.WaitForImages(1);
     const qint64 oneRender = clock.elapsed();
@@ -266,7 +289,7 @@ TEST_F(PageImageTest, SlowRendersStopForNewerSizesCancellationsAndCloses) {
                                            [&] { Get(m_hub->CloseDoument(id)); }};
     for (const auto& stop : stops) {
         m_hub->GeneratePageImageAsync(id, 0, 612, 792, ViewType::PageView);
-        renderStarted();
+        WaitUntilRenderRuns();
         clock.restart();
         stop();
         EXPECT_LT(clock.elapsed(), oneRender / 2) << "one render took " << oneRender << " ms";
