@@ -1,11 +1,11 @@
-// Features run by other parts of the program for the current document: the slide show and the
-// drawn signature.
+#include "HandOffs.h"
+
 #include <glog/logging.h>
 
 #include <QPointer>
 #include <optional>
 
-#include "ModelController.h"
+#include "DocumentTable.h"
 #include "SignatureDialog.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
@@ -14,10 +14,10 @@ namespace Kestrix::PDF {
 
 namespace {
 // Runs the dialog modally and disposes of it; the drawing when it was accepted.
-std::optional<QImage> RunSignatureDialog(UI::SignatureDialog* dialog, ModelController* registry) {
+std::optional<QImage> RunSignatureDialog(UI::SignatureDialog* dialog, HandOffs* handOffs) {
     const QPointer<UI::SignatureDialog> guard(dialog);
-    QObject::connect(dialog, &UI::SignatureDialog::imageDialogRequested, registry,
-                     &ModelController::imageDialogRequestedForSigning);
+    QObject::connect(dialog, &UI::SignatureDialog::imageDialogRequested, handOffs,
+                     &HandOffs::imageDialogRequestedForSigning);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!guard) return std::nullopt;  // gone with its parent while it ran
     std::optional<QImage> image;
@@ -27,19 +27,25 @@ std::optional<QImage> RunSignatureDialog(UI::SignatureDialog* dialog, ModelContr
 }
 }  // namespace
 
-void ModelController::ConnectHandOffs() {
+HandOffs::HandOffs(std::shared_ptr<IPDFProvider> engine, DocumentTable& documents,
+                   SignatureDialogFactory signatureDialogFactory)
+    : m_documents(documents),
+      m_presentation(std::make_unique<Presentation::PresentationController>(std::move(engine))),
+      m_signatureDialogFactory(std::move(signatureDialogFactory)) {
     connect(m_presentation.get(), &Presentation::PresentationController::SlideShowClosed, this,
-            &ModelController::onSlideShowClosed);
+            &HandOffs::onSlideShowClosed);
     // The dialog runs its own event loop: not inside the QML call that asked for it.
-    connect(this, &ModelController::AddSignatureInternal, this,
-            &ModelController::onAddSignatureRequested, Qt::QueuedConnection);
+    connect(this, &HandOffs::AddSignatureInternal, this, &HandOffs::onAddSignatureRequested,
+            Qt::QueuedConnection);
 }
 
-void ModelController::enterPreviewMode() {
-    const PagesModel* model = FindModel(m_currentPath);
+HandOffs::~HandOffs() = default;
+
+void HandOffs::EnterPreviewMode() {
+    const PagesModel* model = m_documents.CurrentModel();
     if (!model) {
         LOG(ERROR) << Q_FUNC_INFO << ": "
-                   << "Trying to open: " << m_currentPath
+                   << "Trying to open: " << m_documents.CurrentPath()
                    << " in presentation mode, when document is closed. Aborting.";
         return;
     }
@@ -47,10 +53,10 @@ void ModelController::enterPreviewMode() {
                                    model->GetCurrentPageIndex());
 }
 
-void ModelController::onSlideShowClosed(int pageIndex) {
+void HandOffs::onSlideShowClosed(int pageIndex) {
     // The window comes back first; its receiver may switch or close documents.
     emit slideShowClosed();
-    PagesModel* model = FindModel(m_currentPath);
+    PagesModel* model = m_documents.CurrentModel();
     if (!model) {
         LOG(ERROR) << Q_FUNC_INFO << ": "
                    << "Closed presentation for already closed document";
@@ -59,17 +65,17 @@ void ModelController::onSlideShowClosed(int pageIndex) {
     emit model->showDestination(pageIndex, 0.0, 0.0);
 }
 
-void ModelController::requestAddSignature(int pageIndex, double imageCenterPositionX,
-                                          double imageCenterPositionY) {
+void HandOffs::RequestAddSignature(int pageIndex, double imageCenterPositionX,
+                                   double imageCenterPositionY) {
     emit AddSignatureInternal(pageIndex, imageCenterPositionX, imageCenterPositionY);
 }
 
-void ModelController::SetSignatureDialogFactory(SignatureDialogFactory factory) {
+void HandOffs::SetSignatureDialogFactory(SignatureDialogFactory factory) {
     m_signatureDialogFactory = std::move(factory);
 }
 
-void ModelController::onAddSignatureRequested(int pageIndex, double imageCenterPositionX,
-                                              double imageCenterPositionY) {
+void HandOffs::onAddSignatureRequested(int pageIndex, double imageCenterPositionX,
+                                       double imageCenterPositionY) {
     std::optional<QImage> signature;
     if (m_signatureDialogFactory) {
         if (UI::SignatureDialog* dialog = m_signatureDialogFactory())
@@ -79,7 +85,7 @@ void ModelController::onAddSignatureRequested(int pageIndex, double imageCenterP
     }
     if (!signature || signature->isNull()) return;
     // The dialog ran its own event loop: the document may have gone meanwhile.
-    PagesModel* model = FindModel(m_currentPath);
+    PagesModel* model = m_documents.CurrentModel();
     if (!model) {
         LOG(ERROR) << Q_FUNC_INFO << ": "
                    << "No current document for the signature";

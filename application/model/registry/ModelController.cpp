@@ -2,21 +2,12 @@
 
 #include <glog/logging.h>
 
-#include <QFileInfo>
-#include <QQmlApplicationEngine>
 #include <QQmlContext>
 
 #include "ConverterController.h"
-#include "ConverterServices.h"
 #include "DocumentKeys.h"
-#include "FileExistsText.h"
-#include "FileOpenedStatController.h"
-#include "documenthub/DocumentHub.h"
-#include "documenthub/FreedMemory.h"
-#include "jobthreads/GuiRelay.h"
+#include "GettingStartedPath.h"
 #include "model/PagesModel.h"
-#include "slideshow/PresentationController.h"
-#include "statistics/StatisticsController.h"
 
 namespace Kestrix::PDF {
 
@@ -26,78 +17,136 @@ ModelController::ModelController(
     std::shared_ptr<ResourceHelper> /*resources*/, std::shared_ptr<IGSHelper> gettingStarted,
     std::shared_ptr<Statistics::StatisticsController> statistics, QObject* parent)
     : QObject(parent),
-      m_settings(std::move(settings)),
-      m_engine(std::make_shared<DocumentHub>()),
-      m_converter(new Convertation::ConverterController(m_engine, std::move(convertStats), this)),
-      m_presentation(std::make_unique<Presentation::PresentationController>(m_engine)),
-      m_gettingStarted(std::move(gettingStarted)),
-      m_dialogParent(std::move(windows.dialogParent)),
-      m_fileOpenedStats(std::make_shared<Statistics::FileOpenedStatController>(m_engine)),
-      m_signatureDialogFactory(std::move(windows.signatureDialog)),
-      m_relay(std::make_shared<GuiRelay>(this)),
-      m_askPassword([](const QString& local) {
-          return Convertation::AskPasswordInDialog(QFileInfo(local).fileName());
-      }) {
-    if (statistics) {
-        statistics->AttachStatisticProvider(m_presentation->GetStatisticProvider());
-        statistics->AttachStatisticProvider(m_fileOpenedStats);
-    }
-    ConnectHandOffs();
-    // After the deferred deletions of a closed or hidden tab's model and view items; closing or
-    // switching several tabs in a row releases once.
-    m_freedMemoryRelease.setSingleShot(true);
-    m_freedMemoryRelease.setInterval(1000);
-    connect(&m_freedMemoryRelease, &QTimer::timeout, this, &ModelController::ReleaseFreedMemory);
-}
+      m_features(this, std::move(windows), std::move(settings), std::move(gettingStarted),
+                 statistics),
+      m_converter(
+          new Convertation::ConverterController(m_features.engine, std::move(convertStats), this)) {
+    // The features' signals are this object's, for QML and the shell.
+    auto& f = m_features;
+    connect(&f.pageModelRelays, &PageModelRelays::errorDialogRequested, this,
+            &ModelController::errorDialogRequested);
+    connect(&f.pageModelRelays, &PageModelRelays::fileExistsError, this,
+            &ModelController::fileExistsError);
+    connect(&f.pageModelRelays, &PageModelRelays::documentOpenFailed, this,
+            &ModelController::documentOpenFailed);
+    connect(&f.pageModelRelays, &PageModelRelays::selectChanged, this,
+            &ModelController::selectChanged);
+    connect(&f.pageModelRelays, &PageModelRelays::appendError, this, &ModelController::appendError);
+    connect(&f.pageModelRelays, &PageModelRelays::printError, this, &ModelController::printError);
+    connect(&f.pageModelRelays, &PageModelRelays::TrackError, this, &ModelController::TrackError);
 
-ModelController::~ModelController() {
-    m_relay->Detach();
-    // A QML engine that outlives the registry must not keep the page models about to go.
-    for (const auto& entry : m_documents) PublishModel(entry.first, nullptr);
+    connect(&f.documents, &DocumentTable::documentRenamed, this, &ModelController::documentRenamed);
+    connect(&f.documents, &DocumentTable::refreshTabRequest, this,
+            &ModelController::refreshTabRequest);
+
+    connect(&f.openings, &OpeningQueue::documentOpened, this, &ModelController::documentOpened);
+    connect(&f.openings, &OpeningQueue::documentOpenFailed, this,
+            &ModelController::documentOpenFailed);
+    connect(&f.openings, &OpeningQueue::passwordRequested, this,
+            &ModelController::passwordRequested);
+    connect(&f.openings, &OpeningQueue::passwordRejected, this, &ModelController::passwordRejected);
+    connect(&f.openings, &OpeningQueue::tabSwitchRequested, this,
+            &ModelController::tabSwitchRequested);
+    connect(&f.openings, &OpeningQueue::addToRecent, this, &ModelController::addToRecent);
+    connect(&f.openings, &OpeningQueue::removeRecent, this, &ModelController::removeRecent);
+    connect(&f.openings, &OpeningQueue::errorDialogRequested, this,
+            &ModelController::errorDialogRequested);
+    connect(&f.openings, &OpeningQueue::allDocumentsOpened, this,
+            &ModelController::allDocumentsOpened);
+    connect(&f.openings, &OpeningQueue::fitToWidth, this, &ModelController::fitToWidth);
+    connect(&f.openings, &OpeningQueue::TrackOpenGettingStarted, this,
+            &ModelController::TrackOpenGettingStarted);
+    connect(&f.openings, &OpeningQueue::TrackError, this, &ModelController::TrackError);
+
+    connect(&f.pageClipboard, &PageCopyPaste::selectChanged, this, &ModelController::selectChanged);
+
+    connect(&f.newDocuments, &NewDocuments::documentOpened, this, &ModelController::documentOpened);
+    connect(&f.newDocuments, &NewDocuments::createNewFileError, this,
+            &ModelController::createNewFileError);
+    connect(&f.newDocuments, &NewDocuments::errorDialogRequested, this,
+            &ModelController::errorDialogRequested);
+
+    connect(&f.merge, &DocumentMerge::mergeFileChecked, this, &ModelController::mergeFileChecked);
+    connect(&f.merge, &DocumentMerge::filesMerged, this, &ModelController::filesMerged);
+    connect(&f.merge, &DocumentMerge::documentOpened, this, &ModelController::documentOpened);
+    connect(&f.merge, &DocumentMerge::selectChanged, this, &ModelController::selectChanged);
+    connect(&f.merge, &DocumentMerge::switchToFSP, this, &ModelController::switchToFSP);
+
+    connect(&f.saving, &SaveCoordinator::closeTabRequest, this, &ModelController::closeTabRequest);
+    connect(&f.saving, &SaveCoordinator::quitProgramRequest, this,
+            &ModelController::quitProgramRequest);
+    connect(&f.saving, &SaveCoordinator::signaturesWouldBreak, this,
+            &ModelController::signaturesWouldBreak);
+    connect(&f.saving, &SaveCoordinator::errorDialogRequested, this,
+            &ModelController::errorDialogRequested);
+    connect(&f.saving, &SaveCoordinator::TrackDocumentSaved, this,
+            &ModelController::TrackDocumentSaved);
+
+    connect(&f.handOffs, &HandOffs::slideShowClosed, this, &ModelController::slideShowClosed);
+    connect(&f.handOffs, &HandOffs::signatureAdded, this, &ModelController::signatureAdded);
+    connect(&f.handOffs, &HandOffs::imageDialogRequestedForSigning, this,
+            &ModelController::imageDialogRequestedForSigning);
+    connect(&f.handOffs, &HandOffs::AddSignatureInternal, this,
+            &ModelController::AddSignatureInternal);
+
+    connect(&f.commands, &CurrentDocumentCommands::selectChanged, this,
+            &ModelController::selectChanged);
+    connect(&f.commands, &CurrentDocumentCommands::pageCustomImageReady, this,
+            &ModelController::pageCustomImageReady);
+    connect(&f.commands, &CurrentDocumentCommands::TrackPrint, this, &ModelController::TrackPrint);
 }
 
 void ModelController::AttachToQmlEngine(QQmlApplicationEngine* engine) {
-    m_qmlEngine = engine;
+    m_features.documents.AttachToQmlEngine(engine);
     m_converter->AttachToQmlEngine(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("modelController"), this);
     qRegisterMetaType<QVector<int>>("QVector<int>");
 }
 
+void ModelController::CreateRecentEntry(QString path) {
+    emit addToRecent(QUrl::fromLocalFile(path));
+}
+
+void ModelController::RequestDocumentPreview(const QString& path,
+                                             std::function<void(const QImage&)> done) {
+    m_features.previews.RequestDocumentPreview(path, std::move(done));
+}
+
+// ---- Opening, switching and closing ---------------------------------------------------------
+
+void ModelController::openDocuments(QVariantMap infoOpening) {
+    m_features.openings.OpenDocuments(std::move(infoOpening));
+}
+
+void ModelController::openDocument(QVariantMap infoOpening) {
+    m_features.openings.OpenDocument(std::move(infoOpening));
+}
+
+void ModelController::openDocumentWithPassword(QVariantMap infoOpening) {
+    m_features.openings.OpenDocumentWithPassword(std::move(infoOpening));
+}
+
 QVariant ModelController::getModel(QUrl doc) {
-    if (!m_qmlEngine) {
-        VLOG(10) << Q_FUNC_INFO << ": "
-                 << "No valid engine registered.";
-        return {};
-    }
-    const std::string key = doc.toLocalFile().toStdString();
-    if (!FindModel(key)) return {};
-    return m_qmlEngine->rootContext()->contextProperty(PublishedModelName(key));
+    return m_features.documents.PublishedModel(doc.toLocalFile().toStdString());
 }
 
 void ModelController::switchTab(QUrl filePath) {
     const std::string local = filePath.toLocalFile().toStdString();
-    if (local.empty() || FindModel(local)) SetCurrentPath(local);
-}
-
-void ModelController::SetCurrentPath(const std::string& key) {
-    if (key == m_currentPath) return;
-    if (PagesModel* previous = FindModel(m_currentPath)) previous->SetShown(false);
-    m_currentPath = key;
-    if (PagesModel* current = FindModel(key)) current->SetShown(true);
-    m_freedMemoryRelease.start();
+    if (local.empty() || m_features.documents.FindModel(local))
+        m_features.documents.SetCurrentPath(local);
 }
 
 void ModelController::closeModel(QUrl filePath) {
     const std::string key = filePath.toLocalFile().toStdString();
-    PagesModel* model = FindModel(key);
+    PagesModel* model = m_features.documents.FindModel(key);
     if (!model) return;
     if (!model->containsTempDoc()) emit addToRecent(filePath);
-    RemoveModel(key);
+    m_features.documents.RemoveModel(key);
 }
 
 void ModelController::tabOpenFailed(QUrl filePath) {
     LOG(INFO) << "Tab open rejected\n";
-    RemoveModel(filePath.toLocalFile().toStdString());
+    m_features.documents.RemoveModel(filePath.toLocalFile().toStdString());
 }
 
 void ModelController::unsupportedFileOpenRequested() {
@@ -109,133 +158,152 @@ QUrl ModelController::getDefaultDocumentsFolder() const {
 }
 
 bool ModelController::isGettingStarted() const {
-    return IsGettingStarted(QString::fromStdString(m_currentPath));
+    return IsGettingStartedPath(m_features.gettingStarted.get(),
+                                QString::fromStdString(m_features.documents.CurrentPath()));
 }
 
 void ModelController::setPreviewRenderSides(int biggerSide, int smallerSide) {
-    m_biggerSide = biggerSide;
-    m_smallerSide = smallerSide;
+    m_features.documents.SetPreviewRenderSides(biggerSide, smallerSide);
 }
 
-void ModelController::ConnectRelays(PagesModel* model) {
-    // By name: a page model that does not (yet) send one of these has nothing to relay.
-    static const std::pair<const char*, const char*> relays[] = {
-        {SIGNAL(unknownError()), SLOT(onUnknownError())},
-        {SIGNAL(editRefused(QString)), SLOT(onEditRefused(QString))},
-        {SIGNAL(fileExistsError(QString, QUrl, int)), SLOT(onFileExistsError(QString, QUrl, int))},
-        {SIGNAL(pagesInserted(int, int)), SIGNAL(selectChanged(int, int))},
-        {SIGNAL(appendError(QString)), SLOT(onAppendError(QString))},
-        {SIGNAL(printError()), SIGNAL(printError())},
-        {SIGNAL(unsupportedFormatError(QString, QString)),
-         SLOT(onUnsupportedFormatError(QString, QString))},
-        {SIGNAL(fileSaveError()), SLOT(onFileSaveError())},
-        {SIGNAL(fileChangedOnDiskError(bool)), SLOT(onFileChangedOnDiskError(bool))},
-        {SIGNAL(signaturesWouldBreak()), SLOT(onSignaturesWouldBreak())},
-        {SIGNAL(diskFullError()), SLOT(onDiskFullError())},
-    };
-    for (const auto& relay : relays) {
-        // SIGNAL() prefixes the signature with a code digit.
-        const QByteArray signature = QMetaObject::normalizedSignature(relay.first + 1);
-        if (model->metaObject()->indexOfSignal(signature) < 0) {
-            VLOG(10) << "Page model sends no " << relay.first + 1;
-            continue;
-        }
-        connect(model, relay.first, this, relay.second);
-    }
+// ---- New, merged and appended documents; page clipboard; presentation and signatures --------
+
+void ModelController::createNewDocument() {
+    m_features.newDocuments.CreateNewDocument();
 }
 
-void ModelController::onUnknownError() {
-    emit errorDialogRequested(tr("An error has occurred while processing the file."));
-    emit TrackError(Statistics::ErrorType::PageModelError);
+void ModelController::checkMergeFile(QUrl file) {
+    m_features.merge.CheckMergeFile(std::move(file));
 }
 
-void ModelController::onEditRefused(const QString& reason) {
-    emit errorDialogRequested(reason + QLatin1Char('.'));
-    emit TrackError(Statistics::ErrorType::PageModelError);
+void ModelController::forgetCheckedFiles() {
+    m_features.merge.ForgetCheckedFiles();
 }
 
-void ModelController::onFileExistsError(QString filePath, QUrl url, int idx) {
-    emit fileExistsError(ShortFileNameForPrompt(filePath) + tr(" already exists"), url, idx);
+void ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocPath,
+                                 QString destMergePath) {
+    m_features.merge.MergeFiles(std::move(filesList), std::move(tempDocPath),
+                                std::move(destMergePath));
 }
 
-void ModelController::onAppendError(QString filePath) {
-    // A local name may hold '#', '?' or '%', which a URL parser would take apart.
-    emit appendError(QUrl::fromLocalFile(filePath));
+void ModelController::appendFiles(QVariantMap infoOpening) {
+    m_features.commands.AppendFiles(std::move(infoOpening));
 }
 
-void ModelController::onUnsupportedFormatError(QString filePath, QString description) {
-    emit documentOpenFailed(QUrl::fromLocalFile(filePath), description);
+void ModelController::copyPages(QVariantList pageIndexes) {
+    m_features.pageClipboard.CopyPages(std::move(pageIndexes));
 }
 
-void ModelController::onFileSaveError() {
-    emit errorDialogRequested(
-        tr("Can't save changes to this file.\nTry to save to another\nfile or folder."));
+void ModelController::pastePages(int index) {
+    m_features.pageClipboard.PastePages(index);
 }
 
-// Nothing was replaced and the changes stay in the window, so another disk can take them.
-void ModelController::onDiskFullError() {
-    emit errorDialogRequested(
-        tr("The disk is full, so the file was not saved.\nYour changes are kept: free some space\n"
-           "or use Save As to save to another disk."));
+void ModelController::enterPreviewMode() {
+    m_features.handOffs.EnterPreviewMode();
 }
 
-// Saved over: a copy elsewhere still holds the user's changes. Saved as a copy: the file the
-// document reads from was rewritten, so no copy can be made of it any more.
-void ModelController::onFileChangedOnDiskError(bool savingOver) {
-    emit errorDialogRequested(savingOver ? tr("Another program changed this file.\nYour changes "
-                                              "were not saved over it.\nUse Save As to keep them.")
-                                         : tr("Another program rewrote this file\nwhile it was "
-                                              "open, so no copy was saved.\nOpen it again."));
+void ModelController::requestAddSignature(int pageIndex, double imageCenterPositionX,
+                                          double imageCenterPositionY) {
+    m_features.handOffs.RequestAddSignature(pageIndex, imageCenterPositionX, imageCenterPositionY);
 }
 
-void ModelController::RemoveModel(const std::string& key) {
-    const auto entry = m_documents.find(key);
-    if (entry == m_documents.end()) return;
-    // Unpublished first, so QML never reaches the model while it goes. The views of a closing
-    // tab may still hold it until the event loop comes back, so it is deleted from there; as a
-    // child of the registry it goes with it at the latest.
-    PublishModel(key, nullptr);
-    PagesModel* leaving = entry->second.release();
-    m_documents.erase(entry);
-    leaving->deleteLater();
-    m_freedMemoryRelease.start();
+// ---- Saving ---------------------------------------------------------------------------------
+
+void ModelController::saveCurrentDocument(bool closeTab, bool closeProgram) {
+    saveDocument(getCurrentDocumentPath(), closeTab, closeProgram);
 }
 
-void ModelController::ReleaseFreedMemory() {
-    // The script objects of the closed views are freed by a collection, not by their deletion.
-    if (m_qmlEngine) m_qmlEngine->collectGarbage();
-    ReturnFreedMemory();
+// Acts on the named document, current or not: the close-several-tabs prompt saves documents
+// whose tabs are not shown.
+void ModelController::saveDocument(QUrl doc, bool closeTab, bool closeProgram) {
+    m_features.saving.SaveDocument(std::move(doc), closeTab, closeProgram);
 }
 
-PagesModel* ModelController::FindModel(const std::string& key) const {
-    const auto entry = m_documents.find(key);
-    return entry == m_documents.end() ? nullptr : entry->second.get();
+void ModelController::saveAll(bool closeProgram) {
+    m_features.saving.SaveAll(closeProgram);
 }
 
-const std::string* ModelController::FindOpenKey(const std::string& path) const {
-    for (const auto& entry : m_documents)
-        if (SameDocumentKey(entry.first, path)) return &entry.first;
-    return nullptr;
+void ModelController::save(QList<QUrl> docUrls) {
+    m_features.saving.Save(std::move(docUrls));
 }
 
-bool ModelController::IsKeyOfAnotherDocument(const std::string& key,
-                                             const QString& imageLocalPath) const {
-    const std::string* open = FindOpenKey(key);
-    if (!open) return false;
-    const auto source = m_imageSources.find(*open);
-    return source == m_imageSources.end() ||
-           !SameDocumentKey(source->second, imageLocalPath.toStdString());
+void ModelController::onSaveAs(QUrl path, bool closeTab, bool closeProgram) {
+    m_features.saving.SaveAs(std::move(path), closeTab, closeProgram);
 }
 
-void ModelController::PublishModel(const std::string& key, PagesModel* model) {
-    if (!m_qmlEngine) return;
-    const QVariant value = model ? QVariant::fromValue<QObject*>(model) : QVariant();
-    m_qmlEngine->rootContext()->setContextProperty(PublishedModelName(key), value);
+QUrl ModelController::saveCurrentDocAsTempDoc() {
+    return m_features.tempDocuments.SaveCurrentDocAsTempDoc();
 }
 
-void ModelController::CloseEngineDocument(std::int64_t id) {
-    // Queued on the bridge's worker; nothing here waits for it.
-    m_engine->CloseDoument(id);
+bool ModelController::removeTempDoc(QUrl copy) {
+    return m_features.tempDocuments.RemoveTempDoc(std::move(copy));
+}
+
+QUrl ModelController::getCurrentDocumentPath() const {
+    return m_features.saving.CurrentDocumentPath();
+}
+
+QUrl ModelController::getFilePathFromSaveDialog(QUrl dir) {
+    return m_features.saving.FilePathFromSaveDialog(std::move(dir));
+}
+
+void ModelController::saveBreakingSignatures() {
+    m_features.saving.SaveBreakingSignatures();
+}
+
+// ---- Operations forwarded to the current document -----------------------------------------
+
+void ModelController::printDocument(QString source) {
+    m_features.commands.PrintDocument(std::move(source));
+}
+
+void ModelController::addBlankPage(int dstIndex) {
+    m_features.commands.AddBlankPage(dstIndex);
+}
+
+void ModelController::movePages(QVariantList pageIndexes, int dstIndex) {
+    m_features.commands.MovePages(std::move(pageIndexes), dstIndex);
+}
+
+void ModelController::savePages(QVariantList pageIndexes, QUrl url) {
+    m_features.commands.SavePages(std::move(pageIndexes), std::move(url));
+}
+
+void ModelController::savePagesToImages(QVariantList pageIndexes, QUrl url, bool override) {
+    m_features.commands.SavePagesToImages(std::move(pageIndexes), std::move(url), override);
+}
+
+void ModelController::rotatePages(QVariantList pageIndexes, bool clockwise) {
+    m_features.commands.RotatePages(std::move(pageIndexes), clockwise);
+}
+
+void ModelController::reversePages(QVariantList pageIndexes) {
+    m_features.commands.ReversePages(std::move(pageIndexes));
+}
+
+void ModelController::deletePages(QVariantList pageIndexes) {
+    m_features.commands.DeletePages(std::move(pageIndexes));
+}
+
+// Drops the new text boxes the user left empty.
+void ModelController::removeEmptyTextObjects() {
+    m_features.commands.RemoveEmptyTextObjects();
+}
+
+void ModelController::requestPageCustomImage(int index, QSizeF requiredSize) {
+    m_features.commands.RequestPageCustomImage(index, requiredSize);
+}
+
+bool ModelController::isFileChanged(QUrl filePath) {
+    return m_features.commands.IsFileChanged(std::move(filePath));
+}
+
+bool ModelController::isClipboardEmpty() const {
+    return CurrentDocumentCommands::IsClipboardEmpty();
+}
+
+void ModelController::ChangeContentZoomRequested(int percent, const QUrl& document) {
+    m_features.commands.ChangeContentZoom(percent, document);
 }
 
 }  // namespace Kestrix::PDF

@@ -1,24 +1,28 @@
-// Copies of the current document for the conversion and merge windows. The copy is an export
-// of all pages: the open document keeps its own path and its unsaved state.
+#include "TempDocuments.h"
+
 #include <glog/logging.h>
 
 #include <QFileInfo>
 
-#include "ModelController.h"
+#include "DocumentTable.h"
+#include "PageModelRelays.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
 
-QUrl ModelController::saveCurrentDocAsTempDoc() {
-    PagesModel* model = FindModel(m_currentPath);
+TempDocuments::TempDocuments(DocumentTable& documents, PageModelRelays& relays)
+    : m_documents(documents), m_relays(relays) {}
+
+QUrl TempDocuments::SaveCurrentDocAsTempDoc() {
+    PagesModel* model = m_documents.CurrentModel();
     if (!model) {
         LOG(WARNING) << "Path to current file is empty";
         return {};
     }
-    const QString copy =
-        m_tempCopies.Reserve(QFileInfo(QString::fromStdString(m_currentPath)).fileName());
+    const QString copy = m_tempCopies.Reserve(
+        QFileInfo(QString::fromStdString(m_documents.CurrentPath())).fileName());
     if (copy.isEmpty()) {
-        onFileSaveError();
+        m_relays.onFileSaveError();
         return {};
     }
     // A failed write has been reported by the page model.
@@ -30,11 +34,11 @@ QUrl ModelController::saveCurrentDocAsTempDoc() {
     return QUrl::fromLocalFile(copy);
 }
 
-bool ModelController::removeTempDoc(QUrl copy) {
+bool TempDocuments::RemoveTempDoc(QUrl copy) {
     return copy.isLocalFile() && m_tempCopies.Remove(copy.toLocalFile());
 }
 
-bool ModelController::IsOwnTempCopy(const QString& localPath) const {
+bool TempDocuments::IsOwnTempCopy(const QString& localPath) const {
     return m_tempCopies.Owns(localPath);
 }
 

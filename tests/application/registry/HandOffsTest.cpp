@@ -40,12 +40,12 @@ TEST_F(RegistryTest, AClosedSlideShowShowsItsLastPageInTheCurrentDocument) {
                      });
     log.clear();
 
-    emit registry->GetPresentationController().SlideShowClosed(2);
+    emit registry->Features().handOffs.GetPresentationController().SlideShowClosed(2);
     EXPECT_EQ(log, QStringList({"slideShowClosed", "showDestination 2 0 0"}));
 
     registry->closeModel(Url(a));
     log.clear();
-    emit registry->GetPresentationController().SlideShowClosed(1);
+    emit registry->Features().handOffs.GetPresentationController().SlideShowClosed(1);
     EXPECT_EQ(log, QStringList({"slideShowClosed"}));
 }
 
@@ -65,7 +65,7 @@ TEST_F(RegistryTest, TheSignatureDialogRunsAfterTheRequestAndIsAlwaysDisposedOf)
     for (const auto& c : cases) {
         QPointer<ScriptedSignatureDialog> dialog;
         int made = 0;
-        registry->SetSignatureDialogFactory([&] {
+        registry->Features().handOffs.SetSignatureDialogFactory([&] {
             ++made;
             dialog = new ScriptedSignatureDialog(c.answer);
             return static_cast<Kestrix::PDF::UI::SignatureDialog*>(dialog);

@@ -39,14 +39,15 @@ RegistryTest::RegistryTest() : tracker(new RecordingTracker) {
         std::make_shared<FixedGettingStarted>(GettingStartedFolder()), statistics);
     registry->AttachToQmlEngine(&qml);
     registry->setPreviewRenderSides(162, 116);
-    registry->SetSaveFileChooser([this](const QString&, const QString& start, const QString&) {
-        saveDialogStarts << start;
-        if (saveDialogAnswers.isEmpty()) {
-            ADD_FAILURE() << "Unexpected save dialog at " << start.toStdString();
-            return QString();
-        }
-        return saveDialogAnswers.takeFirst();
-    });
+    registry->Features().saving.SetSaveFileChooser(
+        [this](const QString&, const QString& start, const QString&) {
+            saveDialogStarts << start;
+            if (saveDialogAnswers.isEmpty()) {
+                ADD_FAILURE() << "Unexpected save dialog at " << start.toStdString();
+                return QString();
+            }
+            return saveDialogAnswers.takeFirst();
+        });
     Record();
 }
 
@@ -78,12 +79,12 @@ bool RunEventsUntil(const std::function<bool()>& done) {
 }  // namespace
 
 void RegistryTest::WaitForOpenings() {
-    EXPECT_TRUE(RunEventsUntil([this] { return !registry->IsOpening(); }))
+    EXPECT_TRUE(RunEventsUntil([this] { return !registry->isOpening(); }))
         << "the openings never finished";
 }
 
 void RegistryTest::WaitForActions() {
-    EXPECT_TRUE(RunEventsUntil([this] { return !registry->IsWorking(); }))
+    EXPECT_TRUE(RunEventsUntil([this] { return !registry->Features().steps.IsBusy(); }))
         << "the registry's actions never finished";
 }
 
@@ -135,7 +136,7 @@ PagesModel* RegistryTest::Model(const QString& key) {
 
 void RegistryTest::PagesSettled() {
     const auto changing = [this] {
-        const std::vector<QString> keys = registry->GetDocumentTabs();
+        const std::vector<QString> keys = registry->Features().documents.GetDocumentTabs();
         return std::any_of(keys.begin(), keys.end(), [this](const QString& key) {
             const PagesModel* model = Model(key);
             return model && model->IsChangingPages();
@@ -149,7 +150,7 @@ QList<int> RegistryTest::PageWidths(const QString& key) {
     PagesSettled();
     const PagesModel* model = Model(key);
     if (!model) return widths;
-    const auto engine = registry->GetEngine();
+    const auto engine = registry->Features().engine;
     const int pages = engine->GetPageCount(model->GetDocumentId());
     for (int page = 0; page < pages; ++page) {
         const auto info = engine->GetPageInfo(model->GetDocumentId(), page).get();

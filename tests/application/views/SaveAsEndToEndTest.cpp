@@ -71,10 +71,11 @@ private:
         m_registry = qobject_cast<Kestrix::PDF::ModelController*>(
             qmlContext(m_tabs)->contextProperty("modelController").value<QObject*>());
         if (!m_registry) return false;
-        m_registry->SetSaveFileChooser([](const QString&, const QString& start, const QString&) {
-            g_outcome.dialogStarts << start;
-            return g_savedAs;
-        });
+        m_registry->Features().saving.SetSaveFileChooser(
+            [](const QString&, const QString& start, const QString&) {
+                g_outcome.dialogStarts << start;
+                return g_savedAs;
+            });
         return true;
     }
 

@@ -85,7 +85,7 @@ protected:
                 QStringLiteral("modelController"));
             if (auto* models =
                     qobject_cast<Kestrix::PDF::ModelController*>(registry.value<QObject*>()))
-                models->GetEngine()->RegisterEventHandler(&g_log);
+                models->Features().engine->RegisterEventHandler(&g_log);
         }
         return QObject::eventFilter(watched, event);
     }

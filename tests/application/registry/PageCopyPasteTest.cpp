@@ -66,7 +66,7 @@ TEST_F(RegistryTest, WithoutACurrentDocumentPageCommandsTouchNoDocument) {
     registry->enterPreviewMode();
     EXPECT_EQ(log, QStringList());
     EXPECT_EQ(PageWidths(b), QList<int>({200, 201}));
-    EXPECT_EQ(registry->GetDocumentTabs().size(), 1u);
+    EXPECT_EQ(registry->Features().documents.GetDocumentTabs().size(), 1u);
 }
 
 // While the worker draws a slow page, the copy is queued before the closing of its source: the
@@ -84,7 +84,7 @@ TEST_F(RegistryTest, ACopyAskedForBeforeItsSourceClosesIsMadeWhileAPageDraws) {
     }
     OpenAll({heavy, a, b});
     auto drawn =
-        registry->GetEngine()->GeneratePageImage(Model(heavy)->GetDocumentId(), 0, 612, 792);
+        registry->Features().engine->GeneratePageImage(Model(heavy)->GetDocumentId(), 0, 612, 792);
     registry->switchTab(Url(a));
     registry->copyPages({1});
     registry->closeModel(Url(a));

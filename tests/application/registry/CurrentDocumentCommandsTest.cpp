@@ -27,7 +27,7 @@ TEST_F(RegistryTest, MovedPagesAreTheOnesSelectedAfterwards) {
     const QString a = Path("numbered.pdf");
     WriteNumberedPdf(a, 10);
     Open(a);
-    auto& engine = *registry->GetEngine();
+    auto& engine = *registry->Features().engine;
     const auto id = Model(a)->GetDocumentId();
     ASSERT_EQ(Widths(engine, id),
               std::vector<int>({100, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
@@ -80,7 +80,7 @@ TEST_F(RegistryTest, PageCommandsReachTheCurrentDocumentOnly) {
     WriteNumberedPdf(current, 5);
     OpenAll({other, current});
     registry->switchTab(Url(current));
-    auto& engine = *registry->GetEngine();
+    auto& engine = *registry->Features().engine;
     const auto id = Model(current)->GetDocumentId();
     const auto rotation = [&](int page) {
         return static_cast<int>(engine.GetPageInfo(id, page).get().rotation);
@@ -179,7 +179,7 @@ TEST_F(RegistryTest, ForwardersWithoutACurrentDocumentDoNothing) {
     EXPECT_TRUE(picture.at(0).at(1).value<QImage>().isNull());
     EXPECT_TRUE(log.isEmpty());
     EXPECT_FALSE(QFile::exists(Path("part.pdf")));
-    EXPECT_TRUE(registry->GetDocumentTabs().empty());
+    EXPECT_TRUE(registry->Features().documents.GetDocumentTabs().empty());
 }
 
 TEST_F(RegistryTest, IsFileChangedFollowsTheChangedFlagAndKnowsOnlyOpenDocuments) {
@@ -205,4 +205,39 @@ TEST_F(RegistryTest, OnlyPictureAndPageObjectsOnTheClipboardCanBePasted) {
     clipboard->setImage(picture);
     EXPECT_FALSE(registry->isClipboardEmpty());
     clipboard->clear();
+}
+
+TEST_F(RegistryTest, ZoomGoesToItsDocumentOrElseTheCurrentOne) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    WritePdf(a);
+    WritePdf(b);
+    OpenAll({a, b});  // b is current now
+    registry->switchTab(Url(a));
+    registry->closeModel(Url(b));
+    registry->switchTab(Url(b));  // closed: a stays current
+    registry->ChangeContentZoomRequested(150);
+
+    auto* model =
+        qobject_cast<Kestrix::PDF::PagesModel*>(registry->getModel(Url(a)).value<QObject*>());
+    ASSERT_TRUE(model);
+    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 1.5);
+
+    registry->switchTab(QUrl());  // a start page: no current document
+    registry->ChangeContentZoomRequested(50);
+    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 1.5);
+
+    // A tab refitting while another is current, or after its document closed.
+    const QString c = Path("c.pdf");
+    WritePdf(c);
+    OpenAll({c});
+    registry->ChangeContentZoomRequested(80, Url(a));
+    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 0.8);
+    auto* current =
+        qobject_cast<Kestrix::PDF::PagesModel*>(registry->getModel(Url(c)).value<QObject*>());
+    ASSERT_TRUE(current);
+    const double currentScale = current->GetScaleData().contentScale;
+    registry->ChangeContentZoomRequested(120, Url(b));
+    EXPECT_DOUBLE_EQ(current->GetScaleData().contentScale, currentScale);
+    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 0.8);
 }

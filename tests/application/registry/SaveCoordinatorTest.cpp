@@ -61,7 +61,7 @@ TEST_F(RegistryTest, SaveAsMovesTheDocumentToItsNewPathOnlyOnceTheFileIsWritten)
     log.clear();
     registry->onSaveAs(Url(Path("missing/folder/a.pdf")), true, true);
     EXPECT_EQ(log, QStringList({kSaveError, "TrackDocumentSaved 1 false"}));
-    EXPECT_EQ(registry->GetDocumentTabs(), std::vector<QString>{a});
+    EXPECT_EQ(registry->Features().documents.GetDocumentTabs(), std::vector<QString>{a});
     EXPECT_EQ(registry->getCurrentDocumentPath(), Url(a));
     EXPECT_TRUE(Published(a));
     EXPECT_TRUE(registry->isFileChanged(Url(a)));
@@ -72,14 +72,14 @@ TEST_F(RegistryTest, SaveAsMovesTheDocumentToItsNewPathOnlyOnceTheFileIsWritten)
     EXPECT_EQ(log, QStringList({"documentRenamed " + a + " " + saved, "refreshTabRequest " + saved,
                                 "TrackDocumentSaved 1 true", "closeTabRequest " + saved,
                                 "quitProgramRequest"}));
-    EXPECT_EQ(registry->GetDocumentTabs(), std::vector<QString>{saved});
+    EXPECT_EQ(registry->Features().documents.GetDocumentTabs(), std::vector<QString>{saved});
     EXPECT_EQ(registry->getCurrentDocumentPath(), Url(saved));
     EXPECT_TRUE(Published(saved));
     EXPECT_FALSE(Published(a));
     EXPECT_FALSE(registry->isFileChanged(Url(saved)));
     EXPECT_EQ(PagesInFile(saved), 3);
     const auto id = Model(saved)->GetDocumentId();
-    EXPECT_EQ(registry->GetEngine()->GetDocumentPath(id).string(), saved.toStdString());
+    EXPECT_EQ(registry->Features().engine->GetDocumentPath(id).string(), saved.toStdString());
 
     log.clear();
     registry->onSaveAs(QUrl(), true, true);  // a cancelled dialog
@@ -141,7 +141,7 @@ TEST_F(RegistryTest, SaveAsOverAnotherOpenDocumentIsRefusedAndLosesNothing) {
     log.clear();
     registry->onSaveAs(Url(b), false, false);
     EXPECT_EQ(log, QStringList({"TrackDocumentSaved 1 true"}));
-    EXPECT_EQ(registry->GetDocumentTabs().size(), 2u);
+    EXPECT_EQ(registry->Features().documents.GetDocumentTabs().size(), 2u);
 }
 
 TEST_F(RegistryTest, SavingADocumentThatIsNotCurrentActsOnItsOwnEntry) {
@@ -225,7 +225,8 @@ TEST_F(RegistryTest, SaveAllQuitsOnlyWhenEveryChangedDocumentWasSaved) {
             EXPECT_TRUE(Published(pictureSaved));
             EXPECT_EQ(PagesInFile(pictureSaved), 1);
         }
-        for (const QString& key : registry->GetDocumentTabs()) registry->closeModel(Url(key));
+        for (const QString& key : registry->Features().documents.GetDocumentTabs())
+            registry->closeModel(Url(key));
     }
 }
 
@@ -260,7 +261,7 @@ TEST_F(RegistryTest, SaveAllWithNothingOpenStillEndsTheProgram) {
 
 TEST_F(RegistryTest, TheSaveDialogAsksForAPdfFromTheGivenPlace) {
     QStringList asked;
-    registry->SetSaveFileChooser(
+    registry->Features().saving.SetSaveFileChooser(
         [&asked](const QString& caption, const QString& start, const QString& filter) {
             asked << caption << start << filter;
             return asked.size() > 3 ? QString() : QString("/x/chosen.pdf");

@@ -1,14 +1,15 @@
-// The merge window's document: its files are checked as they are added, then the pages of every
-// file that can be added make one new document.
+#include "DocumentMerge.h"
+
 #include <glog/logging.h>
 
 #include <set>
 
-#include "DocumentKeys.h"
+#include "DocumentTable.h"
 #include "EngineAnswer.h"
-#include "ModelController.h"
 #include "NewDocumentNames.h"
+#include "TempDocuments.h"
 #include "documenthub/IPDFProvider.h"
+#include "model/FileToAdd.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -30,7 +31,7 @@ QVariantList AsFailureList(const std::vector<AddFailure>& failures) {
 }  // namespace
 
 // One merge while its files are added.
-struct ModelController::MergeRun {
+struct DocumentMerge::MergeRun {
     QList<QUrl> files;
     int next = 0;  // the file to add next
     QString tempDocPath;
@@ -42,19 +43,27 @@ struct ModelController::MergeRun {
     SerialSteps::Done done;
 };
 
-void ModelController::checkMergeFile(QUrl file) {
+DocumentMerge::DocumentMerge(std::shared_ptr<IPDFProvider> engine, std::shared_ptr<GuiRelay> relay,
+                             DocumentTable& documents, SerialSteps& steps,
+                             TempDocuments& tempDocuments)
+    : m_engine(std::move(engine)),
+      m_relay(std::move(relay)),
+      m_documents(documents),
+      m_steps(steps),
+      m_tempDocuments(tempDocuments) {}
+
+void DocumentMerge::CheckMergeFile(QUrl file) {
     const std::uint64_t generation = m_mergeChecks;
     m_steps.Add([this, file, generation](SerialSteps::Done done) {
         // A check the merge window no longer waits for asks nobody for a password.
         const AskPassword ask = [this, generation](const QString& path) {
-            return generation == m_mergeChecks && m_askPassword ? m_askPassword(path)
-                                                                : std::nullopt;
+            return generation == m_mergeChecks ? m_documents.AskPasswordFor(path) : std::nullopt;
         };
         OpenFileToAddThen(
             m_engine, file, ask, m_relay, [this, file, generation, done](const FileToAdd& opened) {
                 enum Status { Accepted = 0, Refused = 2, PasswordDeclined = 3 };
                 if (generation != m_mergeChecks) {
-                    if (opened.documentId >= 0) CloseEngineDocument(opened.documentId);
+                    if (opened.documentId >= 0) m_documents.CloseEngineDocument(opened.documentId);
                 } else if (opened.passwordDeclined) {
                     emit mergeFileChecked(file, {{"status", PasswordDeclined}});
                 } else if (opened.documentId < 0) {
@@ -62,7 +71,7 @@ void ModelController::checkMergeFile(QUrl file) {
                              << opened.problem.toStdString();
                     emit mergeFileChecked(file, {{"status", Refused}, {"reason", opened.problem}});
                 } else {
-                    CloseEngineDocument(opened.documentId);
+                    m_documents.CloseEngineDocument(opened.documentId);
                     if (!opened.password.empty())
                         m_checkedPasswords[file.toLocalFile()] = opened.password;
                     emit mergeFileChecked(file, {{"status", Accepted}});
@@ -72,21 +81,20 @@ void ModelController::checkMergeFile(QUrl file) {
     });
 }
 
-void ModelController::forgetCheckedFiles() {
+void DocumentMerge::ForgetCheckedFiles() {
     ++m_mergeChecks;
     m_checkedPasswords.clear();
 }
 
-void ModelController::mergeFiles(QList<QUrl> filesList, QString tempDocPath,
-                                 QString destMergePath) {
+void DocumentMerge::MergeFiles(QList<QUrl> filesList, QString tempDocPath, QString destMergePath) {
     VLOG(30) << "Merge " << filesList.size() << " files";
     m_steps.Add([=](SerialSteps::Done done) {
         StartMerge(filesList, tempDocPath, destMergePath, std::move(done));
     });
 }
 
-void ModelController::StartMerge(const QList<QUrl>& files, const QString& tempDocPath,
-                                 const QString& destMergePath, SerialSteps::Done done) {
+void DocumentMerge::StartMerge(const QList<QUrl>& files, const QString& tempDocPath,
+                               const QString& destMergePath, SerialSteps::Done done) {
     if (files.isEmpty()) {
         emit filesMerged({});
         done();
@@ -108,10 +116,10 @@ void ModelController::StartMerge(const QList<QUrl>& files, const QString& tempDo
     auto run = std::make_shared<MergeRun>();
     run->files = files;
     run->tempDocPath = tempDocPath;
-    run->key =
-        FreeMergedKey(MergeFolder(local, tempDocPath, destMergePath), local.first(), tr("(merged)"),
-                      [this](const QString& candidate) { return IsKeyTaken(candidate); })
-            .toStdString();
+    run->key = FreeMergedKey(
+                   MergeFolder(local, tempDocPath, destMergePath), local.first(), tr("(merged)"),
+                   [this](const QString& candidate) { return m_documents.IsKeyTaken(candidate); })
+                   .toStdString();
     run->done = std::move(done);
     WhenAnswered<IPDFProvider::OpenDocInfo>(
         m_engine->CreateDocument(), m_relay,
@@ -128,7 +136,7 @@ void ModelController::StartMerge(const QList<QUrl>& files, const QString& tempDo
 
 // The engine document is filled before any tab shows it: one file after the other, each
 // opened with the password it was added with, the user asked only when that no longer fits.
-void ModelController::AddNextMergedFile(const std::shared_ptr<MergeRun>& run) {
+void DocumentMerge::AddNextMergedFile(const std::shared_ptr<MergeRun>& run) {
     if (run->next == run->files.size()) {
         FinishMerge(run, true);
         return;
@@ -138,7 +146,7 @@ void ModelController::AddNextMergedFile(const std::shared_ptr<MergeRun>& run) {
         const auto checked = m_checkedPasswords.find(path);
         if (checked != m_checkedPasswords.end() && run->offered.insert(path).second)
             return checked->second;
-        return m_askPassword ? m_askPassword(path) : std::nullopt;
+        return m_documents.AskPasswordFor(path);
     };
     OpenFileToAddThen(m_engine, file, ask, m_relay, [this, run, file](const FileToAdd& opened) {
         if (opened.documentId < 0) {
@@ -155,7 +163,7 @@ void ModelController::AddNextMergedFile(const std::shared_ptr<MergeRun>& run) {
                  m_relay, [this, run, file, source = opened.documentId, count, before](bool) {
                      // An import the engine refused adds nothing; the count tells what came.
                      const int added = m_engine->GetPageCount(run->documentId) - before;
-                     CloseEngineDocument(source);
+                     m_documents.CloseEngineDocument(source);
                      if (added < count)
                          run->failures.push_back(
                              {file, tr("Not all pages of the file could be copied."), false});
@@ -164,16 +172,17 @@ void ModelController::AddNextMergedFile(const std::shared_ptr<MergeRun>& run) {
     });
 }
 
-void ModelController::FinishMerge(const std::shared_ptr<MergeRun>& run, bool created) {
+void DocumentMerge::FinishMerge(const std::shared_ptr<MergeRun>& run, bool created) {
     const int pages = created ? m_engine->GetPageCount(run->documentId) : 0;
     if (created && pages <= 0) {
         // Nothing could be added: no tab opens.
-        CloseEngineDocument(run->documentId);
-    } else if (PagesModel* model = created ? AddNewModel(run->documentId, run->key) : nullptr) {
+        m_documents.CloseEngineDocument(run->documentId);
+    } else if (PagesModel* model =
+                   created ? m_documents.AddNewModel(run->documentId, run->key) : nullptr) {
         model->SetHasChanges(true);
         emit documentOpened(QUrl::fromLocalFile(QString::fromStdString(run->key)));
         // For the merged document's tab, which exists from here on.
-        if (FindModel(run->key) == model) {
+        if (m_documents.FindModel(run->key) == model) {
             emit selectChanged(0, pages);
             emit switchToFSP();
         }
@@ -185,7 +194,7 @@ void ModelController::FinishMerge(const std::shared_ptr<MergeRun>& run, bool cre
     if (run->failures.empty()) {
         m_checkedPasswords.clear();
         // The path comes from the user interface: only a copy made here is deleted.
-        if (!run->tempDocPath.isEmpty()) removeTempDoc(QUrl(run->tempDocPath));
+        if (!run->tempDocPath.isEmpty()) m_tempDocuments.RemoveTempDoc(QUrl(run->tempDocPath));
     }
     emit filesMerged(AsFailureList(run->failures));
     run->done();

@@ -1,27 +1,32 @@
-// Copying pages of the current document to the page clipboard and pasting them back.
+#include "PageCopyPaste.h"
+
 #include <glog/logging.h>
 
-#include "ModelController.h"
+#include "DocumentTable.h"
 #include "documenthub/IPDFProvider.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
 
+PageCopyPaste::PageCopyPaste(std::shared_ptr<IPDFProvider> engine, std::shared_ptr<GuiRelay> relay,
+                             DocumentTable& documents, SerialSteps& steps)
+    : m_engine(engine), m_documents(documents), m_steps(steps), m_pagesClipboard(engine, relay) {}
+
 // Both act on the document current when they are asked for, once the actions asked before
 // them are done: a paste right after a copy pastes what that copy takes.
-void ModelController::copyPages(QVariantList pageIndexes) {
+void PageCopyPaste::CopyPages(QVariantList pageIndexes) {
     VLOG(30) << "Copy page(s)";
     std::vector<std::uint32_t> pages;
     pages.reserve(static_cast<std::size_t>(pageIndexes.size()));
     for (const QVariant& index : pageIndexes) pages.push_back(index.toUInt());
-    m_steps.Add([this, key = m_currentPath, pages](SerialSteps::Done done) {
-        CopyPages(key, pages, std::move(done));
+    m_steps.Add([this, key = m_documents.CurrentPath(), pages](SerialSteps::Done done) {
+        CopyPagesOf(key, pages, std::move(done));
     });
 }
 
-void ModelController::CopyPages(const std::string& key, const std::vector<std::uint32_t>& pages,
+void PageCopyPaste::CopyPagesOf(const std::string& key, const std::vector<std::uint32_t>& pages,
                                 SerialSteps::Done done) {
-    PagesModel* model = FindModel(key);
+    PagesModel* model = m_documents.FindModel(key);
     if (!model) {
         LOG(ERROR) << Q_FUNC_INFO << ": "
                    << "No current document to copy pages from";
@@ -33,16 +38,16 @@ void ModelController::CopyPages(const std::string& key, const std::vector<std::u
     m_pagesClipboard.AddToClipboard(model->GetDocumentId(), pages, std::move(done));
 }
 
-void ModelController::pastePages(int index) {
+void PageCopyPaste::PastePages(int index) {
     VLOG(30) << "Paste page(s)";
-    m_steps.Add([this, key = m_currentPath, index](SerialSteps::Done done) {
-        PastePages(key, index);
+    m_steps.Add([this, key = m_documents.CurrentPath(), index](SerialSteps::Done done) {
+        PastePagesInto(key, index);
         done();
     });
 }
 
-void ModelController::PastePages(const std::string& key, int index) {
-    PagesModel* model = FindModel(key);
+void PageCopyPaste::PastePagesInto(const std::string& key, int index) {
+    PagesModel* model = m_documents.FindModel(key);
     if (!model) {
         LOG(ERROR) << Q_FUNC_INFO << ": "
                    << "No current document to paste pages into";

@@ -1,17 +1,15 @@
-// The opening road of the registry: from the user interface's opening map to a published page
-// model, with the password, limit and already-open cases.
+#include "OpeningQueue.h"
+
 #include <glog/logging.h>
 
 #include <QFileInfo>
-#include <QQmlEngine>
 #include <QSignalBlocker>
 
 #include "DocumentKeys.h"
+#include "DocumentTable.h"
 #include "FileOpenedStatController.h"
-#include "ModelController.h"
+#include "GettingStartedPath.h"
 #include "OpeningMap.h"
-#include "ScreenMetrics.h"
-#include "SettingsController.h"
 #include "documenthub/IPDFProvider.h"
 #include "jobthreads/GuiRelay.h"
 #include "model/FileToAdd.h"
@@ -22,12 +20,22 @@ namespace Kestrix::PDF {
 
 using namespace OpeningMap;
 
-void ModelController::openDocument(QVariantMap infoOpening) {
+OpeningQueue::OpeningQueue(std::shared_ptr<IPDFProvider> engine, std::shared_ptr<GuiRelay> relay,
+                           DocumentTable& documents,
+                           std::shared_ptr<Statistics::FileOpenedStatController> fileOpenedStats,
+                           std::shared_ptr<IGSHelper> gettingStarted)
+    : m_engine(std::move(engine)),
+      m_relay(std::move(relay)),
+      m_documents(documents),
+      m_fileOpenedStats(std::move(fileOpenedStats)),
+      m_gettingStarted(std::move(gettingStarted)) {}
+
+void OpeningQueue::OpenDocument(QVariantMap infoOpening) {
     infoOpening.insert(kUrls, QVariantList{infoOpening.take(kUrl)});
-    openDocuments(std::move(infoOpening));
+    OpenDocuments(std::move(infoOpening));
 }
 
-void ModelController::openDocuments(QVariantMap infoOpening) {
+void OpeningQueue::OpenDocuments(QVariantMap infoOpening) {
     const QList<QUrl> urls = UrlList(infoOpening.take(kUrls));
     for (const QUrl& url : urls) {
         infoOpening.insert(kUrl, url);
@@ -36,16 +44,26 @@ void ModelController::openDocuments(QVariantMap infoOpening) {
     QueueOpening({OpeningStep::BatchEnd, {}});
 }
 
-void ModelController::openDocumentWithPassword(QVariantMap infoOpening) {
+void OpeningQueue::OpenDocumentWithPassword(QVariantMap infoOpening) {
     QueueOpening({OpeningStep::PasswordFile, std::move(infoOpening)});
 }
 
-void ModelController::QueueOpening(OpeningStep step) {
+void OpeningQueue::SetDocumentTabs(const std::vector<QString>& paths) {
+    for (const QString& path : paths)
+        QueueOpening({OpeningStep::RestoredFile, {{OpeningMap::kUrl, QUrl::fromLocalFile(path)}}});
+}
+
+// Once the tabs asked for before have opened.
+void OpeningQueue::SetCurrentDoc(QString path) {
+    QueueOpening({OpeningStep::CurrentTab, {{OpeningMap::kUrl, QUrl::fromLocalFile(path)}}});
+}
+
+void OpeningQueue::QueueOpening(OpeningStep step) {
     m_openings.push_back(std::move(step));
     ContinueOpenings();
 }
 
-void ModelController::ContinueOpenings() {
+void OpeningQueue::ContinueOpenings() {
     while (!m_openingAtEngine && !m_openings.empty()) {
         const OpeningStep step = std::move(m_openings.front());
         m_openings.pop_front();
@@ -65,7 +83,7 @@ void ModelController::ContinueOpenings() {
 }
 
 // Up to the engine: the file is there and is a file; the engine opens it on its worker.
-bool ModelController::StartOpening(const OpeningStep& step) {
+bool OpeningQueue::StartOpening(const OpeningStep& step) {
     // A tab of the last run that cannot be reopened is skipped without a word.
     const QSignalBlocker silence(step.kind == OpeningStep::RestoredFile ? this : nullptr);
     const QUrl url = step.map.value(kUrl).toUrl();
@@ -113,11 +131,11 @@ bool ModelController::StartOpening(const OpeningStep& step) {
     return true;
 }
 
-QVariantMap ModelController::FinishStep(const OpeningStep& step,
-                                        const std::optional<EngineOpening>& opened) {
+QVariantMap OpeningQueue::FinishStep(const OpeningStep& step,
+                                     const std::optional<EngineOpening>& opened) {
     if (step.kind != OpeningStep::RestoredFile) return FinishOpening(step.map, opened);
     const QString path = step.map.value(kUrl).toUrl().toLocalFile();
-    const bool openBefore = FindModel(path.toStdString()) != nullptr;
+    const bool openBefore = m_documents.FindModel(path.toStdString()) != nullptr;
     QVariantMap result;
     {
         const QSignalBlocker silence(this);
@@ -125,16 +143,17 @@ QVariantMap ModelController::FinishStep(const OpeningStep& step,
     }
     // Only a document this opening registered gets a tab; a second tab over an open document
     // would share (and on closing destroy) the first tab's model.
-    if (!openBefore && FindModel(path.toStdString()))
+    if (!openBefore && m_documents.FindModel(path.toStdString()))
         emit documentOpened(QUrl::fromLocalFile(path));
     return result;
 }
 
-void ModelController::EndOpeningStep(const OpeningStep& step, const QVariantMap& result) {
+void OpeningQueue::EndOpeningStep(const OpeningStep& step, const QVariantMap& result) {
     switch (step.kind) {
         case OpeningStep::FileOfBatch:
             TrackOpening(result);
-            if (IsGettingStarted(step.map.value(kUrl).toUrl().toLocalFile()))
+            if (IsGettingStartedPath(m_gettingStarted.get(),
+                                     step.map.value(kUrl).toUrl().toLocalFile()))
                 emit TrackOpenGettingStarted();
             break;
         case OpeningStep::PasswordFile:
@@ -147,8 +166,8 @@ void ModelController::EndOpeningStep(const OpeningStep& step, const QVariantMap&
     }
 }
 
-QVariantMap ModelController::FinishOpening(QVariantMap infoOpening,
-                                           const std::optional<EngineOpening>& opened) {
+QVariantMap OpeningQueue::FinishOpening(QVariantMap infoOpening,
+                                        const std::optional<EngineOpening>& opened) {
     const QUrl url = infoOpening.value(kUrl).toUrl();
     const QString local = url.toLocalFile();
     const QUrl localUrl = local.isEmpty() ? url : QUrl::fromLocalFile(local);
@@ -166,7 +185,7 @@ QVariantMap ModelController::FinishOpening(QVariantMap infoOpening,
     }
     if (m_engine->GetPageCount(id) < 1) {
         // A damaged page tree leaves nothing to show or edit.
-        CloseEngineDocument(id);
+        m_documents.CloseEngineDocument(id);
         return refuseAsBroken();
     }
 
@@ -176,89 +195,51 @@ QVariantMap ModelController::FinishOpening(QVariantMap infoOpening,
     const std::string key =
         isImage ? ImageDocumentKey(local,
                                    [&](const std::string& candidate) {
-                                       return IsKeyOfAnotherDocument(candidate, local);
+                                       return m_documents.IsKeyOfAnotherDocument(candidate, local);
                                    })
                 : local.toStdString();
     // Tested before the limit, so a full tab bar still brings an open document forward.
-    if (const std::string* openKey = FindOpenKey(key)) {
+    if (const std::string* openKey = m_documents.FindOpenKey(key)) {
         LOG(INFO) << "Document is already opened: " << *openKey;
-        SetCurrentPath(*openKey);
-        CloseEngineDocument(id);
-        emit tabSwitchRequested(QUrl::fromLocalFile(QString::fromStdString(m_currentPath)));
+        m_documents.SetCurrentPath(*openKey);
+        m_documents.CloseEngineDocument(id);
+        emit tabSwitchRequested(
+            QUrl::fromLocalFile(QString::fromStdString(m_documents.CurrentPath())));
         return infoOpening;
     }
-    if (m_documents.size() >= kMaxOpenDocuments) {
+    if (m_documents.Count() >= DocumentTable::kMaxOpenDocuments) {
         m_limitReached = true;
-        CloseEngineDocument(id);
+        m_documents.CloseEngineDocument(id);
         return infoOpening;
     }
 
-    PagesModel* model = AddNewModel(id, key);
+    PagesModel* model = m_documents.AddNewModel(id, key);
     if (!model) return infoOpening;
-    if (isImage) m_imageSources[key] = local.toStdString();
+    if (isImage) m_documents.SetImageSource(key, local.toStdString());
     // QML may refuse the tab inside any of these signals and so remove the model again: look
     // it up after each one before going on.
-    const auto stillOpen = [&] { return FindModel(key) == model; };
+    const auto stillOpen = [&] { return m_documents.FindModel(key) == model; };
     emit documentOpened(QUrl::fromLocalFile(QString::fromStdString(key)));
     if (!stillOpen()) return infoOpening;
     emit fitToWidth();
     if (!stillOpen()) return infoOpening;
     model->RestoreDocState();
-    if (FindModel(m_currentPath)) emit addToRecent(localUrl);
+    if (m_documents.CurrentModel()) emit addToRecent(localUrl);
     if (!stillOpen()) return infoOpening;
 
     infoOpening.insert(kDocumentId, QVariant::fromValue<qint64>(id));
-    infoOpening.insert(kOpenedTabs, QVariant::fromValue<qulonglong>(m_documents.size() - 1));
+    infoOpening.insert(kOpenedTabs, QVariant::fromValue<qulonglong>(m_documents.Count() - 1));
     return infoOpening;
 }
 
-PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& path) {
-    if (!m_qmlEngine) {
-        VLOG(10) << Q_FUNC_INFO << ": "
-                 << "No valid engine registered.";
-        CloseEngineDocument(id);
-        return nullptr;
-    }
-    if (FindModel(path)) {
-        // Never hand a new document's pages to the model of another open document.
-        LOG(WARNING) << "A document is open under " << path << " already";
-        CloseEngineDocument(id);
-        return nullptr;
-    }
-    SetCurrentPath(path);
-    // Documents restored before the window has told its thumbnail sides still get thumbnails.
-    const bool sidesKnown = m_biggerSide > 0 && m_smallerSide > 0;
-    auto owned = std::make_unique<PagesModel>(sidesKnown ? m_biggerSide : kDefaultBiggerSide,
-                                              sidesKnown ? m_smallerSide : kDefaultSmallerSide, id,
-                                              m_engine, m_settings->GetDocumentStateSettings(),
-                                              m_fileOpenedStats, this);
-    PagesModel* model = owned.get();
-    model->HoldImagesUntilZoomChosen();  // its tab's view tells the zoom
-    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
-    m_documents.emplace(path, std::move(owned));
-    m_imageSources.erase(path);
-    PublishModel(path, model);
-
-    const double scale = CurrentScreenScale();
-    model->SetDotsPerInchMultiplier(
-        CurrentDotsPerInchMultiplier(m_dialogParent ? m_dialogParent() : nullptr));
-    model->SetScreenScale(scale);
-    LOG(INFO) << "Physical screen scale set: " << scale;
-    ConnectRelays(model);
-    model->SetAskPassword([this](const QString& local) -> std::optional<std::string> {
-        return m_askPassword ? m_askPassword(local) : std::nullopt;
-    });
-    return model;
-}
-
-void ModelController::ReportLimitIfReached() {
+void OpeningQueue::ReportLimitIfReached() {
     if (!m_limitReached) return;
     m_limitReached = false;
     emit errorDialogRequested(tr("Close one or more tabs to open another document."));
     emit TrackError(Statistics::ErrorType::OpenDocumentsLimit);
 }
 
-void ModelController::TrackOpening(const QVariantMap& result) {
+void OpeningQueue::TrackOpening(const QVariantMap& result) {
     m_fileOpenedStats->TrackFileOpened(WithoutPassword(result));
 }
 

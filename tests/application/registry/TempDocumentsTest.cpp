@@ -25,11 +25,11 @@ TEST_F(RegistryTest, ATempCopyIsAnExportThatLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(copyOfA.endsWith("/report.pdf"));
     EXPECT_FALSE(copyOfA.startsWith(Path("")));
     EXPECT_EQ(PagesInFile(copyOfA), 3);
-    EXPECT_TRUE(registry->IsOwnTempCopy(copyOfA));
+    EXPECT_TRUE(registry->Features().tempDocuments.IsOwnTempCopy(copyOfA));
     // The document stays what it was: its own file, its key, its unsaved changes.
     EXPECT_TRUE(registry->isFileChanged(Url(a)));
     EXPECT_FALSE(Model(a)->containsTempDoc());
-    EXPECT_EQ(registry->GetEngine()->GetDocumentPath(Model(a)->GetDocumentId()).string(),
+    EXPECT_EQ(registry->Features().engine->GetDocumentPath(Model(a)->GetDocumentId()).string(),
               a.toStdString());
     EXPECT_EQ(registry->getCurrentDocumentPath(), Url(a));
 
@@ -42,10 +42,10 @@ TEST_F(RegistryTest, ATempCopyIsAnExportThatLeavesTheDocumentAsItWas) {
     // Only copies made here are ever deleted.
     EXPECT_FALSE(registry->removeTempDoc(Url(a)));
     EXPECT_TRUE(QFile::exists(a));
-    EXPECT_FALSE(registry->IsOwnTempCopy(a));
+    EXPECT_FALSE(registry->Features().tempDocuments.IsOwnTempCopy(a));
     EXPECT_TRUE(registry->removeTempDoc(Url(copyOfA)));
     EXPECT_FALSE(QFile::exists(copyOfA));
-    EXPECT_FALSE(registry->IsOwnTempCopy(copyOfA));
+    EXPECT_FALSE(registry->Features().tempDocuments.IsOwnTempCopy(copyOfA));
 
     registry.reset();  // leftovers go with the registry
     EXPECT_FALSE(QFile::exists(copyOfB));

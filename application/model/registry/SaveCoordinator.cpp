@@ -1,5 +1,5 @@
-// Saving open documents: in place, under a new path with the entry moved to it, all at once,
-// and the requests to close a tab or end the program once saving succeeded.
+#include "SaveCoordinator.h"
+
 #include <glog/logging.h>
 #include <kestrix/StandardDialogs.h>
 
@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "DocumentKeys.h"
-#include "ModelController.h"
+#include "DocumentTable.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -19,15 +18,19 @@ QUrl UrlOfKey(const std::string& key) {
 }
 }  // namespace
 
-void ModelController::SetSaveFileChooser(SaveFileChooser chooser) {
+SaveCoordinator::SaveCoordinator(DocumentTable& documents, std::function<QWidget*()> dialogParent)
+    : m_documents(documents), m_dialogParent(std::move(dialogParent)) {}
+
+void SaveCoordinator::SetSaveFileChooser(SaveFileChooser chooser) {
     m_chooseSaveFile = std::move(chooser);
 }
 
-QUrl ModelController::getCurrentDocumentPath() const {
-    return m_currentPath.empty() ? QUrl() : UrlOfKey(m_currentPath);
+QUrl SaveCoordinator::CurrentDocumentPath() const {
+    const std::string& current = m_documents.CurrentPath();
+    return current.empty() ? QUrl() : UrlOfKey(current);
 }
 
-QUrl ModelController::getFilePathFromSaveDialog(QUrl dir) {
+QUrl SaveCoordinator::FilePathFromSaveDialog(QUrl dir) {
     const QString caption = tr("Save File As...");
     const QString filter = tr("PDF documents (*.pdf)");
     const QString start = dir.toLocalFile();
@@ -38,26 +41,22 @@ QUrl ModelController::getFilePathFromSaveDialog(QUrl dir) {
     return chosen.isEmpty() ? QUrl() : QUrl::fromLocalFile(chosen);
 }
 
-QString ModelController::AskSavePath(const std::string& startKey) {
-    return getFilePathFromSaveDialog(UrlOfKey(startKey)).toLocalFile();
+QString SaveCoordinator::AskSavePath(const std::string& startKey) {
+    return FilePathFromSaveDialog(UrlOfKey(startKey)).toLocalFile();
 }
 
-void ModelController::saveCurrentDocument(bool closeTab, bool closeProgram) {
-    saveDocument(getCurrentDocumentPath(), closeTab, closeProgram);
-}
-
-void ModelController::save(QList<QUrl> docUrls) {
+void SaveCoordinator::Save(QList<QUrl> docUrls) {
     RunSaveRequest([this, docUrls] {
-        for (const QUrl& url : docUrls) saveDocument(url, false, false);
+        for (const QUrl& url : docUrls) SaveDocument(url, false, false);
     });
 }
 
 // Acts on the named document, current or not: the close-several-tabs prompt saves documents
 // whose tabs are not shown.
-void ModelController::saveDocument(QUrl doc, bool closeTab, bool closeProgram) {
+void SaveCoordinator::SaveDocument(QUrl doc, bool closeTab, bool closeProgram) {
     RunSaveRequest([this, doc, closeTab, closeProgram] {
         const std::string key = doc.toLocalFile().toStdString();
-        PagesModel* model = FindModel(key);
+        PagesModel* model = m_documents.FindModel(key);
         if (!model) return;
         if (model->containsTempDoc()) {
             const QString chosen = AskSavePath(key);
@@ -71,23 +70,23 @@ void ModelController::saveDocument(QUrl doc, bool closeTab, bool closeProgram) {
     });
 }
 
-void ModelController::onSaveAs(QUrl path, bool closeTab, bool closeProgram) {
-    const std::string current = m_currentPath;  // saving moves the current path
+void SaveCoordinator::SaveAs(QUrl path, bool closeTab, bool closeProgram) {
+    const std::string current = m_documents.CurrentPath();  // saving moves the current path
     RunSaveRequest([this, current, path, closeTab, closeProgram] {
         SaveEntryAsAndFinish(current, path, closeTab, closeProgram);
     });
 }
 
 // A request within another (save() saves each document) is repeated as part of the outer one.
-void ModelController::RunSaveRequest(std::function<void()> request) {
+void SaveCoordinator::RunSaveRequest(std::function<void()> request) {
     if (m_runningSave) {
         request();
         return;
     }
     // Saving writes what the engine holds: a page operation still under way (a deletion the
     // worker would serve after the save) goes in first, or a save-and-close would lose it.
-    if (PagesModel* changing = ModelChangingPages()) {
-        changing->AfterPageOperations([self = QPointer<ModelController>(this), request] {
+    if (PagesModel* changing = m_documents.ModelChangingPages()) {
+        changing->AfterPageOperations([self = QPointer<SaveCoordinator>(this), request] {
             // Outside the operation queue's own call: the save may ask the user.
             QTimer::singleShot(0, self, [self, request] {
                 if (self) self->RunSaveRequest(request);
@@ -103,28 +102,22 @@ void ModelController::RunSaveRequest(std::function<void()> request) {
     m_runningSave = nullptr;
     if (m_signedDocuments.empty()) return;
     m_refusedSave = std::move(request);
-    emit signaturesWouldBreak(UrlOfKey(KeyOf(m_signedDocuments.front())));
+    emit signaturesWouldBreak(UrlOfKey(m_documents.KeyOf(m_signedDocuments.front())));
 }
 
-PagesModel* ModelController::ModelChangingPages() const {
-    for (const auto& entry : m_documents)
-        if (entry.second && entry.second->IsChangingPages()) return entry.second.get();
-    return nullptr;
-}
-
-void ModelController::onSignaturesWouldBreak() {
-    auto* model = qobject_cast<PagesModel*>(sender());
+void SaveCoordinator::OnSignaturesWouldBreak(QObject* pageModel) {
+    auto* model = qobject_cast<PagesModel*>(pageModel);
     if (!model) return;
     if (!m_runningSave) {
         LOG(WARNING) << "A save outside a request of the user was refused: it would invalidate "
                         "the signatures of "
-                     << KeyOf(model);
+                     << m_documents.KeyOf(model);
         return;
     }
     m_signedDocuments.emplace_back(model);
 }
 
-void ModelController::saveBreakingSignatures() {
+void SaveCoordinator::SaveBreakingSignatures() {
     const std::function<void()> refused = std::move(m_refusedSave);
     const std::vector<QPointer<PagesModel>> documents = std::move(m_signedDocuments);
     m_refusedSave = nullptr;
@@ -135,13 +128,7 @@ void ModelController::saveBreakingSignatures() {
     RunSaveRequest(refused);
 }
 
-std::string ModelController::KeyOf(const PagesModel* model) const {
-    for (const auto& [key, entry] : m_documents)
-        if (entry.get() == model) return key;
-    return {};
-}
-
-void ModelController::SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab,
+void SaveCoordinator::SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab,
                                            bool closeProgram) {
     const QString newLocal = path.toLocalFile();
     LOG(INFO) << "Saving current document as...";
@@ -151,27 +138,27 @@ void ModelController::SaveEntryAsAndFinish(const std::string& key, QUrl path, bo
     emit TrackDocumentSaved(Statistics::SaveType::SaveAs, ok);
     // The entry keeps its key when the new path is the same file under another spelling.
     const std::string newKey = newLocal.toStdString();
-    FinishSave(FindModel(newKey) ? newKey : key, ok, closeTab, closeProgram);
+    FinishSave(m_documents.FindModel(newKey) ? newKey : key, ok, closeTab, closeProgram);
 }
 
-ModelController::SaveAsResult ModelController::SaveEntryAs(const std::string& key,
+SaveCoordinator::SaveAsResult SaveCoordinator::SaveEntryAs(const std::string& key,
                                                            const QString& newLocal) {
     if (newLocal.isEmpty()) {
         LOG(ERROR) << "The filepath hasn't been set";
         return SaveAsResult::Cancelled;
     }
-    if (!m_qmlEngine) {
+    if (!m_documents.HasQmlEngine()) {
         VLOG(10) << Q_FUNC_INFO << ": "
                  << "No valid engine registered.";
         return SaveAsResult::Cancelled;
     }
-    PagesModel* model = FindModel(key);
+    PagesModel* model = m_documents.FindModel(key);
     if (!model) {
         LOG(ERROR) << "No open document to save under " << key;
         return SaveAsResult::Cancelled;
     }
     const std::string newKey = newLocal.toStdString();
-    const std::string* holder = FindOpenKey(newKey);
+    const std::string* holder = m_documents.FindOpenKey(newKey);
     if (holder && *holder != key) {
         // Writing there would overwrite a document open in another tab and leave two entries
         // for one file.
@@ -183,46 +170,28 @@ ModelController::SaveAsResult ModelController::SaveEntryAs(const std::string& ke
     // The entry moves only once the file is written, so a failure leaves the document, its tab
     // and its key as they were.
     if (!model->SaveDocumentAs(newLocal)) return SaveAsResult::Failed;
-    if (!holder) MoveEntry(key, newKey);
+    if (!holder) m_documents.MoveEntry(key, newKey);
     return SaveAsResult::Saved;
 }
 
-void ModelController::MoveEntry(std::string from, std::string to) {
-    const auto entry = m_documents.find(from);
-    if (entry == m_documents.end()) return;
-    std::unique_ptr<PagesModel> model = std::move(entry->second);
-    m_documents.erase(entry);
-    // The old name must not keep reaching a model that may later go under the new one.
-    PublishModel(from, nullptr);
-    PagesModel* moved = model.get();
-    m_documents.emplace(to, std::move(model));
-    m_imageSources.erase(from);
-    m_imageSources.erase(to);
-    PublishModel(to, moved);
-    const bool wasCurrent = m_currentPath == from;
-    if (wasCurrent) SetCurrentPath(to);
-    emit documentRenamed(UrlOfKey(from), UrlOfKey(to));
-    if (wasCurrent) emit refreshTabRequest(UrlOfKey(to));
-}
-
-void ModelController::FinishSave(const std::string& key, bool ok, bool closeTab,
+void SaveCoordinator::FinishSave(const std::string& key, bool ok, bool closeTab,
                                  bool closeProgram) {
     if (!ok) return;
     if (closeTab) emit closeTabRequest(UrlOfKey(key));
     if (closeProgram) emit quitProgramRequest();
 }
 
-void ModelController::saveAll(bool closeProgram) {
-    RunSaveRequest([this, closeProgram] { SaveAll(closeProgram); });
+void SaveCoordinator::SaveAll(bool closeProgram) {
+    RunSaveRequest([this, closeProgram] { SaveAllNow(closeProgram); });
 }
 
-void ModelController::SaveAll(bool closeProgram) {
+void SaveCoordinator::SaveAllNow(bool closeProgram) {
     bool allSaved = true;
     bool cancelled = false;
     // Saving moves entries, so the walk goes over the keys as they were.
-    for (const QString& path : GetDocumentTabs()) {
+    for (const QString& path : m_documents.GetDocumentTabs()) {
         const std::string key = path.toStdString();
-        PagesModel* model = FindModel(key);
+        PagesModel* model = m_documents.FindModel(key);
         // Unchanged documents are left alone: rewriting them gains nothing, and a read-only
         // one would keep the program from ending.
         if (!model || !model->HasChanges()) continue;

@@ -1,10 +1,9 @@
 #include <QDir>
 #include <QFile>
-#include <QQmlContext>
-#include <QQmlExpression>
 
 #include "DocumentKeys.h"
 #include "Fixtures.h"
+#include "GettingStartedPath.h"
 #include "RegistryFixture.h"
 #include "UserFilePermissions.h"
 
@@ -19,7 +18,7 @@ TEST_F(RegistryTest, OpeningOneDocumentPublishesItsModelAndReportsItOnce) {
                                 "allDocumentsOpened"}));
     EXPECT_TRUE(Published(a));
     EXPECT_EQ(PageCount(a), 3);
-    EXPECT_EQ(registry->GetDocumentTabs(), std::vector<QString>{a});
+    EXPECT_EQ(registry->Features().documents.GetDocumentTabs(), std::vector<QString>{a});
 
     const auto events = FileOpenedEvents();
     ASSERT_EQ(events.size(), 1u);
@@ -43,7 +42,7 @@ TEST_F(RegistryTest, OpeningAnOpenDocumentAgainOnlyBringsItsTabForward) {
 
     EXPECT_EQ(log, QStringList({"tabSwitchRequested " + a, "allDocumentsOpened",
                                 "tabSwitchRequested " + a, "allDocumentsOpened"}));
-    EXPECT_EQ(registry->GetDocumentTabs().size(), 2u);
+    EXPECT_EQ(registry->Features().documents.GetDocumentTabs().size(), 2u);
     EXPECT_EQ(FileOpenedEvents().size(), 2u);  // only the two real openings
 }
 
@@ -61,7 +60,7 @@ TEST_F(RegistryTest, TwentyOneDocumentsReportTheLimitOnceAfterTheBatch) {
               QStringList({"errorDialogRequested Close one or more tabs to open another document.",
                            "TrackError 3", "allDocumentsOpened"}));
     EXPECT_FALSE(Published(paths.last()));
-    EXPECT_EQ(registry->GetDocumentTabs().size(), 20u);
+    EXPECT_EQ(registry->Features().documents.GetDocumentTabs().size(), 20u);
 
     // At the limit an open document still comes forward, without the limit message.
     log.clear();
@@ -180,30 +179,8 @@ TEST_F(RegistryTest, BadFilesAreRefusedWithTheirNameAndNothingIsRegistered) {
         EXPECT_EQ(log, c.expected + QStringList{"allDocumentsOpened"}) << c.path.toStdString();
         EXPECT_FALSE(Published(c.path));
     }
-    EXPECT_TRUE(registry->GetDocumentTabs().empty());
+    EXPECT_TRUE(registry->Features().documents.GetDocumentTabs().empty());
     EXPECT_TRUE(FileOpenedEvents().empty());
-}
-
-TEST_F(RegistryTest, ModelsAreReachableExactlyWhileTheirDocumentIsOpen) {
-    const QString a = Path("a.pdf");
-    WritePdf(a, 2);
-    EXPECT_FALSE(registry->getModel(Url(a)).isValid());
-
-    Open(a);
-    EXPECT_TRUE(Published(a));
-    EXPECT_TRUE(registry->getModel(Url(a)).value<QObject*>());
-    EXPECT_FALSE(registry->getModel(Url(Path("unknown.pdf"))).isValid());
-
-    registry->closeModel(Url(a));
-    EXPECT_FALSE(Published(a));
-    EXPECT_FALSE(registry->getModel(Url(a)).isValid());
-    EXPECT_EQ(log.last(), "addToRecent " + a);  // a closed file goes to the recent list
-
-    Open(a);  // and can be opened again
-    EXPECT_TRUE(Published(a));
-    registry->tabOpenFailed(Url(a));
-    EXPECT_FALSE(Published(a));
-    EXPECT_TRUE(registry->GetDocumentTabs().empty());
 }
 
 TEST_F(RegistryTest, ATabRefusedWhileOpeningLeavesNothingBehind) {
@@ -215,30 +192,8 @@ TEST_F(RegistryTest, ATabRefusedWhileOpeningLeavesNothingBehind) {
 
     EXPECT_EQ(log, QStringList({"documentOpened " + a, "allDocumentsOpened"}));
     EXPECT_FALSE(Published(a));
-    EXPECT_TRUE(registry->GetDocumentTabs().empty());
+    EXPECT_TRUE(registry->Features().documents.GetDocumentTabs().empty());
     EXPECT_TRUE(FileOpenedEvents().empty());
-}
-
-TEST_F(RegistryTest, ContextPropertiesComeAndGoWithTheirDocuments) {
-    const QString a = Path("a.pdf");
-    WritePdf(a);
-    EXPECT_EQ(qml.rootContext()->contextProperty("modelController").value<QObject*>(),
-              registry.get());
-    EXPECT_TRUE(qml.rootContext()->contextProperty("convertationController").value<QObject*>());
-
-    Open(a);
-    QQmlExpression reach(
-        qml.rootContext(), nullptr,
-        "modelController.getModel(url) ? modelController.getModel(url).rowCount() : -1");
-    qml.rootContext()->setContextProperty("url", Url(a));
-    EXPECT_EQ(reach.evaluate().toInt(), 1);
-
-    registry->closeModel(Url(a));
-    EXPECT_EQ(reach.evaluate().toInt(), -1);
-
-    Open(a);
-    registry.reset();  // a QML engine that outlives the registry keeps none of its models
-    EXPECT_FALSE(Published(a));
 }
 
 TEST_F(RegistryTest, AUrlThatNamesNoLocalFileIsRefusedAsItCame) {
@@ -248,4 +203,67 @@ TEST_F(RegistryTest, AUrlThatNamesNoLocalFileIsRefusedAsItCame) {
                                 "been moved or deleted.",
                                 "removeRecent https://example.org/a.pdf", "TrackError 0",
                                 "allDocumentsOpened"}));
+}
+
+TEST_F(RegistryTest, RestoringTabsSkipsLostFilesSilentlyAndNeverDoublesATab) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    const QString c = Path("c.pdf");
+    WritePdf(a);
+    WritePdf(b);
+    WritePdf(c);
+    Open(c);  // e.g. handed over on the command line before the session is restored
+    log.clear();
+
+    registry->Features().openings.SetDocumentTabs({a, Path("gone.pdf"), c, b});
+    WaitForOpenings();
+
+    EXPECT_EQ(log, QStringList({"documentOpened " + a, "documentOpened " + b}));
+    EXPECT_EQ(registry->Features().documents.GetDocumentTabs().size(), 3u);
+    EXPECT_TRUE(FileOpenedEvents().size() == 1u);  // restoring is no opening by the user
+
+    log.clear();
+    registry->Features().openings.SetCurrentDoc(b);
+    WaitForOpenings();
+    registry->CreateRecentEntry(c);
+    EXPECT_EQ(log, QStringList({"tabSwitchRequested " + b, "addToRecent " + c}));
+}
+
+TEST_F(RegistryTest, TabListRoundTripsThroughTheNextRun) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    WritePdf(a);
+    WritePdf(b);
+    OpenAll({a, b});
+    const std::vector<QString> saved = registry->Features().documents.GetDocumentTabs();
+    ASSERT_EQ(saved.size(), 2u);
+    for (const QString& path : saved) registry->closeModel(Url(path));
+    log.clear();
+
+    registry->Features().openings.SetDocumentTabs(saved);
+    WaitForOpenings();
+    EXPECT_EQ(log.size(), 2);
+    auto restored = registry->Features().documents.GetDocumentTabs();
+    std::sort(restored.begin(), restored.end());
+    EXPECT_EQ(restored, (std::vector<QString>{a, b}));
+}
+
+TEST_F(RegistryTest, TheGettingStartedDocumentIsReportedOnlyFromTheOpeningBatch) {
+    QDir().mkpath(GettingStartedFolder());
+    const QString start = GettingStartedFolder() + "Getting Started.pdf";
+    WritePdf(start);
+
+    Open(start, "MENU");
+    EXPECT_EQ(log.mid(log.size() - 2),
+              QStringList({"TrackOpenGettingStarted", "allDocumentsOpened"}));
+    EXPECT_TRUE(registry->isGettingStarted());
+
+    registry->closeModel(Url(start));
+    log.clear();
+    registry->openDocumentWithPassword({{"url", Url(start)}});
+    WaitForOpenings();
+    EXPECT_FALSE(log.contains("TrackOpenGettingStarted"));
+    EXPECT_TRUE(IsGettingStartedPath(registry->Features().gettingStarted.get(), start));
+    EXPECT_FALSE(
+        IsGettingStartedPath(registry->Features().gettingStarted.get(), Path("other.pdf")));
 }
