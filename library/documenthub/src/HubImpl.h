@@ -279,6 +279,7 @@ private:
     std::shared_ptr<Pdfium::IPage> FindPage(DocumentId id, std::uint32_t page);
     void CloseTask(DocumentId id);
     void EraseTasksForDocument(DocumentId id);
+    void ReturnMemoryOfClosedDocuments();
 
     // Worker bodies
     OpenDocInfo OpenDocument(const OpenDocumentTask& task);
@@ -364,6 +365,7 @@ private:
     // Encloses every job of the worker: the hub going stops whatever runs.
     Pdfium::WorkStop m_quit;
     bool m_workerEnded = false;
+    bool m_documentClosed = false;  // worker only: since its memory last went back
     std::condition_variable m_workerEndedChanged;
     std::atomic<std::thread::id> m_workerId{};
     mutable std::mutex m_lock;

@@ -103,6 +103,7 @@ void DocumentHub::Impl::ThreadFunction() {
         }
         RunPass();
         workedSinceRelease = true;
+        ReturnMemoryOfClosedDocuments();
     }
     std::map<DocumentId, OpenDocumentEntry> closing;
     {
@@ -276,13 +277,23 @@ void DocumentHub::Impl::CloseTask(DocumentId id) {
         m_documents.erase(it);
     }
     closed = {};
-    // What the document and the images drawn for it held goes back to the system, not only to
-    // the allocator: a closed tab must leave the program as small as before it opened. The
-    // engine's caches hold the fonts of closed documents through their glyphs.
-    Pdfium::PdfiumInitializer::Instance().ReleaseCaches();
-    ReleaseRecycledImageMemory();
-    ReturnFreedMemory();
+    m_documentClosed = true;
     VLOG(10) << "Closed document " << id;
+}
+
+// What a closed document and the images drawn for it held goes back to the system, not only to
+// the allocator: a closed tab must leave the program as small as before it opened. The engine's
+// caches hold the fonts of closed documents through their glyphs. That waits until no request
+// does: giving memory back costs milliseconds, and a request served after it would pay again
+// to take the memory back.
+void DocumentHub::Impl::ReturnMemoryOfClosedDocuments() {
+    if (!m_documentClosed) return;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (HasWork()) return;
+    }
+    m_documentClosed = false;
+    ReleaseIdleMemory();
 }
 
 void DocumentHub::Impl::EraseTasksForDocument(DocumentId id) {
