@@ -1,7 +1,6 @@
 // Merging the kinds of file users bring, the way the merge window does: every file is checked
 // as it is added, then the list is merged. The saved result is read back with qpdf and mutool.
 #include <QFile>
-#include <QProcess>
 #include <optional>
 
 #include "Fixtures.h"
@@ -25,6 +24,7 @@ for (var i = 0; i < doc.countPages(); ++i) {
 }
 )js";
 
+using Folvex::Test::QpdfAccepts;
 using Folvex::Test::ToolOutput;
 
 }  // namespace
@@ -99,7 +99,7 @@ TEST_F(RegistryTest, EveryKindOfInputIsMergedWithItsLinksAndBookmarksOrReportedW
         const QString saved = Path("saved.pdf");
         ASSERT_NE(Model(merged), nullptr);
         ASSERT_TRUE(Model(merged)->SaveDocumentAs(saved));
-        EXPECT_EQ(QProcess::execute("qpdf", {"--check", saved}), 0);
+        EXPECT_TRUE(QpdfAccepts(saved.toStdString()));
         EXPECT_EQ(PagesInFile(saved), c.pages);
         EXPECT_EQ(ToolOutput("mutool", {"run", script, saved}).split('\n', Qt::SkipEmptyParts),
                   c.links);
