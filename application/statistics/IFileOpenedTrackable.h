@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "statistics/IStatisticProvider.h"
+#include "tracking/IStatisticProvider.h"
 
 namespace Kestrix::PDF::Statistics {
 

@@ -8,8 +8,8 @@
 
 #include "statistics/EventParams.h"
 #include "statistics/GeneralEvents.h"
-#include "statistics/IStatisticProvider.h"
 #include "statistics/StatisticsTypes.h"
+#include "tracking/IStatisticProvider.h"
 
 namespace Kestrix::App {
 class Application;

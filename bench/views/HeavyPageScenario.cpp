@@ -189,11 +189,9 @@ int RunHeavyPageScenario() {
         return 0;
     }
     WriteNumberedPages(g_other, 3);
-    RunProgram(home, {}, StartDriverOf<Driver>);
-    if (g_measures.gaveUp) {
-        ReportFailure("the window did not get through the steps");
+    if (!DriveProgram(home, {}, StartDriverOf<Driver>, g_measures.gaveUp,
+                      "the window did not get through the steps"))
         return 0;
-    }
     if (!g_measures.saved) ReportFailure("the document was not saved");
     ReportFigure("link_answer_with_renders_queued_ms", g_measures.linkAnswerMs,
                  kLinkAnswerTargetMs);

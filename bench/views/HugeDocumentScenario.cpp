@@ -19,11 +19,8 @@ constexpr int kPages = 100000;
 constexpr double kFirstPageTargetMs = 300;
 constexpr double kResidentTargetMB = 300;
 
-struct Measures {
-    double firstPageMs = -1;
+struct Measures : FirstPageMeasures {
     double atFirstPageMB = 0;
-    double settledMB = 0;
-    bool gaveUp = false;
 };
 Measures g_measures;
 QString g_file;
@@ -43,7 +40,7 @@ public:
                         g_measures.atFirstPageMB = ResidentMB();
                         return true;
                     },
-                    Pause(3000), [] { return g_measures.settledMB = ResidentMB(), true; }},
+                    Pause(3000), KeepResidentMB(&g_measures.settledMB)},
                    &g_measures.gaveUp, 120000) {}
 
 private:
@@ -61,11 +58,9 @@ int RunHugeDocumentScenario() {
         ReportFailure("cannot write the document");
         return 0;
     }
-    RunProgram(home, {}, StartDriverOf<Driver>);
-    if (g_measures.gaveUp) {
-        ReportFailure("the first page was not drawn");
+    if (!DriveProgram(home, {}, StartDriverOf<Driver>, g_measures.gaveUp,
+                      "the first page was not drawn"))
         return 0;
-    }
     ReportFigure("first_page_ms", g_measures.firstPageMs, kFirstPageTargetMs);
     ReportFigure("resident_at_first_page_MB", g_measures.atFirstPageMB, kResidentTargetMB);
     ReportFigure("resident_with_thumbnails_MB", g_measures.settledMB, kResidentTargetMB);

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "ProgramUnderTest.h"
+#include "ScenarioRun.h"
 #include "model/Page.h"
 
 namespace Folvex::Bench {
@@ -57,6 +58,17 @@ void WatchFirstPage(const QElapsedTimer* clock, double* ms, QObject* owner) {
 
 double ResidentMB() {
     return ResidentKiB("VmRSS:") / 1024.0;
+}
+
+std::function<bool()> KeepResidentMB(double* mb) {
+    return [mb] { return *mb = ResidentMB(), true; };
+}
+
+bool DriveProgram(const QTemporaryDir& home, const QStringList& files, void (*startDriver)(),
+                  const bool& gaveUp, const char* failure) {
+    RunProgram(home, files, startDriver);
+    if (gaveUp) ReportFailure(failure);
+    return !gaveUp;
 }
 
 void WithGuiApplication(const std::function<void()>& work) {

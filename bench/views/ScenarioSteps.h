@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace Folvex::Bench {
@@ -20,9 +21,21 @@ void OpenAsTheDialogDoes(const QStringList& paths);
 // The current tab shows its current page drawn.
 bool CurrentPageDrawn();
 double ResidentMB();
+// A step that keeps the program's resident memory in `mb`.
+std::function<bool()> KeepResidentMB(double* mb);
 // Checks every few milliseconds, from now on, whether the current page is drawn, and then keeps
 // in `ms` the time `clock` shows; the checks stop with `owner`.
 void WatchFirstPage(const QElapsedTimer* clock, double* ms, QObject* owner);
+// What the scenarios that wait for a document's first page measure alike.
+struct FirstPageMeasures {
+    double firstPageMs = -1;
+    double settledMB = 0;  // resident memory once the program has settled
+    bool gaveUp = false;
+};
+// Runs the program in `home` on `files`, driven by what `startDriver` starts; when the driver gave
+// up, reports `failure` and answers false.
+bool DriveProgram(const QTemporaryDir& home, const QStringList& files, void (*startDriver)(),
+                  const bool& gaveUp, const char* failure);
 // Runs `work` with an application object of its own, before the program makes one (text needs it).
 void WithGuiApplication(const std::function<void()>& work);
 

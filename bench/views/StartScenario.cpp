@@ -23,12 +23,7 @@ constexpr double kFirstPageTargetMs = 390;
 // 1.2 times zathura's memory after opening such a manual.
 constexpr double kResidentTargetMB = 76;
 
-struct Measures {
-    double firstPageMs = -1;
-    double settledMB = 0;
-    bool gaveUp = false;
-};
-Measures g_measures;
+FirstPageMeasures g_measures;
 QString g_file;
 QElapsedTimer g_sinceStart;
 
@@ -36,7 +31,7 @@ class Driver : public QObject {
 public:
     Driver()
         : m_driver({[] { return g_measures.firstPageMs >= 0; }, Pause(3000),
-                    [] { return g_measures.settledMB = ResidentMB(), true; }},
+                    KeepResidentMB(&g_measures.settledMB)},
                    &g_measures.gaveUp, 120000) {
         WatchFirstPage(&g_sinceStart, &g_measures.firstPageMs, this);
     }
@@ -57,11 +52,9 @@ int RunStartScenario() {
         return 0;
     }
     g_sinceStart.start();
-    RunProgram(home, {g_file}, StartDriverOf<Driver>);
-    if (g_measures.gaveUp) {
-        ReportFailure("the first page was not drawn");
+    if (!DriveProgram(home, {g_file}, StartDriverOf<Driver>, g_measures.gaveUp,
+                      "the first page was not drawn"))
         return 0;
-    }
     ReportFigure("start_to_first_page_ms", g_measures.firstPageMs, kFirstPageTargetMs);
     ReportFigure("resident_after_opening_MB", g_measures.settledMB, kResidentTargetMB);
     return 0;

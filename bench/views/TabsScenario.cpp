@@ -56,7 +56,7 @@ private:
                 double* measure = i == 0   ? &g_measures.one
                                   : i == 4 ? &g_measures.five
                                            : &g_measures.twenty;
-                steps.push_back([measure] { return *measure = ResidentMB(), true; });
+                steps.push_back(KeepResidentMB(measure));
             }
         }
         for (int i = 0; i < kDocuments; ++i) {
@@ -67,7 +67,7 @@ private:
             steps.push_back([i] { return CurrentTab() == i && CurrentPageDrawn(); });
         }
         steps.push_back(Pause(kSettleMs));
-        steps.push_back([] { return g_measures.twentyAfterSwitching = ResidentMB(), true; });
+        steps.push_back(KeepResidentMB(&g_measures.twentyAfterSwitching));
         for (int left = kDocuments - 1; left >= 1; --left) {
             steps.push_back([] {
                 UserInput::Key(Tabs(), Qt::Key_W, Qt::ControlModifier);
@@ -76,7 +76,7 @@ private:
             steps.push_back([left] { return TabCount() == left && CurrentPageDrawn(); });
         }
         steps.push_back(Pause(kSettleMs));
-        steps.push_back([] { return g_measures.afterClosing = ResidentMB(), true; });
+        steps.push_back(KeepResidentMB(&g_measures.afterClosing));
         return steps;
     }
 
@@ -98,11 +98,9 @@ int RunTabsScenario() {
         ReportFailure("cannot write the manuals");
         return 0;
     }
-    RunProgram(home, {}, StartDriverOf<Driver>);
-    if (g_measures.gaveUp) {
-        ReportFailure("the window did not get through the tabs");
+    if (!DriveProgram(home, {}, StartDriverOf<Driver>, g_measures.gaveUp,
+                      "the window did not get through the tabs"))
         return 0;
-    }
     const Measures& m = g_measures;
     ReportMeasure("one_document_MB", m.one);
     ReportFigure("MB_per_extra_document_of_the_first_five", (m.five - m.one) / 4,

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "statistics/IStatisticProvider.h"
+#include "tracking/IStatisticProvider.h"
 
 namespace Kestrix::PDF::Presentation {
 

@@ -3,7 +3,6 @@
 #include <DocumentStateSettings.h>
 #include <documenthub/DocumentHub.h>
 
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "PagesModelFixture.h"
+#include "PdfFixture.h"
 #include "WorkerAnswers.h"
 #include "model/PagesModel.h"
 
@@ -34,25 +34,6 @@ inline void writeDocument(const QString& path, const std::vector<QSizeF>& sizes 
     }
 }
 
-// The bytes of a PDF of these objects (object 1 the catalog), with a correct cross-reference.
-inline std::string pdfOf(const std::vector<std::string>& objects) {
-    std::string pdf = "%PDF-1.7\n";
-    std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        xref += QString::asprintf("%010zu 00000 n \n", pdf.size()).toStdString();
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t start = pdf.size();
-    return pdf + xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
-}
-
-inline void writeFile(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 // A file of `pages` Letter pages whose page tree claims `claimedCount` pages.
 inline void writeClaimingDocument(const QString& path, int pages, long long claimedCount) {
     std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", ""};
@@ -63,7 +44,7 @@ inline void writeClaimingDocument(const QString& path, int pages, long long clai
     }
     objects[1] =
         "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(claimedCount) + " >>";
-    writeFile(path, pdfOf(objects));
+    Folvex::Test::WriteFile(path.toStdString(), Folvex::Test::PdfFile(objects));
 }
 
 // A page tree of `levels` nodes each listing the next one twice: one page, reached through
@@ -76,7 +57,7 @@ inline void writeSharedTreeDocument(const QString& path, int levels) {
                           std::to_string(1LL << (levels - level)) + " >>");
     }
     objects.push_back("<< /Type /Page /MediaBox [0 0 612 792] >>");
-    writeFile(path, pdfOf(objects));
+    Folvex::Test::WriteFile(path.toStdString(), Folvex::Test::PdfFile(objects));
 }
 
 // A page model over the real bridge and a document written by the test.

@@ -1,12 +1,12 @@
 #include <QAbstractItemModelTester>
 #include <QImage>
-#include <QProcess>
 #include <QSignalSpy>
 #include <optional>
 
 #include "HeavyPdf.h"
 #include "PagesModelBridgeFixture.h"
 #include "ThreadCpu.h"
+#include "Tools.h"
 #include "model/PageSizeRules.h"
 
 using namespace Kestrix::PDF;
@@ -91,8 +91,8 @@ TEST_F(PageOpsBridge, AProtectedFileGoesInOnlyWithItsPassword) {
     const QString plain = dir.filePath("plain.pdf");
     const QString locked = dir.filePath("locked.pdf");
     writeDocument(plain, kTwoPages);
-    ASSERT_EQ(QProcess::execute("qpdf", {"--encrypt", "user", "owner", "256", "--", plain, locked}),
-              0);
+    ASSERT_TRUE(
+        Folvex::Test::EncryptPdf(plain.toStdString(), locked.toStdString(), "user", "owner"));
     struct Case {
         std::optional<std::string> answer;
         int rows;
@@ -136,7 +136,7 @@ TEST_P(RenumberWhileDrawing, EveryPictureShownAfterwardsIsItsOwnPagesAtItsSize) 
     const QString plain = dir.filePath("plain.pdf");
     writeDocument(plain, {portrait, landscape});
     const QString heavy = dir.filePath("heavy.pdf");
-    writeFile(heavy, Folvex::Test::BuildHeavyPdf(1, 26, 4));
+    Folvex::Test::WriteFile(heavy.toStdString(), Folvex::Test::BuildHeavyPdf(1, 26, 4));
     const std::int64_t heavyId = open(heavy);
     model = makeModel(open(plain));
     model->CopyPagesFrom(heavyId, 1);

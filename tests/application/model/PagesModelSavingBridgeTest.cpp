@@ -1,9 +1,9 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include "PagesModelBridgeFixture.h"
+#include "Tools.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Testing;
@@ -13,13 +13,6 @@ namespace {
 
 // Five pages told apart by their widths.
 const std::vector<QSizeF> kFivePages{{200, 500}, {250, 500}, {300, 500}, {350, 500}, {400, 500}};
-
-bool qpdfAccepts(const QString& file) {
-    QProcess qpdf;
-    qpdf.start("qpdf", {"--check", file});
-    return qpdf.waitForFinished(30000) && qpdf.exitStatus() == QProcess::NormalExit &&
-           qpdf.exitCode() == 0;
-}
 
 std::vector<QSizeF> inOrder(const std::vector<int>& order) {
     std::vector<QSizeF> sizes;
@@ -64,7 +57,7 @@ TEST_P(MovedAndSaved, ModelEngineAndSavedFileAgreeOnTheNewOrder) {
     const QString saved = dir.filePath("moved.pdf");
     ASSERT_TRUE(model->SaveDocumentAs(saved));
     EXPECT_FALSE(model->HasChanges());
-    EXPECT_TRUE(qpdfAccepts(saved));
+    EXPECT_TRUE(Folvex::Test::QpdfAccepts(saved.toStdString()));
     EXPECT_EQ(pageSizesOf(saved), inOrder(c.order));
     EXPECT_EQ(pageSizesOf(fivePages), kFivePages);
 }
@@ -129,7 +122,7 @@ TEST_F(SavingBridge, TemporaryCopyHasTheEditsWhileTheDocumentStaysBoundToItsFile
     const QString temp = dir.filePath("temp-copy.pdf");
 
     ASSERT_TRUE(model->CreateTempDocument(temp));
-    EXPECT_TRUE(qpdfAccepts(temp));
+    EXPECT_TRUE(Folvex::Test::QpdfAccepts(temp.toStdString()));
     EXPECT_EQ(pageSizesOf(temp), inOrder({4, 0, 1, 2, 3}));
     EXPECT_TRUE(model->HasChanges());
     EXPECT_FALSE(model->containsTempDoc());

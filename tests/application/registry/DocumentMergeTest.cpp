@@ -2,7 +2,6 @@
 // as it is added, then the list is merged. The saved result is read back with qpdf and mutool.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <optional>
 
 #include "Fixtures.h"
@@ -27,6 +26,7 @@ for (var i = 0; i < doc.countPages(); ++i) {
 }
 )js";
 
+using Folvex::Test::QpdfAccepts;
 using Folvex::Test::ToolOutput;
 
 QVariant UrlsOf(const QList<QUrl>& urls) {
@@ -105,7 +105,7 @@ TEST_F(RegistryTest, EveryKindOfInputIsMergedWithItsLinksAndBookmarksOrReportedW
         const QString saved = Path("saved.pdf");
         ASSERT_NE(Model(merged), nullptr);
         ASSERT_TRUE(Model(merged)->SaveDocumentAs(saved));
-        EXPECT_EQ(QProcess::execute("qpdf", {"--check", saved}), 0);
+        EXPECT_TRUE(QpdfAccepts(saved.toStdString()));
         EXPECT_EQ(PagesInFile(saved), c.pages);
         EXPECT_EQ(ToolOutput("mutool", {"run", script, saved}).split('\n', Qt::SkipEmptyParts),
                   c.links);

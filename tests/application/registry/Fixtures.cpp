@@ -7,8 +7,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
+
+#include "PdfFixture.h"
+#include "Tools.h"
 
 namespace RegistryFixtures {
 
@@ -39,32 +41,13 @@ void WriteNumberedPdf(const QString& path, int pages) {
 }
 
 int PagesInFile(const QString& path) {
-    QProcess qpdf;
-    qpdf.start("qpdf", {"--show-npages", path});
-    if (!qpdf.waitForFinished() || qpdf.exitCode() != 0) return -1;
-    bool ok = false;
-    const int pages = qpdf.readAllStandardOutput().trimmed().toInt(&ok);
-    return ok ? pages : -1;
+    return Folvex::Test::PdfPageCount(path.toStdString());
 }
 
 namespace {
-// Objects numbered from 1 in list order, the first being the catalog, with a correct
-// cross-reference table.
-void WriteObjects(const QString& path, const QByteArrayList& objects) {
-    QByteArray pdf = "%PDF-1.4\n";
-    QByteArrayList offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << QByteArray::number(pdf.size()).rightJustified(10, '0');
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const QByteArray xref = QByteArray::number(pdf.size());
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const QByteArray& offset : offsets) pdf += offset + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + xref + "\n%%EOF\n";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
+// Objects numbered from 1 in list order, the first being the catalog.
+void WriteObjects(const QString& path, const std::vector<std::string>& objects) {
+    ASSERT_TRUE(Folvex::Test::WriteFile(path.toStdString(), Folvex::Test::PdfFile(objects)));
 }
 }  // namespace
 
@@ -73,19 +56,19 @@ void WriteOnePagePdf(const QString& path, const QString& mediaBox) {
                  {
                      "<< /Type /Catalog /Pages 2 0 R >>",
                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                     "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox.toLatin1() + "] >>",
+                     "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox.toStdString() + "] >>",
                  });
 }
 
 void WriteManualPdf(const QString& path) {
     // Objects: 1 catalog, 2 page tree, 3-5 pages, 6-8 outline (root, First, Second), 9 Inner.
-    const QByteArray names =
+    const std::string names =
         "/Names << /Dests << /Names [(p2) [4 0 R /Fit] (p3) [5 0 R /XYZ 0 300 0]] >> >>";
-    const QByteArray links =
+    const std::string links =
         "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [5 0 R /Fit] >> "
         "<< /Type /Annot /Subtype /Link /Rect [0 60 50 110] /Dest (p3) >> "
         "<< /Type /Annot /Subtype /Link /Rect [0 120 50 170] /A << /S /GoTo /D (p2) >> >>]";
-    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] ";
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] ";
     WriteObjects(path, {
                            "<< /Type /Catalog /Pages 2 0 R /Outlines 6 0 R " + names + " >>",
                            "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
@@ -101,9 +84,9 @@ void WriteManualPdf(const QString& path) {
 }
 
 void ProtectPdf(const QString& plain, const QString& path, const QString& password) {
-    const int exitCode = QProcess::execute(
-        "qpdf", {"--encrypt", password, password + "-owner", "256", "--", plain, path});
-    ASSERT_EQ(exitCode, 0) << "qpdf could not encrypt the fixture";
+    ASSERT_TRUE(Folvex::Test::EncryptPdf(plain.toStdString(), path.toStdString(),
+                                         password.toStdString(), password.toStdString() + "-owner"))
+        << "qpdf could not encrypt the fixture";
 }
 
 void WriteEncryptedPdf(const QString& path, const QString& password) {
@@ -120,12 +103,10 @@ void WritePicture(const QString& path) {
 }
 
 QList<int> FilePageWidths(const QString& path) {
-    QProcess mutool;
-    mutool.start("mutool", {"pages", path});
-    mutool.waitForFinished();
+    const QString pages = Folvex::Test::ToolOutput("mutool", {"pages", path});
     const QRegularExpression mediaBox(R"re(<MediaBox l="([-\d.]+)" b="[-\d.]+" r="([-\d.]+)")re");
     QList<int> widths;
-    auto boxes = mediaBox.globalMatch(QString::fromUtf8(mutool.readAllStandardOutput()));
+    auto boxes = mediaBox.globalMatch(pages);
     while (boxes.hasNext()) {
         const auto box = boxes.next();
         widths << qRound(box.captured(2).toDouble() - box.captured(1).toDouble());

@@ -85,10 +85,6 @@ void ConvertThroughTheWindow() {
     g_seen.buttonText = ItemIn(progress, "openResultsButton")->property("text").toString();
 }
 
-void StartUser() {
-    QTimer::singleShot(0, ConvertThroughTheWindow);
-}
-
 TEST(ConvertWindowEndToEnd, PdfBecomesOnePngPerPageInTheChosenFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -96,7 +92,8 @@ TEST(ConvertWindowEndToEnd, PdfBecomesOnePngPerPageInTheChosenFolder) {
     ProgramUnderTest::WriteNumberedPages(g_input, kPageCount);
     g_outputDir = home.filePath("out");
     ASSERT_TRUE(QDir().mkpath(g_outputDir));
-    EXPECT_EQ(ProgramUnderTest::RunProgram(home, {g_input}, StartUser), 0);
+    EXPECT_EQ(ProgramUnderTest::RunProgram(home, {g_input}, StartUserOf<ConvertThroughTheWindow>),
+              0);
 
     EXPECT_EQ(g_seen.listedFiles, 1) << "the document is not in the window's list";
     EXPECT_EQ(g_seen.source, "PDF");

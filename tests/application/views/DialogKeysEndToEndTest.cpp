@@ -17,6 +17,7 @@
 
 #include "BareXServer.h"
 #include "ProgramUnderTest.h"
+#include "Tools.h"
 #include "UserInput.h"
 #include "WindowDriving.h"
 
@@ -184,10 +185,6 @@ void Use() {
     g_openedWithPassword = QTest::qWaitFor([] { return PageCount() == kPages; }, kPatience);
 }
 
-void StartUser() {
-    QTimer::singleShot(0, Use);
-}
-
 TEST(DialogKeysEndToEnd, ReturnAndEscapeAnswerEveryMessageBox) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -198,14 +195,13 @@ TEST(DialogKeysEndToEnd, ReturnAndEscapeAnswerEveryMessageBox) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("not a document") > 0);
     broken.close();
     g_locked = home.filePath("locked.pdf");
-    QProcess qpdf;
-    qpdf.start("qpdf", {"--encrypt", "user", "owner", "256", "--", g_document, g_locked});
-    ASSERT_TRUE(qpdf.waitForFinished() && qpdf.exitCode() == 0);
+    ASSERT_TRUE(Folvex::Test::EncryptPdf(g_document.toStdString(), g_locked.toStdString(), "user",
+                                         "owner"));
     BareXServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     server.UseForProgram();
 
-    EXPECT_EQ(RunProgram(home, {g_document}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {g_document}, StartUserOf<Use>), 0);
 
     ASSERT_EQ(g_seen.size(), Rows().size());
     for (std::size_t i = 0; i < g_seen.size(); ++i) {

@@ -3,13 +3,13 @@
 // does in the same document opened fresh, and fit width stays lit.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
 #include "ProgramUnderTest.h"
+#include "Tools.h"
 #include "UserInput.h"
 #include "WindowDriving.h"
 
@@ -72,10 +72,6 @@ void Use() {
     g_outcome.afterDelete = FitShown();
 }
 
-void StartUser() {
-    QTimer::singleShot(0, Use);
-}
-
 TEST(FitAfterPageOpsEndToEnd, ALitFitWidthRefitsThePageLeftAfterADeletion) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -84,10 +80,12 @@ TEST(FitAfterPageOpsEndToEnd, ALitFitWidthRefitsThePageLeftAfterADeletion) {
     const QString mixed = home.filePath("mixed.pdf");
     WriteNumberedPages(portrait, 1);
     WriteNumberedPages(landscape, 1, {}, QPageLayout::Landscape);
-    ASSERT_EQ(QProcess::execute("qpdf", {"--empty", "--pages", portrait, landscape, "--", mixed}),
+    ASSERT_EQ(Folvex::Test::RunTool("qpdf", {"--empty", "--pages", portrait.toStdString(),
+                                             landscape.toStdString(), "--", mixed.toStdString()})
+                  .exitCode,
               0);
 
-    EXPECT_EQ(RunProgram(home, {mixed}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {mixed}, StartUserOf<Use>), 0);
 
     EXPECT_TRUE(g_outcome.opened.lit) << "a document opens fitted to its width";
     EXPECT_EQ(g_outcome.pagesLeft, 1);

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
@@ -14,6 +13,7 @@
 #include <QUrl>
 
 #include "ProgramUnderTest.h"
+#include "Tools.h"
 
 namespace {
 
@@ -148,10 +148,7 @@ namespace {
 
 // What mutool draws of the first page in this output format.
 QString DrawFirstPage(const QString& pdf, const QString& format) {
-    QProcess mutool;
-    mutool.start("mutool", {"draw", "-F", format, "-o", "-", pdf, "1"});
-    mutool.waitForFinished(60000);
-    return QString::fromUtf8(mutool.readAllStandardOutput());
+    return Folvex::Test::ToolOutput("mutool", {"draw", "-F", format, "-o", "-", pdf, "1"});
 }
 
 }  // namespace

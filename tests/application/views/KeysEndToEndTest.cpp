@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -16,6 +15,7 @@
 #include <cmath>
 
 #include "ProgramUnderTest.h"
+#include "Tools.h"
 #include "UserInput.h"
 
 namespace {
@@ -245,20 +245,17 @@ void UseKeys() {
     g_outcome.finished = true;
 }
 
-void StartUser() {
-    QTimer::singleShot(0, UseKeys);
-}
-
 TEST(KeysEndToEnd, EveryKeyOfThePageViewAndThumbnailPanelActs) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString pdf = home.filePath("twelve.pdf");
     WriteNumberedPages(pdf, kPages, DrawPicture);
     g_locked = home.filePath("locked.pdf");
-    QProcess qpdf;
-    qpdf.start("qpdf", {"--encrypt", "", "owner", "256", "--modify=none", "--", pdf, g_locked});
-    ASSERT_TRUE(qpdf.waitForFinished() && qpdf.exitCode() == 0);
-    EXPECT_EQ(RunProgram(home, {pdf}, StartUser), 0);
+    ASSERT_EQ(Folvex::Test::RunTool("qpdf", {"--encrypt", "", "owner", "256", "--modify=none", "--",
+                                             pdf.toStdString(), g_locked.toStdString()})
+                  .exitCode,
+              0);
+    EXPECT_EQ(RunProgram(home, {pdf}, StartUserOf<UseKeys>), 0);
 
     ASSERT_EQ(g_outcome.pageKeys.size(), std::size(kPageViewKeys));
     for (std::size_t i = 0; i < g_outcome.pageKeys.size(); ++i) {

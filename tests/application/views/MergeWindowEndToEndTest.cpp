@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -22,6 +21,7 @@
 #include "PasswordDialog.h"
 #include "PdfFixtures.h"
 #include "ProgramUnderTest.h"
+#include "Tools.h"
 #include "UserInput.h"
 #include "WindowDriving.h"
 
@@ -167,26 +167,21 @@ void Use() {
     g_outcome.saved = QTest::qWaitFor([&] { return QFileInfo(saved).size() > 0; }, kPatience);
 }
 
-void StartUser() {
-    QTimer::singleShot(0, Use);
-}
-
 TEST(MergeWindowEndToEnd, FilesAreCheckedWhenAddedAndMergedWithTheirLinksAndBookmarks) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     g_folder = home.path();
     const QString manual = home.filePath("manual.pdf");
     WriteManual(manual);
-    ASSERT_EQ(QProcess::execute("qpdf", {"--encrypt", "secret", "owner", "256", "--", manual,
-                                         home.filePath("locked.pdf")}),
-              0);
+    ASSERT_TRUE(Folvex::Test::EncryptPdf(
+        manual.toStdString(), home.filePath("locked.pdf").toStdString(), "secret", "owner"));
     QFile damaged(home.filePath("damaged.pdf"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("%PDF-1.4\nnot a document");
     damaged.close();
     ASSERT_TRUE(QFile::copy(manual, home.filePath(kGone)));
 
-    EXPECT_EQ(RunProgram(home, {}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {}, StartUserOf<Use>), 0);
 
     EXPECT_TRUE(g_outcome.refusedMessage.startsWith("Cannot add file: damaged.pdf.\n"))
         << g_outcome.refusedMessage.toStdString();
@@ -201,7 +196,7 @@ TEST(MergeWindowEndToEnd, FilesAreCheckedWhenAddedAndMergedWithTheirLinksAndBook
     ASSERT_TRUE(g_outcome.saved);
 
     const QString merged = home.filePath("merged.pdf");
-    EXPECT_EQ(QProcess::execute("qpdf", {"--check", merged}), 0);
+    EXPECT_TRUE(Folvex::Test::QpdfAccepts(merged.toStdString()));
     EXPECT_EQ(Output("qpdf", {"--show-npages", merged}), "6");
     EXPECT_EQ(Output("mutool", {"show", merged, "outline"}),
               "- \"manual\" #page=1&view=Fit | \"First\" #page=1&view=Fit | \"Second\" "

@@ -129,10 +129,6 @@ void UseJumps() {
     g_outcome.finished = true;
 }
 
-void StartUser() {
-    QTimer::singleShot(0, UseJumps);
-}
-
 TEST(PageJumpEndToEnd, EveryJumpLandsWithThePageTopAtTheViewTop) {
     using namespace Kestrix::PDF::Pdfium::Test;
     QTemporaryDir home;
@@ -143,7 +139,7 @@ TEST(PageJumpEndToEnd, EveryJumpLandsWithThePageTopAtTheViewTop) {
     const QString document = home.filePath("mixed.pdf");
     WriteFile(document.toStdString(), MakePdf(pages));
 
-    EXPECT_EQ(RunProgram(home, {document}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {document}, StartUserOf<UseJumps>), 0);
 
     EXPECT_TRUE(g_outcome.finished);
     for (const Landing& landing : g_outcome.landings) {

@@ -106,10 +106,6 @@ void Use() {
         kPatience);
 }
 
-void StartUser() {
-    QTimer::singleShot(0, Use);
-}
-
 // The text of every page, in order, as the command-line tool reads it.
 QString TextOf(const QString& pdf) {
     return Output("mutool", {"draw", "-F", "txt", "-o", "-", pdf});
@@ -121,7 +117,7 @@ TEST(PageMenuEndToEnd, EveryDialogActionOfThePageMenuWritesItsFile) {
     g_folder = home.path();
     g_document = home.filePath("four.pdf");
     WriteNumberedPages(g_document, kPages);
-    EXPECT_EQ(RunProgram(home, {g_document}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {g_document}, StartUserOf<Use>), 0);
 
     std::vector<std::string> all;
     for (const MenuCase& menuCase : kCases) all.push_back(menuCase.entry);

@@ -7,13 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "ProgramUnderTest.h"
+#include "Tools.h"
 #include "UserInput.h"
 
 namespace {
@@ -67,19 +67,15 @@ void AnswerThePrompt() {
         kPatience);
 }
 
-void StartUser() {
-    QTimer::singleShot(0, AnswerThePrompt);
-}
-
 TEST(PasswordLogEndToEnd, ThePromptLogsItsAnswerWithoutThePassword) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString plain = home.filePath("plain.pdf");
     const QString locked = home.filePath("locked.pdf");
     WriteNumberedPages(plain, 2);
-    ASSERT_EQ(QProcess::execute("qpdf", {"--encrypt", kPassword, "owner-" + kPassword, "256", "--",
-                                         plain, locked}),
-              0);
+    ASSERT_TRUE(Folvex::Test::EncryptPdf(plain.toStdString(), locked.toStdString(),
+                                         kPassword.toStdString(),
+                                         "owner-" + kPassword.toStdString()));
     const QString logs = home.filePath("logs");
     ASSERT_TRUE(QDir().mkpath(logs));
     g_logs = logs;
@@ -88,7 +84,7 @@ TEST(PasswordLogEndToEnd, ThePromptLogsItsAnswerWithoutThePassword) {
     FLAGS_v = kWindowDebugLevel;
     google::InitGoogleLogging("PasswordLogEndToEndTests");
 
-    EXPECT_EQ(RunProgram(home, {locked}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {locked}, StartUserOf<AnswerThePrompt>), 0);
     google::FlushLogFiles(google::GLOG_INFO);
 
     EXPECT_TRUE(g_opened) << "the typed password opened the document";

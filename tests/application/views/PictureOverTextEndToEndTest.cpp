@@ -15,6 +15,7 @@
 
 #include "ProgramUnderTest.h"
 #include "UserInput.h"
+#include "WindowDriving.h"
 
 namespace {
 
@@ -140,15 +141,12 @@ void PlayRound(QQuickItem* view, QQuickItem* page, const Round& round) {
 
 void UsePictures() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
-    QQuickItem* page = nullptr;
-    if (!QTest::qWaitFor(
-            [&] {
-                QQuickItem* list = FindPagesList();
-                page = list ? PageItemAt(list, 0) : nullptr;
-                return PageSized(page) && page->property("imageOriginalWidth").toInt() > 0;
-            },
-            kPatience))
-        return;
+    QQuickItem* page = WaitForFirstPage(
+        [](QQuickItem* page) {
+            return PageSized(page) && page->property("imageOriginalWidth").toInt() > 0;
+        },
+        kPatience);
+    if (!page) return;
     QQuickItem* view = EnclosingPageView(page);
     QQuickItem* root = RootLayoutOf(view);
     ClickAt(page, 0.9, 0.9);

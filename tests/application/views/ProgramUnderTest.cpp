@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "PdfFixture.h"
 #include "StartUp.h"
 #include "Tools.h"
 #include "model/Page.h"
@@ -196,38 +197,22 @@ void WriteNumberedPages(const QString& path, int pages,
 }
 
 bool WriteStripedPage(const QString& path, int width, int height) {
-    QByteArray tile = "0 0 0.6 rg";
-    for (int x = 0; x < 200; x += 20) tile += QString(" %1 0 10 200 re f").arg(x).toLatin1();
-    const QByteArray content =
-        QString("/Pattern cs /P1 scn 0 0 %1 %2 re f").arg(width).arg(height).toLatin1();
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        QString("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %1 %2] /Resources << /Pattern << "
-                "/P1 5 0 R >> >> /Contents 4 0 R >>")
-            .arg(width)
-            .arg(height)
-            .toLatin1(),
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-            "\nendstream",
-        "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 200 200] /XStep 200 /YStep "
-        "200 /Resources << >> /Length " +
-            QByteArray::number(tile.size()) + " >>\nstream\n" + tile + "\nendstream",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<int> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const int xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (int offset : offsets)
-        pdf += QString("%1 00000 n \n").arg(offset, 10, 10, QChar('0')).toLatin1();
-    pdf += "trailer << /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+    std::string tile = "0 0 0.6 rg";
+    for (int x = 0; x < 200; x += 20) tile += " " + std::to_string(x) + " 0 10 200 re f";
+    const std::string size = std::to_string(width) + " " + std::to_string(height);
+    using Folvex::Test::PdfStream;
+    return Folvex::Test::WriteFile(
+        path.toStdString(),
+        Folvex::Test::PdfFile({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
+                "] /Resources << /Pattern << /P1 5 0 R >> >> /Contents 4 0 R >>",
+            PdfStream("/Pattern cs /P1 scn 0 0 " + size + " re f"),
+            PdfStream(tile,
+                      "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 200 200] "
+                      "/XStep 200 /YStep 200 /Resources << >>"),
+        }));
 }
 
 qint64 ResidentKiB(const char* field) {

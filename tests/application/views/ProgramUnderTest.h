@@ -81,6 +81,12 @@ void StartDriverOf() {
     new Driver();
 }
 
+// Hands RunProgram a user who starts with `Use` on the event loop's first turn.
+template <void (*Use)()>
+void StartUserOf() {
+    QTimer::singleShot(0, Use);
+}
+
 // Writes an A4 document whose pages read "Page 1", "Page 2", ... (text needs an application
 // object, so one lives while writing, before the program makes its own); drawFirst may add to
 // the first page, given the page's rectangle.

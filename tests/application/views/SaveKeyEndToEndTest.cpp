@@ -76,10 +76,6 @@ void Use() {
     if (g_outcome.rotated) g_outcome.savedAfterRotation = SaveByKey(list, registry);
 }
 
-void StartUser() {
-    QTimer::singleShot(0, Use);
-}
-
 TEST(SaveKeyEndToEnd, ControlSSavesEachChangeAlsoRightAfterADialog) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -89,7 +85,7 @@ TEST(SaveKeyEndToEnd, ControlSSavesEachChangeAlsoRightAfterADialog) {
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     server.UseForProgram();
 
-    EXPECT_EQ(RunProgram(home, {g_document}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {g_document}, StartUserOf<Use>), 0);
 
     ASSERT_TRUE(g_outcome.deleted);
     EXPECT_TRUE(g_outcome.savedAfterDelete);

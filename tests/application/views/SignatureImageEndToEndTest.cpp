@@ -55,15 +55,10 @@ void ClickImageButtonOfSignatureDialog() {
 
 void Use() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
-    QQuickItem* page = nullptr;
-    if (!QTest::qWaitFor(
-            [&] {
-                QQuickItem* list = FindPagesList();
-                page = list ? PageItemAt(list, 0) : nullptr;
-                return page && page->width() > 100 && Visible("editButtonToolbar");
-            },
-            kPatience))
-        return;
+    QQuickItem* page = WaitForFirstPage(
+        [](QQuickItem* page) { return page->width() > 100 && Visible("editButtonToolbar"); },
+        kPatience);
+    if (!page) return;
     QQuickItem* view = EnclosingPageView(FindPagesList());
     Click(Visible("editButtonToolbar"));
     QQuickItem* signatureButton = nullptr;
@@ -95,10 +90,6 @@ void Use() {
         QTest::qWaitFor([&] { return !IsFileChanged(RegistryOf(view), g_document); }, kPatience);
 }
 
-void StartUser() {
-    QTimer::singleShot(0, Use);
-}
-
 // The "SOURCE" of every ADD_IMAGE line of the usage file.
 QStringList AddImageSources(const QString& events) {
     QFile file(events);
@@ -128,7 +119,7 @@ TEST(SignatureImageEndToEnd, ImageButtonPutsThePictureOnThePageAndRecordsItsSour
     }
     qputenv("FOLVEX_USAGE_EVENTS_FILE", events.toLocal8Bit());
 
-    EXPECT_EQ(RunProgram(home, {g_document}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {g_document}, StartUserOf<Use>), 0);
 
     EXPECT_TRUE(g_outcome.dialogShown);
     EXPECT_TRUE(g_outcome.imageButtonClicked);

@@ -202,10 +202,6 @@ void CloseTabs() {
     }
 }
 
-void StartUser() {
-    QTimer::singleShot(0, CloseTabs);
-}
-
 TEST(TabZoomEndToEnd, EveryRemainingTabKeepsItsZoomAndPicture) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -231,7 +227,7 @@ TEST(TabZoomEndToEnd, EveryRemainingTabKeepsItsZoomAndPicture) {
          {2, 0, kCurrent}},
     };
 
-    EXPECT_EQ(RunProgram(home, {}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {}, StartUserOf<CloseTabs>), 0);
 
     ASSERT_EQ(g_outcomes.size(), g_cases.size());
     for (std::size_t i = 0; i < g_cases.size(); ++i) {

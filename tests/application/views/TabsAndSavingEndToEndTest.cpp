@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -13,6 +12,7 @@
 #include <QUrl>
 
 #include "ProgramUnderTest.h"
+#include "Tools.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ QString g_second;
 // The rotation of the file's first page as the command-line tool reads it from disk; a page
 // without the entry is upright.
 QString RotationOnDisk(const QString& path) {
-    QProcess mutool;
-    mutool.start("mutool", {"pages", path, "1"});
-    if (!mutool.waitForFinished() || mutool.exitCode() != 0) return "unreadable";
-    const QString out = QString::fromUtf8(mutool.readAllStandardOutput());
+    const Folvex::Test::ToolResult pages =
+        Folvex::Test::RunTool("mutool", {"pages", path.toStdString(), "1"});
+    if (pages.exitCode != 0) return "unreadable";
+    const QString out = QString::fromStdString(pages.output);
     const QString entry = "<Rotate v=\"";
     const int at = out.indexOf(entry);
     if (at < 0) return "0";
@@ -218,10 +218,9 @@ TEST(TabsAndSavingEndToEnd, AnUnsavedChangePromptsOnCloseAndIsKeptOrSaved) {
     // Yes writes the change into the file, then the tab goes.
     EXPECT_EQ(g_outcome.titlesAfterYes, QStringList{"start"});
     EXPECT_EQ(RotationOnDisk(g_first), "90");
-    QProcess qpdf;
-    qpdf.start("qpdf", {"--check", g_first});
-    qpdf.waitForFinished();
-    EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardOutput().toStdString();
+    const Folvex::Test::ToolResult check =
+        Folvex::Test::RunTool("qpdf", {"--check", g_first.toStdString()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 
 }  // namespace

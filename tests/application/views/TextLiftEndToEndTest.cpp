@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
@@ -15,6 +14,7 @@
 #include <QUrl>
 
 #include "ProgramUnderTest.h"
+#include "Tools.h"
 #include "UserInput.h"
 
 namespace {
@@ -39,10 +39,7 @@ struct Outcome {
 Outcome g_outcome;
 
 QString Mutool(const QStringList& arguments) {
-    QProcess mutool;
-    mutool.start("mutool", arguments);
-    mutool.waitForFinished(60000);
-    return QString::fromUtf8(mutool.readAllStandardOutput());
+    return Folvex::Test::ToolOutput("mutool", arguments);
 }
 
 // An attribute of mutool's XML with its character references resolved.

@@ -82,17 +82,13 @@ void DropAtTheMargin() {
         QTest::qWaitFor([&] { return !IsFileChanged(registry, g_document); }, kPatience);
 }
 
-void StartUser() {
-    QTimer::singleShot(0, DropAtTheMargin);
-}
-
 TEST(ThumbnailDropEndToEnd, APageDroppedAtTheLeftMarginLandsWhereTheLineShowed) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     g_document = home.filePath("pages.pdf");
     WriteNumberedPages(g_document, kPages);
 
-    EXPECT_EQ(RunProgram(home, {g_document}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {g_document}, StartUserOf<DropAtTheMargin>), 0);
 
     ASSERT_GE(g_outcome.columns, 3) << "the full-screen grid has rows";
     EXPECT_EQ(g_outcome.lineShownAt, g_outcome.columns) << "the line shows before the row";

@@ -48,4 +48,16 @@ QQuickItem* WaitForDocumentTabs(int patienceMs) {
     return shown ? tabs : nullptr;
 }
 
+QQuickItem* WaitForFirstPage(const std::function<bool(QQuickItem* page)>& ready, int patienceMs) {
+    QQuickItem* page = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            QQuickItem* list = FindPagesList();
+            page = list ? PageItemAt(list, 0) : nullptr;
+            return page && ready(page);
+        },
+        patienceMs);
+    return shown ? page : nullptr;
+}
+
 }  // namespace ProgramUnderTest

@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "FileDialogListing.h"
 
@@ -20,4 +21,6 @@ QVariant Call(QObject* object, const char* function, const QVariant& argument = 
 void ClickOn(QQuickItem* item);
 // The main window's tab view once it shows a document, or null after `patienceMs`.
 QQuickItem* WaitForDocumentTabs(int patienceMs);
+// The shown document's first page item once `ready` holds for it, or null after `patienceMs`.
+QQuickItem* WaitForFirstPage(const std::function<bool(QQuickItem* page)>& ready, int patienceMs);
 }  // namespace ProgramUnderTest

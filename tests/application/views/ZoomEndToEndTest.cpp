@@ -195,16 +195,12 @@ void UseZoom() {
     g_outcome.finished = true;
 }
 
-void StartUser() {
-    QTimer::singleShot(0, UseZoom);
-}
-
 TEST(ZoomEndToEnd, OpensFittedToWidthZoomKeepsTheAnchoredPointAndFitWidthStays) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString pdf = home.filePath("twelve.pdf");
     WriteNumberedPages(pdf, 12);
-    EXPECT_EQ(RunProgram(home, {pdf}, StartUser), 0);
+    EXPECT_EQ(RunProgram(home, {pdf}, StartUserOf<UseZoom>), 0);
 
     EXPECT_TRUE(g_outcome.finished);
     EXPECT_GT(g_outcome.fitWidth, 0);
