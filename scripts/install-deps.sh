@@ -15,7 +15,7 @@ packages=(
   libgoogle-glog-dev libboost-dev libboost-filesystem-dev libboost-system-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   mupdf-tools qpdf libqpdf-dev openssl xvfb xauth fonts-dejavu-core
-  shared-mime-info libtasn1-doc ghostscript poppler-utils libnss3-tools
+  shared-mime-info libtasn1-doc ghostscript poppler-utils libnss3-tools xdotool
 )
 
 missing=()
