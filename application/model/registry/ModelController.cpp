@@ -34,7 +34,6 @@ ModelController::ModelController(
       m_dialogParent(std::move(windows.dialogParent)),
       m_fileOpenedStats(std::make_shared<Statistics::FileOpenedStatController>(m_engine)),
       m_signatureDialogFactory(std::move(windows.signatureDialog)),
-      m_relay(std::make_shared<GuiRelay>(this)),
       m_askPassword([](const QString& local) {
           return Convertation::AskPasswordInDialog(QFileInfo(local).fileName());
       }) {
@@ -51,7 +50,6 @@ ModelController::ModelController(
 }
 
 ModelController::~ModelController() {
-    m_relay->Detach();
     // A QML engine that outlives the registry must not keep the page models about to go.
     for (const auto& entry : m_documents) PublishModel(entry.first, nullptr);
 }

@@ -25,13 +25,13 @@
 #include "PagesClipboard.h"
 #include "TempCopies.h"
 #include "WindowServices.h"
+#include "jobthreads/GuiRelay.h"
 #include "model/FileToAdd.h"
 #include "model/SerialSteps.h"
 #include "statistics/StatisticsTypes.h"
 
 namespace Kestrix::PDF {
 
-class GuiRelay;
 class IPDFProvider;
 class PagesModel;
 class IGSHelper;
@@ -355,7 +355,7 @@ private:
     std::deque<OpeningStep> m_openings;
     bool m_openingAtEngine = false;
     // Brings the engine's answers back to this object; detached when it goes.
-    std::shared_ptr<GuiRelay> m_relay;
+    OwnedRelay m_relay{this};
     QTimer m_freedMemoryRelease;
 
     // ---- New, merged and appended documents ----
