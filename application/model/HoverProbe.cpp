@@ -7,13 +7,9 @@
 namespace Kestrix::PDF {
 
 HoverProbe::HoverProbe(std::int64_t documentId, std::shared_ptr<IPDFProvider> provider)
-    : m_documentId(documentId),
-      m_provider(std::move(provider)),
-      m_relay(std::make_shared<GuiRelay>(this)) {}
+    : m_documentId(documentId), m_provider(std::move(provider)) {}
 
-HoverProbe::~HoverProbe() {
-    m_relay->Detach();
-}
+HoverProbe::~HoverProbe() = default;
 
 QVariant HoverProbe::Ask(int kind, int page, const QPoint& point, const QVariant& fallback,
                          Test test) {
@@ -54,7 +50,7 @@ void HoverProbe::submit(int kind, Question question) {
 }
 
 void HoverProbe::test(Question question, std::function<void(const QVariant&)> then) {
-    IPDFProvider::DocumentTask task([relay = m_relay, question = std::move(question),
+    IPDFProvider::DocumentTask task([relay = m_relay.Share(), question = std::move(question),
                                      then = std::move(then)](
                                         std::shared_ptr<Pdfium::IDocument>& document) {
         QVariant answer = question.fallback;

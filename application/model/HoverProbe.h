@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-namespace Kestrix::PDF {
+#include "jobthreads/GuiRelay.h"
 
-class GuiRelay;
+namespace Kestrix::PDF {
 
 // Answers the hit tests of pointer movements (links, page objects, form fields) without
 // waiting for the engine worker, which may be busy rendering for seconds. A test of the point
@@ -69,7 +69,7 @@ private:
 
     const std::int64_t m_documentId;
     std::shared_ptr<IPDFProvider> m_provider;
-    std::shared_ptr<GuiRelay> m_relay;
+    OwnedRelay m_relay{this};
     std::map<int, Slot> m_slots;
     int m_epoch = 0;  // counts Forget()
 };

@@ -57,13 +57,12 @@ PageRegionRenders::PageRegionRenders(std::shared_ptr<IPDFProvider> provider,
                                      std::int64_t documentId, QObject* receiver)
     : m_provider(std::move(provider)),
       m_documentId(documentId),
+      m_relay(receiver),
       m_shared(std::make_shared<Shared>()) {
-    m_shared->relay = std::make_shared<GuiRelay>(receiver);
+    m_shared->relay = m_relay.Share();
 }
 
-PageRegionRenders::~PageRegionRenders() {
-    m_shared->relay->Detach();
-}
+PageRegionRenders::~PageRegionRenders() = default;
 
 void PageRegionRenders::Request(std::uint32_t page, const QSize& pageSize, const QRect& region,
                                 Answer answer) {

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "documenthub/IPDFProvider.h"
+#include "jobthreads/GuiRelay.h"
 #include "model/PageRegionImage.h"
 
 namespace Kestrix::PDF {
@@ -38,6 +39,7 @@ private:
 
     std::shared_ptr<IPDFProvider> m_provider;
     const std::int64_t m_documentId;
+    OwnedRelay m_relay;
     std::shared_ptr<Shared> m_shared;
 };
 

@@ -40,15 +40,13 @@ PagesModel::PageTechData::PageTechData(std::int64_t documentId, int biggerSide, 
       m_scaleData(scaleData),
       m_pages([this](int index) { return makePage(index); }),
       m_previews([this](int index) { return makePreview(index); }),
-      m_regionRenders(m_provider, documentId, this),
-      m_relay(std::make_shared<GuiRelay>(this)) {
+      m_regionRenders(m_provider, documentId, this) {
     m_provider->RegisterEventHandler(this);
 }
 
 PagesModel::PageTechData::~PageTechData() {
     // No answer reaches this object once this returns; answers already posted die with it.
     m_provider->UnregisterEventHandler(this);
-    m_relay->Detach();
     m_pages.ForEachMade([](std::size_t, Page& page) { page.ResetPage(); });
     m_previews.ForEachMade([](std::size_t, UI::Preview& preview) { preview.ResetData(); });
 }
@@ -140,7 +138,8 @@ void PagesModel::PageTechData::readPageInfos(int first) {
     m_readingInfos = first >= 0 && first < count;
     if (!m_readingInfos) return;
     const int last = std::min(count, first + kPageInfoBatch);
-    IPDFProvider::DocumentTask task([this, relay = m_relay, generation = m_generation.load(), first,
+    IPDFProvider::DocumentTask task([this, relay = m_relay.Share(),
+                                     generation = m_generation.load(), first,
                                      last](std::shared_ptr<Pdfium::IDocument>& document) {
         std::vector<PageInfo> infos = ReadInfos(document.get(), first, last);
         relay->Post([this, generation, first, infos = std::move(infos)] {

@@ -7,13 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "jobthreads/GuiRelay.h"
 #include "model/PageHandles.h"
 #include "model/PageRegionRenders.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
-
-class GuiRelay;
 
 // Per-document page store behind a page model: one page information entry per page, and a page
 // handle and a thumbnail handle for each page that something uses (made on first use, let go
@@ -133,7 +132,7 @@ private:
     std::function<void(int first, int last)> m_infosArrived;
     bool m_readingInfos = false;  // a batch is on its way
     int m_readUpTo = kPagesReadAhead;
-    std::shared_ptr<GuiRelay> m_relay;
+    OwnedRelay m_relay{this};
     bool m_shown = true;
     // Odd while a renumbering runs; answers tagged with another value are stale. Read on the
     // worker, which tags the answers it delivers.

@@ -8,9 +8,9 @@
 #include <mutex>
 
 #include "jobthreads/GuiRelay.h"
-#include "model/FutureThen.h"
 #include "model/HoverProbe.h"
 #include "model/PageTechData.h"
+#include "model/ThenOnGui.h"
 
 namespace Kestrix::PDF {
 
@@ -40,11 +40,10 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
     m_pageData->ReadMissingPageInfos();
     m_hoverProbe = std::make_unique<HoverProbe>(documentId, m_provider);
     connect(m_hoverProbe.get(), &HoverProbe::answered, this, &PagesModel::hitTestAnswered);
-    m_relay = std::make_shared<GuiRelay>(this);
 
     // The engine may call this on its worker after the model is gone: the detached relay drops it.
     m_provider->SetCallbackOnFormChange(m_documentId,
-                                        [this, relay = m_relay, changes = m_formChanges] {
+                                        [this, relay = m_relay.Share(), changes = m_formChanges] {
                                             const std::uint64_t change = ++*changes;
                                             relay->Post([this, change] {
                                                 if (change > m_formChangesWritten)
@@ -55,7 +54,6 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
 }
 
 PagesModel::~PagesModel() {
-    m_relay->Detach();
     m_provider->StopSearch(m_runningSearch.id);
     try {
         SaveDocState();
@@ -133,7 +131,7 @@ void PagesModel::askPageInfo(int row, std::function<void(const IPDFProvider::Pag
         }
         then(slot);
     };
-    FutureThen<IPDFProvider::PageInfo>(
+    ThenOnGui<IPDFProvider::PageInfo>(
         m_provider->GetPageInfo(m_documentId, static_cast<std::uint32_t>(row)), m_relay, arrived,
         [arrived] { arrived({}); });
 }

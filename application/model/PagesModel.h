@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "jobthreads/GuiRelay.h"
 #include "model/FileToAdd.h"
 #include "model/Page.h"
 #include "model/PageSizeRules.h"
@@ -38,7 +39,6 @@ class IFileOpenedTrackable;
 namespace Kestrix::PDF {
 
 class HighlightTextPageObject;
-class GuiRelay;
 class HoverProbe;
 
 // The model of one open document: one row per page, whose sizes and images arrive
@@ -237,7 +237,7 @@ private:
         QVariantList rest;
     };
 
-    bool finishSave(std::future<bool> result, const char* operation, bool savingOver);
+    bool finishSave(BridgeFuture<bool> result, const char* operation, bool savingOver);
     bool applyChangesBeforeWrite();
     void rotatePages(const QVariantList& pages, IPDFProvider::PageRotation rotation);
     void readTurnedPages(const QVariantList& pages, const std::vector<int>& rows,
@@ -386,7 +386,7 @@ private:
     std::unique_ptr<HoverProbe> m_hoverProbe;
     // Brings the worker's answers (futures, search results, form changes) back to this model;
     // detached when it goes.
-    std::shared_ptr<GuiRelay> m_relay;
+    OwnedRelay m_relay{this};
 
     // ---- Page objects: adding, lifting and writing back ----
     // The engine work of lifting and writing runs on the worker; the GUI thread never waits

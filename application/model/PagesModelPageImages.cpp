@@ -4,10 +4,10 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-#include "model/FutureThen.h"
 #include "model/PageImageFiles.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
+#include "model/ThenOnGui.h"
 
 namespace Kestrix::PDF {
 
@@ -91,7 +91,7 @@ void PagesModel::exportNextImage(const std::shared_ptr<ImageExport>& exporting,
     askPageInfo(
         page, [this, exporting, page, file, done, failed](const IPDFProvider::PageInfo& info) {
             const QSize pixels = PageImagePixelSize(info.size);
-            FutureThen<QImage>(
+            ThenOnGui<QImage>(
                 m_provider->GeneratePageImage(m_documentId, static_cast<std::uint32_t>(page),
                                               pixels.width(), pixels.height()),
                 m_relay,

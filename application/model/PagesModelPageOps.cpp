@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "FileUtils.h"
-#include "model/FutureThen.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
+#include "model/ThenOnGui.h"
 
 namespace Kestrix::PDF {
 
@@ -56,11 +56,11 @@ void PagesModel::rotatePages(const QVariantList& pages, IPDFProvider::PageRotati
         const std::vector<int> rows = listedPages(pages, "rotate pages");
         // Answers asked for before the turn carry the old size and orientation.
         m_pageData->BeginRenumbering();
-        std::vector<std::future<void>> turns;
+        std::vector<BridgeFuture<void>> turns;
         for (const int row : rows)
             turns.push_back(
                 m_provider->RotatePage(m_documentId, static_cast<std::uint32_t>(row), rotation));
-        AllThen<void>(
+        AllThenOnGui<void>(
             std::move(turns), m_relay,
             [this, pages, rows, done] { readTurnedPages(pages, rows, done); },
             [this, rows, done] {
@@ -76,10 +76,10 @@ void PagesModel::rotatePages(const QVariantList& pages, IPDFProvider::PageRotati
 void PagesModel::readTurnedPages(const QVariantList& pages, const std::vector<int>& rows,
                                  const SerialSteps::Done& done) {
     const std::vector<int> distinct = sortedDistinct(rows);
-    std::vector<std::future<IPDFProvider::PageInfo>> infos;
+    std::vector<BridgeFuture<IPDFProvider::PageInfo>> infos;
     for (const int row : distinct)
         infos.push_back(m_provider->GetPageInfo(m_documentId, static_cast<std::uint32_t>(row)));
-    AllThen<IPDFProvider::PageInfo>(
+    AllThenOnGui<IPDFProvider::PageInfo>(
         std::move(infos), m_relay,
         [this, pages, distinct, done](const std::vector<IPDFProvider::PageInfo>& read) {
             for (std::size_t k = 0; k < distinct.size(); ++k) {
@@ -141,7 +141,7 @@ void PagesModel::DeletePagesRequested(const QVariantList& pages) {
         // Largest first: each deletion leaves the smaller indexes in place.
         std::reverse(rows.begin(), rows.end());
         m_pageData->BeginRenumbering();
-        FutureThen(
+        ThenOnGui(
             m_provider->DeletePages(m_documentId, IPDFProvider::PageList(rows.begin(), rows.end())),
             m_relay,
             [this, rows, done] {
@@ -192,7 +192,7 @@ void PagesModel::MovePages(const QVariantList& pages, int to) {
         const int landed =
             static_cast<int>(MoveInsertionIndex(indexes, static_cast<std::uint32_t>(to)));
         m_pageData->BeginRenumbering();
-        FutureThen(
+        ThenOnGui(
             m_provider->MovePages(m_documentId, indexes, static_cast<std::uint32_t>(to)), m_relay,
             [this, start, end, landed, done] {
                 // The handles stay at their positions; the content behind them changed.
@@ -216,7 +216,7 @@ void PagesModel::AddBlankPage(int at) {
         if (at < 0 || at > pageCount()) return done();
         resetSearchResults();
         m_pageData->BeginRenumbering();
-        FutureThen(
+        ThenOnGui(
             m_provider->AddBlankPage(m_documentId, static_cast<std::uint32_t>(at), kBlankPageWidth,
                                      kBlankPageHeight),
             m_relay,
@@ -277,7 +277,7 @@ void PagesModel::insertPagesNow(std::int64_t sourceId, int at, const Inserted& i
         if (added > 0) SetHasChanges(true);
         inserted(added);
     };
-    FutureThen(m_provider->ImportAllPages(sourceId, m_documentId, at), m_relay, imported, imported);
+    ThenOnGui(m_provider->ImportAllPages(sourceId, m_documentId, at), m_relay, imported, imported);
 }
 
 void PagesModel::appendFiles(QVariantMap infoOpening) {
@@ -395,9 +395,9 @@ void PagesModel::RequestPageCustomImage(int page, const QSize& size,
     const auto drawn = [this, generation, then](const QImage& image) {
         then(generation == m_pageData->Generation() ? image : QImage());
     };
-    FutureThen<QImage>(m_provider->GeneratePageImage(m_documentId, static_cast<std::uint32_t>(page),
-                                                     size.width(), size.height()),
-                       m_relay, drawn, [then] { then({}); });
+    ThenOnGui<QImage>(m_provider->GeneratePageImage(m_documentId, static_cast<std::uint32_t>(page),
+                                                    size.width(), size.height()),
+                      m_relay, drawn, [then] { then({}); });
 }
 
 }  // namespace Kestrix::PDF

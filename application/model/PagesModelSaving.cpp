@@ -12,7 +12,7 @@ namespace {
 enum class WriteOutcome { Written, Failed, FileChangedOnDisk, SignaturesWouldBreak, DiskFull };
 
 // A write that throws counts as failed, like one the bridge refused.
-WriteOutcome waitForWrite(std::future<bool> result, const char* operation) {
+WriteOutcome waitForWrite(BridgeFuture<bool> result, const char* operation) {
     try {
         return result.get() ? WriteOutcome::Written : WriteOutcome::Failed;
     } catch (const Kestrix::Exception& e) {
@@ -35,7 +35,7 @@ WriteOutcome waitForWrite(std::future<bool> result, const char* operation) {
 
 }  // namespace
 
-bool PagesModel::finishSave(std::future<bool> result, const char* operation, bool savingOver) {
+bool PagesModel::finishSave(BridgeFuture<bool> result, const char* operation, bool savingOver) {
     switch (waitForWrite(std::move(result), operation)) {
         case WriteOutcome::Written:
             // The write ran after every form event sent before it, and this thread sent none

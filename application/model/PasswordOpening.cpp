@@ -1,7 +1,7 @@
 #include "model/PasswordOpening.h"
 
 #include "documenthub/IPDFProvider.h"
-#include "model/FutureThen.h"
+#include "model/ThenOnGui.h"
 
 namespace Kestrix::PDF {
 
@@ -16,7 +16,7 @@ struct Attempt {
 };
 
 void Try(std::shared_ptr<const Attempt> attempt, const std::string& password) {
-    FutureThen<IPDFProvider::OpenDocInfo>(
+    ThenOnGui<IPDFProvider::OpenDocInfo>(
         attempt->provider->OpenDocument(attempt->path, password), attempt->relay,
         [attempt, password](const IPDFProvider::OpenDocInfo& opened) {
             if (opened.documentId >= 0 || !opened.passwordRequired) {

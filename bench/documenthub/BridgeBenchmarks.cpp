@@ -46,7 +46,7 @@ void RenderEveryPageThroughHub(benchmark::State& state, const std::string& path)
     DocumentHub hub;
     for (auto _ : state) {
         const std::int64_t id = hub.OpenDocument(path, "").get().documentId;
-        std::vector<std::future<QImage>> images;
+        std::vector<Kestrix::PDF::BridgeFuture<QImage>> images;
         for (int page = 0, count = hub.GetPageCount(id); page < count; ++page)
             images.push_back(hub.GeneratePageImage(id, page, kWidth, kHeight));
         for (auto& image : images) benchmark::DoNotOptimize(image.get().constBits());

@@ -28,7 +28,6 @@ ConverterController::Impl::Impl(ConverterController* owner, std::shared_ptr<IPDF
       converters(std::move(services.converters)) {}
 
 ConverterController::Impl::~Impl() {
-    relay->Detach();
     // A merge still running uses the merger and may write the temporary merged document.
     jobs.StopAndWait();
     // The converters go first, the last stack first, so none reports into a half-gone job.

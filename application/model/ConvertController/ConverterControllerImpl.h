@@ -120,7 +120,7 @@ public:
     Jobs::StopFlag mergeStop;
     Jobs::JobThreads jobs{this};
     // Brings the engine's answers to checks back to this object; detached when it goes.
-    std::shared_ptr<GuiRelay> relay = std::make_shared<GuiRelay>(this);
+    OwnedRelay relay{this};
     // Checks and job starts, in the order asked.
     SerialSteps steps;
     // Counts the clears; a check whose number has passed answers nothing.

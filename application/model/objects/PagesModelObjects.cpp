@@ -22,7 +22,7 @@ constexpr qint64 kMaxPictureAreaPixels = 100'000'000;
 void PagesModel::runDocumentTaskThen(DocumentWork work, const char* what,
                                      std::function<void(bool)> done) {
     IPDFProvider::DocumentTask task(
-        [relay = m_relay, work = std::move(work), what,
+        [relay = m_relay.Share(), work = std::move(work), what,
          done = std::move(done)](std::shared_ptr<Pdfium::IDocument>& document) {
             bool ran = true;
             try {
@@ -94,7 +94,8 @@ bool PagesModel::writeChangesNow(bool wait) {
             const PageObject* key = object.get();
             m_writes.emplace(key, pending);
             batch.push_back(key);
-            IPDFProvider::DocumentTask task([step = std::move(step), pending, relay = m_relay, key,
+            IPDFProvider::DocumentTask task([step = std::move(step), pending,
+                                             relay = m_relay.Share(), key,
                                              this](std::shared_ptr<Pdfium::IDocument>& document) {
                 pending->written = step(document, static_cast<unsigned>(pending->page));
                 relay->Post([this, key] { finishWrite(key); });

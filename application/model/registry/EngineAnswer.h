@@ -1,29 +1,28 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
 #include "jobthreads/GuiRelay.h"
-#include "model/FutureThen.h"
+#include "model/ThenOnGui.h"
 
 namespace Kestrix::PDF {
 
-// FutureThen with one handler: it gets the value, or nothing when the request failed (or the
+// ThenOnGui with one handler: it gets the value, or nothing when the request failed (or the
 // bridge dropped it). Runs on the GUI thread through the relay; never once it is detached.
 template <class T>
-void WhenAnswered(std::future<T> future, std::shared_ptr<GuiRelay> relay,
+void WhenAnswered(BridgeFuture<T> future, std::shared_ptr<GuiRelay> relay,
                   std::function<void(const std::optional<T>&)> handle) {
-    FutureThen<T>(
+    ThenOnGui<T>(
         std::move(future), std::move(relay), [handle](const T& value) { handle(value); },
         [handle] { handle(std::nullopt); });
 }
 
 // The same for a request that gives no value: whether it ran to its end.
-inline void WhenDone(std::future<void> future, std::shared_ptr<GuiRelay> relay,
+inline void WhenDone(BridgeFuture<void> future, std::shared_ptr<GuiRelay> relay,
                      std::function<void(bool)> handle) {
-    FutureThen(
+    ThenOnGui(
         std::move(future), std::move(relay), [handle] { handle(true); },
         [handle] { handle(false); });
 }

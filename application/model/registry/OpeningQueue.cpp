@@ -13,8 +13,8 @@
 #include "documenthub/IPDFProvider.h"
 #include "jobthreads/GuiRelay.h"
 #include "model/FileToAdd.h"
-#include "model/FutureThen.h"
 #include "model/PagesModel.h"
+#include "model/ThenOnGui.h"
 
 namespace Kestrix::PDF {
 
@@ -115,7 +115,7 @@ bool OpeningQueue::StartOpening(const OpeningStep& step) {
     LOG(INFO) << "Openning file path: " << local.toStdString() << " File size: " << file.size()
               << " bytes";
     m_openingAtEngine = true;
-    FutureThen<IPDFProvider::OpenDocInfo>(
+    ThenOnGui<IPDFProvider::OpenDocInfo>(
         m_engine->OpenDocument(ioPath(local.toStdString()), password), m_relay,
         [this, step](const IPDFProvider::OpenDocInfo& opened) {
             m_openingAtEngine = false;

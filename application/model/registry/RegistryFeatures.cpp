@@ -16,7 +16,7 @@ RegistryFeatures::RegistryFeatures(
     std::shared_ptr<IGSHelper> gettingStartedHelper,
     const std::shared_ptr<Statistics::StatisticsController>& statistics)
     : engine(std::make_shared<DocumentHub>()),
-      relay(std::make_shared<GuiRelay>(owner)),
+      relay(owner),
       gettingStarted(std::move(gettingStartedHelper)),
       fileOpenedStats(std::make_shared<Statistics::FileOpenedStatController>(engine)),
       documents(

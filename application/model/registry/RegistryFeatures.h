@@ -14,6 +14,7 @@
 #include "SaveCoordinator.h"
 #include "TempDocuments.h"
 #include "WindowServices.h"
+#include "jobthreads/GuiRelay.h"
 #include "model/SerialSteps.h"
 
 class QObject;
@@ -45,7 +46,7 @@ struct RegistryFeatures {
     RegistryFeatures& operator=(const RegistryFeatures&) = delete;
 
     std::shared_ptr<IPDFProvider> engine;
-    std::shared_ptr<GuiRelay> relay;
+    OwnedRelay relay;
     std::shared_ptr<IGSHelper> gettingStarted;
     std::shared_ptr<Statistics::FileOpenedStatController> fileOpenedStats;
     PageModelRelays pageModelRelays;

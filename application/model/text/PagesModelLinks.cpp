@@ -3,9 +3,9 @@
 
 #include <QDesktopServices>
 
-#include "model/FutureThen.h"
 #include "model/HoverProbe.h"
 #include "model/PagesModel.h"
+#include "model/ThenOnGui.h"
 #include "model/text/LinkPolicy.h"
 
 namespace Kestrix::PDF {
@@ -61,7 +61,7 @@ void PagesModel::handleLink(int index, double x, double y) {
 
 void PagesModel::handleLinkAt(int index, const QPoint& point) {
     if (!isPageIndexValid(index)) return;
-    std::future<IPDFProvider::DestinationLinkInfo> link;
+    BridgeFuture<IPDFProvider::DestinationLinkInfo> link;
     try {
         link = m_provider->HandleLink(m_documentId, static_cast<std::uint32_t>(index), point.x(),
                                       point.y());
@@ -70,7 +70,7 @@ void PagesModel::handleLinkAt(int index, const QPoint& point) {
         emit unknownError();
         return;
     }
-    FutureThen<IPDFProvider::DestinationLinkInfo>(
+    ThenOnGui<IPDFProvider::DestinationLinkInfo>(
         std::move(link), m_relay,
         [this, index](const IPDFProvider::DestinationLinkInfo& found) { followLink(index, found); },
         [this] { emit unknownError(); });

@@ -19,7 +19,7 @@ void PagesModel::searchText(int currentPageIndex, const QString& text) {
     if (text.isEmpty()) return;
     const Index startPage = isPageIndexValid(currentPageIndex) ? currentPageIndex : 0;
     const std::uint64_t generation = m_runningSearch.generation;
-    auto callback = [this, relay = m_relay, generation](
+    auto callback = [this, relay = m_relay.Share(), generation](
                         std::uint32_t page, const std::vector<SearchResultInfo>& hits,
                         const std::shared_ptr<Pdfium::ITextObject>& pageText) {
         relay->Post([this, generation, page, hits, pageText] {

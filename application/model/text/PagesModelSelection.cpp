@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "model/FutureThen.h"
 #include "model/HoverProbe.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
+#include "model/ThenOnGui.h"
 #include "model/text/ClipboardWrapper.h"
 #include "model/text/PageLayers.h"
 
@@ -29,7 +29,7 @@ void setLastRange(HighlightTextPageObject& layer, int start, int end) {
 // Hands `then` the page's text on the GUI thread once the worker has it; null when the bridge
 // has none or fails, or when the pages were renumbered meanwhile (the text is another page's).
 void PagesModel::askPageText(int index, std::function<void(TextObject)> then) {
-    std::future<TextObject> text;
+    BridgeFuture<TextObject> text;
     try {
         text = m_provider->GetPageTextObject(m_documentId, static_cast<std::uint32_t>(index));
     } catch (const std::exception& e) {
@@ -41,7 +41,7 @@ void PagesModel::askPageText(int index, std::function<void(TextObject)> then) {
         then(generation == m_pageData->Generation() && !m_pageData->IsRenumbering() ? answer
                                                                                     : nullptr);
     };
-    FutureThen<TextObject>(std::move(text), m_relay, arrived, [then] { then(nullptr); });
+    ThenOnGui<TextObject>(std::move(text), m_relay, arrived, [then] { then(nullptr); });
 }
 
 QPointF PagesModel::toPageSpace(int index, double x, double y) const {
@@ -276,7 +276,7 @@ void PagesModel::copySelectedTextToClipboard() {
         int last;
     };
     std::vector<Selected> selected;
-    std::vector<std::future<TextObject>> texts;
+    std::vector<BridgeFuture<TextObject>> texts;
     const auto& pages = m_pageData->GetPages();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         // A page without a handle has nothing selected.
@@ -297,7 +297,7 @@ void PagesModel::copySelectedTextToClipboard() {
     }
     if (selected.empty()) return;
     const std::uint64_t generation = m_pageData->Generation();
-    AllThen<TextObject>(
+    AllThenOnGui<TextObject>(
         std::move(texts), m_relay,
         [this, selected, generation](const std::vector<TextObject>& answers) {
             if (generation != m_pageData->Generation()) {

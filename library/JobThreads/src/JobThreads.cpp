@@ -3,7 +3,6 @@
 namespace Kestrix::PDF::Jobs {
 
 JobThreads::~JobThreads() {
-    m_relay->Detach();
     StopAndWait();
 }
 

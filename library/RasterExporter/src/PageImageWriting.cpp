@@ -57,7 +57,7 @@ QString PageImageFiles::FreePathOf(int page) const {
         m_folder / (m_documentName + "_page_" + std::to_string(page + 1) + "." + m_format)));
 }
 
-std::future<QImage> RenderPage(IPDFProvider& provider, std::int64_t document, int page) {
+BridgeFuture<QImage> RenderPage(IPDFProvider& provider, std::int64_t document, int page) {
     const Size size = provider.GetPageInfo(document, page).get().size;
     const QSize pixels = PageImageSize(size.width, size.height);
     return provider.GeneratePageImage(document, page, pixels.width(), pixels.height());

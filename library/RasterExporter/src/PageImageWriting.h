@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
-#include <future>
 
 #include "documenthub/IPDFProvider.h"
 
@@ -28,7 +27,7 @@ private:
 };
 
 // Asks the bridge for the page's image at 150 dpi.
-std::future<QImage> RenderPage(IPDFProvider& provider, std::int64_t document, int page);
+BridgeFuture<QImage> RenderPage(IPDFProvider& provider, std::int64_t document, int page);
 
 // Writes the image to `path` through a temporary file in the same folder, so that no
 // half-written image is left when writing fails. The suffix selects the image format. False

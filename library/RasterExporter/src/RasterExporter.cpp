@@ -68,7 +68,7 @@ void RasterExporter::ExportPages(Task const& task, Jobs::StopFlag const& stop) {
                                m_provider->GetDocumentPath(id), task.format);
     QStringList written;
     // The engine renders the next page while this thread encodes the current one.
-    std::future<QImage> next = count > 0 ? RenderPage(*m_provider, id, 0) : std::future<QImage>();
+    BridgeFuture<QImage> next = count > 0 ? RenderPage(*m_provider, id, 0) : BridgeFuture<QImage>();
     for (int page = 0; page < count && !*stop; ++page) {
         const QImage image = next.get();
         if (page + 1 < count) next = RenderPage(*m_provider, id, page + 1);

@@ -72,7 +72,7 @@ void DocumentModel::turnPage(int page, int rotation) {
     // Waited for: the hub serves page information and images ahead of rotations queued
     // before them, so the turned page would otherwise be drawn, or shown back in the
     // document's own view, still unturned. A closed document's request ends at once.
-    std::future<void> turned =
+    BridgeFuture<void> turned =
         m_impl->provider->RotatePage(m_impl->documentId, static_cast<std::uint32_t>(page),
                                      static_cast<IPDFProvider::PageRotation>(rotation));
     if (turned.valid()) turned.wait();

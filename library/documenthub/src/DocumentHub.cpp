@@ -39,12 +39,12 @@ void DocumentHub::UnregisterEventHandler(IPageInfoObserver* observer) {
     m_impl->Observers().UnregisterEventHandler(observer);
 }
 
-std::future<IPDFProvider::OpenDocInfo> DocumentHub::CreateDocument() {
+BridgeFuture<IPDFProvider::OpenDocInfo> DocumentHub::CreateDocument() {
     return m_impl->SubmitOpen({});
 }
 
-std::future<IPDFProvider::OpenDocInfo> DocumentHub::OpenDocument(const ioPath& path,
-                                                                 const std::string& password) {
+BridgeFuture<IPDFProvider::OpenDocInfo> DocumentHub::OpenDocument(const ioPath& path,
+                                                                  const std::string& password) {
     return m_impl->SubmitOpen({path, password});
 }
 
@@ -62,8 +62,8 @@ void DocumentHub::GetPageInfoAsync(const std::int64_t& id, std::uint32_t page, V
     m_impl->SubmitPageInfoAsync({id, page, viewType});
 }
 
-std::future<IPDFProvider::PageInfo> DocumentHub::GetPageInfo(const std::int64_t& id,
-                                                             std::uint32_t page) {
+BridgeFuture<IPDFProvider::PageInfo> DocumentHub::GetPageInfo(const std::int64_t& id,
+                                                              std::uint32_t page) {
     return m_impl->SubmitPageInfo({id, page, IPageInfoObserver::PageView});
 }
 
@@ -76,28 +76,28 @@ void DocumentHub::CancelAsyncTasks(const std::int64_t& id, std::uint32_t page, V
     m_impl->CancelAsync({id, page, viewType});
 }
 
-std::future<QImage> DocumentHub::GeneratePageImage(const std::int64_t& id, std::uint32_t page,
-                                                   int width, int height) {
+BridgeFuture<QImage> DocumentHub::GeneratePageImage(const std::int64_t& id, std::uint32_t page,
+                                                    int width, int height) {
     return GeneratePageImage(id, page, width, height, IPageInfoObserver::PageView);
 }
 
-std::future<QImage> DocumentHub::GeneratePageImage(const std::int64_t& id, std::uint32_t page,
-                                                   int width, int height, ViewType viewType) {
+BridgeFuture<QImage> DocumentHub::GeneratePageImage(const std::int64_t& id, std::uint32_t page,
+                                                    int width, int height, ViewType viewType) {
     return m_impl->SubmitRender({id, page, viewType, width, height});
 }
 
-std::future<Rect> DocumentHub::GetPageObjectBounds(const std::int64_t& id, std::uint32_t page,
-                                                   int x, int y, int objectKind) {
+BridgeFuture<Rect> DocumentHub::GetPageObjectBounds(const std::int64_t& id, std::uint32_t page,
+                                                    int x, int y, int objectKind) {
     return m_impl->SubmitBounds({id, page, x, y, objectKind});
 }
 
-std::future<std::shared_ptr<Pdfium::ITextObject>> DocumentHub::GetPageTextObject(
+BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> DocumentHub::GetPageTextObject(
     const std::int64_t& id, std::uint32_t page) {
     return m_impl->SubmitTextObject({id, page, IPageInfoObserver::PageView});
 }
 
-std::future<void> DocumentHub::RotatePage(const std::int64_t& id, std::uint32_t page,
-                                          PageRotation rotation) {
+BridgeFuture<void> DocumentHub::RotatePage(const std::int64_t& id, std::uint32_t page,
+                                           PageRotation rotation) {
     return m_impl->SubmitRotation({id, page, rotation});
 }
 
@@ -109,46 +109,46 @@ void DocumentHub::DrawWithDocument(const std::int64_t& id, DrawingTask task) {
     m_impl->SubmitDrawing({id, std::move(task)});
 }
 
-std::future<void> DocumentHub::MovePages(const std::int64_t& id, const PageList& pages,
-                                         std::uint32_t target) {
+BridgeFuture<void> DocumentHub::MovePages(const std::int64_t& id, const PageList& pages,
+                                          std::uint32_t target) {
     return m_impl->SubmitMove({id, target, pages});
 }
 
-std::future<void> DocumentHub::ImportPages(const std::int64_t& sourceId,
-                                           const std::int64_t& destinationId, const PageList& pages,
-                                           int index) {
+BridgeFuture<void> DocumentHub::ImportPages(const std::int64_t& sourceId,
+                                            const std::int64_t& destinationId,
+                                            const PageList& pages, int index) {
     return m_impl->SubmitImport({sourceId, destinationId, index, pages, false});
 }
 
-std::future<void> DocumentHub::ImportAllPages(const std::int64_t& sourceId,
-                                              const std::int64_t& destinationId, int index) {
+BridgeFuture<void> DocumentHub::ImportAllPages(const std::int64_t& sourceId,
+                                               const std::int64_t& destinationId, int index) {
     return m_impl->SubmitImport({sourceId, destinationId, index, {}, true});
 }
 
-std::future<bool> DocumentHub::SaveDocument(const std::int64_t& id) {
+BridgeFuture<bool> DocumentHub::SaveDocument(const std::int64_t& id) {
     return m_impl->SubmitSave({id, ioPath()});
 }
 
-std::future<bool> DocumentHub::SaveDocumentAs(const std::int64_t& id, const ioPath& path) {
+BridgeFuture<bool> DocumentHub::SaveDocumentAs(const std::int64_t& id, const ioPath& path) {
     return m_impl->SubmitSave({id, path});
 }
 
-std::future<bool> DocumentHub::ExportPagesTo(const std::int64_t& id, const PageList& pages,
-                                             const ioPath& path) {
+BridgeFuture<bool> DocumentHub::ExportPagesTo(const std::int64_t& id, const PageList& pages,
+                                              const ioPath& path) {
     return m_impl->SubmitExport({id, pages, path});
 }
 
-std::future<bool> DocumentHub::IsInsideLinkArea(const std::int64_t& id, std::uint32_t page, int x,
-                                                int y) {
+BridgeFuture<bool> DocumentHub::IsInsideLinkArea(const std::int64_t& id, std::uint32_t page, int x,
+                                                 int y) {
     return m_impl->SubmitLinkTest({id, page, x, y, 0});
 }
 
-std::future<void> DocumentHub::DeletePages(const std::int64_t& id, const PageList& pages) {
+BridgeFuture<void> DocumentHub::DeletePages(const std::int64_t& id, const PageList& pages) {
     return m_impl->SubmitDelete({id, pages});
 }
 
-std::future<void> DocumentHub::AddBlankPage(const std::int64_t& id, std::uint32_t index, int width,
-                                            int height) {
+BridgeFuture<void> DocumentHub::AddBlankPage(const std::int64_t& id, std::uint32_t index, int width,
+                                             int height) {
     return m_impl->SubmitBlankPage({id, index, width, height});
 }
 
@@ -185,9 +185,9 @@ bool DocumentHub::IsPrintLowResolution(const std::int64_t& id) {
     return m_impl->Permission(id, &Pdfium::IDocument::IsPrintLowResolution);
 }
 
-std::future<IPDFProvider::DestinationLinkInfo> DocumentHub::HandleLink(const std::int64_t& id,
-                                                                       std::uint32_t page, int x,
-                                                                       int y) {
+BridgeFuture<IPDFProvider::DestinationLinkInfo> DocumentHub::HandleLink(const std::int64_t& id,
+                                                                        std::uint32_t page, int x,
+                                                                        int y) {
     return m_impl->SubmitLink({id, page, x, y, 0});
 }
 
@@ -201,7 +201,7 @@ void DocumentHub::StopSearch(const std::int64_t& searchId) {
     m_impl->StopSearch(searchId);
 }
 
-std::future<void> DocumentHub::CloseDoument(const std::int64_t& id) {
+BridgeFuture<void> DocumentHub::CloseDoument(const std::int64_t& id) {
     return m_impl->SubmitClose(id);
 }
 

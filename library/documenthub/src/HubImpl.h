@@ -127,18 +127,18 @@ public:
     Core::EventHandlerList<IPageInfoObserver>& Observers() { return m_observers; }
 
     // Opening (Opening.cpp)
-    std::future<OpenDocInfo> SubmitOpen(OpenDocumentTask task);
-    std::future<void> SubmitClose(DocumentId id);
+    BridgeFuture<OpenDocInfo> SubmitOpen(OpenDocumentTask task);
+    BridgeFuture<void> SubmitClose(DocumentId id);
 
     // Page information and images (PageImages.cpp)
     void SubmitPageInfoAsync(const PageTask& task);
-    std::future<PageInfo> SubmitPageInfo(const PageTask& task);
+    BridgeFuture<PageInfo> SubmitPageInfo(const PageTask& task);
     void SubmitRenderAsync(const PageImageTask& task);
     void CancelAsync(const PageTask& task);
-    std::future<QImage> SubmitRender(const PageImageTask& task);
+    BridgeFuture<QImage> SubmitRender(const PageImageTask& task);
 
     // Page operations (PageOperations.cpp)
-    std::future<void> SubmitRotation(const RotationPageTask& task);
+    BridgeFuture<void> SubmitRotation(const RotationPageTask& task);
     void SubmitDocumentTask(DocumentId id, DocumentTask&& task);
     struct DrawingRequest {
         DocumentId documentId;
@@ -146,20 +146,20 @@ public:
         std::int32_t interruptions = 0;  // as PageImageTask's
     };
     void SubmitDrawing(DrawingRequest request);
-    std::future<void> SubmitImport(ImportPageTask task);
-    std::future<void> SubmitMove(MovePagesTask task);
-    std::future<void> SubmitDelete(DeletePagesTask task);
-    std::future<void> SubmitBlankPage(const BlankPageTask& task);
+    BridgeFuture<void> SubmitImport(ImportPageTask task);
+    BridgeFuture<void> SubmitMove(MovePagesTask task);
+    BridgeFuture<void> SubmitDelete(DeletePagesTask task);
+    BridgeFuture<void> SubmitBlankPage(const BlankPageTask& task);
 
     // Saving (Saving.cpp)
-    std::future<bool> SubmitSave(SaveDocumentTask task);
-    std::future<bool> SubmitExport(ExportTask task);
+    BridgeFuture<bool> SubmitSave(SaveDocumentTask task);
+    BridgeFuture<bool> SubmitExport(ExportTask task);
 
     // Queries (Queries.cpp)
-    std::future<Rect> SubmitBounds(const PagePositionTask& task);
-    std::future<std::shared_ptr<Pdfium::ITextObject>> SubmitTextObject(const PageTask& task);
-    std::future<bool> SubmitLinkTest(const PagePositionTask& task);
-    std::future<DestinationLinkInfo> SubmitLink(const PagePositionTask& task);
+    BridgeFuture<Rect> SubmitBounds(const PagePositionTask& task);
+    BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> SubmitTextObject(const PageTask& task);
+    BridgeFuture<bool> SubmitLinkTest(const PagePositionTask& task);
+    BridgeFuture<DestinationLinkInfo> SubmitLink(const PagePositionTask& task);
     // Runs `read` on an open engine document under the queue lock; `fallback` otherwise.
     // Only the engine queries documented as safe on any thread may be used there.
     template <class T, class Read>
@@ -253,9 +253,9 @@ private:
     // Queues `body(record)` on `queue` as a request someone waits for, wakes the worker and
     // returns the result's future.
     template <class Result, class Record, class Body>
-    std::future<Result> Submit(TaskQueue<Record>& queue, Record record, Body body) {
+    BridgeFuture<Result> Submit(TaskQueue<Record>& queue, Record record, Body body) {
         const DocumentId requester = RequesterOf(record);
-        std::future<Result> future =
+        BridgeFuture<Result> future =
             Enqueue<Result>(m_lock, m_nextSequence, queue, std::move(record), std::move(body));
         InterruptRunningWork(requester);
         Wake();

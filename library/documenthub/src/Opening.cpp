@@ -65,7 +65,7 @@ void FormChangeRelay::operator()() const {
     if (callback) callback();
 }
 
-std::future<IPDFProvider::OpenDocInfo> DocumentHub::Impl::SubmitOpen(OpenDocumentTask task) {
+BridgeFuture<IPDFProvider::OpenDocInfo> DocumentHub::Impl::SubmitOpen(OpenDocumentTask task) {
     return Submit<OpenDocInfo>(m_opens, std::move(task),
                                [this](const OpenDocumentTask& t) { return OpenDocument(t); });
 }

@@ -48,7 +48,7 @@ void DocumentHub::Impl::SubmitPageInfoAsync(const PageTask& task) {
     Wake();
 }
 
-std::future<IPDFProvider::PageInfo> DocumentHub::Impl::SubmitPageInfo(const PageTask& task) {
+BridgeFuture<IPDFProvider::PageInfo> DocumentHub::Impl::SubmitPageInfo(const PageTask& task) {
     return Submit<PageInfo>(m_pageInfos, task,
                             [this](const PageTask& t) { return GetPageInfo(t); });
 }
@@ -84,8 +84,8 @@ void DocumentHub::Impl::CancelAsync(const PageTask& task) {
 }
 
 // A render too: it waits its turn between the others, but puts off work for another document.
-std::future<QImage> DocumentHub::Impl::SubmitRender(const PageImageTask& task) {
-    std::future<QImage> image = Enqueue<QImage>(
+BridgeFuture<QImage> DocumentHub::Impl::SubmitRender(const PageImageTask& task) {
+    BridgeFuture<QImage> image = Enqueue<QImage>(
         m_lock, m_nextSequence, m_pageImages, task,
         [this](const PageImageTask& t) { return RenderPageImage(FindDocument(t.documentId), t); });
     InterruptRunningWork(task.documentId, false);

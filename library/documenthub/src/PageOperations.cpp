@@ -9,7 +9,7 @@
 
 namespace Kestrix::PDF {
 
-std::future<void> DocumentHub::Impl::SubmitRotation(const RotationPageTask& task) {
+BridgeFuture<void> DocumentHub::Impl::SubmitRotation(const RotationPageTask& task) {
     return Submit<void>(m_rotations, task, [this](const RotationPageTask& t) { RotatePage(t); });
 }
 
@@ -26,21 +26,21 @@ void DocumentHub::Impl::SubmitDocumentTask(DocumentId id, DocumentTask&& task) {
     Wake();
 }
 
-std::future<void> DocumentHub::Impl::SubmitImport(ImportPageTask task) {
+BridgeFuture<void> DocumentHub::Impl::SubmitImport(ImportPageTask task) {
     return Submit<void>(m_imports, std::move(task),
                         [this](const ImportPageTask& t) { ImportPages(t); });
 }
 
-std::future<void> DocumentHub::Impl::SubmitMove(MovePagesTask task) {
+BridgeFuture<void> DocumentHub::Impl::SubmitMove(MovePagesTask task) {
     return Submit<void>(m_moves, std::move(task), [this](const MovePagesTask& t) { MovePages(t); });
 }
 
-std::future<void> DocumentHub::Impl::SubmitDelete(DeletePagesTask task) {
+BridgeFuture<void> DocumentHub::Impl::SubmitDelete(DeletePagesTask task) {
     return Submit<void>(m_deletions, std::move(task),
                         [this](const DeletePagesTask& t) { DeletePages(t); });
 }
 
-std::future<void> DocumentHub::Impl::SubmitBlankPage(const BlankPageTask& task) {
+BridgeFuture<void> DocumentHub::Impl::SubmitBlankPage(const BlankPageTask& task) {
     return Submit<void>(m_blankPages, task, [this](const BlankPageTask& t) { AddBlankPage(t); });
 }
 

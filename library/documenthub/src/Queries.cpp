@@ -25,23 +25,23 @@ std::shared_ptr<Pdfium::IPage> DocumentHub::Impl::FindPage(DocumentId id, std::u
     return document->GetPage(page);
 }
 
-std::future<Rect> DocumentHub::Impl::SubmitBounds(const PagePositionTask& task) {
+BridgeFuture<Rect> DocumentHub::Impl::SubmitBounds(const PagePositionTask& task) {
     return Submit<Rect>(m_bounds, task,
                         [this](const PagePositionTask& t) { return GetPageObjectBounds(t); });
 }
 
-std::future<std::shared_ptr<Pdfium::ITextObject>> DocumentHub::Impl::SubmitTextObject(
+BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> DocumentHub::Impl::SubmitTextObject(
     const PageTask& task) {
     return Submit<std::shared_ptr<Pdfium::ITextObject>>(
         m_textObjects, task, [this](const PageTask& t) { return GetPageTextObject(t); });
 }
 
-std::future<bool> DocumentHub::Impl::SubmitLinkTest(const PagePositionTask& task) {
+BridgeFuture<bool> DocumentHub::Impl::SubmitLinkTest(const PagePositionTask& task) {
     return Submit<bool>(m_linkTests, task,
                         [this](const PagePositionTask& t) { return IsInsideLinkArea(t); });
 }
 
-std::future<IPDFProvider::DestinationLinkInfo> DocumentHub::Impl::SubmitLink(
+BridgeFuture<IPDFProvider::DestinationLinkInfo> DocumentHub::Impl::SubmitLink(
     const PagePositionTask& task) {
     return Submit<DestinationLinkInfo>(m_links, task,
                                        [this](const PagePositionTask& t) { return HandleLink(t); });

@@ -10,12 +10,12 @@
 
 namespace Kestrix::PDF {
 
-std::future<bool> DocumentHub::Impl::SubmitSave(SaveDocumentTask task) {
+BridgeFuture<bool> DocumentHub::Impl::SubmitSave(SaveDocumentTask task) {
     return Submit<bool>(m_saves, std::move(task),
                         [this](const SaveDocumentTask& t) { return SaveDocument(t); });
 }
 
-std::future<bool> DocumentHub::Impl::SubmitExport(ExportTask task) {
+BridgeFuture<bool> DocumentHub::Impl::SubmitExport(ExportTask task) {
     return Submit<bool>(m_exports, std::move(task),
                         [this](const ExportTask& t) { return ExportPages(t); });
 }

@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "documenthub/BridgeFuture.h"
+
 namespace Kestrix::PDF {
 
 // One queued request: its record (kept for matching, e.g. by document) and the work
-// bound to it. Destroying a task that never ran leaves its future with a broken promise.
+// bound to it. Destroying a task that never ran leaves its future with a broken promise, and
+// runs the continuation attached to it there.
 template <class Record>
 struct QueuedTask {
     Record record;
@@ -21,16 +24,28 @@ struct QueuedTask {
 template <class Record>
 using TaskQueue = std::deque<QueuedTask<Record>>;
 
+// Work that answers `future` with what `call` returns or throws; destroyed unrun, it leaves
+// the future a broken promise.
+template <class Result, class Call>
+std::packaged_task<void()> AnsweringTask(Call call, BridgeFuture<Result>& future) {
+    BridgePromise<Result> promise;
+    future = promise.get_future();
+    return std::packaged_task<void()>(
+        [call = std::move(call), promise = std::move(promise)]() mutable {
+            AnswerWith(promise, call);
+        });
+}
+
 // Appends `body(record)` to `queue` under `lock`, numbered from `sequence`, and returns the
 // future of its result.
 template <class Result, class Record, class Body>
-std::future<Result> Enqueue(std::mutex& lock, std::uint64_t& sequence, TaskQueue<Record>& queue,
-                            Record record, Body body) {
-    std::packaged_task<Result()> task(
-        [body = std::move(body), record]() mutable -> Result { return body(record); });
-    std::future<Result> future = task.get_future();
+BridgeFuture<Result> Enqueue(std::mutex& lock, std::uint64_t& sequence, TaskQueue<Record>& queue,
+                             Record record, Body body) {
+    BridgeFuture<Result> future;
+    std::packaged_task<void()> work = AnsweringTask<Result>(
+        [body = std::move(body), record]() mutable -> Result { return body(record); }, future);
     std::lock_guard<std::mutex> guard(lock);
-    queue.push_back({std::move(record), std::packaged_task<void()>(std::move(task)), ++sequence});
+    queue.push_back({std::move(record), std::move(work), ++sequence});
     return future;
 }
 

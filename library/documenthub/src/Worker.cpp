@@ -249,9 +249,9 @@ std::shared_ptr<Pdfium::IDocument> DocumentHub::Impl::FindDocument(DocumentId id
     return it == m_documents.end() ? nullptr : it->second.document;
 }
 
-std::future<void> DocumentHub::Impl::SubmitClose(DocumentId id) {
-    std::packaged_task<void()> task([this, id] { CloseTask(id); });
-    std::future<void> future = task.get_future();
+BridgeFuture<void> DocumentHub::Impl::SubmitClose(DocumentId id) {
+    BridgeFuture<void> future;
+    std::packaged_task<void()> task = AnsweringTask<void>([this, id] { CloseTask(id); }, future);
     {
         std::unique_lock<std::mutex> guard(m_lock);
         m_searches.erase(std::remove_if(m_searches.begin(), m_searches.end(),
@@ -331,7 +331,8 @@ void DocumentHub::Impl::EraseTasksForDocument(DocumentId id) {
             [id](const ImportPageTask& t) { return t.sourceId == id || t.destinationId == id; },
             dropped);
     }
-    // `dropped` goes out of scope here, outside the lock: the waiting futures see a broken promise.
+    // `dropped` goes out of scope here, outside the lock: the waiting futures see a broken promise
+    // and the continuations attached to them run.
 }
 
 }  // namespace Kestrix::PDF

@@ -6,7 +6,7 @@
 
 namespace Kestrix::PDF {
 
-bool Written(std::future<bool> result, const char* operation) {
+bool Written(BridgeFuture<bool> result, const char* operation) {
     try {
         return result.get();
     } catch (const std::exception& error) {

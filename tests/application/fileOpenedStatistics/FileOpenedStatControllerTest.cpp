@@ -26,53 +26,55 @@ public:
 
     void RegisterEventHandler(IPageInfoObserver*) override {}
     void UnregisterEventHandler(IPageInfoObserver*) override {}
-    std::future<OpenDocInfo> CreateDocument() override { return {}; }
-    std::future<OpenDocInfo> OpenDocument(const ioPath&, const std::string&) override { return {}; }
+    BridgeFuture<OpenDocInfo> CreateDocument() override { return {}; }
+    BridgeFuture<OpenDocInfo> OpenDocument(const ioPath&, const std::string&) override {
+        return {};
+    }
     void SetCallbackOnFormChange(const std::int64_t&, const FormChangeCallback&) override {}
     void GetPageInfoAsync(const std::int64_t&, std::uint32_t, ViewType) override {}
-    std::future<PageInfo> GetPageInfo(const std::int64_t&, std::uint32_t) override { return {}; }
+    BridgeFuture<PageInfo> GetPageInfo(const std::int64_t&, std::uint32_t) override { return {}; }
     void GeneratePageImageAsync(const std::int64_t&, std::uint32_t, int, int, ViewType) override {}
     void CancelAsyncTasks(const std::int64_t&, std::uint32_t, ViewType) override {}
-    std::future<QImage> GeneratePageImage(const std::int64_t&, std::uint32_t, int, int) override {
+    BridgeFuture<QImage> GeneratePageImage(const std::int64_t&, std::uint32_t, int, int) override {
         return {};
     }
-    std::future<QImage> GeneratePageImage(const std::int64_t&, std::uint32_t, int, int,
-                                          ViewType) override {
+    BridgeFuture<QImage> GeneratePageImage(const std::int64_t&, std::uint32_t, int, int,
+                                           ViewType) override {
         return {};
     }
-    std::future<Rect> GetPageObjectBounds(const std::int64_t&, std::uint32_t, int, int,
-                                          int) override {
+    BridgeFuture<Rect> GetPageObjectBounds(const std::int64_t&, std::uint32_t, int, int,
+                                           int) override {
         return {};
     }
-    std::future<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(const std::int64_t&,
-                                                                        std::uint32_t) override {
+    BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(const std::int64_t&,
+                                                                         std::uint32_t) override {
         return {};
     }
-    std::future<void> RotatePage(const std::int64_t&, std::uint32_t, PageRotation) override {
+    BridgeFuture<void> RotatePage(const std::int64_t&, std::uint32_t, PageRotation) override {
         return {};
     }
     void ExecuteWithDocument(const std::int64_t&, DocumentTask&&) override {}
     void DrawWithDocument(const std::int64_t&, DrawingTask) override {}
-    std::future<void> MovePages(const std::int64_t&, const PageList&, std::uint32_t) override {
+    BridgeFuture<void> MovePages(const std::int64_t&, const PageList&, std::uint32_t) override {
         return {};
     }
-    std::future<void> ImportPages(const std::int64_t&, const std::int64_t&, const PageList&,
-                                  int) override {
+    BridgeFuture<void> ImportPages(const std::int64_t&, const std::int64_t&, const PageList&,
+                                   int) override {
         return {};
     }
-    std::future<void> ImportAllPages(const std::int64_t&, const std::int64_t&, int) override {
+    BridgeFuture<void> ImportAllPages(const std::int64_t&, const std::int64_t&, int) override {
         return {};
     }
-    std::future<bool> SaveDocument(const std::int64_t&) override { return {}; }
-    std::future<bool> SaveDocumentAs(const std::int64_t&, const ioPath&) override { return {}; }
-    std::future<bool> ExportPagesTo(const std::int64_t&, const PageList&, const ioPath&) override {
+    BridgeFuture<bool> SaveDocument(const std::int64_t&) override { return {}; }
+    BridgeFuture<bool> SaveDocumentAs(const std::int64_t&, const ioPath&) override { return {}; }
+    BridgeFuture<bool> ExportPagesTo(const std::int64_t&, const PageList&, const ioPath&) override {
         return {};
     }
-    std::future<bool> IsInsideLinkArea(const std::int64_t&, std::uint32_t, int, int) override {
+    BridgeFuture<bool> IsInsideLinkArea(const std::int64_t&, std::uint32_t, int, int) override {
         return {};
     }
-    std::future<void> DeletePages(const std::int64_t&, const PageList&) override { return {}; }
-    std::future<void> AddBlankPage(const std::int64_t&, std::uint32_t, int, int) override {
+    BridgeFuture<void> DeletePages(const std::int64_t&, const PageList&) override { return {}; }
+    BridgeFuture<void> AddBlankPage(const std::int64_t&, std::uint32_t, int, int) override {
         return {};
     }
     ioPath GetDocumentPath(const std::int64_t&) override { return {}; }
@@ -80,8 +82,8 @@ public:
     bool IsEditPagesProtected(const std::int64_t&) override { return false; }
     bool IsExtractingPagesProtected(const std::int64_t&) override { return false; }
     bool IsPrintLowResolution(const std::int64_t&) override { return false; }
-    std::future<DestinationLinkInfo> HandleLink(const std::int64_t&, std::uint32_t, int,
-                                                int) override {
+    BridgeFuture<DestinationLinkInfo> HandleLink(const std::int64_t&, std::uint32_t, int,
+                                                 int) override {
         return {};
     }
     std::int64_t SearchInDocument(const std::int64_t&, std::uint32_t, const std::u16string&,
@@ -89,7 +91,7 @@ public:
         return -1;
     }
     void StopSearch(const std::int64_t&) override {}
-    std::future<void> CloseDoument(const std::int64_t&) override { return {}; }
+    BridgeFuture<void> CloseDoument(const std::int64_t&) override { return {}; }
 };
 
 class FileOpenedStatControllerTest : public ::testing::Test {

@@ -9,20 +9,30 @@
 namespace Kestrix::PDF::Testing {
 namespace {
 
-// A worker still holding the relay after its target went: what it posts before the detach runs
-// on the GUI thread, what it posts after never runs and touches nothing.
-TEST(GuiRelayTest, NothingPostedAfterTheDetachRuns) {
+// A worker still holding the relay after its owner went: what it posted before, still queued,
+// and what it posts after never run and touch nothing, also once the target is gone.
+TEST(GuiRelayTest, NothingRunsOnceTheOwnerLetItGo) {
     auto target = std::make_unique<QObject>();
-    auto relay = std::make_shared<GuiRelay>(target.get());
+    auto owned = std::make_unique<OwnedRelay>(target.get());
+    const std::shared_ptr<GuiRelay> relay = owned->Share();
     std::vector<int> ran;
-    std::thread([relay, &ran] { relay->Post([&ran] { ran.push_back(1); }); }).join();
-    relay->Detach();
-    std::thread([relay, &ran] { relay->Post([&ran] { ran.push_back(2); }); }).join();
+    const auto postFromWorker = [&](int mark) {
+        std::thread([relay, &ran, mark] {
+            relay->Post([&ran, mark] { ran.push_back(mark); });
+        }).join();
+    };
+    postFromWorker(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, std::vector<int>{1});
+
+    postFromWorker(2);
+    owned.reset();
+    postFromWorker(3);
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, std::vector<int>{1});
 
     target.reset();
-    std::thread([relay, &ran] { relay->Post([&ran] { ran.push_back(3); }); }).join();
+    postFromWorker(4);
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, std::vector<int>{1});
 }

@@ -264,7 +264,7 @@ TEST_F(PageOps, ADeletionCancelsWhatWasAskedAndAsksAgainOnlyOnceTheRowsFollow) {
 // first left: the user asked it of what was shown once the first was done.
 TEST_F(PageOps, OperationsAskedInARowRunOneAfterTheOtherInOrder) {
     std::vector<std::string> sent;
-    std::promise<void> deletion;
+    BridgePromise<void> deletion;
     EXPECT_CALL(provider(), DeletePages(kDocumentId, ElementsAre(0u))).WillOnce([&](auto&&...) {
         sent.push_back("delete 0");
         return deletion.get_future();

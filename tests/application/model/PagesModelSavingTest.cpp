@@ -15,9 +15,9 @@ namespace {
 
 enum class Outcome { Saved, Refused, Threw };
 
-std::future<bool> answer(Outcome outcome) {
+BridgeFuture<bool> answer(Outcome outcome) {
     if (outcome == Outcome::Threw) {
-        std::promise<bool> promise;
+        BridgePromise<bool> promise;
         promise.set_exception(std::make_exception_ptr(std::runtime_error("disk full")));
         return promise.get_future();
     }

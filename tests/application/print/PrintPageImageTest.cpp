@@ -84,8 +84,8 @@ TEST(PrintPageImage, APageThatCannotBeRenderedGivesANullImage) {
     MockPDFProvider provider;
     EXPECT_CALL(provider, GeneratePageImage(_, _, _, _, _))
         .WillOnce([](auto&&...) { return Testing::ready(QImage()); })
-        .WillOnce([](auto&&...) -> std::future<QImage> {
-            std::promise<QImage> failed;
+        .WillOnce([](auto&&...) -> BridgeFuture<QImage> {
+            BridgePromise<QImage> failed;
             failed.set_exception(std::make_exception_ptr(std::runtime_error("closed")));
             return failed.get_future();
         });

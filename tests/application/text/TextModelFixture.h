@@ -16,7 +16,6 @@
 #include "PagesModelFixture.h"
 #include "PdfFixtures.h"
 #include "WorkerAnswers.h"
-#include "model/BridgeAnswers.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF::Testing {
@@ -51,14 +50,18 @@ protected:
         WorkerSettled();
         WorkerSettled();
     }
-    // Lets the model take everything the worker did for it so far: a task queued now runs after
-    // it, and then what it handed to the GUI thread, and what that handed on, is delivered.
+    // Lets the model take everything the worker did for it so far: the worker serves each kind
+    // of request in the order asked, so a request of each kind the model asks, queued now, is
+    // answered after those before it; the worker posted each answer as it stored it. Then what
+    // it handed to the GUI thread, and what that handed on, is delivered.
     void WorkerSettled() {
         IPDFProvider::DocumentTask barrier([](std::shared_ptr<Pdfium::IDocument>&) {});
         std::future<void> done = barrier.get_future();
         m_hub->ExecuteWithDocument(m_id, std::move(barrier));
+        m_hub->GetPageTextObject(m_id, 0).wait();
+        m_hub->HandleLink(m_id, 0, -1, -1).wait();
+        m_hub->GetPageInfo(m_id, 0).wait();
         done.wait();
-        BridgeAnswers::Instance().WaitForAll();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }

@@ -7,16 +7,12 @@ namespace Kestrix::PDF::Testing {
 namespace {
 
 template <class T>
-std::future<T> Ready(T value) {
-    std::promise<T> promise;
-    promise.set_value(std::move(value));
-    return promise.get_future();
+BridgeFuture<T> Ready(T value) {
+    return ReadyFuture(std::move(value));
 }
 
-std::future<void> Done() {
-    std::promise<void> promise;
-    promise.set_value();
-    return promise.get_future();
+BridgeFuture<void> Done() {
+    return ReadyFuture();
 }
 
 [[noreturn]] void Unused() {
@@ -40,13 +36,13 @@ bool FakePDFProvider::Write(const std::string& path, const Document& document) {
     return true;
 }
 
-std::future<IPDFProvider::OpenDocInfo> FakePDFProvider::CreateDocument() {
+BridgeFuture<IPDFProvider::OpenDocInfo> FakePDFProvider::CreateDocument() {
     m_documents[m_nextId] = Document{};
     return Ready(OpenDocInfo{m_nextId++, false});
 }
 
-std::future<IPDFProvider::OpenDocInfo> FakePDFProvider::OpenDocument(const ioPath& path,
-                                                                     const std::string& password) {
+BridgeFuture<IPDFProvider::OpenDocInfo> FakePDFProvider::OpenDocument(const ioPath& path,
+                                                                      const std::string& password) {
     if (!password.empty()) openedWithPassword.push_back(path.string());
     const auto found = files.find(path.string());
     if (found == files.end()) return Ready(OpenDocInfo{-1, false});
@@ -60,15 +56,15 @@ int FakePDFProvider::GetPageCount(const std::int64_t& id) {
     return document.countFails ? -1 : static_cast<int>(document.pages.size());
 }
 
-std::future<IPDFProvider::PageInfo> FakePDFProvider::GetPageInfo(const std::int64_t& id,
-                                                                 std::uint32_t page) {
+BridgeFuture<IPDFProvider::PageInfo> FakePDFProvider::GetPageInfo(const std::int64_t& id,
+                                                                  std::uint32_t page) {
     PageInfo info;
     info.size = m_documents.at(id).pages.at(page);
     return Ready(info);
 }
 
-std::future<QImage> FakePDFProvider::GeneratePageImage(const std::int64_t& id, std::uint32_t page,
-                                                       int width, int height) {
+BridgeFuture<QImage> FakePDFProvider::GeneratePageImage(const std::int64_t& id, std::uint32_t page,
+                                                        int width, int height) {
     m_documents.at(id);
     renderedSizes.emplace_back(width, height);
     if (nullImagePages.count(page)) return Ready(QImage());
@@ -79,20 +75,20 @@ std::future<QImage> FakePDFProvider::GeneratePageImage(const std::int64_t& id, s
     return Ready(image);
 }
 
-std::future<void> FakePDFProvider::ImportAllPages(const std::int64_t& sourceId,
-                                                  const std::int64_t& destinationId, int index) {
+BridgeFuture<void> FakePDFProvider::ImportAllPages(const std::int64_t& sourceId,
+                                                   const std::int64_t& destinationId, int index) {
     const std::vector<Size> pages = m_documents.at(sourceId).pages;
     std::vector<Size>& target = m_documents.at(destinationId).pages;
     if (!dropImportedPages) target.insert(target.begin() + index, pages.begin(), pages.end());
     return Done();
 }
 
-std::future<bool> FakePDFProvider::SaveDocument(const std::int64_t& id) {
+BridgeFuture<bool> FakePDFProvider::SaveDocument(const std::int64_t& id) {
     const Document& document = m_documents.at(id);
     return Ready(!document.path.empty() && Write(document.path, document));
 }
 
-std::future<bool> FakePDFProvider::SaveDocumentAs(const std::int64_t& id, const ioPath& path) {
+BridgeFuture<bool> FakePDFProvider::SaveDocumentAs(const std::int64_t& id, const ioPath& path) {
     const auto found = m_documents.find(id);
     if (found == m_documents.end() || !Write(path.string(), found->second)) return Ready(false);
     found->second.path = path.string();
@@ -103,7 +99,7 @@ ioPath FakePDFProvider::GetDocumentPath(const std::int64_t& id) {
     return ioPath(m_documents.at(id).path);
 }
 
-std::future<void> FakePDFProvider::CloseDoument(const std::int64_t& id) {
+BridgeFuture<void> FakePDFProvider::CloseDoument(const std::int64_t& id) {
     m_documents.erase(id);
     return Done();
 }
@@ -127,19 +123,19 @@ void FakePDFProvider::GeneratePageImageAsync(const std::int64_t&, std::uint32_t,
 void FakePDFProvider::CancelAsyncTasks(const std::int64_t&, std::uint32_t, ViewType) {
     Unused();
 }
-std::future<QImage> FakePDFProvider::GeneratePageImage(const std::int64_t&, std::uint32_t, int, int,
-                                                       ViewType) {
+BridgeFuture<QImage> FakePDFProvider::GeneratePageImage(const std::int64_t&, std::uint32_t, int,
+                                                        int, ViewType) {
     Unused();
 }
-std::future<Rect> FakePDFProvider::GetPageObjectBounds(const std::int64_t&, std::uint32_t, int, int,
-                                                       int) {
+BridgeFuture<Rect> FakePDFProvider::GetPageObjectBounds(const std::int64_t&, std::uint32_t, int,
+                                                        int, int) {
     Unused();
 }
-std::future<std::shared_ptr<Pdfium::ITextObject>> FakePDFProvider::GetPageTextObject(
+BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> FakePDFProvider::GetPageTextObject(
     const std::int64_t&, std::uint32_t) {
     Unused();
 }
-std::future<void> FakePDFProvider::RotatePage(const std::int64_t&, std::uint32_t, PageRotation) {
+BridgeFuture<void> FakePDFProvider::RotatePage(const std::int64_t&, std::uint32_t, PageRotation) {
     Unused();
 }
 // Like the engine for a document it does not hold: the task gets no document.
@@ -150,24 +146,24 @@ void FakePDFProvider::ExecuteWithDocument(const std::int64_t&, DocumentTask&& ta
 void FakePDFProvider::DrawWithDocument(const std::int64_t&, DrawingTask) {
     Unused();
 }
-std::future<void> FakePDFProvider::MovePages(const std::int64_t&, const PageList&, std::uint32_t) {
+BridgeFuture<void> FakePDFProvider::MovePages(const std::int64_t&, const PageList&, std::uint32_t) {
     Unused();
 }
-std::future<void> FakePDFProvider::ImportPages(const std::int64_t&, const std::int64_t&,
-                                               const PageList&, int) {
+BridgeFuture<void> FakePDFProvider::ImportPages(const std::int64_t&, const std::int64_t&,
+                                                const PageList&, int) {
     Unused();
 }
-std::future<bool> FakePDFProvider::ExportPagesTo(const std::int64_t&, const PageList&,
-                                                 const ioPath&) {
+BridgeFuture<bool> FakePDFProvider::ExportPagesTo(const std::int64_t&, const PageList&,
+                                                  const ioPath&) {
     Unused();
 }
-std::future<bool> FakePDFProvider::IsInsideLinkArea(const std::int64_t&, std::uint32_t, int, int) {
+BridgeFuture<bool> FakePDFProvider::IsInsideLinkArea(const std::int64_t&, std::uint32_t, int, int) {
     Unused();
 }
-std::future<void> FakePDFProvider::DeletePages(const std::int64_t&, const PageList&) {
+BridgeFuture<void> FakePDFProvider::DeletePages(const std::int64_t&, const PageList&) {
     Unused();
 }
-std::future<void> FakePDFProvider::AddBlankPage(const std::int64_t&, std::uint32_t, int, int) {
+BridgeFuture<void> FakePDFProvider::AddBlankPage(const std::int64_t&, std::uint32_t, int, int) {
     Unused();
 }
 bool FakePDFProvider::IsProtected(const std::int64_t&) {
@@ -191,9 +187,9 @@ bool FakePDFProvider::IsPrintProtected(const std::int64_t&) {
 bool FakePDFProvider::IsPrintLowResolution(const std::int64_t&) {
     Unused();
 }
-std::future<IPDFProvider::DestinationLinkInfo> FakePDFProvider::HandleLink(const std::int64_t&,
-                                                                           std::uint32_t, int,
-                                                                           int) {
+BridgeFuture<IPDFProvider::DestinationLinkInfo> FakePDFProvider::HandleLink(const std::int64_t&,
+                                                                            std::uint32_t, int,
+                                                                            int) {
     Unused();
 }
 std::int64_t FakePDFProvider::SearchInDocument(const std::int64_t&, std::uint32_t,

@@ -30,18 +30,19 @@ public:
     std::vector<QSize> renderedSizes;        // every GeneratePageImage request
     std::vector<std::string> openedWithPassword;
 
-    std::future<OpenDocInfo> CreateDocument() override;
-    std::future<OpenDocInfo> OpenDocument(const ioPath& path, const std::string& password) override;
+    BridgeFuture<OpenDocInfo> CreateDocument() override;
+    BridgeFuture<OpenDocInfo> OpenDocument(const ioPath& path,
+                                           const std::string& password) override;
     int GetPageCount(const std::int64_t& id) override;
-    std::future<PageInfo> GetPageInfo(const std::int64_t& id, std::uint32_t page) override;
-    std::future<QImage> GeneratePageImage(const std::int64_t& id, std::uint32_t page, int width,
-                                          int height) override;
-    std::future<void> ImportAllPages(const std::int64_t& sourceId,
-                                     const std::int64_t& destinationId, int index) override;
-    std::future<bool> SaveDocument(const std::int64_t& id) override;
-    std::future<bool> SaveDocumentAs(const std::int64_t& id, const ioPath& path) override;
+    BridgeFuture<PageInfo> GetPageInfo(const std::int64_t& id, std::uint32_t page) override;
+    BridgeFuture<QImage> GeneratePageImage(const std::int64_t& id, std::uint32_t page, int width,
+                                           int height) override;
+    BridgeFuture<void> ImportAllPages(const std::int64_t& sourceId,
+                                      const std::int64_t& destinationId, int index) override;
+    BridgeFuture<bool> SaveDocument(const std::int64_t& id) override;
+    BridgeFuture<bool> SaveDocumentAs(const std::int64_t& id, const ioPath& path) override;
     ioPath GetDocumentPath(const std::int64_t& id) override;
-    std::future<void> CloseDoument(const std::int64_t& id) override;
+    BridgeFuture<void> CloseDoument(const std::int64_t& id) override;
 
     // Not used by the converters and the merger.
     void RegisterEventHandler(IPageInfoObserver*) override;
@@ -50,22 +51,22 @@ public:
     void GetPageInfoAsync(const std::int64_t&, std::uint32_t, ViewType) override;
     void GeneratePageImageAsync(const std::int64_t&, std::uint32_t, int, int, ViewType) override;
     void CancelAsyncTasks(const std::int64_t&, std::uint32_t, ViewType) override;
-    std::future<QImage> GeneratePageImage(const std::int64_t&, std::uint32_t, int, int,
-                                          ViewType) override;
-    std::future<Rect> GetPageObjectBounds(const std::int64_t&, std::uint32_t, int, int,
-                                          int) override;
-    std::future<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(const std::int64_t&,
-                                                                        std::uint32_t) override;
-    std::future<void> RotatePage(const std::int64_t&, std::uint32_t, PageRotation) override;
+    BridgeFuture<QImage> GeneratePageImage(const std::int64_t&, std::uint32_t, int, int,
+                                           ViewType) override;
+    BridgeFuture<Rect> GetPageObjectBounds(const std::int64_t&, std::uint32_t, int, int,
+                                           int) override;
+    BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(const std::int64_t&,
+                                                                         std::uint32_t) override;
+    BridgeFuture<void> RotatePage(const std::int64_t&, std::uint32_t, PageRotation) override;
     void ExecuteWithDocument(const std::int64_t&, DocumentTask&&) override;
     void DrawWithDocument(const std::int64_t&, DrawingTask) override;
-    std::future<void> MovePages(const std::int64_t&, const PageList&, std::uint32_t) override;
-    std::future<void> ImportPages(const std::int64_t&, const std::int64_t&, const PageList&,
-                                  int) override;
-    std::future<bool> ExportPagesTo(const std::int64_t&, const PageList&, const ioPath&) override;
-    std::future<bool> IsInsideLinkArea(const std::int64_t&, std::uint32_t, int, int) override;
-    std::future<void> DeletePages(const std::int64_t&, const PageList&) override;
-    std::future<void> AddBlankPage(const std::int64_t&, std::uint32_t, int, int) override;
+    BridgeFuture<void> MovePages(const std::int64_t&, const PageList&, std::uint32_t) override;
+    BridgeFuture<void> ImportPages(const std::int64_t&, const std::int64_t&, const PageList&,
+                                   int) override;
+    BridgeFuture<bool> ExportPagesTo(const std::int64_t&, const PageList&, const ioPath&) override;
+    BridgeFuture<bool> IsInsideLinkArea(const std::int64_t&, std::uint32_t, int, int) override;
+    BridgeFuture<void> DeletePages(const std::int64_t&, const PageList&) override;
+    BridgeFuture<void> AddBlankPage(const std::int64_t&, std::uint32_t, int, int) override;
     bool IsProtected(const std::int64_t&) override;
     bool IsEditContentProtected(const std::int64_t&) override;
     bool IsEditPagesProtected(const std::int64_t&) override;
@@ -73,8 +74,8 @@ public:
     bool IsCopyTextAndGraphicsProtected(const std::int64_t&) override;
     bool IsPrintProtected(const std::int64_t&) override;
     bool IsPrintLowResolution(const std::int64_t&) override;
-    std::future<DestinationLinkInfo> HandleLink(const std::int64_t&, std::uint32_t, int,
-                                                int) override;
+    BridgeFuture<DestinationLinkInfo> HandleLink(const std::int64_t&, std::uint32_t, int,
+                                                 int) override;
     std::int64_t SearchInDocument(const std::int64_t&, std::uint32_t, const std::u16string&,
                                   const SearchCallback&) override;
     void StopSearch(const std::int64_t&) override;

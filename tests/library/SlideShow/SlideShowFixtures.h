@@ -19,7 +19,7 @@
 namespace Folvex::Test {
 
 template <class T>
-T Wait(std::future<T>&& future) {
+T Wait(Kestrix::PDF::BridgeFuture<T>&& future) {
     if (future.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
         ADD_FAILURE() << "the document hub did not answer";
     return future.get();
@@ -39,6 +39,5 @@ private:
     QTemporaryDir m_dir;
     int m_files = 0;
 };
-
 
 }  // namespace Folvex::Test

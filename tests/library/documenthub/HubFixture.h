@@ -14,19 +14,21 @@
 
 namespace Folvex::Test {
 
+using Kestrix::PDF::BridgeFuture;
 using Kestrix::PDF::DocumentHub;
 using Kestrix::PDF::IPageInfoObserver;
 using Kestrix::PDF::IPDFProvider;
 
 // Reads a future, failing the test instead of hanging when the hub never answers.
-template <class T>
-T Get(std::future<T>& future) {
+// Takes the hub's futures and those of tasks and promises alike.
+template <template <class> class Future, class T>
+T Get(Future<T>& future) {
     if (future.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
         ADD_FAILURE() << "the hub did not answer";
     return future.get();
 }
-template <class T>
-T Get(std::future<T>&& future) {
+template <template <class> class Future, class T>
+T Get(Future<T>&& future) {
     return Get(future);
 }
 

@@ -37,7 +37,7 @@ TEST_F(NoRoomSaveTest, EveryWriteIsCompleteOrRefusedWithTheOriginalKept) {
         const char* name;
         const std::string* source;  // the bytes of disk/doc.pdf, the open document
         std::string target;         // the file the road writes
-        std::function<std::future<bool>(std::int64_t id)> write;
+        std::function<BridgeFuture<bool>(std::int64_t id)> write;
     };
     const std::string doc = disk.PathOf("doc.pdf");
     const std::vector<Case> cases = {

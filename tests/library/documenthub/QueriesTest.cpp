@@ -68,8 +68,8 @@ TEST_F(QueriesTest, PageCountAndPathOfUnknownDocuments) {
 TEST_F(QueriesTest, QueriesWhileTheWorkerChangesTheDocument) {
     const std::string path = WritePdf("doc.pdf", NumberedPages(2));
     const std::int64_t id = Open(path);
-    std::vector<std::future<void>> added;
-    std::vector<std::future<QImage>> rendered;
+    std::vector<BridgeFuture<void>> added;
+    std::vector<BridgeFuture<QImage>> rendered;
     for (int i = 0; i < 30; ++i) {
         added.push_back(m_hub->AddBlankPage(id, 0, 200, 300));
         rendered.push_back(m_hub->GeneratePageImage(id, 0, 50, 50));

@@ -11,14 +11,14 @@ namespace {
 using DocumentPtr = std::shared_ptr<Kestrix::PDF::Pdfium::IDocument>;
 using Kestrix::PDF::Pdfium::IPageRenderer;
 
-template <class T>
-bool IsReady(const std::shared_future<T>& future) {
+template <class Future>
+bool IsReady(const Future& future) {
     return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // Whether a future was answered or dropped; never blocks for long.
-template <class T>
-bool IsBrokenPromise(std::future<T>& future) {
+template <class Future>
+bool IsBrokenPromise(Future& future) {
     try {
         Get(future);
         return false;
@@ -35,11 +35,11 @@ class WorkerQueueTest : public HubTest {};
 TEST_F(WorkerQueueTest, RequestsWaitedForAreServedBeforeRenders) {
     const std::int64_t id = NewDocument(3);
     HoldWorker(id);
-    std::shared_future<QImage> images[3];
+    BridgeFuture<QImage> images[3];
     for (std::uint32_t page = 0; page < 3; ++page)
-        images[page] = m_hub->GeneratePageImage(id, page, 8, 8).share();
-    const std::shared_future<bool> saved = m_hub->SaveDocumentAs(id, PathOf("order.pdf")).share();
-    const std::shared_future<IPDFProvider::OpenDocInfo> created = m_hub->CreateDocument().share();
+        images[page] = m_hub->GeneratePageImage(id, page, 8, 8);
+    BridgeFuture<bool> saved = m_hub->SaveDocumentAs(id, PathOf("order.pdf"));
+    BridgeFuture<IPDFProvider::OpenDocInfo> created = m_hub->CreateDocument();
 
     struct Seen {
         bool anyImage;
@@ -47,7 +47,7 @@ TEST_F(WorkerQueueTest, RequestsWaitedForAreServedBeforeRenders) {
         bool created;
     };
     const auto seeing = [&](std::shared_ptr<std::promise<Seen>> seen) {
-        return [=](DocumentPtr&) {
+        return [&, seen](DocumentPtr&) {
             seen->set_value({IsReady(images[0]) || IsReady(images[1]) || IsReady(images[2]),
                              IsReady(saved), IsReady(created)});
         };
@@ -91,12 +91,12 @@ TEST_F(WorkerQueueTest, ClosingDropsQueuedRequestsOfThatDocumentOnly) {
     const std::int64_t id = NewDocument(2);
     const std::int64_t other = NewDocument(1);
     HoldWorker(id);
-    std::future<QImage> droppedImage = m_hub->GeneratePageImage(id, 0, 8, 8);
-    std::future<IPDFProvider::PageInfo> servedInfo = m_hub->GetPageInfo(id, 0);
-    std::future<void> servedRotation = m_hub->RotatePage(id, 0, IPDFProvider::RotateClockwise);
-    std::future<void> droppedRotation = m_hub->RotatePage(id, 1, IPDFProvider::RotateClockwise);
-    std::future<QImage> otherDocument = m_hub->GeneratePageImage(other, 0, 8, 8);
-    std::future<void> closed = m_hub->CloseDoument(id);
+    BridgeFuture<QImage> droppedImage = m_hub->GeneratePageImage(id, 0, 8, 8);
+    BridgeFuture<IPDFProvider::PageInfo> servedInfo = m_hub->GetPageInfo(id, 0);
+    BridgeFuture<void> servedRotation = m_hub->RotatePage(id, 0, IPDFProvider::RotateClockwise);
+    BridgeFuture<void> droppedRotation = m_hub->RotatePage(id, 1, IPDFProvider::RotateClockwise);
+    BridgeFuture<QImage> otherDocument = m_hub->GeneratePageImage(other, 0, 8, 8);
+    BridgeFuture<void> closed = m_hub->CloseDoument(id);
     m_gate.Release();
 
     Get(closed);
@@ -122,9 +122,9 @@ TEST_F(WorkerQueueTest, DrawingsGiveWayToWaitedRequestsAndGoWithTheirDocument) {
     std::promise<void> started;
     std::promise<bool> redrawnAfterInfo;
     // The worker reads the page information's future only once the test has handed it over.
-    std::promise<std::shared_future<IPDFProvider::PageInfo>> infoAsked;
-    const std::shared_future<std::shared_future<IPDFProvider::PageInfo>> info =
-        infoAsked.get_future().share();
+    using InfoFuture = std::shared_ptr<const BridgeFuture<IPDFProvider::PageInfo>>;
+    std::promise<InfoFuture> infoAsked;
+    const std::shared_future<InfoFuture> info = infoAsked.get_future().share();
     std::shared_future<void> taskQueuedLater;
     m_hub->DrawWithDocument(id, [&](DocumentPtr& document, IPageRenderer& renderer) {
         EXPECT_TRUE(document);
@@ -134,7 +134,7 @@ TEST_F(WorkerQueueTest, DrawingsGiveWayToWaitedRequestsAndGoWithTheirDocument) {
             while (!renderer.WasAborted()) std::this_thread::yield();
             return false;
         }
-        redrawnAfterInfo.set_value(IsReady(info.get()));
+        redrawnAfterInfo.set_value(IsReady(*info.get()));
         return true;
     });
     std::atomic<bool> droppedRan{false};
@@ -142,14 +142,15 @@ TEST_F(WorkerQueueTest, DrawingsGiveWayToWaitedRequestsAndGoWithTheirDocument) {
         droppedRan = true;
         return true;
     });
-    std::future<void> closed = m_hub->CloseDoument(closing);
+    BridgeFuture<void> closed = m_hub->CloseDoument(closing);
     IPDFProvider::DocumentTask later([](DocumentPtr&) {});
     taskQueuedLater = later.get_future().share();
     m_hub->ExecuteWithDocument(id, std::move(later));
     m_gate.Release();
 
     started.get_future().wait();
-    infoAsked.set_value(m_hub->GetPageInfo(id, 0).share());
+    infoAsked.set_value(
+        std::make_shared<const BridgeFuture<IPDFProvider::PageInfo>>(m_hub->GetPageInfo(id, 0)));
     EXPECT_TRUE(Get(redrawnAfterInfo.get_future()));
     EXPECT_EQ(runs, 2);
     Get(closed);
@@ -173,13 +174,18 @@ TEST_F(WorkerQueueTest, DocumentTaskOfUnknownIdGetsNullDocument) {
 }
 
 // Destroying the hub right after submissions never hangs: each request is served in the
-// last pass or reports a broken promise.
+// last pass or reports a broken promise, and the continuation of each has run once it is gone.
 TEST_F(WorkerQueueTest, DestroyingTheHubAnswersOrDropsEveryRequest) {
     const std::int64_t id = NewDocument(1);
-    std::vector<std::future<QImage>> images;
-    for (int i = 0; i < 20; ++i) images.push_back(m_hub->GeneratePageImage(id, 0, 16, 16));
-    std::future<IPDFProvider::OpenDocInfo> created = m_hub->CreateDocument();
+    std::vector<BridgeFuture<QImage>> images;
+    std::atomic<int> continued{0};
+    for (int i = 0; i < 20; ++i) {
+        images.push_back(m_hub->GeneratePageImage(id, 0, 16, 16));
+        m_hub->GeneratePageImage(id, 0, 16, 16).Then([&](BridgeFuture<QImage>) { ++continued; });
+    }
+    BridgeFuture<IPDFProvider::OpenDocInfo> created = m_hub->CreateDocument();
     m_hub.reset();
+    EXPECT_EQ(continued, 20);
     for (auto& image : images) {
         try {
             EXPECT_FALSE(image.get().isNull());

@@ -24,7 +24,7 @@ public:
     // The job reads the flag between its steps and may hand it on to what it posts.
     using Work = std::function<void(const StopFlag& stop)>;
 
-    explicit JobThreads(QObject* owner) : m_relay(std::make_shared<GuiRelay>(owner)) {}
+    explicit JobThreads(QObject* owner) : m_relay(owner) {}
     ~JobThreads();
     JobThreads(const JobThreads&) = delete;
     JobThreads& operator=(const JobThreads&) = delete;
@@ -49,7 +49,7 @@ private:
     // Joins the threads whose work has returned.
     void Reap();
 
-    std::shared_ptr<GuiRelay> m_relay;
+    OwnedRelay m_relay;
     std::list<Job> m_jobs;
 };
 

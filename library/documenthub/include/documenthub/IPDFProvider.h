@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "documenthub/BridgeFuture.h"
 #include "documenthub/EngineTypes.h"
 #include "documenthub/IPageInfoObserver.h"
 #include "kestrix/EventHandlerList.h"
@@ -18,10 +19,19 @@ namespace Pdfium {
 class IPageRenderer;
 }
 
-// The one interface through which the program reaches PDF documents.
-// Queued operations return a future and run on the implementation's worker thread;
-// page information and images arrive through IPageInfoObserver; the remaining
-// queries answer at once on the caller's thread. Document ids are -1 for "no document".
+// The one interface through which the program reaches PDF documents. Document ids are -1 for
+// "no document".
+//
+// Threads: every operation may be called from any thread, the worker's included (the one thread
+// of the implementation that runs engine work). Each operation's note names its kind:
+// - queued: the call queues the request and returns its BridgeFuture at once. The worker runs
+//   it and stores the answer, the error it threw, or a broken promise when the request is
+//   dropped unrun (its document closed, or the implementation went). A continuation attached
+//   with BridgeFuture::Then runs on the thread that stores: the worker, or the one dropping.
+//   Never wait for a future on the worker (in an observer, a callback, a document task or a
+//   continuation): the worker would wait for itself.
+// - at once: answered on the calling thread.
+// - observed: queued without a future; every IPageInfoObserver is called on the worker.
 class IPDFProvider : public Core::EventPublisher<IPageInfoObserver> {
 public:
     using ViewType = IPageInfoObserver::ViewType;
@@ -64,49 +74,77 @@ public:
 
     virtual ~IPDFProvider() = default;
 
-    virtual std::future<OpenDocInfo> CreateDocument() = 0;
-    virtual std::future<OpenDocInfo> OpenDocument(const ioPath& path,
-                                                  const std::string& password) = 0;
+    // Queued. The id is made on the worker: the answer is the only way to learn it.
+    virtual BridgeFuture<OpenDocInfo> CreateDocument() = 0;
+    // Queued, like CreateDocument.
+    virtual BridgeFuture<OpenDocInfo> OpenDocument(const ioPath& path,
+                                                   const std::string& password) = 0;
+    // At once. `callback` runs on the worker, while a task changes a form field of the document;
+    // it must hand work for the GUI thread over itself and must not wait for a future.
     virtual void SetCallbackOnFormChange(const std::int64_t& id,
                                          const FormChangeCallback& callback) = 0;
+    // At once; -1 when the document is not open.
     virtual int GetPageCount(const std::int64_t& id) = 0;
+    // Observed: answered by OnPageInfoExtracted on the worker.
     virtual void GetPageInfoAsync(const std::int64_t& id, std::uint32_t page,
                                   ViewType viewType) = 0;
-    virtual std::future<PageInfo> GetPageInfo(const std::int64_t& id, std::uint32_t page) = 0;
+    // Queued.
+    virtual BridgeFuture<PageInfo> GetPageInfo(const std::int64_t& id, std::uint32_t page) = 0;
+    // Observed: answered by OnPageImageRendered on the worker.
     virtual void GeneratePageImageAsync(const std::int64_t& id, std::uint32_t page, int width,
                                         int height, ViewType viewType) = 0;
+    // At once. Drops the matching observed requests still queued; one the worker took already
+    // is answered as usual.
     virtual void CancelAsyncTasks(const std::int64_t& id, std::uint32_t page,
                                   ViewType viewType) = 0;
-    virtual std::future<QImage> GeneratePageImage(const std::int64_t& id, std::uint32_t page,
-                                                  int width, int height) = 0;
-    virtual std::future<QImage> GeneratePageImage(const std::int64_t& id, std::uint32_t page,
-                                                  int width, int height, ViewType viewType) = 0;
-    virtual std::future<Rect> GetPageObjectBounds(const std::int64_t& id, std::uint32_t page, int x,
-                                                  int y, int objectKind) = 0;
-    virtual std::future<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(
+    // Queued (both overloads); served in the renders' turn, after the other queued requests.
+    virtual BridgeFuture<QImage> GeneratePageImage(const std::int64_t& id, std::uint32_t page,
+                                                   int width, int height) = 0;
+    virtual BridgeFuture<QImage> GeneratePageImage(const std::int64_t& id, std::uint32_t page,
+                                                   int width, int height, ViewType viewType) = 0;
+    // Queued.
+    virtual BridgeFuture<Rect> GetPageObjectBounds(const std::int64_t& id, std::uint32_t page,
+                                                   int x, int y, int objectKind) = 0;
+    // Queued.
+    virtual BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(
         const std::int64_t& id, std::uint32_t page) = 0;
-    virtual std::future<void> RotatePage(const std::int64_t& id, std::uint32_t page,
-                                         PageRotation rotation) = 0;
+    // Queued.
+    virtual BridgeFuture<void> RotatePage(const std::int64_t& id, std::uint32_t page,
+                                          PageRotation rotation) = 0;
+    // Queued: `task` runs on the worker with the document (null when it is not open); its answer
+    // is the packaged task's own future. The task may post to the GUI thread, never wait there.
     virtual void ExecuteWithDocument(const std::int64_t& id, DocumentTask&& task) = 0;
-    // Runs `task` in the renders' turn, behind every request someone waits for: such a request
-    // stops its renderer, and a stopped task runs again afterwards.
+    // Queued without a future: `task` runs on the worker and hands its result over itself. It runs
+    // in the renders' turn, behind every request someone waits for: such a request stops its
+    // renderer, and a stopped task runs again afterwards.
     virtual void DrawWithDocument(const std::int64_t& id, DrawingTask task) = 0;
-    virtual std::future<void> MovePages(const std::int64_t& id, const PageList& pages,
-                                        std::uint32_t target) = 0;
-    virtual std::future<void> ImportPages(const std::int64_t& sourceId,
-                                          const std::int64_t& destinationId, const PageList& pages,
-                                          int index) = 0;
-    virtual std::future<void> ImportAllPages(const std::int64_t& sourceId,
-                                             const std::int64_t& destinationId, int index) = 0;
-    virtual std::future<bool> SaveDocument(const std::int64_t& id) = 0;
-    virtual std::future<bool> SaveDocumentAs(const std::int64_t& id, const ioPath& path) = 0;
-    virtual std::future<bool> ExportPagesTo(const std::int64_t& id, const PageList& pages,
-                                            const ioPath& path) = 0;
-    virtual std::future<bool> IsInsideLinkArea(const std::int64_t& id, std::uint32_t page, int x,
-                                               int y) = 0;
-    virtual std::future<void> DeletePages(const std::int64_t& id, const PageList& pages) = 0;
-    virtual std::future<void> AddBlankPage(const std::int64_t& id, std::uint32_t index, int width,
-                                           int height) = 0;
+    // Queued.
+    virtual BridgeFuture<void> MovePages(const std::int64_t& id, const PageList& pages,
+                                         std::uint32_t target) = 0;
+    // Queued; dropped when either document closes first.
+    virtual BridgeFuture<void> ImportPages(const std::int64_t& sourceId,
+                                           const std::int64_t& destinationId, const PageList& pages,
+                                           int index) = 0;
+    // Queued, like ImportPages.
+    virtual BridgeFuture<void> ImportAllPages(const std::int64_t& sourceId,
+                                              const std::int64_t& destinationId, int index) = 0;
+    // Queued.
+    virtual BridgeFuture<bool> SaveDocument(const std::int64_t& id) = 0;
+    // Queued.
+    virtual BridgeFuture<bool> SaveDocumentAs(const std::int64_t& id, const ioPath& path) = 0;
+    // Queued.
+    virtual BridgeFuture<bool> ExportPagesTo(const std::int64_t& id, const PageList& pages,
+                                             const ioPath& path) = 0;
+    // Queued.
+    virtual BridgeFuture<bool> IsInsideLinkArea(const std::int64_t& id, std::uint32_t page, int x,
+                                                int y) = 0;
+    // Queued.
+    virtual BridgeFuture<void> DeletePages(const std::int64_t& id, const PageList& pages) = 0;
+    // Queued.
+    virtual BridgeFuture<void> AddBlankPage(const std::int64_t& id, std::uint32_t index, int width,
+                                            int height) = 0;
+    // At once (this and the permission queries below); empty or "not restricted" when the
+    // document is not open.
     virtual ioPath GetDocumentPath(const std::int64_t& id) = 0;
     virtual bool IsProtected(const std::int64_t& id) = 0;
     virtual bool IsEditContentProtected(const std::int64_t& id) = 0;
@@ -115,13 +153,20 @@ public:
     virtual bool IsCopyTextAndGraphicsProtected(const std::int64_t& id) = 0;
     virtual bool IsPrintProtected(const std::int64_t& id) = 0;
     virtual bool IsPrintLowResolution(const std::int64_t& id) = 0;
-    virtual std::future<DestinationLinkInfo> HandleLink(const std::int64_t& id, std::uint32_t page,
-                                                        int x, int y) = 0;
+    // Queued.
+    virtual BridgeFuture<DestinationLinkInfo> HandleLink(const std::int64_t& id, std::uint32_t page,
+                                                         int x, int y) = 0;
+    // At once: returns the search id. `callback` runs on the worker, once per page searched,
+    // until StopSearch or CloseDoument of its document has returned.
     virtual std::int64_t SearchInDocument(const std::int64_t& id, std::uint32_t startPage,
                                           const std::u16string& text,
                                           const SearchCallback& callback) = 0;
+    // At once. Off the worker it waits while the search's callback runs; called from that
+    // callback it returns at once.
     virtual void StopSearch(const std::int64_t& searchId) = 0;
-    virtual std::future<void> CloseDoument(const std::int64_t& id) = 0;
+    // Queued; ready once the document is gone. Its requests still queued are dropped (broken
+    // promises); like StopSearch, it waits while a callback of its search runs.
+    virtual BridgeFuture<void> CloseDoument(const std::int64_t& id) = 0;
 };
 
 }  // namespace Kestrix::PDF
