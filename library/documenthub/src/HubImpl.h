@@ -279,7 +279,6 @@ private:
     std::shared_ptr<Pdfium::IPage> FindPage(DocumentId id, std::uint32_t page);
     void CloseTask(DocumentId id);
     void EraseTasksForDocument(DocumentId id);
-    void ReturnMemoryOfClosedDocuments();
 
     // Worker bodies
     OpenDocInfo OpenDocument(const OpenDocumentTask& task);

@@ -19,6 +19,11 @@ namespace {
 // drawn so far, hidden tabs' included, and what a shown page needs again is read again. Only
 // entries nothing else holds are dropped, as when a document closes.
 constexpr auto kIdleBeforeRelease = std::chrono::seconds(5);
+// What a closed document and the images drawn for it held goes back to the system, not only to
+// the allocator, as soon as no request follows: a closed tab must leave the program as small as
+// before it opened. Not at once: giving memory back costs milliseconds, and a request right after
+// the close would wait for that and pay again to take the memory back.
+constexpr auto kPauseAfterClose = std::chrono::milliseconds(100);
 
 void ReleaseIdleMemory() {
     Pdfium::PdfiumInitializer::Instance().ReleaseCaches();
@@ -91,7 +96,8 @@ void DocumentHub::Impl::ThreadFunction() {
             std::unique_lock<std::mutex> guard(m_lock);
             const auto ready = [this] { return m_stop || HasWork(); };
             if (workedSinceRelease)
-                idle = !m_wakeUp.wait_for(guard, kIdleBeforeRelease, ready);
+                idle = !m_wakeUp.wait_for(
+                    guard, m_documentClosed ? kPauseAfterClose : kIdleBeforeRelease, ready);
             else
                 m_wakeUp.wait(guard, ready);
         }
@@ -99,11 +105,11 @@ void DocumentHub::Impl::ThreadFunction() {
         if (idle) {
             ReleaseIdleMemory();
             workedSinceRelease = false;
+            m_documentClosed = false;
             continue;
         }
         RunPass();
         workedSinceRelease = true;
-        ReturnMemoryOfClosedDocuments();
     }
     std::map<DocumentId, OpenDocumentEntry> closing;
     {
@@ -279,21 +285,6 @@ void DocumentHub::Impl::CloseTask(DocumentId id) {
     closed = {};
     m_documentClosed = true;
     VLOG(10) << "Closed document " << id;
-}
-
-// What a closed document and the images drawn for it held goes back to the system, not only to
-// the allocator: a closed tab must leave the program as small as before it opened. The engine's
-// caches hold the fonts of closed documents through their glyphs. That waits until no request
-// does: giving memory back costs milliseconds, and a request served after it would pay again
-// to take the memory back.
-void DocumentHub::Impl::ReturnMemoryOfClosedDocuments() {
-    if (!m_documentClosed) return;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (HasWork()) return;
-    }
-    m_documentClosed = false;
-    ReleaseIdleMemory();
 }
 
 void DocumentHub::Impl::EraseTasksForDocument(DocumentId id) {

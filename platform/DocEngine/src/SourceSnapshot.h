@@ -9,7 +9,8 @@
 
 namespace Kestrix::PDF::Pdfium {
 
-// A private copy of a document's file, taken when the document is opened. The engine reads a
+// A private copy of a document's file, taken when the document is opened and again after each
+// save over the file, of the bytes written (the former copy goes then). The engine reads a
 // document's objects only when they are needed, so it reads them from here: whatever another
 // program later does to the file (rewrites it in place, replaces or deletes it), the open
 // document stays the one the user opened, and a copy saved from it never mixes two versions.

@@ -48,6 +48,15 @@ std::set<ino_t> OpenFilesOf(const std::string& path) {
     return held;
 }
 
+// The error code a save was refused with; 0 when it wrote, ~0 when it failed without one.
+unsigned long RefusalOf(std::future<bool> save) {
+    try {
+        return Get(save) ? 0 : ~0ul;
+    } catch (const Kestrix::Exception& error) {
+        return Kestrix::PDF::Pdfium::GetErrorCode(error);
+    }
+}
+
 class SaveFileStatesTest : public HubTest {
 protected:
     std::string Encrypted(const std::string& name, const std::vector<std::string>& how) {
@@ -211,14 +220,8 @@ TEST_F(SaveFileStatesTest, SavingAfterAnotherProgramChangedTheFile) {
             const std::string target = overItself ? path : PathOf("copy.pdf");
             const std::string what = std::string(c.name) + (overItself ? ", Save" : ", Save As");
 
-            unsigned long refusal = 0;
-            try {
-                EXPECT_TRUE(
-                    Get(overItself ? m_hub->SaveDocument(id) : m_hub->SaveDocumentAs(id, target)))
-                    << what;
-            } catch (const Kestrix::Exception& error) {
-                refusal = Kestrix::PDF::Pdfium::GetErrorCode(error);
-            }
+            const unsigned long refusal =
+                RefusalOf(overItself ? m_hub->SaveDocument(id) : m_hub->SaveDocumentAs(id, target));
             if (overItself && !c.saveGoesAhead) {
                 EXPECT_EQ(refusal, Kestrix::PDF::Pdfium::ErrorCode::FileChanged) << what;
                 EXPECT_EQ(ReadFile(path), theirs) << what;
@@ -277,13 +280,8 @@ TEST_F(SaveFileStatesTest, AfterASaveOverItsFileTheDocumentHoldsOnlyTheSavedByte
         const std::string theirs = BuildPdf(NumberedPages(7));
         ASSERT_TRUE(WriteFile(path, theirs));
         Get(m_hub->DeletePages(id, {0}));
-        unsigned long refusal = 0;
-        try {
-            Get(m_hub->SaveDocument(id));
-        } catch (const Kestrix::Exception& error) {
-            refusal = Kestrix::PDF::Pdfium::GetErrorCode(error);
-        }
-        EXPECT_EQ(refusal, Kestrix::PDF::Pdfium::ErrorCode::FileChanged) << c.name;
+        EXPECT_EQ(RefusalOf(m_hub->SaveDocument(id)), Kestrix::PDF::Pdfium::ErrorCode::FileChanged)
+            << c.name;
         EXPECT_EQ(ReadFile(path), theirs) << c.name;
         Get(m_hub->CloseDoument(id));
         ::unlink(path.c_str());
