@@ -249,6 +249,13 @@ private:
     // (a save, an export) sees.
     template <class Record>
     void ProcessAfterEarlierTasks(TaskQueue<Record>& queue);
+    // Serves the first close, unless a copy, save or export of its document asked for before it
+    // is still queued: their results outlive the document, so the close waits for their turn
+    // (each kind's step comes before the close's in every round) instead of dropping them.
+    // Whatever else of the document is still queued when it runs is dropped, later requests too.
+    void CloseStep();
+    // Called with the queue lock.
+    bool OutlastingRequestBefore(const QueuedTask<DocumentId>& close) const;
     void Wake();
     // Queues `body(record)` on `queue` as a request someone waits for, wakes the worker and
     // returns the result's future.

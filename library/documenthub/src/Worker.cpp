@@ -226,8 +226,31 @@ void DocumentHub::Impl::ServeWaitedRequests() {
         ProcessAfterEarlierTasks(m_blankPages);
         ProcessStoppable(m_linkTests);
         ProcessStoppable(m_links);
-        ProcessAfterEarlierTasks(m_closes);
+        CloseStep();
     }
+}
+
+void DocumentHub::Impl::CloseStep() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_closes.empty() || OutlastingRequestBefore(m_closes.front())) return;
+    }
+    ProcessAfterEarlierTasks(m_closes);
+}
+
+bool DocumentHub::Impl::OutlastingRequestBefore(const QueuedTask<DocumentId>& close) const {
+    const DocumentId id = close.record;
+    const auto earlier = [&close](const auto& queue, auto concerns) {
+        return std::any_of(queue.begin(), queue.end(), [&](const auto& queued) {
+            return queued.sequence < close.sequence && concerns(queued.record);
+        });
+    };
+    const auto ofDocument = [id](const auto& record) { return record.documentId == id; };
+    return earlier(m_imports,
+                   [id](const ImportPageTask& t) {
+                       return t.sourceId == id || t.destinationId == id;
+                   }) ||
+           earlier(m_saves, ofDocument) || earlier(m_exports, ofDocument);
 }
 
 void DocumentHub::Impl::InterruptRunningWork(DocumentId requester, bool ownDocumentToo) {

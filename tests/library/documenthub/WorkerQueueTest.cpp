@@ -112,6 +112,38 @@ TEST_F(WorkerQueueTest, ClosingDropsQueuedRequestsOfThatDocumentOnly) {
     EXPECT_EQ(Get(m_hub->GetPageInfo(id, 0)).size.width, 0);
 }
 
+// A close never overtakes a copy asked for before it, wherever the worker is in its round: here
+// both come while the worker runs a document task in the save step, past the import step, so
+// the close's step comes before the import's next turn.
+TEST_F(WorkerQueueTest, ClosingASourceWaitsForTheCopyAskedForBeforeIt) {
+    const std::int64_t source = NewDocument(1);
+    const std::int64_t destination = NewDocument(1);
+    std::promise<void> firstRunning, secondRunning, releaseFirst, releaseSecond;
+    const auto holding = [](std::promise<void>& running, std::promise<void>& release) {
+        return IPDFProvider::DocumentTask([running = &running, release = &release](DocumentPtr&) {
+            running->set_value();
+            release->get_future().wait();
+        });
+    };
+    m_hub->ExecuteWithDocument(destination, holding(firstRunning, releaseFirst));
+    firstRunning.get_future().wait();  // in the document-task step
+    // Served ahead of the save queued after it, in the save step of this round.
+    m_hub->ExecuteWithDocument(destination, holding(secondRunning, releaseSecond));
+    std::future<bool> saved = m_hub->SaveDocumentAs(destination, PathOf("held.pdf"));
+    releaseFirst.set_value();
+    secondRunning.get_future().wait();
+
+    std::future<void> copied = m_hub->ImportAllPages(source, destination, 1);
+    std::future<void> closed = m_hub->CloseDoument(source);
+    releaseSecond.set_value();
+
+    Get(closed);
+    EXPECT_NO_THROW(Get(copied));
+    EXPECT_EQ(m_hub->GetPageCount(destination), 2);
+    EXPECT_EQ(m_hub->GetPageCount(source), -1);
+    EXPECT_TRUE(Get(saved));
+}
+
 // A drawing waits behind the requests someone waits for, is stopped by one that comes while it
 // draws and is drawn again once that one is served; a close drops one still queued.
 TEST_F(WorkerQueueTest, DrawingsGiveWayToWaitedRequestsAndGoWithTheirDocument) {
