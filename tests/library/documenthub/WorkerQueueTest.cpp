@@ -129,12 +129,12 @@ TEST_F(WorkerQueueTest, ClosingASourceWaitsForTheCopyAskedForBeforeIt) {
     firstRunning.get_future().wait();  // in the document-task step
     // Served ahead of the save queued after it, in the save step of this round.
     m_hub->ExecuteWithDocument(destination, holding(secondRunning, releaseSecond));
-    std::future<bool> saved = m_hub->SaveDocumentAs(destination, PathOf("held.pdf"));
+    auto saved = m_hub->SaveDocumentAs(destination, PathOf("held.pdf"));
     releaseFirst.set_value();
     secondRunning.get_future().wait();
 
-    std::future<void> copied = m_hub->ImportAllPages(source, destination, 1);
-    std::future<void> closed = m_hub->CloseDoument(source);
+    auto copied = m_hub->ImportAllPages(source, destination, 1);
+    auto closed = m_hub->CloseDoument(source);
     releaseSecond.set_value();
 
     Get(closed);
