@@ -3,8 +3,11 @@
 
 #include "ModelController.h"
 #include "MovedPages.h"
+#include "model/ClipboardWrapper.h"
+#include "model/DocumentPrinting.h"
+#include "model/DocumentWriter.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
-#include "model/text/ClipboardWrapper.h"
 
 namespace Kestrix::PDF {
 
@@ -19,39 +22,41 @@ void ModelController::printDocument(QString source) {
     PagesModel* model = CurrentModel(Q_FUNC_INFO);
     if (!model) return;
     // Nothing printed (cancelled, not allowed or no printer): nothing to count.
-    if (const auto range = model->PrintDocument())
+    if (const auto range = model->Printing().PrintDocument())
         emit TrackPrint(*range == QPrinter::AllPages, source);
 }
 
 void ModelController::addBlankPage(int dstIndex) {
     VLOG(30) << "Add blank page";
-    if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->AddBlankPage(dstIndex);
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->Operations().AddBlankPage(dstIndex);
 }
 
 void ModelController::savePages(QVariantList pageIndexes, QUrl url) {
     if (PagesModel* model = CurrentModel(Q_FUNC_INFO))
-        model->SavePagesToDocumentRequested(pageIndexes, url);
+        model->Writer().SavePagesToDocumentRequested(pageIndexes, url);
 }
 
 void ModelController::savePagesToImages(QVariantList pageIndexes, QUrl url, bool override) {
     if (PagesModel* model = CurrentModel(Q_FUNC_INFO))
-        model->SavePagesToImagesRequested(pageIndexes, url, override);
+        model->Writer().SavePagesToImagesRequested(pageIndexes, url, override);
 }
 
 void ModelController::rotatePages(QVariantList pageIndexes, bool clockwise) {
     VLOG(30) << "Rotate page(s)";
     if (PagesModel* model = CurrentModel(Q_FUNC_INFO))
-        model->RotatePagesRequested(pageIndexes, clockwise);
+        model->Operations().RotatePagesRequested(pageIndexes, clockwise);
 }
 
 void ModelController::reversePages(QVariantList pageIndexes) {
     VLOG(30) << "Reverse page(s)";
-    if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->ReversePagesRequested(pageIndexes);
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO))
+        model->Operations().ReversePagesRequested(pageIndexes);
 }
 
 void ModelController::deletePages(QVariantList pageIndexes) {
     VLOG(30) << "Delete page(s)";
-    if (PagesModel* model = CurrentModel(Q_FUNC_INFO)) model->DeletePagesRequested(pageIndexes);
+    if (PagesModel* model = CurrentModel(Q_FUNC_INFO))
+        model->Operations().DeletePagesRequested(pageIndexes);
 }
 
 // Drops the new text boxes the user left empty.
@@ -67,9 +72,9 @@ void ModelController::requestPageCustomImage(int index, QSizeF requiredSize) {
         emit pageCustomImageReady(index, QImage());
         return;
     }
-    model->RequestPageCustomImage(index, requiredSize.toSize(), [this, index](const QImage& image) {
-        emit pageCustomImageReady(index, image);
-    });
+    model->Printing().RequestPageCustomImage(
+        index, requiredSize.toSize(),
+        [this, index](const QImage& image) { emit pageCustomImageReady(index, image); });
 }
 
 void ModelController::movePages(QVariantList pageIndexes, int dstIndex) {
@@ -91,7 +96,7 @@ void ModelController::movePages(QVariantList pageIndexes, int dstIndex) {
         return;
     }
     VLOG(30) << "Move page(s) in document";
-    model->MovePages(pageIndexes, dstIndex);
+    model->Operations().MovePages(pageIndexes, dstIndex);
     const MovedPages moved = MovedPagesAfterMove(pageIndexes, dstIndex);
     emit selectChanged(moved.start, moved.count);
 }

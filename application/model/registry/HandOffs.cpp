@@ -7,6 +7,8 @@
 
 #include "ModelController.h"
 #include "SignatureDialog.h"
+#include "model/DocumentView.h"
+#include "model/ObjectWriting.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
 
@@ -44,7 +46,7 @@ void ModelController::enterPreviewMode() {
         return;
     }
     m_presentation->EnterSlideShow(static_cast<int>(model->GetDocumentId()),
-                                   model->GetCurrentPageIndex());
+                                   model->View().GetCurrentPageIndex());
 }
 
 void ModelController::onSlideShowClosed(int pageIndex) {
@@ -85,8 +87,8 @@ void ModelController::onAddSignatureRequested(int pageIndex, double imageCenterP
                    << "No current document for the signature";
         return;
     }
-    const int id =
-        model->AddImageToPage(*signature, pageIndex, imageCenterPositionX, imageCenterPositionY);
+    const int id = model->Objects().AddImageToPage(*signature, pageIndex, imageCenterPositionX,
+                                                   imageCenterPositionY);
     if (id >= 0) emit signatureAdded(pageIndex, id);
 }
 

@@ -14,6 +14,7 @@
 #include "documenthub/DocumentHub.h"
 #include "documenthub/FreedMemory.h"
 #include "jobthreads/GuiRelay.h"
+#include "model/DocumentView.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
 #include "statistics/StatisticsController.h"
@@ -81,9 +82,9 @@ void ModelController::switchTab(QUrl filePath) {
 
 void ModelController::SetCurrentPath(const std::string& key) {
     if (key == m_currentPath) return;
-    if (PagesModel* previous = FindModel(m_currentPath)) previous->SetShown(false);
+    if (PagesModel* previous = FindModel(m_currentPath)) previous->View().SetShown(false);
     m_currentPath = key;
-    if (PagesModel* current = FindModel(key)) current->SetShown(true);
+    if (PagesModel* current = FindModel(key)) current->View().SetShown(true);
     m_freedMemoryRelease.start();
 }
 

@@ -10,6 +10,7 @@
 #include "NewDocumentNames.h"
 #include "OpeningMap.h"
 #include "documenthub/IPDFProvider.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -59,7 +60,7 @@ void ModelController::FinishNewDocument(std::int64_t id, const QString& key, std
         emit createNewFileError();
         return;
     }
-    model->AddBlankPage(0);
+    model->Operations().AddBlankPage(0);
     m_newFileCounter = number + 1;
     emit documentOpened(QUrl::fromLocalFile(key));
 }

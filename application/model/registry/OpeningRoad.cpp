@@ -14,8 +14,10 @@
 #include "SettingsController.h"
 #include "documenthub/IPDFProvider.h"
 #include "jobthreads/GuiRelay.h"
+#include "model/DocumentView.h"
 #include "model/FileToAdd.h"
 #include "model/FutureThen.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -203,7 +205,7 @@ QVariantMap ModelController::FinishOpening(QVariantMap infoOpening,
     if (!stillOpen()) return infoOpening;
     emit fitToWidth();
     if (!stillOpen()) return infoOpening;
-    model->RestoreDocState();
+    model->View().RestoreDocState();
     if (FindModel(m_currentPath)) emit addToRecent(localUrl);
     if (!stillOpen()) return infoOpening;
 
@@ -233,19 +235,19 @@ PagesModel* ModelController::AddNewModel(std::int64_t id, const std::string& pat
                                               m_engine, m_settings->GetDocumentStateSettings(),
                                               m_fileOpenedStats, this);
     PagesModel* model = owned.get();
-    model->HoldImagesUntilZoomChosen();  // its tab's view tells the zoom
+    model->View().HoldImagesUntilZoomChosen();  // its tab's view tells the zoom
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     m_documents.emplace(path, std::move(owned));
     m_imageSources.erase(path);
     PublishModel(path, model);
 
     const double scale = CurrentScreenScale();
-    model->SetDotsPerInchMultiplier(
+    model->View().SetDotsPerInchMultiplier(
         CurrentDotsPerInchMultiplier(m_dialogParent ? m_dialogParent() : nullptr));
-    model->SetScreenScale(scale);
+    model->View().SetScreenScale(scale);
     LOG(INFO) << "Physical screen scale set: " << scale;
     ConnectRelays(model);
-    model->SetAskPassword([this](const QString& local) -> std::optional<std::string> {
+    model->Operations().SetAskPassword([this](const QString& local) -> std::optional<std::string> {
         return m_askPassword ? m_askPassword(local) : std::nullopt;
     });
     return model;

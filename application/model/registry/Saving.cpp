@@ -9,6 +9,8 @@
 
 #include "DocumentKeys.h"
 #include "ModelController.h"
+#include "model/DocumentWriter.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -64,7 +66,7 @@ void ModelController::saveDocument(QUrl doc, bool closeTab, bool closeProgram) {
             SaveEntryAsAndFinish(key, QUrl::fromLocalFile(chosen), closeTab, closeProgram);
             return;
         }
-        const bool ok = model->SaveDocument();
+        const bool ok = model->Writer().SaveDocument();
         emit TrackDocumentSaved(
             closeTab ? Statistics::SaveType::SaveOnTabClose : Statistics::SaveType::Save, ok);
         FinishSave(key, ok, closeTab, closeProgram);
@@ -87,12 +89,13 @@ void ModelController::RunSaveRequest(std::function<void()> request) {
     // Saving writes what the engine holds: a page operation still under way (a deletion the
     // worker would serve after the save) goes in first, or a save-and-close would lose it.
     if (PagesModel* changing = ModelChangingPages()) {
-        changing->AfterPageOperations([self = QPointer<ModelController>(this), request] {
-            // Outside the operation queue's own call: the save may ask the user.
-            QTimer::singleShot(0, self, [self, request] {
-                if (self) self->RunSaveRequest(request);
+        changing->Operations().AfterPageOperations(
+            [self = QPointer<ModelController>(this), request] {
+                // Outside the operation queue's own call: the save may ask the user.
+                QTimer::singleShot(0, self, [self, request] {
+                    if (self) self->RunSaveRequest(request);
+                });
             });
-        });
         return;
     }
     // An earlier refusal the user did not agree to is over by now.
@@ -108,7 +111,7 @@ void ModelController::RunSaveRequest(std::function<void()> request) {
 
 PagesModel* ModelController::ModelChangingPages() const {
     for (const auto& entry : m_documents)
-        if (entry.second && entry.second->IsChangingPages()) return entry.second.get();
+        if (entry.second && entry.second->Operations().IsChangingPages()) return entry.second.get();
     return nullptr;
 }
 
@@ -131,7 +134,7 @@ void ModelController::saveBreakingSignatures() {
     m_signedDocuments.clear();
     if (!refused) return;
     for (const QPointer<PagesModel>& model : documents)
-        if (model && !model->AllowBreakingSignatures()) return;
+        if (model && !model->Writer().AllowBreakingSignatures()) return;
     RunSaveRequest(refused);
 }
 
@@ -182,7 +185,7 @@ ModelController::SaveAsResult ModelController::SaveEntryAs(const std::string& ke
     }
     // The entry moves only once the file is written, so a failure leaves the document, its tab
     // and its key as they were.
-    if (!model->SaveDocumentAs(newLocal)) return SaveAsResult::Failed;
+    if (!model->Writer().SaveDocumentAs(newLocal)) return SaveAsResult::Failed;
     if (!holder) MoveEntry(key, newKey);
     return SaveAsResult::Saved;
 }
@@ -227,7 +230,7 @@ void ModelController::SaveAll(bool closeProgram) {
         // one would keep the program from ending.
         if (!model || !model->HasChanges()) continue;
         if (!model->containsTempDoc()) {
-            allSaved = model->SaveDocument() && allSaved;
+            allSaved = model->Writer().SaveDocument() && allSaved;
             continue;
         }
         switch (SaveEntryAs(key, AskSavePath(key))) {

@@ -8,6 +8,7 @@
 #include "OpeningMap.h"
 #include "PreviewSize.h"
 #include "documenthub/IPDFProvider.h"
+#include "model/DocumentView.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -83,7 +84,7 @@ void ModelController::ChangeContentZoomRequested(int percent, const QUrl& docume
     const std::string key =
         document.isEmpty() ? m_currentPath : document.toLocalFile().toStdString();
     if (PagesModel* model = FindModel(key)) {
-        model->SetContentScale(percent);
+        model->View().SetContentScale(percent);
         return;
     }
     LOG(ERROR) << "Function ModelController::ChangeContentZoomRequested called for non-existent "

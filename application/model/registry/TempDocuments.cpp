@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "ModelController.h"
+#include "model/DocumentWriter.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -22,7 +23,7 @@ QUrl ModelController::saveCurrentDocAsTempDoc() {
         return {};
     }
     // A failed write has been reported by the page model.
-    if (!model->CreateTempDocument(copy)) {
+    if (!model->Writer().CreateTempDocument(copy)) {
         m_tempCopies.Remove(copy);
         return {};
     }

@@ -7,6 +7,7 @@
 #include "Fixtures.h"
 #include "RegistryFixture.h"
 #include "Tools.h"
+#include "model/DocumentWriter.h"
 
 using namespace RegistryFixtures;
 
@@ -98,7 +99,7 @@ TEST_F(RegistryTest, EveryKindOfInputIsMergedWithItsLinksAndBookmarksOrReportedW
         const QString merged = Path("plain(merged).pdf");
         const QString saved = Path("saved.pdf");
         ASSERT_NE(Model(merged), nullptr);
-        ASSERT_TRUE(Model(merged)->SaveDocumentAs(saved));
+        ASSERT_TRUE(Model(merged)->Writer().SaveDocumentAs(saved));
         EXPECT_EQ(QProcess::execute("qpdf", {"--check", saved}), 0);
         EXPECT_EQ(PagesInFile(saved), c.pages);
         EXPECT_EQ(ToolOutput("mutool", {"run", script, saved}).split('\n', Qt::SkipEmptyParts),

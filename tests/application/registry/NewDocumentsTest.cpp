@@ -7,6 +7,7 @@
 #include "RegistryFixture.h"
 #include "SettingsController.h"
 #include "UserFilePermissions.h"
+#include "model/DocumentWriter.h"
 
 using namespace RegistryFixtures;
 using Kestrix::PDF::DefaultDocumentsFolderPath;
@@ -97,7 +98,7 @@ TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
     EXPECT_EQ(widths.mid(0, 2), QList<int>({100, 101}));
     EXPECT_TRUE(Model(merged)->containsTempDoc());
     EXPECT_FALSE(QFile::exists(merged));
-    ASSERT_TRUE(Model(merged)->SaveDocumentAs(Path("saved.pdf")));
+    ASSERT_TRUE(Model(merged)->Writer().SaveDocumentAs(Path("saved.pdf")));
     EXPECT_EQ(FilePageWidths(Path("saved.pdf")), widths);
 
     // A second merge of the same file never lands in the open merged document.
