@@ -49,7 +49,7 @@ std::set<ino_t> OpenFilesOf(const std::string& path) {
 }
 
 // The error code a save was refused with; 0 when it wrote, ~0 when it failed without one.
-unsigned long RefusalOf(std::future<bool> save) {
+unsigned long RefusalOf(Kestrix::PDF::BridgeFuture<bool> save) {
     try {
         return Get(save) ? 0 : ~0ul;
     } catch (const Kestrix::Exception& error) {
