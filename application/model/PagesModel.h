@@ -442,13 +442,9 @@ private:
     // Runs `work` as a document task; `done` gets whether it ran without throwing (a failure is
     // logged with `what`) on the GUI thread. Nothing runs there once the model is gone.
     void runDocumentTaskThen(DocumentWork work, const char* what, std::function<void(bool)> done);
-    // What lifting takes from the engine; filled on the worker, used on the GUI thread.
-    struct LiftedImage;
-    struct LiftedText;
-    // Looks for an object of the kind at the point first, so that a miss applies nothing.
-    void liftAt(int index, double x, double y, int objectType,
-                std::function<void(QPointF point)> lift, Lifted lifted);
-    int appendLiftedText(int index, const LiftedText& lifted);
+    // One bridge request finds, reads and hides the object; what is pending is written first.
+    void liftAt(int index, double x, double y, int objectType, Lifted lifted);
+    int appendLifted(int index, const IPDFProvider::LiftedObjectInfo& lifted);
     // Queues the write of every object with changes not being written already. Waiting, it
     // also finishes on the GUI thread every write done by then and answers whether all of them
     // succeeded.

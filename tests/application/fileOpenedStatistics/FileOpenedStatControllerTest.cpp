@@ -44,6 +44,10 @@ public:
                                           int) override {
         return {};
     }
+    std::future<LiftedObjectInfo> LiftObject(const std::int64_t&, std::uint32_t, double, double,
+                                             int) override {
+        return {};
+    }
     std::future<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(const std::int64_t&,
                                                                         std::uint32_t) override {
         return {};

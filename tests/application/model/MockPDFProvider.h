@@ -41,6 +41,8 @@ public:
                 (const std::int64_t&, std::uint32_t, int, int, ViewType), (override));
     MOCK_METHOD(std::future<Rect>, GetPageObjectBounds,
                 (const std::int64_t&, std::uint32_t, int, int, int), (override));
+    MOCK_METHOD(std::future<LiftedObjectInfo>, LiftObject,
+                (const std::int64_t&, std::uint32_t, double, double, int), (override));
     MOCK_METHOD(std::future<std::shared_ptr<Pdfium::ITextObject>>, GetPageTextObject,
                 (const std::int64_t&, std::uint32_t), (override));
     MOCK_METHOD(std::future<void>, RotatePage, (const std::int64_t&, std::uint32_t, PageRotation),

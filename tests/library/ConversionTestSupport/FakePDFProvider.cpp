@@ -135,6 +135,11 @@ std::future<Rect> FakePDFProvider::GetPageObjectBounds(const std::int64_t&, std:
                                                        int) {
     Unused();
 }
+std::future<IPDFProvider::LiftedObjectInfo> FakePDFProvider::LiftObject(const std::int64_t&,
+                                                                        std::uint32_t, double,
+                                                                        double, int) {
+    Unused();
+}
 std::future<std::shared_ptr<Pdfium::ITextObject>> FakePDFProvider::GetPageTextObject(
     const std::int64_t&, std::uint32_t) {
     Unused();

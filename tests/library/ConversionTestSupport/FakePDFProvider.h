@@ -54,6 +54,8 @@ public:
                                           ViewType) override;
     std::future<Rect> GetPageObjectBounds(const std::int64_t&, std::uint32_t, int, int,
                                           int) override;
+    std::future<LiftedObjectInfo> LiftObject(const std::int64_t&, std::uint32_t, double, double,
+                                             int) override;
     std::future<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(const std::int64_t&,
                                                                         std::uint32_t) override;
     std::future<void> RotatePage(const std::int64_t&, std::uint32_t, PageRotation) override;

@@ -40,6 +40,8 @@ public:
                                           int height, ViewType viewType) override;
     std::future<Rect> GetPageObjectBounds(const std::int64_t& id, std::uint32_t page, int x, int y,
                                           int objectKind) override;
+    std::future<LiftedObjectInfo> LiftObject(const std::int64_t& id, std::uint32_t page, double x,
+                                             double y, int objectKind) override;
     std::future<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(
         const std::int64_t& id, std::uint32_t page) override;
     std::future<void> RotatePage(const std::int64_t& id, std::uint32_t page,
