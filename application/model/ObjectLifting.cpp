@@ -1,16 +1,9 @@
 #include "model/ObjectLifting.h"
 
-#include <bitmaputils/BitmapUtils.h>
-#include <docengine/EngineError.h>
 #include <docengine/IDocument.h>
-#include <docengine/IRedoableObject.h>
 #include <glog/logging.h>
-#include <kestrix/Exception.h>
 
-#include <QCoreApplication>
 #include <QJSValue>
-#include <atomic>
-#include <cmath>
 
 #include "model/DocumentContext.h"
 #include "model/EmbeddedFonts.h"
@@ -20,29 +13,11 @@
 #include "model/PageTechData.h"
 #include "model/QmlCallback.h"
 #include "model/TextPageObject.h"
+#include "model/ThenOnGui.h"
 
 namespace Kestrix::PDF {
 
 namespace {
-
-// One counter for the whole process: a lifted object's engine source is hidden under its value.
-std::atomic<int> g_objIdCounter{0};
-
-bool isVisibleRedoable(const Pdfium::IPageObject* object) {
-    const auto* redoable = dynamic_cast<const Pdfium::IRedoableObject*>(object);
-    return redoable && redoable->GetHiddenId() == -1;
-}
-
-// Runs `work`; when the engine refuses to edit what it is asked for (a page that draws too many
-// objects, content it cannot rewrite), the reason is kept for the user instead of failing.
-void KeepingRefusal(std::string& reason, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const Kestrix::Exception& error) {
-        if (Pdfium::GetErrorCode(error) != Pdfium::ErrorCode::Unsupported) throw;
-        reason = error.what();
-    }
-}
 
 QRectF BoxOf(const Rect& rect) {
     return QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top).normalized();
@@ -64,193 +39,75 @@ QVariant ObjectBoxAt(Pdfium::IPage& page, const QPoint& point, int objectType) {
     return box.isEmpty() ? QVariant() : QVariant(box);
 }
 
+// Whether an object waits to be written into the document; pages without a handle hold none.
+bool AnyUnwritten(PageHandles<Page>& pages) {
+    bool found = false;
+    pages.ForEachMade([&found](std::size_t, Page& page) {
+        for (const auto& object : page.GetPageObjects())
+            found = found || (object && (object->GetState() == PageObject::New ||
+                                         object->GetState() == PageObject::Parsed));
+    });
+    return found;
+}
+
 }  // namespace
 
 ObjectLifting::ObjectLifting(DocumentContext& context, ObjectWriting& objects)
     : m_context(context), m_objects(objects) {}
 
-struct ObjectLifting::LiftedImage {
-    QImage image;
-    QMatrix matrix;
-    int metadataId = -1;
-    bool bitmapFailed = false;
-    std::string refused;
-};
-
-struct ObjectLifting::LiftedText {
-    std::u16string text;
-    std::shared_ptr<Pdfium::IFont> font;
-    std::vector<std::uint8_t> fontProgram;
-    float size = 0;
-    QMatrix matrix;
-    QColor color;
-    int metadataId = -1;
-    std::string refused;
-};
-
-void ObjectLifting::liftAt(int index, double x, double y, int objectType,
-                           std::function<void(QPointF point)> lift, Lifted lifted) {
+void ObjectLifting::liftAt(int index, double x, double y, int objectType, Lifted lifted) {
     if (!m_context.IsPageIndexValid(index)) {
         emit unknownError();
         lifted(-1);
         return;
     }
     const QPointF point = m_context.ToPageSpace(index, x, y);
-    const auto pageIndex = static_cast<std::uint32_t>(index);
-    auto found = std::make_shared<bool>(false);
-    auto refused = std::make_shared<std::string>();
-    m_context.RunDocumentTaskThen(
-        [found, refused, point, pageIndex,
-         objectType](std::shared_ptr<Pdfium::IDocument>& document) {
-            const auto page = document->GetPage(pageIndex);
-            KeepingRefusal(*refused, [&] {
-                *found = objectType == Pdfium::IPageObject::Image
-                             ? page->GetImageObjectAt(point.x(), point.y()) != nullptr
-                             : !page->GetObjectIndexesAt(point.x(), point.y(), objectType).empty();
-            });
+    // The worker writes what is pending before it lifts: the lifting sees the page as shown.
+    if (AnyUnwritten(m_context.pages->GetPages())) m_objects.ApplyChanges();
+    ThenOnGui<IPDFProvider::LiftedObjectInfo>(
+        m_context.provider->LiftObject(m_context.documentId, static_cast<std::uint32_t>(index),
+                                       point.x(), point.y(), objectType),
+        m_context.relay,
+        [this, index, lifted](const IPDFProvider::LiftedObjectInfo& answer) {
+            if (answer.failed) emit unknownError();
+            if (!answer.refused.empty()) emit editRefused(QString::fromStdString(answer.refused));
+            if (answer.metadataId == -1 || !m_context.IsPageIndexValid(index)) return lifted(-1);
+            lifted(appendLifted(index, answer));
         },
-        "Looking for an object to lift",
-        [this, found, refused, point, lift = std::move(lift),
-         lifted = std::move(lifted)](bool ran) {
-            if (!ran) emit unknownError();
-            if (!refused->empty()) emit editRefused(QString::fromStdString(*refused));
-            if (!*found) return lifted(-1);
-            // What is pending is written first, on the worker before the lifting.
-            m_objects.ApplyChanges();
-            lift(point);
+        [this, lifted] {
+            emit unknownError();
+            lifted(-1);
         });
 }
 
 void ObjectLifting::LiftImageObject(int index, double x, double y, Lifted lifted) {
-    const auto pageIndex = static_cast<std::uint32_t>(index);
-    liftAt(
-        index, x, y, Pdfium::IPageObject::Image,
-        [this, pageIndex, index, lifted](QPointF point) {
-            auto result = std::make_shared<LiftedImage>();
-            m_context.RunDocumentTaskThen(
-                [result, point, pageIndex, index](std::shared_ptr<Pdfium::IDocument>& document) {
-                    const auto image =
-                        document->GetPage(pageIndex)->GetImageObjectAt(point.x(), point.y());
-                    if (!image) return;
-                    const TransformMatrix matrix = image->GetMatrix();
-                    const auto bitmap = image->GetBitmap();
-                    if (!bitmap) throw std::runtime_error("no bitmap");
-                    VLOG(30) << "Parsed image on page " << index << " at position {" << point.x()
-                             << ", " << point.y() << "}: " << DibFormatName{bitmap->GetFormat()}
-                             << ", Size(" << bitmap->GetWidth() << ", " << bitmap->GetHeight()
-                             << "), " << matrix;
-                    result->image = Util::CreateImageFromBitmap(*bitmap);
-                    if (result->image.isNull()) {
-                        result->bitmapFailed = true;
-                        return;
-                    }
-                    if (!isVisibleRedoable(image.get())) {
-                        LOG(ERROR) << "Logic error or image object is already hidden!";
-                        return;
-                    }
-                    result->matrix = ToQMatrix(matrix);
-                    const int metadataId = g_objIdCounter++;
-                    document->ResetPageCache(pageIndex);
-                    KeepingRefusal(result->refused, [&] {
-                        dynamic_cast<Pdfium::IRedoableObject&>(*image).Hide(metadataId);
-                        result->metadataId = metadataId;
-                    });
-                },
-                "Extracting imageObject failed. ImageObj or imageBitmap is null",
-                [this, result, index, lifted](bool ran) {
-                    if (result->bitmapFailed) {
-                        LOG(ERROR) << "CreateImageFromBitmap failed during image parsing";
-                        emit unknownError();
-                    }
-                    if (!result->refused.empty())
-                        emit editRefused(QString::fromStdString(result->refused));
-                    if (!ran || result->metadataId == -1 || !m_context.IsPageIndexValid(index))
-                        return lifted(-1);
-                    const int id = m_objects.AddImageObjectToPage(
-                        index,
-                        std::make_unique<ImagePageObject>(result->image, std::move(result->matrix),
-                                                          PageObject::Parsed, result->metadataId));
-                    m_context.pages->GetPages()[static_cast<std::size_t>(index)]
-                        .MarkImageAsInvalid();
-                    m_context.UpdatePage(index);
-                    m_context.SetHasChanges(true);
-                    lifted(id);
-                });
-        },
-        lifted);
+    liftAt(index, x, y, Pdfium::IPageObject::Image, std::move(lifted));
 }
 
 void ObjectLifting::LiftTextObject(int index, double x, double y, Lifted lifted) {
-    const auto pageIndex = static_cast<std::uint32_t>(index);
-    liftAt(
-        index, x, y, Pdfium::IPageObject::Text,
-        [this, pageIndex, index, lifted](QPointF point) {
-            auto result = std::make_shared<LiftedText>();
-            m_context.RunDocumentTaskThen(
-                [result, point, pageIndex](std::shared_ptr<Pdfium::IDocument>& document) {
-                    const auto page = document->GetPage(pageIndex);
-                    const std::vector<int> indexes =
-                        page->GetObjectIndexesAt(point.x(), point.y(), Pdfium::IPageObject::Text);
-                    if (indexes.empty()) return;
-                    const auto first = page->GetObject(indexes.front());
-                    const auto* styled =
-                        dynamic_cast<const Pdfium::IStyledTextObject*>(first.get());
-                    if (!styled || !styled->GetFont() || !isVisibleRedoable(first.get())) {
-                        LOG(ERROR) << "Logic error or text object is already hidden!";
-                        return;
-                    }
-                    for (int objectIndex : indexes) {
-                        const auto part = page->GetObject(objectIndex);
-                        if (const auto* run =
-                                dynamic_cast<const Pdfium::IStyledTextObject*>(part.get()))
-                            result->text += run->GetText(*page);
-                    }
-                    // The text's own axes get unit length at most; the font size carries the
-                    // scale.
-                    result->size = styled->GetFontSize();
-                    result->matrix = ToQMatrix(styled->GetMatrix());
-                    const float length = std::max(
-                        std::hypot(float(result->matrix.m11()), float(result->matrix.m12())),
-                        std::hypot(float(result->matrix.m21()), float(result->matrix.m22())));
-                    if (length != 0.0f) {
-                        result->size *= length;
-                        result->matrix.scale(1.0 / length, 1.0 / length);
-                    }
-                    const Pdfium::RGBAColor color = styled->GetColor();
-                    result->color = QColor(color.red, color.green, color.blue, color.alpha);
-                    result->font = styled->GetFont();
-                    result->fontProgram = result->font->GetFontProgram();
-                    const int metadataId = g_objIdCounter++;
-                    // Every part of the run or none: a refused lifting leaves the page as it was.
-                    KeepingRefusal(result->refused, [&] {
-                        page->HideObjects(indexes, metadataId);
-                        result->metadataId = metadataId;
-                    });
-                    document->ResetPageCache(pageIndex);
-                    page->CommitChanges();
-                },
-                "Lifting a text object failed",
-                [this, result, index, lifted](bool ran) {
-                    if (!ran) emit unknownError();
-                    if (!result->refused.empty())
-                        emit editRefused(QString::fromStdString(result->refused));
-                    if (!ran || result->metadataId == -1 || !m_context.IsPageIndexValid(index))
-                        return lifted(-1);
-                    lifted(appendLiftedText(index, *result));
-                });
-        },
-        lifted);
+    liftAt(index, x, y, Pdfium::IPageObject::Text, std::move(lifted));
 }
 
-int ObjectLifting::appendLiftedText(int index, const LiftedText& lifted) {
-    auto object = std::make_shared<TextPageObject>(
-        lifted.matrix, QString::fromStdU16String(lifted.text), *lifted.font, lifted.size,
-        lifted.color, lifted.metadataId, PageObject::Parsed);
-    object->SetEmbeddedFamily(RegisterEmbeddedFont(lifted.fontProgram));
-    const QFont font = object->GetFont();
-    const int id = m_objects.AppendObject(index, object);
-    emit setFont(font.family(), font.weight() >= 58, font.style() != QFont::StyleNormal,
-                 font.pointSizeF());
+int ObjectLifting::appendLifted(int index, const IPDFProvider::LiftedObjectInfo& lifted) {
+    int id = -1;
+    if (lifted.objectKind == Pdfium::IPageObject::Image) {
+        VLOG(30) << "Parsed image on page " << index << ": Size(" << lifted.image.width() << ", "
+                 << lifted.image.height() << "), " << lifted.matrix;
+        id = m_objects.AddImageObjectToPage(
+            index, std::make_unique<ImagePageObject>(lifted.image, ToQMatrix(lifted.matrix),
+                                                     PageObject::Parsed, lifted.metadataId));
+    } else {
+        auto object = std::make_shared<TextPageObject>(
+            ToQMatrix(lifted.matrix), QString::fromStdU16String(lifted.text), *lifted.font,
+            lifted.fontSize,
+            QColor(lifted.color.red, lifted.color.green, lifted.color.blue, lifted.color.alpha),
+            lifted.metadataId, PageObject::Parsed);
+        object->SetEmbeddedFamily(RegisterEmbeddedFont(lifted.fontProgram));
+        const QFont font = object->GetFont();
+        id = m_objects.AppendObject(index, object);
+        emit setFont(font.family(), font.weight() >= 58, font.style() != QFont::StyleNormal,
+                     font.pointSizeF());
+    }
     m_context.pages->GetPages()[static_cast<std::size_t>(index)].MarkImageAsInvalid();
     m_context.UpdatePage(index);
     m_context.SetHasChanges(true);

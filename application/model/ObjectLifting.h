@@ -1,5 +1,7 @@
 #pragma once
 
+#include <documenthub/IPDFProvider.h>
+
 #include <QJSValue>
 #include <QObject>
 #include <QPointF>
@@ -44,13 +46,9 @@ signals:
     void setFont(QString fontName, bool isBold, bool isItalic, double fontSizeF);
 
 private:
-    // What lifting takes from the engine; filled on the worker, used on the GUI thread.
-    struct LiftedImage;
-    struct LiftedText;
-    // Looks for an object of the kind at the point first, so that a miss applies nothing.
-    void liftAt(int index, double x, double y, int objectType,
-                std::function<void(QPointF point)> lift, Lifted lifted);
-    int appendLiftedText(int index, const LiftedText& lifted);
+    // One bridge request finds, reads and hides the object; what is pending is written first.
+    void liftAt(int index, double x, double y, int objectType, Lifted lifted);
+    int appendLifted(int index, const IPDFProvider::LiftedObjectInfo& lifted);
 
     DocumentContext& m_context;
     ObjectWriting& m_objects;

@@ -1,7 +1,6 @@
-#include "LiftWriteBack.h"
+#include "RunEditing.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "docengine/IRedoableObject.h"
 #include "docengine/IStyledTextObject.h"
@@ -32,28 +31,23 @@ std::vector<std::pair<double, double>> RunStarts(IPage& page) {
     return starts;
 }
 
+void WriteLiftedText(IDocument& document, IPage& page, const std::u16string& text,
+                     const IFont& font, float fontSize, const RGBAColor& color,
+                     const TransformMatrix& matrix, int metadataId) {
+    auto written = document.CreateStyledTextObject(text, font.GetFamilyName(), font.GetStyleName(),
+                                                   fontSize, color);
+    dynamic_cast<IRedoableObject&>(*written).SetId(metadataId);
+    page.InsertStyledTextObject(std::move(written), matrix);
+}
+
 std::optional<std::u16string> LiftAndWriteBack(
-    PdfDocument& document, IPage& page, double x, double y, int id,
+    IDocument& document, IPage& page, double x, double y, int id,
     const std::function<std::u16string(const std::u16string&)>& edit) {
-    const std::vector<int> run = page.GetObjectIndexesAt(x, y, IPageObject::Text);
-    if (run.empty()) return std::nullopt;
-    auto first = page.GetObject(run.front());
-    const auto& styled = dynamic_cast<IStyledTextObject&>(*first);
-    std::u16string text;
-    for (int index : run)
-        text += dynamic_cast<IStyledTextObject&>(*page.GetObject(index)).GetText(page);
-    page.HideObjects(run, id);
-    // The page model's reading of the lifted text: unit axes, the scale in the size.
-    TransformMatrix m = first->GetMatrix();
-    const double length = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-    m = {m.a / length, m.b / length, m.c / length, m.d / length, m.e, m.f};
-    const auto font = styled.GetFont();
-    auto written = document.CreateStyledTextObject(
-        edit ? edit(text) : text, font->GetFamilyName(), font->GetStyleName(),
-        float(styled.GetFontSize() * float(length)), styled.GetColor());
-    dynamic_cast<IRedoableObject&>(*written).SetId(id);
-    page.InsertStyledTextObject(std::move(written), m);
-    return text;
+    const std::optional<LiftedObject> lifted = page.LiftObjectAt(x, y, IPageObject::Text, id);
+    if (!lifted) return std::nullopt;
+    WriteLiftedText(document, page, edit ? edit(lifted->text) : lifted->text, *lifted->font,
+                    lifted->fontSize, lifted->color, lifted->matrix, id);
+    return lifted->text;
 }
 
 }  // namespace Kestrix::PDF::Pdfium::Test
