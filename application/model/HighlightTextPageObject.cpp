@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/objects/EngineRecords.h"
+#include "model/EngineRecords.h"
 
 namespace Kestrix::PDF {
 namespace {

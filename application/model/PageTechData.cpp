@@ -30,9 +30,8 @@ std::vector<IPDFProvider::PageInfo> ReadInfos(Pdfium::IDocument* document, int f
 }
 }  // namespace
 
-PagesModel::PageTechData::PageTechData(std::int64_t documentId, int biggerSide, int smallerSide,
-                                       std::shared_ptr<IPDFProvider> provider,
-                                       const ScaleData* scaleData)
+PageTechData::PageTechData(std::int64_t documentId, int biggerSide, int smallerSide,
+                           std::shared_ptr<IPDFProvider> provider, const ScaleValues* scaleData)
     : m_documentId(documentId),
       m_biggerSide(biggerSide),
       m_smallerSide(smallerSide),
@@ -44,14 +43,14 @@ PagesModel::PageTechData::PageTechData(std::int64_t documentId, int biggerSide, 
     m_provider->RegisterEventHandler(this);
 }
 
-PagesModel::PageTechData::~PageTechData() {
+PageTechData::~PageTechData() {
     // No answer reaches this object once this returns; answers already posted die with it.
     m_provider->UnregisterEventHandler(this);
     m_pages.ForEachMade([](std::size_t, Page& page) { page.ResetPage(); });
     m_previews.ForEachMade([](std::size_t, UI::Preview& preview) { preview.ResetData(); });
 }
 
-void PagesModel::PageTechData::AddPage(int index) {
+void PageTechData::AddPage(int index) {
     if (index < 0 || static_cast<std::size_t>(index) > m_pagesInfo.size()) {
         LOG(ERROR) << __PRETTY_FUNCTION__ << ": Index in invalid range: " << index;
         return;
@@ -63,7 +62,7 @@ void PagesModel::PageTechData::AddPage(int index) {
 
 // A page's handle with its two highlight layers (objects 0 and 1), sized for the view when the
 // page's information is known.
-std::unique_ptr<Page> PagesModel::PageTechData::makePage(int index) {
+std::unique_ptr<Page> PageTechData::makePage(int index) {
     auto page = std::make_unique<Page>(
         index, [this](int i) { requestRender(View::Page, i); },
         [this](int i) { release(View::Page, i); });
@@ -83,7 +82,7 @@ std::unique_ptr<Page> PagesModel::PageTechData::makePage(int index) {
     return page;
 }
 
-std::unique_ptr<UI::Preview> PagesModel::PageTechData::makePreview(int index) {
+std::unique_ptr<UI::Preview> PageTechData::makePreview(int index) {
     releaseUnusedHandlesSoon();
     return std::make_unique<UI::Preview>(
         index, [this](int i) { requestRender(View::Thumbnail, i); },
@@ -92,7 +91,7 @@ std::unique_ptr<UI::Preview> PagesModel::PageTechData::makePreview(int index) {
 
 // A walk over every page over and over would make a handle for each: they are let go once the
 // walk is done, so that they do not stay for the document's life.
-void PagesModel::PageTechData::releaseUnusedHandlesSoon() {
+void PageTechData::releaseUnusedHandlesSoon() {
     constexpr std::size_t kMadeBeforeRelease = 512;
     if (m_releaseScheduled ||
         m_pages.MadeSinceRelease() + m_previews.MadeSinceRelease() < kMadeBeforeRelease)
@@ -102,7 +101,7 @@ void PagesModel::PageTechData::releaseUnusedHandlesSoon() {
         this, [this] { ReleaseUnusedHandles(); }, Qt::QueuedConnection);
 }
 
-void PagesModel::PageTechData::ReleaseUnusedHandles() {
+void PageTechData::ReleaseUnusedHandles() {
     m_releaseScheduled = false;
     m_pages.ReleaseUnused([this](Page& page) { return isUnused(page); });
     m_previews.ReleaseUnused(
@@ -111,7 +110,7 @@ void PagesModel::PageTechData::ReleaseUnusedHandles() {
 
 // Nothing else holds the handle, no item shows it, and it carries only its two layers without
 // a highlight: made anew it would be the same.
-bool PagesModel::PageTechData::isUnused(Page& page) const {
+bool PageTechData::isUnused(Page& page) const {
     if (!page.IsSoleHandle() || page.IsActive()) return false;
     const Page::PageObjects& objects = page.GetPageObjects();
     if (objects.size() != 2) return false;
@@ -121,12 +120,12 @@ bool PagesModel::PageTechData::isUnused(Page& page) const {
     });
 }
 
-void PagesModel::PageTechData::ReadMissingPageInfos(int upTo) {
+void PageTechData::ReadMissingPageInfos(int upTo) {
     m_readUpTo = std::max(m_readUpTo, upTo);
     if (!m_readingInfos) readPageInfos(0);
 }
 
-void PagesModel::PageTechData::readPageInfos(int first) {
+void PageTechData::readPageInfos(int first) {
     // Read again, under the new page numbers, once the renumbering ends.
     if (IsRenumbering()) {
         m_readingInfos = false;
@@ -150,8 +149,8 @@ void PagesModel::PageTechData::readPageInfos(int first) {
 }
 
 // Fills only what is still unknown: a page operation may have stored newer information.
-void PagesModel::PageTechData::applyPageInfos(std::uint64_t generation, int first,
-                                              const std::vector<PageInfo>& infos) {
+void PageTechData::applyPageInfos(std::uint64_t generation, int first,
+                                  const std::vector<PageInfo>& infos) {
     if (generation != m_generation.load()) {
         readPageInfos(0);  // pages were renumbered meanwhile: read again what is missing
         return;
@@ -171,18 +170,18 @@ void PagesModel::PageTechData::applyPageInfos(std::uint64_t generation, int firs
     readPageInfos(last + 1);
 }
 
-void PagesModel::PageTechData::ReservePages(int count) {
+void PageTechData::ReservePages(int count) {
     const auto size = static_cast<std::size_t>(std::max(count, 0));
     m_pagesInfo.reserve(size);
     m_pages.reserve(size);
     m_previews.reserve(size);
 }
 
-std::set<std::uint32_t>& PagesModel::PageTechData::pending(View view) {
+std::set<std::uint32_t>& PageTechData::pending(View view) {
     return view == View::Page ? m_pendingPages : m_pendingPreviews;
 }
 
-void PagesModel::PageTechData::SetShown(bool shown) {
+void PageTechData::SetShown(bool shown) {
     if (shown == m_shown) return;
     m_shown = shown;
     if (shown) {
@@ -205,7 +204,7 @@ void PagesModel::PageTechData::SetShown(bool shown) {
     });
 }
 
-void PagesModel::PageTechData::requestRender(View view, int index) {
+void PageTechData::requestRender(View view, int index) {
     if (IsRenumbering()) return;
     if (index < 0 || static_cast<std::size_t>(index) >= m_pagesInfo.size()) return;
     const Size& size = m_pagesInfo[static_cast<std::size_t>(index)].size;
@@ -225,7 +224,7 @@ void PagesModel::PageTechData::requestRender(View view, int index) {
                                  view == View::Page ? PageView : ThumbnailView);
 }
 
-void PagesModel::PageTechData::release(View view, int index) {
+void PageTechData::release(View view, int index) {
     if (index < 0) return;
     m_provider->CancelAsyncTasks(m_documentId, static_cast<std::uint32_t>(index),
                                  view == View::Page ? PageView : ThumbnailView);
@@ -233,8 +232,7 @@ void PagesModel::PageTechData::release(View view, int index) {
     if (view == View::Page) m_regionRenders.Cancel(static_cast<std::uint32_t>(index));
 }
 
-void PagesModel::PageTechData::requestRegion(int index, const QSize& pageSize,
-                                             const QRect& region) {
+void PageTechData::requestRegion(int index, const QSize& pageSize, const QRect& region) {
     if (!m_shown || IsRenumbering() || index < 0 ||
         static_cast<std::size_t>(index) >= m_pagesInfo.size())
         return;
@@ -247,7 +245,7 @@ void PagesModel::PageTechData::requestRegion(int index, const QSize& pageSize,
         });
 }
 
-QSize PagesModel::PageTechData::sizeHandle(View view, int index) {
+QSize PageTechData::sizeHandle(View view, int index) {
     const auto position = static_cast<std::size_t>(index);
     const Size& size = m_pagesInfo[position].size;
     // Only a made handle is sized; one let go meanwhile wants nothing.
@@ -266,7 +264,7 @@ QSize PagesModel::PageTechData::sizeHandle(View view, int index) {
 }
 
 // Stores the view size of the page or thumbnail and asks for its image at device pixels.
-void PagesModel::PageTechData::requestImage(View view, int index) {
+void PageTechData::requestImage(View view, int index) {
     const QSize logical = sizeHandle(view, index);
     if (logical.isEmpty()) return;
     const QSize image = RequestedImageSize(logical, m_scaleData->screenScale);
@@ -279,10 +277,9 @@ void PagesModel::PageTechData::requestImage(View view, int index) {
                                        view == View::Page ? PageView : ThumbnailView);
 }
 
-void PagesModel::PageTechData::OnPageInfoExtracted(std::int64_t documentId, std::uint32_t page,
-                                                   const Size& size,
-                                                   const Pdfium::IPage::Rotation& rotation,
-                                                   const Rect& rect) {
+void PageTechData::OnPageInfoExtracted(std::int64_t documentId, std::uint32_t page,
+                                       const Size& size, const Pdfium::IPage::Rotation& rotation,
+                                       const Rect& rect) {
     if (documentId != m_documentId) return;
     const PageInfo info{rotation, rect, size};
     m_relay->Post([this, generation = m_generation.load(), page, info] {
@@ -290,16 +287,16 @@ void PagesModel::PageTechData::OnPageInfoExtracted(std::int64_t documentId, std:
     });
 }
 
-void PagesModel::PageTechData::OnPageImageRendered(std::int64_t documentId, std::uint32_t page,
-                                                   ViewType viewType, const QImage& image) {
+void PageTechData::OnPageImageRendered(std::int64_t documentId, std::uint32_t page,
+                                       ViewType viewType, const QImage& image) {
     if (documentId != m_documentId || viewType == PrintView) return;
     m_relay->Post([this, generation = m_generation.load(), page, viewType, image] {
         applyImage(generation, page, viewType, image);
     });
 }
 
-bool PagesModel::PageTechData::acceptAnswer(std::uint64_t generation, std::uint32_t index,
-                                            const char* signature) const {
+bool PageTechData::acceptAnswer(std::uint64_t generation, std::uint32_t index,
+                                const char* signature) const {
     if (generation != m_generation.load()) {
         VLOG(10) << "Dropped an answer for page " << index << " from before a renumbering";
         return false;
@@ -311,10 +308,10 @@ bool PagesModel::PageTechData::acceptAnswer(std::uint64_t generation, std::uint3
     return true;
 }
 
-void PagesModel::PageTechData::applyPageInfo(std::uint64_t generation, std::uint32_t index,
-                                             const PageInfo& info) {
+void PageTechData::applyPageInfo(std::uint64_t generation, std::uint32_t index,
+                                 const PageInfo& info) {
     if (!acceptAnswer(generation, index,
-                      "void Kestrix::PDF::PagesModel::PageTechData::OnPageInfoExtracted(int64_t, "
+                      "void Kestrix::PDF::PageTechData::OnPageInfoExtracted(int64_t, "
                       "uint32_t, const Size&, const IPage::Rotation&, const Rect&)"))
         return;
     m_pagesInfo[index] = info;
@@ -322,16 +319,16 @@ void PagesModel::PageTechData::applyPageInfo(std::uint64_t generation, std::uint
     requestPendingImages(index);
 }
 
-void PagesModel::PageTechData::requestPendingImages(std::uint32_t index) {
+void PageTechData::requestPendingImages(std::uint32_t index) {
     for (View view : {View::Page, View::Thumbnail}) {
         if (pending(view).erase(index) > 0) requestImage(view, static_cast<int>(index));
     }
 }
 
-void PagesModel::PageTechData::applyImage(std::uint64_t generation, std::uint32_t index,
-                                          ViewType viewType, const QImage& image) {
+void PageTechData::applyImage(std::uint64_t generation, std::uint32_t index, ViewType viewType,
+                              const QImage& image) {
     if (!acceptAnswer(generation, index,
-                      "void Kestrix::PDF::PagesModel::PageTechData::OnPageImageRendered(int64_t, "
+                      "void Kestrix::PDF::PageTechData::OnPageImageRendered(int64_t, "
                       "uint32_t, ViewType, const QImage&)"))
         return;
     if (!m_shown) return;  // rendered before the document was hidden
@@ -343,7 +340,7 @@ void PagesModel::PageTechData::applyImage(std::uint64_t generation, std::uint32_
     }
 }
 
-void PagesModel::PageTechData::BeginRenumbering() {
+void PageTechData::BeginRenumbering() {
     if (m_renumberings++ > 0) return;
     ++m_generation;
     cancelRequests();
@@ -351,7 +348,7 @@ void PagesModel::PageTechData::BeginRenumbering() {
 
 // A render or page information the worker draws or reads after the operation would be that of
 // the page now at the index, at the size of the page that was there: none may come.
-void PagesModel::PageTechData::cancelRequests() {
+void PageTechData::cancelRequests() {
     m_pages.ForEachMade([this](std::size_t i, Page&) { release(View::Page, static_cast<int>(i)); });
     m_previews.ForEachMade(
         [this](std::size_t i, UI::Preview&) { release(View::Thumbnail, static_cast<int>(i)); });
@@ -359,7 +356,7 @@ void PagesModel::PageTechData::cancelRequests() {
     m_pendingPreviews.clear();
 }
 
-void PagesModel::PageTechData::EndRenumbering() {
+void PageTechData::EndRenumbering() {
     if (m_renumberings == 0 || --m_renumberings > 0) return;
     ++m_generation;
     // Nothing was asked meanwhile: ask again for everything shown.
@@ -368,11 +365,11 @@ void PagesModel::PageTechData::EndRenumbering() {
     ReadMissingPageInfos();
 }
 
-PagesModel::PageTechData::RenumberingScope::RenumberingScope(PageTechData& data) : m_data(data) {
+PageTechData::RenumberingScope::RenumberingScope(PageTechData& data) : m_data(data) {
     m_data.BeginRenumbering();
 }
 
-PagesModel::PageTechData::RenumberingScope::~RenumberingScope() {
+PageTechData::RenumberingScope::~RenumberingScope() {
     m_data.EndRenumbering();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <documenthub/IPDFProvider.h>
+
 #include <QObject>
 #include <atomic>
 #include <functional>
@@ -8,9 +10,11 @@
 #include <vector>
 
 #include "jobthreads/GuiRelay.h"
+#include "model/Page.h"
 #include "model/PageHandles.h"
 #include "model/PageRegionRenders.h"
-#include "model/PagesModel.h"
+#include "model/PageSizeRules.h"
+#include "model/Preview.h"
 
 namespace Kestrix::PDF {
 
@@ -25,12 +29,12 @@ namespace Kestrix::PDF {
 // renumbering (delete, move, insert, turn) must never land after it: when one begins, every
 // render and page information still asked for is cancelled, nothing more is asked until it
 // ends, and answers posted meanwhile are dropped; at its end every handle shown asks anew.
-class PagesModel::PageTechData : public QObject, public IPageInfoObserver {
+class PageTechData : public QObject, public IPageInfoObserver {
 public:
     using PageInfo = IPDFProvider::PageInfo;
 
     PageTechData(std::int64_t documentId, int biggerSide, int smallerSide,
-                 std::shared_ptr<IPDFProvider> provider, const ScaleData* scaleData);
+                 std::shared_ptr<IPDFProvider> provider, const ScaleValues* scaleData);
     ~PageTechData() override;
 
     // Inserts page `index` with all-zero information and its two highlight layers; the caller
@@ -125,7 +129,7 @@ private:
     const int m_biggerSide;
     const int m_smallerSide;
     std::shared_ptr<IPDFProvider> m_provider;
-    const ScaleData* m_scaleData;
+    const ScaleValues* m_scaleData;
     std::set<std::uint32_t> m_pendingPages;
     std::set<std::uint32_t> m_pendingPreviews;
     PageRegionRenders m_regionRenders;

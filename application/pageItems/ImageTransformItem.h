@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "ImageItem.h"
-#include "model/objects/ImagePageObject.h"
+#include "model/ImagePageObject.h"
 #include "view/CoordinatesTransformer.h"
 
 namespace Kestrix::PDF::QML {

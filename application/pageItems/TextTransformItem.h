@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QQuickPaintedItem>
 
-#include "model/objects/TextPageObject.h"
+#include "model/TextPageObject.h"
 #include "view/CoordinatesTransformer.h"
 
 namespace Kestrix::PDF::QML {

@@ -22,7 +22,7 @@
 #include "QmlTypeRegistrar.h"
 #include "SceneGraphBackend.h"
 #include "TerminationSignals.h"
-#include "model/objects/EditStatistics.h"
+#include "model/EditStatistics.h"
 #include "recentdocstore/SimpleFileManager.h"
 #include "statistics/StatisticsController.h"
 

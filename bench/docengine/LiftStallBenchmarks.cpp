@@ -10,6 +10,8 @@
 #include "BenchPdf.h"
 #include "RecentDocStore/MemorySettings.h"
 #include "StallMeter.h"
+#include "model/DocumentView.h"
+#include "model/ObjectLifting.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 
@@ -36,7 +38,7 @@ void GuiStallWhileLiftingAndWritingBack(benchmark::State& state) {
         std::make_shared<Testing::MemorySettings>());
     const std::int64_t id = hub->OpenDocument(file, "").get().documentId;
     auto model = std::make_unique<PagesModel>(162, 116, id, hub, settings, nullptr);
-    model->SetScreenScale(1.0);
+    model->View().SetScreenScale(1.0);
     const auto& infos = model->GetPageTechData().GetPagesInfo();
     runUntil([&] { return PagesModel::PageTechData::IsKnown(infos.front()); });
     // The twentieth line, as a click on the page item would give it.
@@ -46,7 +48,8 @@ void GuiStallWhileLiftingAndWritingBack(benchmark::State& state) {
     for (auto _ : state) {
         StallMeter meter;
         int lifted = -2;
-        model->LiftTextObject(0, line.x(), line.y(), [&](int answer) { lifted = answer; });
+        model->Lifting().LiftTextObject(0, line.x(), line.y(),
+                                        [&](int answer) { lifted = answer; });
         if (!runUntil([&] { return lifted != -2; }) || lifted < 0)
             return state.SkipWithError("the line was not lifted");
         model->applyChangesToPdf();

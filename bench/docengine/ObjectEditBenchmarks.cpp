@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 
 #include "BenchPdf.h"
-#include "LiftWriteBack.h"
+#include "BridgeEdit.h"
+#include "docengine/PdfDocument.h"
 #include "docengine/PdfiumInitializer.h"
 
 namespace {
@@ -24,25 +26,22 @@ struct Engine {
 };
 
 // Every text run of the page, each lifted and written back once.
-int EditEveryRun(PdfDocument& document, std::uint32_t pageIndex) {
-    auto page = document.GetPage(pageIndex);
+int EditEveryRun(Bench::BridgeEdit& document, std::uint32_t pageIndex) {
     int runs = 0;
-    int id = 0;
-    for (const auto& [x, y] : Test::RunStarts(*page))
-        runs += Test::LiftAndWriteBack(document, *page, x, y, id++).has_value();
+    for (const auto& [x, y] : document.RunStarts(pageIndex))
+        runs += document.LiftAndWriteBack(pageIndex, x, y).has_value();
     return runs;
 }
 
 void LiftAndWriteBackEveryTextRun(benchmark::State& state) {
-    Engine engine;
     std::int64_t pages = 0;
     std::int64_t runs = 0;
     for (auto _ : state) {
-        std::unique_ptr<PdfDocument> document;
+        std::unique_ptr<Bench::BridgeEdit> document;
         for (int done = 0; done < kPages; ++done) {
-            if (!document || done % document->GetPageCount() == 0)
-                document = std::make_unique<PdfDocument>(Kestrix::ioPath(kTypesetPage), "");
-            runs += EditEveryRun(*document, std::uint32_t(done % document->GetPageCount()));
+            if (!document || done % document->PageCount() == 0)
+                document = std::make_unique<Bench::BridgeEdit>(kTypesetPage);
+            runs += EditEveryRun(*document, std::uint32_t(done % document->PageCount()));
             ++pages;
         }
     }
@@ -52,17 +51,15 @@ void LiftAndWriteBackEveryTextRun(benchmark::State& state) {
 }
 BENCHMARK(LiftAndWriteBackEveryTextRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One click on a line and one click away, as the engine sees them: the line's run is found,
+// One click on a line and one click away, as the bridge serves them: the line's run is found,
 // lifted and written back unchanged. Opening the document is not timed.
 void LiftAndWriteBackOneLine(benchmark::State& state, const std::string& file, double x, double y) {
-    Engine engine;
     std::size_t length = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PdfDocument document{Kestrix::ioPath(file), ""};
+        Bench::BridgeEdit document(file);
         state.ResumeTiming();
-        auto page = document.GetPage(0);
-        const auto lifted = Test::LiftAndWriteBack(document, *page, x, y, 1);
+        const auto lifted = document.LiftAndWriteBack(0, x, y);
         if (!lifted) return state.SkipWithError("no run at the point");
         length = lifted->size();
     }
@@ -106,40 +103,51 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// 120 clicks on the lines of a page of 2 MB content, each line lifted and written back as the
-// page model does: unchanged (a click and a click away) and edited by turns. Targets: the process
-// peaks under 200 MB, however many edits there were, and no lift with its write-back takes over
-// 250 ms.
+// The processor time of the whole process, the bridge's worker included, in milliseconds: on a
+// loaded machine wall time also counts the time other processes had.
+double ProcessCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// 120 clicks on the lines of a page of 2 MB content, each line lifted and written back through
+// the bridge as the page model does: unchanged (a click and a click away) and edited by turns.
+// Targets: the process peaks under 200 MB, however many edits there were, and no lift with its
+// write-back takes over 250 ms.
 void HundredAndTwentyLiftsOnAHeavyPage(benchmark::State& state) {
     constexpr int kLifts = 120;
     constexpr int kLines = 45;
     static const std::string file =
         Bench::WriteOnePagePdf("docengine-bench-heavy.pdf", Bench::HeavyPage(2 << 20));
-    Engine engine;
     const auto edit = [](const std::u16string& text) { return text + u"!"; };
     for (auto _ : state) {
         ResetPeak();
-        PdfDocument document{Kestrix::ioPath(file), ""};
-        auto page = document.GetPage(0);
+        Bench::BridgeEdit document(file);
         double longest[2] = {0, 0};  // unchanged, edited
+        double longestCpu[2] = {0, 0};
         double total = 0;
         for (int i = 0; i < kLifts; ++i) {
             const bool edited = i % 2;
             const auto start = std::chrono::steady_clock::now();
-            const auto lifted = Test::LiftAndWriteBack(
-                document, *page, 80, 792 - (60 + 15 * (i % kLines)) + 3, i,
-                edited ? std::function<std::u16string(const std::u16string&)>(edit) : nullptr);
+            const double startCpu = ProcessCpuMs();
+            const auto lifted =
+                document.LiftAndWriteBack(0, 80, 792 - (60 + 15 * (i % kLines)) + 3,
+                                          edited ? Bench::BridgeEdit::Edit(edit) : nullptr);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
             if (!lifted) return state.SkipWithError("no line at the point");
             longest[edited] = std::max(longest[edited], ms);
+            longestCpu[edited] = std::max(longestCpu[edited], ProcessCpuMs() - startCpu);
             total += ms;
         }
         state.counters["peak_MB"] = PeakMegabytes();
         state.counters["peak_target_MB"] = 200;
         state.counters["longest_unchanged_ms"] = longest[0];
         state.counters["longest_edited_ms"] = longest[1];
+        state.counters["longest_unchanged_cpu_ms"] = longestCpu[0];
+        state.counters["longest_edited_cpu_ms"] = longestCpu[1];
         state.counters["mean_lift_ms"] = total / kLifts;
         state.counters["lift_target_ms"] = 250;
     }

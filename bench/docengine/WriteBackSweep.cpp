@@ -1,5 +1,7 @@
 // Run by hand over real documents (it reads files outside the repository, so it is no test):
 //
+// Lifts go through the program's engine bridge, as the page model's do.
+//
 //   docengine_sweep unchanged OUT FILE...  lifts every text run of every page and writes it
 //       back unchanged, saves OUT/<name>, and compares each saved page with the original:
 //       pixels at 72 dpi and every glyph's origin (0.01 pt).
@@ -17,10 +19,12 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
-#include "LiftWriteBack.h"
+#include "BridgeEdit.h"
 #include "docengine/IBitmap.h"
 #include "docengine/PageRenderer.h"
+#include "docengine/PdfDocument.h"
 #include "docengine/PdfiumInitializer.h"
 
 namespace {
@@ -83,24 +87,25 @@ std::string Output(const std::string& folder, const std::string& file, const std
 
 int Unchanged(const std::string& folder, const std::string& file) {
     const auto start = std::chrono::steady_clock::now();
-    PdfDocument document{Kestrix::ioPath(file), ""};
-    const int pages = document.GetPageCount();
+    const std::string written = Output(folder, file, "");
+    int pages = 0;
     int runs = 0;
     int refused = 0;
-    int id = 0;
-    for (int p = 0; p < pages; ++p) {
-        auto page = document.GetPage(std::uint32_t(p));
-        for (const auto& [x, y] : Test::RunStarts(*page)) {
-            try {
-                runs += Test::LiftAndWriteBack(document, *page, x, y, id++).has_value();
-            } catch (const std::exception& e) {
-                ++refused;
-                std::printf("  refused on page %d at %.1f,%.1f: %s\n", p + 1, x, y, e.what());
+    {
+        Bench::BridgeEdit document(file);
+        pages = document.PageCount();
+        for (int p = 0; p < pages; ++p) {
+            for (const auto& [x, y] : document.RunStarts(std::uint32_t(p))) {
+                try {
+                    runs += document.LiftAndWriteBack(std::uint32_t(p), x, y).has_value();
+                } catch (const std::exception& e) {
+                    ++refused;
+                    std::printf("  refused on page %d at %.1f,%.1f: %s\n", p + 1, x, y, e.what());
+                }
             }
         }
+        if (!document.SaveAs(written)) throw std::runtime_error("cannot save " + written);
     }
-    const std::string written = Output(folder, file, "");
-    document.Save(Kestrix::ioPath(written), 0);
     PdfDocument original{Kestrix::ioPath(file), ""};
     PdfDocument saved{Kestrix::ioPath(written), ""};
     int differingPages = 0;
@@ -181,16 +186,16 @@ int Edits(const std::string& folder, const std::string& file, int perDocument) {
     const int pages = PdfDocument{Kestrix::ioPath(file), ""}.GetPageCount();
     for (int n = 0; n < perDocument && n < pages; ++n) {
         const int p = int((long(n) * pages) / perDocument);
-        PdfDocument document{Kestrix::ioPath(file), ""};
-        auto page = document.GetPage(std::uint32_t(p));
-        const auto starts = Test::RunStarts(*page);
-        const auto glyphs = GlyphsOf(*page);
+        Bench::BridgeEdit document(file);
+        const auto starts = document.RunStarts(std::uint32_t(p));
+        const auto glyphs =
+            GlyphsOf(*PdfDocument{Kestrix::ioPath(file), ""}.GetPage(std::uint32_t(p)));
         for (std::size_t r = starts.size() / 3; r < starts.size(); ++r) {
             const auto [x, y] = starts[r];
             std::optional<Edit> chosen;
             std::u16string lifted;
             try {
-                Test::LiftAndWriteBack(document, *page, x, y, 1, [&](const std::u16string& text) {
+                document.LiftAndWriteBack(std::uint32_t(p), x, y, [&](const std::u16string& text) {
                     std::vector<Glyph> line;
                     for (const Glyph& glyph : glyphs)
                         if (std::fabs(glyph.y - y) < 3) line.push_back(glyph);
@@ -206,11 +211,11 @@ int Edits(const std::string& folder, const std::string& file, int perDocument) {
                 break;
             }
             if (!chosen) {
-                page->UndoLastHiding();
+                document.UndoLastHiding(std::uint32_t(p));
                 continue;
             }
             const std::string written = Output(folder, file, "-" + std::to_string(n));
-            document.Save(Kestrix::ioPath(written), 0);
+            document.SaveAs(written);
             std::printf("EDIT\t%s\t%s\t%d\t%.2f\t%.2f\t%s\t%s\t%s\n", file.c_str(), written.c_str(),
                         p + 1, x, y, Utf8(chosen->from).c_str(), Utf8(chosen->to).c_str(),
                         Utf8(lifted).c_str());

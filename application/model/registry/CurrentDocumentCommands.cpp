@@ -4,8 +4,12 @@
 
 #include "DocumentTable.h"
 #include "MovedPages.h"
+#include "model/ClipboardWrapper.h"
+#include "model/DocumentPrinting.h"
+#include "model/DocumentView.h"
+#include "model/DocumentWriter.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
-#include "model/text/ClipboardWrapper.h"
 
 namespace Kestrix::PDF {
 
@@ -17,41 +21,42 @@ void CurrentDocumentCommands::PrintDocument(QString source) {
     PagesModel* model = m_documents.CurrentModel(Q_FUNC_INFO);
     if (!model) return;
     // Nothing printed (cancelled, not allowed or no printer): nothing to count.
-    if (const auto range = model->PrintDocument())
+    if (const auto range = model->Printing().PrintDocument())
         emit TrackPrint(*range == QPrinter::AllPages, source);
 }
 
 void CurrentDocumentCommands::AddBlankPage(int dstIndex) {
     VLOG(30) << "Add blank page";
-    if (PagesModel* model = m_documents.CurrentModel(Q_FUNC_INFO)) model->AddBlankPage(dstIndex);
+    if (PagesModel* model = m_documents.CurrentModel(Q_FUNC_INFO))
+        model->Operations().AddBlankPage(dstIndex);
 }
 
 void CurrentDocumentCommands::SavePages(QVariantList pageIndexes, QUrl url) {
     if (PagesModel* model = m_documents.CurrentModel(Q_FUNC_INFO))
-        model->SavePagesToDocumentRequested(pageIndexes, url);
+        model->Writer().SavePagesToDocumentRequested(pageIndexes, url);
 }
 
 void CurrentDocumentCommands::SavePagesToImages(QVariantList pageIndexes, QUrl url, bool override) {
     if (PagesModel* model = m_documents.CurrentModel(Q_FUNC_INFO))
-        model->SavePagesToImagesRequested(pageIndexes, url, override);
+        model->Writer().SavePagesToImagesRequested(pageIndexes, url, override);
 }
 
 void CurrentDocumentCommands::RotatePages(QVariantList pageIndexes, bool clockwise) {
     VLOG(30) << "Rotate page(s)";
     if (PagesModel* model = m_documents.CurrentModel(Q_FUNC_INFO))
-        model->RotatePagesRequested(pageIndexes, clockwise);
+        model->Operations().RotatePagesRequested(pageIndexes, clockwise);
 }
 
 void CurrentDocumentCommands::ReversePages(QVariantList pageIndexes) {
     VLOG(30) << "Reverse page(s)";
     if (PagesModel* model = m_documents.CurrentModel(Q_FUNC_INFO))
-        model->ReversePagesRequested(pageIndexes);
+        model->Operations().ReversePagesRequested(pageIndexes);
 }
 
 void CurrentDocumentCommands::DeletePages(QVariantList pageIndexes) {
     VLOG(30) << "Delete page(s)";
     if (PagesModel* model = m_documents.CurrentModel(Q_FUNC_INFO))
-        model->DeletePagesRequested(pageIndexes);
+        model->Operations().DeletePagesRequested(pageIndexes);
 }
 
 // Drops the new text boxes the user left empty.
@@ -67,9 +72,9 @@ void CurrentDocumentCommands::RequestPageCustomImage(int index, QSizeF requiredS
         emit pageCustomImageReady(index, QImage());
         return;
     }
-    model->RequestPageCustomImage(index, requiredSize.toSize(), [this, index](const QImage& image) {
-        emit pageCustomImageReady(index, image);
-    });
+    model->Printing().RequestPageCustomImage(
+        index, requiredSize.toSize(),
+        [this, index](const QImage& image) { emit pageCustomImageReady(index, image); });
 }
 
 void CurrentDocumentCommands::MovePages(QVariantList pageIndexes, int dstIndex) {
@@ -91,7 +96,7 @@ void CurrentDocumentCommands::MovePages(QVariantList pageIndexes, int dstIndex) 
         return;
     }
     VLOG(30) << "Move page(s) in document";
-    model->MovePages(pageIndexes, dstIndex);
+    model->Operations().MovePages(pageIndexes, dstIndex);
     const MovedPages moved = MovedPagesAfterMove(pageIndexes, dstIndex);
     emit selectChanged(moved.start, moved.count);
 }
@@ -124,7 +129,7 @@ void CurrentDocumentCommands::ChangeContentZoom(int percent, const QUrl& documen
     const std::string key =
         document.isEmpty() ? m_documents.CurrentPath() : document.toLocalFile().toStdString();
     if (PagesModel* model = m_documents.FindModel(key)) {
-        model->SetContentScale(percent);
+        model->View().SetContentScale(percent);
         return;
     }
     LOG(ERROR) << "Function ModelController::ChangeContentZoomRequested called for non-existent "

@@ -13,6 +13,8 @@
 #include "SettingsController.h"
 #include "documenthub/FreedMemory.h"
 #include "documenthub/IPDFProvider.h"
+#include "model/DocumentView.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -87,19 +89,20 @@ PagesModel* DocumentTable::AddNewModel(std::int64_t id, const std::string& path)
                                               m_engine, m_settings->GetDocumentStateSettings(),
                                               m_fileOpenedStats, this);
     PagesModel* model = owned.get();
-    model->HoldImagesUntilZoomChosen();  // its tab's view tells the zoom
+    model->View().HoldImagesUntilZoomChosen();  // its tab's view tells the zoom
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     m_documents.emplace(path, std::move(owned));
     m_imageSources.erase(path);
     PublishModel(path, model);
 
     const double scale = CurrentScreenScale();
-    model->SetDotsPerInchMultiplier(
+    model->View().SetDotsPerInchMultiplier(
         CurrentDotsPerInchMultiplier(m_dialogParent ? m_dialogParent() : nullptr));
-    model->SetScreenScale(scale);
+    model->View().SetScreenScale(scale);
     LOG(INFO) << "Physical screen scale set: " << scale;
     m_relays.Connect(model);
-    model->SetAskPassword([this](const QString& local) { return AskPasswordFor(local); });
+    model->Operations().SetAskPassword(
+        [this](const QString& local) { return AskPasswordFor(local); });
     return model;
 }
 
@@ -179,7 +182,7 @@ std::string DocumentTable::KeyOf(const PagesModel* model) const {
 
 PagesModel* DocumentTable::ModelChangingPages() const {
     for (const auto& entry : m_documents)
-        if (entry.second && entry.second->IsChangingPages()) return entry.second.get();
+        if (entry.second && entry.second->Operations().IsChangingPages()) return entry.second.get();
     return nullptr;
 }
 
@@ -192,9 +195,9 @@ std::vector<QString> DocumentTable::GetDocumentTabs() const {
 
 void DocumentTable::SetCurrentPath(const std::string& key) {
     if (key == m_currentPath) return;
-    if (PagesModel* previous = FindModel(m_currentPath)) previous->SetShown(false);
+    if (PagesModel* previous = FindModel(m_currentPath)) previous->View().SetShown(false);
     m_currentPath = key;
-    if (PagesModel* current = FindModel(key)) current->SetShown(true);
+    if (PagesModel* current = FindModel(key)) current->View().SetShown(true);
     m_freedMemoryRelease.start();
 }
 

@@ -7,6 +7,8 @@
 
 #include "DocumentTable.h"
 #include "SignatureDialog.h"
+#include "model/DocumentView.h"
+#include "model/ObjectWriting.h"
 #include "model/PagesModel.h"
 #include "slideshow/PresentationController.h"
 
@@ -50,7 +52,7 @@ void HandOffs::EnterPreviewMode() {
         return;
     }
     m_presentation->EnterSlideShow(static_cast<int>(model->GetDocumentId()),
-                                   model->GetCurrentPageIndex());
+                                   model->View().GetCurrentPageIndex());
 }
 
 void HandOffs::onSlideShowClosed(int pageIndex) {
@@ -91,8 +93,8 @@ void HandOffs::onAddSignatureRequested(int pageIndex, double imageCenterPosition
                    << "No current document for the signature";
         return;
     }
-    const int id =
-        model->AddImageToPage(*signature, pageIndex, imageCenterPositionX, imageCenterPositionY);
+    const int id = model->Objects().AddImageToPage(*signature, pageIndex, imageCenterPositionX,
+                                                   imageCenterPositionY);
     if (id >= 0) emit signatureAdded(pageIndex, id);
 }
 

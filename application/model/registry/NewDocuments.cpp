@@ -7,6 +7,7 @@
 #include "EngineAnswer.h"
 #include "NewDocumentNames.h"
 #include "documenthub/IPDFProvider.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -63,7 +64,7 @@ void NewDocuments::FinishNewDocument(std::int64_t id, const QString& key, std::u
         emit createNewFileError();
         return;
     }
-    model->AddBlankPage(0);
+    model->Operations().AddBlankPage(0);
     m_newFileCounter = number + 1;
     emit documentOpened(QUrl::fromLocalFile(key));
 }

@@ -12,7 +12,9 @@
 #include "OpeningMap.h"
 #include "documenthub/IPDFProvider.h"
 #include "jobthreads/GuiRelay.h"
+#include "model/DocumentView.h"
 #include "model/FileToAdd.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
 #include "model/ThenOnGui.h"
 
@@ -223,7 +225,7 @@ QVariantMap OpeningQueue::FinishOpening(QVariantMap infoOpening,
     if (!stillOpen()) return infoOpening;
     emit fitToWidth();
     if (!stillOpen()) return infoOpening;
-    model->RestoreDocState();
+    model->View().RestoreDocState();
     if (m_documents.CurrentModel()) emit addToRecent(localUrl);
     if (!stillOpen()) return infoOpening;
 

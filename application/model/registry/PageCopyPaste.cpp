@@ -4,6 +4,7 @@
 
 #include "DocumentTable.h"
 #include "documenthub/IPDFProvider.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -64,7 +65,7 @@ void PageCopyPaste::PastePagesInto(const std::string& key, int index) {
     const int count = m_engine->GetPageCount(clipId);
     if (count < 1) return;
     // The pasted pages are selected once they are in.
-    model->CopyPagesFrom(clipId, at, [this, at](int inserted) {
+    model->Operations().CopyPagesFrom(clipId, at, [this, at](int inserted) {
         if (inserted > 0) emit selectChanged(at, inserted);
     });
 }

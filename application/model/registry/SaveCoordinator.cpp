@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include "DocumentTable.h"
+#include "model/DocumentWriter.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -63,7 +65,7 @@ void SaveCoordinator::SaveDocument(QUrl doc, bool closeTab, bool closeProgram) {
             SaveEntryAsAndFinish(key, QUrl::fromLocalFile(chosen), closeTab, closeProgram);
             return;
         }
-        const bool ok = model->SaveDocument();
+        const bool ok = model->Writer().SaveDocument();
         emit TrackDocumentSaved(
             closeTab ? Statistics::SaveType::SaveOnTabClose : Statistics::SaveType::Save, ok);
         FinishSave(key, ok, closeTab, closeProgram);
@@ -86,12 +88,13 @@ void SaveCoordinator::RunSaveRequest(std::function<void()> request) {
     // Saving writes what the engine holds: a page operation still under way (a deletion the
     // worker would serve after the save) goes in first, or a save-and-close would lose it.
     if (PagesModel* changing = m_documents.ModelChangingPages()) {
-        changing->AfterPageOperations([self = QPointer<SaveCoordinator>(this), request] {
-            // Outside the operation queue's own call: the save may ask the user.
-            QTimer::singleShot(0, self, [self, request] {
-                if (self) self->RunSaveRequest(request);
+        changing->Operations().AfterPageOperations(
+            [self = QPointer<SaveCoordinator>(this), request] {
+                // Outside the operation queue's own call: the save may ask the user.
+                QTimer::singleShot(0, self, [self, request] {
+                    if (self) self->RunSaveRequest(request);
+                });
             });
-        });
         return;
     }
     // An earlier refusal the user did not agree to is over by now.
@@ -124,7 +127,7 @@ void SaveCoordinator::SaveBreakingSignatures() {
     m_signedDocuments.clear();
     if (!refused) return;
     for (const QPointer<PagesModel>& model : documents)
-        if (model && !model->AllowBreakingSignatures()) return;
+        if (model && !model->Writer().AllowBreakingSignatures()) return;
     RunSaveRequest(refused);
 }
 
@@ -169,7 +172,7 @@ SaveCoordinator::SaveAsResult SaveCoordinator::SaveEntryAs(const std::string& ke
     }
     // The entry moves only once the file is written, so a failure leaves the document, its tab
     // and its key as they were.
-    if (!model->SaveDocumentAs(newLocal)) return SaveAsResult::Failed;
+    if (!model->Writer().SaveDocumentAs(newLocal)) return SaveAsResult::Failed;
     if (!holder) m_documents.MoveEntry(key, newKey);
     return SaveAsResult::Saved;
 }
@@ -196,7 +199,7 @@ void SaveCoordinator::SaveAllNow(bool closeProgram) {
         // one would keep the program from ending.
         if (!model || !model->HasChanges()) continue;
         if (!model->containsTempDoc()) {
-            allSaved = model->SaveDocument() && allSaved;
+            allSaved = model->Writer().SaveDocument() && allSaved;
             continue;
         }
         switch (SaveEntryAs(key, AskSavePath(key))) {

@@ -6,6 +6,7 @@
 
 #include "DocumentTable.h"
 #include "PageModelRelays.h"
+#include "model/DocumentWriter.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF {
@@ -26,7 +27,7 @@ QUrl TempDocuments::SaveCurrentDocAsTempDoc() {
         return {};
     }
     // A failed write has been reported by the page model.
-    if (!model->CreateTempDocument(copy)) {
+    if (!model->Writer().CreateTempDocument(copy)) {
         m_tempCopies.Remove(copy);
         return {};
     }

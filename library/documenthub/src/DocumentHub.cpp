@@ -91,6 +91,12 @@ BridgeFuture<Rect> DocumentHub::GetPageObjectBounds(const std::int64_t& id, std:
     return m_impl->SubmitBounds({id, page, x, y, objectKind});
 }
 
+BridgeFuture<IPDFProvider::LiftedObjectInfo> DocumentHub::LiftObject(const std::int64_t& id,
+                                                                     std::uint32_t page, double x,
+                                                                     double y, int objectKind) {
+    return m_impl->SubmitLift({id, page, x, y, objectKind});
+}
+
 BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> DocumentHub::GetPageTextObject(
     const std::int64_t& id, std::uint32_t page) {
     return m_impl->SubmitTextObject({id, page, IPageInfoObserver::PageView});

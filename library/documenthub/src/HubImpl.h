@@ -71,6 +71,13 @@ public:
         std::int32_t y;
         std::int32_t objectKind;
     };
+    struct LiftTask {
+        DocumentId documentId;
+        std::uint32_t page;
+        double x;
+        double y;
+        std::int32_t objectKind;
+    };
     struct RotationPageTask {
         DocumentId documentId;
         std::uint32_t page;
@@ -160,6 +167,9 @@ public:
     BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> SubmitTextObject(const PageTask& task);
     BridgeFuture<bool> SubmitLinkTest(const PagePositionTask& task);
     BridgeFuture<DestinationLinkInfo> SubmitLink(const PagePositionTask& task);
+
+    // Lifting (Lifting.cpp)
+    BridgeFuture<LiftedObjectInfo> SubmitLift(const LiftTask& task);
     // Runs `read` on an open engine document under the queue lock; `fallback` otherwise.
     // Only the engine queries documented as safe on any thread may be used there.
     template <class T, class Read>
@@ -322,6 +332,7 @@ private:
     std::shared_ptr<Pdfium::ITextObject> GetPageTextObject(const PageTask& task);
     bool IsInsideLinkArea(const PagePositionTask& task);
     DestinationLinkInfo HandleLink(const PagePositionTask& task);
+    LiftedObjectInfo Lift(const LiftTask& task);
     void SearchStep();
     bool SearchPage(const SearchTask& search);
     void PurgeStoppedSearches();
@@ -357,6 +368,9 @@ private:
     TaskQueue<BlankPageTask> m_blankPages;
     TaskQueue<PagePositionTask> m_linkTests;
     TaskQueue<PagePositionTask> m_links;
+    TaskQueue<LiftTask> m_lifts;
+    // The metadata id the next lifting hides its source under; used on the worker only.
+    std::int32_t m_nextLiftId = 0;
     std::deque<SearchTask> m_searches;
     std::set<std::int64_t> m_stoppedSearches;
     TaskQueue<DocumentId> m_closes;

@@ -76,7 +76,7 @@ bool DocumentHub::Impl::HasWaitedRequests() const {
              m_bounds.empty() && m_textObjects.empty() && m_documentTasks.empty() &&
              m_rotations.empty() && m_imports.empty() && m_saves.empty() && m_exports.empty() &&
              m_moves.empty() && m_deletions.empty() && m_blankPages.empty() &&
-             m_linkTests.empty() && m_links.empty() && m_closes.empty());
+             m_linkTests.empty() && m_links.empty() && m_lifts.empty() && m_closes.empty());
 }
 
 bool DocumentHub::Impl::HasWork() const {
@@ -226,6 +226,7 @@ void DocumentHub::Impl::ServeWaitedRequests() {
         ProcessAfterEarlierTasks(m_blankPages);
         ProcessStoppable(m_linkTests);
         ProcessStoppable(m_links);
+        ProcessAfterEarlierTasks(m_lifts);
         CloseStep();
     }
 }
@@ -340,6 +341,7 @@ void DocumentHub::Impl::EraseTasksForDocument(DocumentId id) {
         ExtractMatching(m_blankPages, ofDocument, dropped);
         ExtractMatching(m_linkTests, ofDocument, dropped);
         ExtractMatching(m_links, ofDocument, dropped);
+        ExtractMatching(m_lifts, ofDocument, dropped);
         ExtractMatching(
             m_imports,
             [id](const ImportPageTask& t) { return t.sourceId == id || t.destinationId == id; },

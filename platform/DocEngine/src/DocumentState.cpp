@@ -128,6 +128,7 @@ constexpr std::size_t kKnownPages = 4;
 void DocumentState::DropEdit(ContentEdit& edit) {
     pdf_drop_obj(ctx(), edit.contentsBefore);
     pdf_drop_obj(ctx(), edit.resourcesBefore);
+    pdf_drop_obj(ctx(), edit.picture);
     for (InsertedResource& resource : edit.resources) pdf_drop_obj(ctx(), resource.resource);
     edit = ContentEdit{};
 }

@@ -43,6 +43,11 @@ struct ContentEdit {
     // Hide of text, while it can be undone: the page's objects before it, which stand again
     // once the text is written back unchanged.
     std::shared_ptr<const PageObjectIndex> objectsBefore;
+    // Hide of a picture: its image XObject (owned reference) and a digest of the pixels it was
+    // lifted with. Those pixels written back draw that XObject again: moving a picture adds
+    // nothing to the document.
+    pdf_obj* picture = nullptr;
+    std::uint64_t pictureDigest = 0;
     // Insert: the appended operators, in which the byte '\x01' followed by a byte n stands for
     // the name of resources[n].
     std::string snippet;

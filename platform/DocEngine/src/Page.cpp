@@ -8,7 +8,9 @@
 #include "FormFields.h"
 #include "FormFiller.h"
 #include "ImagePage.h"
+#include "ObjectLifting.h"
 #include "PageObjects.h"
+#include "PictureReuse.h"
 #include "ResourceNesting.h"
 #include "TextExtractor.h"
 #include "TextWriter.h"
@@ -129,18 +131,25 @@ void Page::HideObjects(const std::vector<int>& indexes, int metadataId) {
     HideRecordedObjects(*m_document, *Objects(), indexes, metadataId);
 }
 
+std::optional<LiftedObject> Page::LiftObjectAt(double x, double y, int type, int metadataId) {
+    return LiftObject(m_document, EditableObjects(), x, y, type, metadataId);
+}
+
 int Page::ObjectNumber() const {
     return pdf_to_num(ctx(), m_page->obj);
 }
 
-void Page::InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix, int) {
+void Page::InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix, int metadataId) {
     if (BytesPerPixel(bitmap.GetFormat()) == 0 || bitmap.GetWidth() <= 0 ||
         bitmap.GetHeight() <= 0 || !bitmap.GetBuffer())
         ThrowEngineError("Cannot insert an empty bitmap", ErrorCode::Argument);
     ContentEdit insert;
     pdf_obj* image = nullptr;
-    RunGuarded(ctx(), "Cannot add the image", ErrorCode::Unknown,
-               [&] { image = AddBitmapImage(ctx(), m_document->doc(), bitmap); });
+    // A lifted picture written back with its own pixels is drawn by its own XObject again.
+    image = LiftedPictureOf(*m_document, ObjectNumber(), metadataId, bitmap);
+    if (!image)
+        RunGuarded(ctx(), "Cannot add the image", ErrorCode::Unknown,
+                   [&] { image = AddBitmapImage(ctx(), m_document->doc(), bitmap); });
     insert.resources.push_back({PDF_NAME(XObject), image});
     char ops[256];
     std::snprintf(ops, sizeof ops, "q %.6f %.6f %.6f %.6f %.6f %.6f cm ", matrix.a, matrix.b,

@@ -31,6 +31,7 @@ public:
     std::unique_ptr<IImageObject> GetImageObjectAt(double x, double y) override;
     bool HasObjectAt(double x, double y, int type) override;
     void HideObjects(const std::vector<int>& indexes, int metadataId) override;
+    std::optional<LiftedObject> LiftObjectAt(double x, double y, int type, int metadataId) override;
     void InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix,
                            int metadataId) override;
     void InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,

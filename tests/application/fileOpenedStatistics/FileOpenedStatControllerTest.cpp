@@ -46,6 +46,10 @@ public:
                                            int) override {
         return {};
     }
+    BridgeFuture<LiftedObjectInfo> LiftObject(const std::int64_t&, std::uint32_t, double, double,
+                                              int) override {
+        return {};
+    }
     BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(const std::int64_t&,
                                                                          std::uint32_t) override {
         return {};

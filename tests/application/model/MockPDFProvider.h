@@ -37,6 +37,8 @@ public:
                 (const std::int64_t&, std::uint32_t, int, int, ViewType), (override));
     MOCK_METHOD(BridgeFuture<Rect>, GetPageObjectBounds,
                 (const std::int64_t&, std::uint32_t, int, int, int), (override));
+    MOCK_METHOD(BridgeFuture<LiftedObjectInfo>, LiftObject,
+                (const std::int64_t&, std::uint32_t, double, double, int), (override));
     MOCK_METHOD(BridgeFuture<std::shared_ptr<Pdfium::ITextObject>>, GetPageTextObject,
                 (const std::int64_t&, std::uint32_t), (override));
     MOCK_METHOD(BridgeFuture<void>, RotatePage, (const std::int64_t&, std::uint32_t, PageRotation),

@@ -1,7 +1,8 @@
 #include <QSignalSpy>
 
 #include "PagesModelFixture.h"
-#include "model/text/PageLayers.h"
+#include "model/DocumentView.h"
+#include "model/PageLayers.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Testing;
@@ -62,7 +63,7 @@ TEST_F(PageDataTest, HandlesAreMadeWhenAskedForAndLetGoWhenNothingUsesThem) {
 
 TEST_F(PageDataTest, UnknownPageAsksForInformationThenForTheImageAtDevicePixels) {
     MakeModel();
-    model->SetScreenScale(2.0);
+    model->View().SetScreenScale(2.0);
     Page shown = page(0);
     shown.Activate();
     EXPECT_CALL(provider(), GetPageInfoAsync(kDocumentId, 0u, IPageInfoObserver::PageView));
@@ -118,7 +119,7 @@ TEST_F(PageDataTest, ReleaseBeforeTheAnswerCancelsAndTheLateAnswerOnlyStoresInfo
     EXPECT_CALL(provider(), GeneratePageImageAsync(_, _, _, _, _)).Times(0);
     DeliverInfo(1, a4Info());
     EXPECT_EQ(data().GetPagesInfo()[1].size.width, 595);
-    EXPECT_EQ(model->GetPageCurrentWidth(1), 793);
+    EXPECT_EQ(model->View().GetPageCurrentWidth(1), 793);
 }
 
 TEST_F(PageDataTest, KnownPageAsksForItsImageAtOnce) {
@@ -146,7 +147,7 @@ class ThumbnailRequest : public PagesModelTest,
 TEST_P(ThumbnailRequest, BoxAndImageFollowTheSides) {
     const ThumbnailCase& c = GetParam();
     MakeModel();
-    model->SetScreenScale(c.screen);
+    model->View().SetScreenScale(c.screen);
     UI::Preview thumbnail = preview(0);
     thumbnail.Activate();
     EXPECT_CALL(provider(), GetPageInfoAsync(kDocumentId, 0u, IPageInfoObserver::ThumbnailView));
@@ -222,7 +223,7 @@ TEST_F(PageDataTest, ZoomAsksAgainOnlyForPagesShown) {
     EXPECT_CALL(provider(),
                 GeneratePageImageAsync(kDocumentId, 0u, 1191, 1684, IPageInfoObserver::PageView));
     EXPECT_CALL(provider(), GeneratePageImageAsync(_, 1u, _, _, _)).Times(0);
-    model->SetContentScale(150);
+    model->View().SetContentScale(150);
     Mock::VerifyAndClearExpectations(m_provider.get());
     EXPECT_EQ(page(1).GetPageSize(), QSize(1191, 1684));
     EXPECT_FALSE(shown.GetStaticsImage().isNull());  // the old image stays until the new one
@@ -248,7 +249,7 @@ TEST_F(PageDataTest, HiddenDocumentHoldsNoImagesAndAsksAgainWhenShown) {
     EXPECT_CALL(provider(), CancelAsyncTasks(kDocumentId, ::testing::Ne(0u), _)).Times(0);
     EXPECT_CALL(provider(), GeneratePageImageAsync(_, _, _, _, _)).Times(0);
     EXPECT_CALL(provider(), GetPageInfoAsync(_, _, _)).Times(0);
-    model->SetShown(false);
+    model->View().SetShown(false);
     EXPECT_TRUE(shown.GetStaticsImage().isNull());
     EXPECT_TRUE(thumbnail.GetImage().isNull());
     DeliverImage(0, IPageInfoObserver::PageView);  // rendered before the tab was hidden
@@ -260,7 +261,7 @@ TEST_F(PageDataTest, HiddenDocumentHoldsNoImagesAndAsksAgainWhenShown) {
     EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 114, 162,
                                                    IPageInfoObserver::ThumbnailView));
     EXPECT_CALL(provider(), GeneratePageImageAsync(_, 1u, _, _, _)).Times(0);
-    model->SetShown(true);
+    model->View().SetShown(true);
 }
 
 TEST_F(PageDataTest, ZoomKeepsAnImageAlreadyAtTheBound) {
@@ -277,14 +278,14 @@ TEST_F(PageDataTest, ZoomKeepsAnImageAlreadyAtTheBound) {
     Mock::VerifyAndClearExpectations(m_provider.get());
 
     EXPECT_CALL(provider(), GeneratePageImageAsync(_, _, _, _, _)).Times(0);
-    model->SetContentScale(800);
+    model->View().SetContentScale(800);
     EXPECT_TRUE(shown.IsImageValid());
     EXPECT_EQ(shown.GetPageSize(), QSize(533333, 533333));
     Mock::VerifyAndClearExpectations(m_provider.get());
 
     // Back to a zoom at which the whole page fits the bound, it is drawn again.
     EXPECT_CALL(provider(), GeneratePageImageAsync(kDocumentId, 0u, 1333, 1333, _));
-    model->SetContentScale(2);
+    model->View().SetContentScale(2);
 }
 
 TEST_F(PageDataTest, DestructionUnregistersAndLeavesHeldHandlesInert) {

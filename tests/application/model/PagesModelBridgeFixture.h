@@ -12,6 +12,8 @@
 #include "PagesModelFixture.h"
 #include "PdfFixture.h"
 #include "WorkerAnswers.h"
+#include "model/DocumentView.h"
+#include "model/PageOperations.h"
 #include "model/PagesModel.h"
 
 namespace Kestrix::PDF::Testing {
@@ -78,8 +80,8 @@ protected:
     // The model once the worker has read every page's information.
     std::unique_ptr<PagesModel> makeModel(std::int64_t id) {
         auto model = std::make_unique<PagesModel>(162, 116, id, hub, settings, nullptr);
-        model->SetDotsPerInchMultiplier(4.0 / 3.0);
-        model->SetScreenScale(1.0);
+        model->View().SetDotsPerInchMultiplier(4.0 / 3.0);
+        model->View().SetScreenScale(1.0);
         EXPECT_TRUE(pageInfosArrived(*model));
         return model;
     }
@@ -102,7 +104,7 @@ protected:
     static std::vector<QSizeF> pageSizesOf(PagesModel& model) {
         std::vector<QSizeF> sizes;
         for (int i = 0; i < model.rowCount(); ++i) {
-            const Size size = model.GetPageSize(static_cast<unsigned>(i));
+            const Size size = model.Operations().GetPageSize(static_cast<unsigned>(i));
             sizes.emplace_back(size.width, size.height);
         }
         return sizes;

@@ -5,6 +5,8 @@
 #include "HeavyPdf.h"
 #include "PagesModelBridgeFixture.h"
 #include "ThreadCpu.h"
+#include "model/DocumentView.h"
+#include "model/PageOperations.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 
@@ -37,14 +39,15 @@ TEST_F(PagesModelBridge, ShownPagesAndThumbnailsGetTheirOwnSizesAndImages) {
         ASSERT_TRUE(thumbnailImage.count() > 0 || thumbnailImage.wait(10000));
 
         const QSizeF points = kPageSizes[static_cast<std::size_t>(i)];
-        const QSize view = PageViewSize({points.width(), points.height()}, model->GetScaleData());
+        const QSize view =
+            PageViewSize({points.width(), points.height()}, model->View().GetScaleData());
         EXPECT_EQ(page.GetPageSize(), view);
         EXPECT_TRUE(page.IsImageValid());
         EXPECT_EQ(page.GetStaticsImage().size(), view);
         const QSize box = ThumbnailBox({points.width(), points.height()}, 162, 116);
         EXPECT_EQ(thumbnail.GetSize(), box);
         EXPECT_EQ(thumbnail.GetImage().size(), box);
-        EXPECT_EQ(model->GetPageCurrentWidth(i), RoleSize(points.width(), 4.0 / 3.0));
+        EXPECT_EQ(model->View().GetPageCurrentWidth(i), RoleSize(points.width(), 4.0 / 3.0));
     }
 }
 
@@ -62,7 +65,7 @@ TEST_F(PagesModelBridge, PageCountIsWhatThePageTreeHolds) {
         ASSERT_GE(id, 0);
         auto model = makeModel(id);
         ASSERT_EQ(model->rowCount(), c.pages);
-        EXPECT_EQ(model->GetPageSize(static_cast<unsigned>(c.pages - 1)).height, 792);
+        EXPECT_EQ(model->Operations().GetPageSize(static_cast<unsigned>(c.pages - 1)).height, 792);
     }
     // A page reached through shared nodes counts at most once per object of the file.
     const QString shared = dir.filePath("shared-tree.pdf");
@@ -143,7 +146,7 @@ TEST_F(PagesModelBridge, ClosingTheModelRecordsThePageAndReopeningRestoresIt) {
     ASSERT_GE(reopened.documentId, 0);
     auto model = makeModel(reopened.documentId);
     QSignalSpy destination(model.get(), &PagesModel::showDestination);
-    model->RestoreDocState();
+    model->View().RestoreDocState();
     ASSERT_EQ(destination.count(), 1);
     EXPECT_EQ(destination.at(0).at(0).toInt(), 2);
 }

@@ -9,6 +9,7 @@
 
 #include "../../library/RecentDocStore/MemorySettings.h"
 #include "MockPDFProvider.h"
+#include "model/DocumentView.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 
@@ -39,7 +40,7 @@ protected:
 
     void MakeModel() {
         model = std::make_unique<PagesModel>(162, 116, kDocumentId, m_provider, settings, tracker);
-        model->SetDotsPerInchMultiplier(kLinuxDpi);
+        model->View().SetDotsPerInchMultiplier(kLinuxDpi);
     }
 
     ::testing::NiceMock<MockPDFProvider>& provider() { return *m_provider; }

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "PagesModelFixture.h"
+#include "model/DocumentView.h"
 #include "model/HighlightTextPageObject.h"
 
 using namespace Kestrix::PDF;
@@ -21,7 +22,7 @@ TEST_F(PagesModelTest, EmptyDocumentHasNoRowsButStillRegisters) {
     EXPECT_CALL(provider(), SetCallbackOnFormChange(kDocumentId, _));
     MakeModel();
     EXPECT_EQ(model->rowCount(), 0);
-    model->SetContentScale(200);  // nothing to report, nothing to break
+    model->View().SetContentScale(200);  // nothing to report, nothing to break
 }
 
 TEST_F(PagesModelTest, RoleNamesAndOutOfRangeRows) {
@@ -32,10 +33,10 @@ TEST_F(PagesModelTest, RoleNamesAndOutOfRangeRows) {
     EXPECT_EQ(names.value(262), "pageData");
     EXPECT_FALSE(role(*model, 0, 256).isValid());
     EXPECT_FALSE(role(*model, 0, 263).isValid());
-    EXPECT_EQ(model->GetPageWidth(3), 0);
-    EXPECT_EQ(model->GetPageHeight(3), 0);
-    EXPECT_EQ(model->GetPageCurrentWidth(3), 0);
-    EXPECT_EQ(model->GetPageCurrentHeight(3), 0);
+    EXPECT_EQ(model->View().GetPageWidth(3), 0);
+    EXPECT_EQ(model->View().GetPageHeight(3), 0);
+    EXPECT_EQ(model->View().GetPageCurrentWidth(3), 0);
+    EXPECT_EQ(model->View().GetPageCurrentHeight(3), 0);
     EXPECT_FALSE(model->data(model->index(3), PagesModel::PreviewDataRole).isValid());
     EXPECT_EQ(model->GetPageData(3).GetPageIndex(), -1);
     EXPECT_EQ(model->GetPageData(-1).GetPageIndex(), -1);
@@ -63,26 +64,26 @@ TEST_F(PagesModelTest, SizesBeforeTheInformationArrived) {
 TEST_F(PagesModelTest, RoleSizesAndTheDeliberatelyDifferentViewSize) {
     MakeModel();
     DeliverInfo(0, a4Info());
-    EXPECT_EQ(model->GetPageWidth(0), 793);
-    EXPECT_EQ(model->GetPageHeight(0), 1122);
-    EXPECT_EQ(model->GetPageCurrentWidth(0), 793);
-    EXPECT_EQ(model->GetPageCurrentHeight(0), 1122);
+    EXPECT_EQ(model->View().GetPageWidth(0), 793);
+    EXPECT_EQ(model->View().GetPageHeight(0), 1122);
+    EXPECT_EQ(model->View().GetPageCurrentWidth(0), 793);
+    EXPECT_EQ(model->View().GetPageCurrentHeight(0), 1122);
 
     QSignalSpy changed(model.get(), &PagesModel::dataChanged);
-    model->SetContentScale(150);
+    model->View().SetContentScale(150);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(page(0).GetPageSize(), QSize(1191, 1684));
-    EXPECT_EQ(model->GetPageCurrentWidth(0), 1190);
-    EXPECT_EQ(model->GetPageCurrentHeight(0), 1684);
+    EXPECT_EQ(model->View().GetPageCurrentWidth(0), 1190);
+    EXPECT_EQ(model->View().GetPageCurrentHeight(0), 1684);
 
-    model->SetContentScale(0);  // refused
-    EXPECT_EQ(model->GetScaleData().contentScale, 1.5);
+    model->View().SetContentScale(0);  // refused
+    EXPECT_EQ(model->View().GetScaleData().contentScale, 1.5);
     EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(PagesModelTest, PageDataRoleSharesTheHandleAndBuildsItsTransformer) {
     MakeModel();
-    model->SetContentScale(200);
+    model->View().SetContentScale(200);
     DeliverInfo(1, a4Info());
     const QVariant value = role(*model, 1, PagesModel::PageDataRole);
     ASSERT_TRUE(value.canConvert<Page>());
@@ -104,78 +105,6 @@ TEST_F(PagesModelTest, PageDataRoleSharesTheHandleAndBuildsItsTransformer) {
     const QVariant thumbnail = role(*model, 1, PagesModel::PreviewDataRole);
     EXPECT_EQ(QMetaType::typeName(thumbnail.userType()), QByteArray("Kestrix::PDF::UI::Preview"));
     EXPECT_TRUE(thumbnail.value<UI::Preview>() == preview(1));
-}
-
-struct RestoreCase {
-    const char* name;
-    std::string path;
-    int storedPosition;
-    int expectedPage;  // -1: nothing shown
-};
-
-class RestoreDocState : public PagesModelTest, public ::testing::WithParamInterface<RestoreCase> {};
-
-TEST_P(RestoreDocState, ShowsOnlyAPageTheDocumentStillHas) {
-    const RestoreCase& c = GetParam();
-    ON_CALL(provider(), GetDocumentPath(kDocumentId)).WillByDefault(Return(ioPath(c.path)));
-    settings->SaveDocumentPosition(ioPath("/docs/report.pdf"), c.storedPosition);
-    MakeModel();
-    QSignalSpy shown(model.get(), &PagesModel::showDestination);
-    model->RestoreDocState();
-    EXPECT_EQ(shown.count(), 0);  // placed by the sizes of the pages before it, not yet known
-    for (std::uint32_t row = 0; row < 3; ++row) DeliverInfo(row, a4Info());
-    if (c.expectedPage < 0) {
-        EXPECT_EQ(shown.count(), 0);
-        return;
-    }
-    ASSERT_EQ(shown.count(), 1);
-    EXPECT_EQ(shown.at(0).at(0).toInt(), c.expectedPage);
-    EXPECT_EQ(shown.at(0).at(1).toDouble(), 0.0);
-    EXPECT_EQ(shown.at(0).at(2).toDouble(), 0.0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, RestoreDocState,
-                         ::testing::Values(RestoreCase{"LastPage", "/docs/report.pdf", 2, 2},
-                                           RestoreCase{"FirstPage", "/docs/report.pdf", 0, 0},
-                                           RestoreCase{"PositionEqualToPageCount",
-                                                       "/docs/report.pdf", 3, -1},
-                                           RestoreCase{"OtherDocument", "/docs/other.pdf", 2, -1},
-                                           RestoreCase{"NewDocumentWithoutPath", "", 2, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(PagesModelTest, ClosingRecordsThePageShownOnlyForDocumentsWithAPath) {
-    MakeModel();
-    model->setCurrentPageIndex(2);
-    model.reset();
-    EXPECT_EQ(settings->GetPositionForDocument(ioPath("/docs/report.pdf")), 2);
-
-    ON_CALL(provider(), GetDocumentPath(kDocumentId)).WillByDefault(Return(ioPath()));
-    MakeModel();
-    EXPECT_TRUE(model->containsTempDoc());
-    model->setCurrentPageIndex(1);
-    model.reset();
-    EXPECT_EQ(settings->GetPositionForDocument(ioPath("/docs/report.pdf")), 2);
-}
-
-// A reopened document closed before its view went to the page it was left at (a view being made
-// reports its first page) keeps that page; once shown, the pages the view reports count.
-TEST_F(PagesModelTest, ClosingBeforeTheRestoredPageWasShownKeepsIt) {
-    struct Case {
-        const char* name;
-        std::vector<int> reported;  // the view's current pages, in order
-        int recorded;
-    };
-    for (const Case& c : {Case{"nothing reported", {}, 2}, Case{"the view's first page", {0}, 2},
-                          Case{"restored, then back to the start", {0, 2, 0}, 0},
-                          Case{"another page before the restored one", {0, 1}, 1}}) {
-        settings->SaveDocumentPosition(ioPath("/docs/report.pdf"), 2);
-        MakeModel();
-        model->RestoreDocState();
-        for (const int page : c.reported) model->setCurrentPageIndex(page);
-        model.reset();
-        EXPECT_EQ(settings->GetPositionForDocument(ioPath("/docs/report.pdf")), c.recorded)
-            << c.name;
-    }
 }
 
 TEST_F(PagesModelTest, FormChangesFromTheWorkerMarkTheDocumentChangedOnce) {

@@ -1,7 +1,7 @@
 #include <docengine/IFont.h>
 #include <gtest/gtest.h>
 
-#include "model/objects/TextPageObject.h"
+#include "model/TextPageObject.h"
 
 using namespace Kestrix::PDF;
 

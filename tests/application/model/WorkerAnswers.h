@@ -6,6 +6,8 @@
 #include <future>
 #include <memory>
 
+#include "model/ObjectLifting.h"
+#include "model/PageOperations.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
 
@@ -21,7 +23,7 @@ inline bool pageInfosArrived(PagesModel& model) {
 
 // Lets the GUI thread run until every page operation asked for so far has finished.
 inline bool pageOperationsDone(PagesModel& model) {
-    return QTest::qWaitFor([&] { return !model.IsChangingPages(); }, 20000);
+    return QTest::qWaitFor([&] { return !model.Operations().IsChangingPages(); }, 20000);
 }
 
 // A pointer hit test as the view sees it once the worker has answered: asked, the worker's
@@ -48,18 +50,18 @@ inline void workerSettled(IPDFProvider& bridge, std::int64_t documentId) {
 
 // The id a lifting at a view point answers once the worker has done it; -1 when nothing was
 // lifted, -2 when no answer came.
-inline int liftedAt(void (PagesModel::*lift)(int, double, double, PagesModel::Lifted),
+inline int liftedAt(void (ObjectLifting::*lift)(int, double, double, ObjectLifting::Lifted),
                     PagesModel& model, int page, QPointF at) {
     auto id = std::make_shared<int>(-2);
-    (model.*lift)(page, at.x(), at.y(), [id](int answer) { *id = answer; });
+    (model.Lifting().*lift)(page, at.x(), at.y(), [id](int answer) { *id = answer; });
     QTest::qWaitFor([&] { return *id != -2; }, 10000);
     return *id;
 }
 inline int liftImage(PagesModel& model, QPointF at, int page = 0) {
-    return liftedAt(&PagesModel::LiftImageObject, model, page, at);
+    return liftedAt(&ObjectLifting::LiftImageObject, model, page, at);
 }
 inline int liftText(PagesModel& model, QPointF at, int page = 0) {
-    return liftedAt(&PagesModel::LiftTextObject, model, page, at);
+    return liftedAt(&ObjectLifting::LiftTextObject, model, page, at);
 }
 
 }  // namespace Kestrix::PDF::Testing

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "PdfFixtures.h"
-#include "model/print/PrintJob.h"
-#include "model/print/PrintPageImage.h"
+#include "model/PrintJob.h"
+#include "model/PrintPageImage.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Printing;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/print/PrintLayout.h"
+#include "model/PrintLayout.h"
 
 using namespace Kestrix::PDF::Printing;
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "MockPDFProvider.h"
-#include "model/print/PrintPageImage.h"
+#include "model/PrintPageImage.h"
 
 using namespace Kestrix::PDF;
 using ::testing::_;

@@ -10,6 +10,7 @@
 #include "Fixtures.h"
 #include "RegistryFixture.h"
 #include "documenthub/IPDFProvider.h"
+#include "model/DocumentView.h"
 
 using namespace RegistryFixtures;
 
@@ -221,23 +222,23 @@ TEST_F(RegistryTest, ZoomGoesToItsDocumentOrElseTheCurrentOne) {
     auto* model =
         qobject_cast<Kestrix::PDF::PagesModel*>(registry->getModel(Url(a)).value<QObject*>());
     ASSERT_TRUE(model);
-    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 1.5);
+    EXPECT_DOUBLE_EQ(model->View().GetScaleData().contentScale, 1.5);
 
     registry->switchTab(QUrl());  // a start page: no current document
     registry->ChangeContentZoomRequested(50);
-    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 1.5);
+    EXPECT_DOUBLE_EQ(model->View().GetScaleData().contentScale, 1.5);
 
     // A tab refitting while another is current, or after its document closed.
     const QString c = Path("c.pdf");
     WritePdf(c);
     OpenAll({c});
     registry->ChangeContentZoomRequested(80, Url(a));
-    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 0.8);
+    EXPECT_DOUBLE_EQ(model->View().GetScaleData().contentScale, 0.8);
     auto* current =
         qobject_cast<Kestrix::PDF::PagesModel*>(registry->getModel(Url(c)).value<QObject*>());
     ASSERT_TRUE(current);
-    const double currentScale = current->GetScaleData().contentScale;
+    const double currentScale = current->View().GetScaleData().contentScale;
     registry->ChangeContentZoomRequested(120, Url(b));
-    EXPECT_DOUBLE_EQ(current->GetScaleData().contentScale, currentScale);
-    EXPECT_DOUBLE_EQ(model->GetScaleData().contentScale, 0.8);
+    EXPECT_DOUBLE_EQ(current->View().GetScaleData().contentScale, currentScale);
+    EXPECT_DOUBLE_EQ(model->View().GetScaleData().contentScale, 0.8);
 }

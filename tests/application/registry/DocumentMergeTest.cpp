@@ -8,6 +8,7 @@
 #include "RegistryFixture.h"
 #include "Tools.h"
 #include "UserFilePermissions.h"
+#include "model/DocumentWriter.h"
 
 using namespace RegistryFixtures;
 
@@ -104,7 +105,7 @@ TEST_F(RegistryTest, EveryKindOfInputIsMergedWithItsLinksAndBookmarksOrReportedW
         const QString merged = Path("plain(merged).pdf");
         const QString saved = Path("saved.pdf");
         ASSERT_NE(Model(merged), nullptr);
-        ASSERT_TRUE(Model(merged)->SaveDocumentAs(saved));
+        ASSERT_TRUE(Model(merged)->Writer().SaveDocumentAs(saved));
         EXPECT_TRUE(QpdfAccepts(saved.toStdString()));
         EXPECT_EQ(PagesInFile(saved), c.pages);
         EXPECT_EQ(ToolOutput("mutool", {"run", script, saved}).split('\n', Qt::SkipEmptyParts),
@@ -167,7 +168,7 @@ TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
     EXPECT_EQ(widths.mid(0, 2), QList<int>({100, 101}));
     EXPECT_TRUE(Model(merged)->containsTempDoc());
     EXPECT_FALSE(QFile::exists(merged));
-    ASSERT_TRUE(Model(merged)->SaveDocumentAs(Path("saved.pdf")));
+    ASSERT_TRUE(Model(merged)->Writer().SaveDocumentAs(Path("saved.pdf")));
     EXPECT_EQ(FilePageWidths(Path("saved.pdf")), widths);
 
     // A second merge of the same file never lands in the open merged document.

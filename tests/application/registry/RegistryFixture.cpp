@@ -11,6 +11,7 @@
 #include "IGSHelper.h"
 #include "SettingsController.h"
 #include "documenthub/IPDFProvider.h"
+#include "model/PageOperations.h"
 #include "statistics/StatisticsController.h"
 
 using namespace Kestrix::PDF;
@@ -139,7 +140,7 @@ void RegistryTest::PagesSettled() {
         const std::vector<QString> keys = registry->Features().documents.GetDocumentTabs();
         return std::any_of(keys.begin(), keys.end(), [this](const QString& key) {
             const PagesModel* model = Model(key);
-            return model && model->IsChangingPages();
+            return model && model->Operations().IsChangingPages();
         });
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return !changing(); }, 20000));

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/text/ClipboardWrapper.h"
+#include "model/ClipboardWrapper.h"
 
 namespace Kestrix::PDF {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "model/text/SearchModel.h"
+#include "model/SearchModel.h"
 
 namespace Kestrix::PDF {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "model/DocumentView.h"
+
 namespace Kestrix::PDF::Testing {
 
 std::string TextAt(double x, double y, const std::string& text) {
@@ -21,8 +23,8 @@ void TextModelTest::Open(const std::vector<PageSpec>& pages, const std::string& 
     m_id = m_hub->OpenDocument(ioPath(path), "").get().documentId;
     ASSERT_GE(m_id, 0);
     m_model = std::make_unique<PagesModel>(162, 116, m_id, m_hub, m_settings, nullptr);
-    m_model->SetDotsPerInchMultiplier(1.0);
-    m_model->SetContentScale(100);
+    m_model->View().SetDotsPerInchMultiplier(1.0);
+    m_model->View().SetContentScale(100);
     EXPECT_TRUE(pageInfosArrived(*m_model));
 }
 

@@ -131,6 +131,11 @@ BridgeFuture<Rect> FakePDFProvider::GetPageObjectBounds(const std::int64_t&, std
                                                         int, int) {
     Unused();
 }
+BridgeFuture<IPDFProvider::LiftedObjectInfo> FakePDFProvider::LiftObject(const std::int64_t&,
+                                                                         std::uint32_t, double,
+                                                                         double, int) {
+    Unused();
+}
 BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> FakePDFProvider::GetPageTextObject(
     const std::int64_t&, std::uint32_t) {
     Unused();

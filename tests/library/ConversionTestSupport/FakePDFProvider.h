@@ -55,6 +55,8 @@ public:
                                            ViewType) override;
     BridgeFuture<Rect> GetPageObjectBounds(const std::int64_t&, std::uint32_t, int, int,
                                            int) override;
+    BridgeFuture<LiftedObjectInfo> LiftObject(const std::int64_t&, std::uint32_t, double, double,
+                                              int) override;
     BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(const std::int64_t&,
                                                                          std::uint32_t) override;
     BridgeFuture<void> RotatePage(const std::int64_t&, std::uint32_t, PageRotation) override;

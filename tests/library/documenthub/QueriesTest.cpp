@@ -169,5 +169,36 @@ TEST_F(QueriesTest, ObjectBoundsOfMissingObjectsAreEmpty) {
     EXPECT_TRUE(isNone(Get(m_hub->GetPageObjectBounds(id, 0, 500, 100, 3)), 0));
 }
 
+// A lift answers what the editor needs in one record, hides its source at once, and runs after
+// the document tasks submitted before it: a write queued first is what it lifts.
+TEST_F(QueriesTest, ALiftAnswersTheRunAndHidesIt) {
+    std::vector<FixturePage> pages(1);
+    pages[0].content = "BT /F1 24 Tf 2 0 0 2 72 700 Tm (Hello) Tj ( World) Tj ET\n";
+    const std::int64_t id = Open(WritePdf("lift.pdf", pages));
+    IPDFProvider::DocumentTask write(
+        [](std::shared_ptr<Kestrix::PDF::Pdfium::IDocument>& document) {
+            document->GetPage(0)->InsertStyledTextObject(
+                document->CreateStyledTextObject(u"Over", "Helvetica", "", 12, {0, 0, 255, 255}),
+                {1, 0, 0, 1, 72, 600});
+        });
+    m_hub->ExecuteWithDocument(id, std::move(write));
+    const IPDFProvider::LiftedObjectInfo over = Get(m_hub->LiftObject(id, 0, 80, 603, 1));
+    EXPECT_EQ(over.text, u"Over");
+    EXPECT_EQ(over.color.blue, 255);
+
+    const IPDFProvider::LiftedObjectInfo run = Get(m_hub->LiftObject(id, 0, 80, 705, 1));
+    EXPECT_EQ(run.text, u"Hello World");
+    EXPECT_NEAR(run.fontSize, 48, 1e-4);
+    EXPECT_NEAR(run.matrix.a, 1, 1e-6);
+    EXPECT_NEAR(run.matrix.e, 72, 1e-6);
+    EXPECT_NE(run.metadataId, over.metadataId);
+    ASSERT_TRUE(run.font);
+    EXPECT_FALSE(run.failed);
+    EXPECT_TRUE(run.refused.empty());
+    EXPECT_EQ(Get(m_hub->LiftObject(id, 0, 80, 705, 1)).metadataId, -1) << "hidden already";
+    EXPECT_EQ(Get(m_hub->LiftObject(id, 0, 80, 705, 3)).metadataId, -1);
+    EXPECT_TRUE(Get(m_hub->LiftObject(id, 4, 80, 705, 1)).failed);
+}
+
 }  // namespace
 }  // namespace Folvex::Test

@@ -6,10 +6,11 @@
 #include <QImage>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
-#include "LiftWriteBack.h"
 #include "PdfFixture.h"
 #include "PdfFixtures.h"
+#include "RunEditing.h"
 #include "docengine/IRedoableObject.h"
 #include "docengine/PdfDocument.h"
 #include "kestrix/Exception.h"
@@ -335,6 +336,52 @@ TEST_F(LiftWriteBackTest, HidingAPictureKeepsItForAFormThatDrawsItToo) {
     const QImage page = RenderWithMutool(saved, 1, Path(""));
     EXPECT_EQ(page.pixel(125, 792 - 125), qRgb(255, 255, 255));
     EXPECT_EQ(page.pixel(325, 792 - 125), qRgb(255, 0, 0));
+}
+
+// A picture lifted and written back with its own pixels is drawn by its own image again, however
+// often it moves; other pixels make a new image.
+TEST_F(LiftWriteBackTest, MovingAPictureAddsNoImage) {
+    const std::string red("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff", 12);
+    PageSpec spec;
+    spec.content = "q 50 0 0 50 100 100 cm /Im0 Do Q";
+    spec.resources = "/XObject << /Im0 6 0 R >>";
+    const std::vector<std::string> objects = {
+        "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Length 12 >>\nstream\n" +
+        red + "\nendstream"};
+    const std::string original = Write("picture.pdf", spec, objects);
+    // The object numbers of the images a saved file holds (saving keeps the numbers).
+    const auto imagesIn = [&](const std::string& pdf) {
+        std::vector<std::string> images;
+        std::istringstream all(RunTool("mutool", {"show", pdf, "grep"}).output);
+        for (std::string line; std::getline(all, line);)
+            if (line.find("/Subtype/Image") != std::string::npos)
+                images.push_back(line.substr(0, line.find(" obj")));
+        return images;
+    };
+    const std::vector<std::string> before = imagesIn(original);
+    ASSERT_EQ(before.size(), 1u);
+    for (const bool repainted : {false, true}) {
+        PdfDocument document{ioPath(original), ""};
+        auto page = document.GetPage(0);
+        double x = 100;
+        for (int move = 1; move <= 3; ++move, x += 100) {
+            const auto lifted = page->LiftObjectAt(x + 25, 125, IPageObject::Image, move);
+            ASSERT_TRUE(lifted && lifted->bitmap);
+            // Greens that differ from one move to the next.
+            if (repainted) lifted->bitmap->FillRect(0, 0, 1, 1, 0xFF00FF00 - (3 - move) * 0x100);
+            page->InsertImageObject(*lifted->bitmap, {50, 0, 0, 50, x + 100, 100}, move);
+        }
+        const std::string saved = Path("moved.pdf");
+        document.Save(ioPath(saved), 0);
+        const std::vector<std::string> after = imagesIn(saved);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0] == before[0], !repainted) << after[0];
+        const QImage shown = RenderWithMutool(saved, 1, Path(""));
+        EXPECT_EQ(shown.pixel(112, 792 - 138), qRgb(255, 255, 255));  // where it stood first
+        EXPECT_EQ(shown.pixel(412, 792 - 138), repainted ? qRgb(0, 255, 0) : qRgb(255, 0, 0));
+        EXPECT_EQ(shown.pixel(438, 792 - 112), qRgb(255, 255, 255));
+    }
 }
 
 // A page of more objects than are kept offers none, so that the pointer passing over it does

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LiftWriteBack.h"
+#include "RunEditing.h"
 #include "PdfFixtures.h"
 #include "bitmaputils/BitmapUtils.h"
 #include "docengine/IRedoableObject.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "LiftWriteBack.h"
+#include "RunEditing.h"
 #include "PdfFixtures.h"
 #include "docengine/IRedoableObject.h"
 #include "docengine/PdfDocument.h"

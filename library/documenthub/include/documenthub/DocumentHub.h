@@ -46,6 +46,8 @@ public:
                                            int height, ViewType viewType) override;
     BridgeFuture<Rect> GetPageObjectBounds(const std::int64_t& id, std::uint32_t page, int x, int y,
                                            int objectKind) override;
+    BridgeFuture<LiftedObjectInfo> LiftObject(const std::int64_t& id, std::uint32_t page, double x,
+                                              double y, int objectKind) override;
     BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(
         const std::int64_t& id, std::uint32_t page) override;
     BridgeFuture<void> RotatePage(const std::int64_t& id, std::uint32_t page,

@@ -72,6 +72,24 @@ public:
         std::string uri;    // handed on unfiltered; the caller decides what may be opened
     };
 
+    // What a click lifted off a page for editing (LiftObject): what the editor shows and writes
+    // back, its source hidden in the page under `metadataId`.
+    struct LiftedObjectInfo {
+        std::int32_t metadataId = -1;  // -1: nothing was lifted
+        std::int32_t objectKind = 0;   // Pdfium::IPageObject::Text or Image
+        // Text: origin and axes of unit length at most, the scale in `fontSize`. Image: maps the
+        // unit square onto the page.
+        TransformMatrix matrix;
+        std::u16string text;                    // the run's parts joined
+        std::shared_ptr<Pdfium::IFont> font;    // a record, readable on any thread
+        std::vector<std::uint8_t> fontProgram;  // the font the text is drawn with, if known
+        float fontSize = 0;
+        Pdfium::RGBAColor color;
+        QImage image;
+        std::string refused;  // why the engine would not lift what is there; empty otherwise
+        bool failed = false;  // what is there could not be read or hidden
+    };
+
     virtual ~IPDFProvider() = default;
 
     // Queued. The id is made on the worker: the answer is the only way to learn it.
@@ -105,6 +123,10 @@ public:
     // Queued.
     virtual BridgeFuture<Rect> GetPageObjectBounds(const std::int64_t& id, std::uint32_t page,
                                                    int x, int y, int objectKind) = 0;
+    // Queued: finds what a click at the point reaches of the kind (text or image), reads it and
+    // hides it in one step, after the document tasks submitted before.
+    virtual BridgeFuture<LiftedObjectInfo> LiftObject(const std::int64_t& id, std::uint32_t page,
+                                                      double x, double y, int objectKind) = 0;
     // Queued.
     virtual BridgeFuture<std::shared_ptr<Pdfium::ITextObject>> GetPageTextObject(
         const std::int64_t& id, std::uint32_t page) = 0;

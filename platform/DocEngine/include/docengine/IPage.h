@@ -12,6 +12,7 @@
 #include "docengine/IPageObject.h"
 #include "docengine/IStyledTextObject.h"
 #include "docengine/ITextObject.h"
+#include "docengine/LiftedObject.h"
 #include "docengine/Records.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -83,6 +84,15 @@ public:
     // Kestrix::Exception is thrown and the page stays as it was). UndoLastHiding shows them
     // all again.
     virtual void HideObjects(const std::vector<int>& indexes, int metadataId) = 0;
+    // A click's lifting in one step: what a click at the point reaches of the type (Text: the
+    // run of the topmost text; Image: the topmost picture) is read and hidden under the
+    // metadata id. Nothing when nothing of the type is reached there. When the page refuses
+    // (too many objects, content it cannot rewrite) or the picture cannot be decoded,
+    // Kestrix::Exception is thrown and the page stays as it was.
+    virtual std::optional<LiftedObject> LiftObjectAt(double x, double y, int type,
+                                                     int metadataId) = 0;
+    // A picture lifted under the metadata id and written back with the pixels it was lifted with
+    // is drawn by the image it was drawn with before; other pictures are added to the document.
     virtual void InsertImageObject(const IBitmap& bitmap, const TransformMatrix& matrix,
                                    int metadataId) = 0;
     virtual void InsertStyledTextObject(std::unique_ptr<IStyledTextObject> object,
