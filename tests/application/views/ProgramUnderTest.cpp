@@ -11,11 +11,14 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "PdfFixture.h"
 #include "StartUp.h"
 #include "Tools.h"
+#include "documenthub/DocumentHub.h"
 #include "model/Page.h"
 
 namespace ProgramUnderTest {
@@ -240,7 +243,21 @@ int RunProgram(const QTemporaryDir& home, const QStringList& files, void (*start
     argv.push_back(nullptr);
     int argc = static_cast<int>(arguments.size());
     qAddPreRoutine(startDriver);
-    return Kestrix::PDF::RunApplication(argc, argv.data());
+    const int exitCode = Kestrix::PDF::RunApplication(argc, argv.data());
+    // A document worker the program could not stop still runs inside the engine. As the
+    // program's own main does, the process then ends without the static destructors, which would
+    // race it; here at its exit, so that the test's verdict stands.
+    static bool endsWithoutDestructors = false;
+    if (Kestrix::PDF::DocumentHub::WorkerLeftRunning() && !endsWithoutDestructors) {
+        endsWithoutDestructors = true;
+        on_exit(
+            [](int status, void*) {
+                std::fflush(nullptr);
+                std::_Exit(status);
+            },
+            nullptr);
+    }
+    return exitCode;
 }
 
 }  // namespace ProgramUnderTest
