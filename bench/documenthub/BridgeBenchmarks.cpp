@@ -21,7 +21,7 @@ constexpr float kDpi = 150;
 constexpr int kWidth = 612 * 150 / 72;
 constexpr int kHeight = 792 * 150 / 72;
 
-// The engine may take a private copy of the file (SourceSnapshot.h): with XDG_CACHE_HOME set to a
+// The engine may take a private copy of the file (SourceFile.h): with XDG_CACHE_HOME set to a
 // folder that does not exist it takes none on a file system that cannot clone.
 void OpenThroughHub(benchmark::State& state, const std::string& path) {
     DocumentHub hub;

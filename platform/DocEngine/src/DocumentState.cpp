@@ -58,12 +58,12 @@ int CountReachablePages(fz_context* ctx, pdf_document* doc, int claimed) {
 // The pages are counted by the owner once the document is unlocked: objects read before that
 // keep their strings as they were decrypted then, with a key that did not fit.
 DocumentState::DocumentState(std::shared_ptr<EngineContext> context, pdf_document* document,
-                             std::unique_ptr<SourceSnapshot> snapshot)
+                             std::unique_ptr<SourceFile> source)
     : m_context(std::move(context)),
       m_document(document),
       m_originalStartXref(document->startxref),
       m_packsObjectStreams(document->has_xref_streams != 0),
-      m_snapshot(std::move(snapshot)) {}
+      m_source(std::move(source)) {}
 
 DocumentState::~DocumentState() {
     DropDocumentObjects();
@@ -106,14 +106,14 @@ int SamePageIn(fz_context* ctx, pdf_document* from, pdf_document* to, int pageOb
 }
 }  // namespace
 
-void DocumentState::Rebase(pdf_document* document, std::unique_ptr<SourceSnapshot> snapshot) {
+void DocumentState::Rebase(pdf_document* document, std::unique_ptr<SourceFile> source) {
     FormFocus focus = m_focus;
     if (focus.widget >= 0)
         focus.pageObject = SamePageIn(ctx(), m_document, document, focus.pageObject);
     DropDocumentObjects();
     pdf_drop_document(ctx(), m_document);
     m_document = document;
-    m_snapshot = std::move(snapshot);
+    m_source = std::move(source);
     m_originalStartXref = document->startxref;
     m_focus = focus.pageObject >= 0 ? focus : FormFocus{};
     ContentChanged();
@@ -222,22 +222,6 @@ void DocumentState::SetPassword(const std::string& password) {
 std::string DocumentState::Password() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_password;
-}
-
-void DocumentState::SetSource(const ioPath& path, const FileIdentity& identity) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_sourcePath = path;
-    m_sourceIdentity = identity;
-}
-
-ioPath DocumentState::SourcePath() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_sourcePath;
-}
-
-FileIdentity DocumentState::SourceIdentity() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_sourceIdentity;
 }
 
 void DocumentState::SetRestrictions(const Restrictions& restrictions) {

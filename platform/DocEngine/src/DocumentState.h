@@ -12,7 +12,7 @@
 #include "EngineContext.h"
 #include "FileIdentity.h"
 #include "ShownFont.h"
-#include "SourceSnapshot.h"
+#include "SourceFile.h"
 #include "kestrix/ioPath.h"
 
 extern "C" {
@@ -82,19 +82,13 @@ struct Restrictions {
     bool printLowResolution = false;
 };
 
-// A file as this document last knew it: its identity and, where known, a digest of its bytes.
-struct KnownFile {
-    FileIdentity identity;
-    std::string digest;  // empty: not known
-};
-
 // The MuPDF document behind a PdfDocument and the values other threads may read. Pages keep
 // the state alive, so the document outlives every page handed out.
 class DocumentState {
 public:
-    // `snapshot`: the private copy the document is read from, if it was opened from one.
+    // `source`: what the document is read from, when it was opened from a file.
     DocumentState(std::shared_ptr<EngineContext> context, pdf_document* document,
-                  std::unique_ptr<SourceSnapshot> snapshot = nullptr);
+                  std::unique_ptr<SourceFile> source = nullptr);
     ~DocumentState();
     DocumentState(const DocumentState&) = delete;
     DocumentState& operator=(const DocumentState&) = delete;
@@ -153,12 +147,8 @@ public:
     // The file the last save wrote, whatever its path.
     void SetLastWritten(const KnownFile& file);
     KnownFile LastWritten() const;
-    // The private copy the engine reads the document from; null when it reads the file itself
-    // (then SourcePath() names that file and SourceIdentity() tells how it was when opened).
-    const SourceSnapshot* Snapshot() const { return m_snapshot.get(); }
-    void SetSource(const ioPath& path, const FileIdentity& identity);
-    ioPath SourcePath() const;
-    FileIdentity SourceIdentity() const;
+    // What the engine reads the document from; null for a document made anew.
+    const SourceFile* Source() const { return m_source.get(); }
     // Saves over the document's own file keep its encryption until it is tied to a copy
     // written without.
     bool KeepsProtection() const { return m_keepsProtection; }
@@ -173,13 +163,12 @@ public:
     // Whether the file as opened kept its objects in object streams. MuPDF forgets that once it
     // has written the document, so it is read at the start and every save writes them so.
     bool PacksObjectStreams() const { return m_packsObjectStreams; }
-    // Reads the document from now on from `document`, the file just written over the document's
-    // own file, and from `snapshot`, its private copy if one was taken; the former document and
-    // its copy go. What refers to the former document's objects goes with it: the content
-    // journal (a hiding before this can no longer be undone), the resources written for text
-    // and the objects read. The form field with the keyboard keeps it. Engine thread only, while
-    // no page is loaded.
-    void Rebase(pdf_document* document, std::unique_ptr<SourceSnapshot> snapshot);
+    // Reads the document from now on from `document`, read from `source`, the file just written
+    // over the document's own file; the former document and its source go. What refers to the
+    // former document's objects goes with it: the content journal (a hiding before this can no
+    // longer be undone), the resources written for text and the objects read. The form field with
+    // the keyboard keeps it. Engine thread only, while no page is loaded.
+    void Rebase(pdf_document* document, std::unique_ptr<SourceFile> source);
     // Whether the user agreed that a save may invalidate the document's digital signatures.
     bool BreakingSignaturesAllowed() const { return m_breakingSignaturesAllowed; }
     void AllowBreakingSignatures() { m_breakingSignaturesAllowed = true; }
@@ -205,15 +194,13 @@ private:
     bool m_removedPagesPending = false;  // engine thread only
     KnownFile m_ownFile;
     KnownFile m_lastWritten;
-    ioPath m_sourcePath;
-    FileIdentity m_sourceIdentity;
     std::string m_password;
     std::atomic<bool> m_keepsProtection{true};
     std::int64_t m_originalStartXref = 0;
     bool m_packsObjectStreams = false;
     std::atomic<bool> m_breakingSignaturesAllowed{false};
     // The destructor drops the document, which reads from it, before the members go.
-    std::unique_ptr<SourceSnapshot> m_snapshot;
+    std::unique_ptr<SourceFile> m_source;
 };
 
 }  // namespace Kestrix::PDF::Pdfium

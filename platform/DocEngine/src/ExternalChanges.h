@@ -10,7 +10,11 @@ namespace Kestrix::PDF::Pdfium {
 // - over the document's own file, when its bytes are no longer those the document last read or
 //   wrote (a changed time alone does not count);
 // - anywhere, when the document is read from its file itself (no private copy) and that file
-//   was rewritten in place, since its objects not read yet now hold other bytes.
+//   was rewritten in place with other bytes, since its objects not read yet now hold those.
 void CheckNotChangedElsewhere(DocumentState& state, const SaveTarget& target, bool overOwnFile);
+
+// Throws Kestrix::Exception (ErrorCode::FileChanged) when the document's objects not read yet
+// no longer hold the bytes it was opened with (see above), before they are copied elsewhere.
+void CheckSourceAsOpened(const DocumentState& state, const std::string& purpose);
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -47,11 +47,12 @@ bool IsUnchanged(const FileIdentity& a, const FileIdentity& b) {
 
 // SHA-256: it only has to tell another program's bytes from ours, but a weaker sum would let
 // a rewrite of equal length pass for the same content now and then.
-std::string ContentDigest(int descriptor) {
+std::string ContentDigest(int descriptor, const std::atomic<bool>* stop) {
     std::vector<unsigned char> buffer(1 << 20);
     fz_sha256 state;
     fz_sha256_init(&state);
     for (off_t offset = 0;;) {
+        if (stop && *stop) return {};
         const ssize_t got = ::pread(descriptor, buffer.data(), buffer.size(), offset);
         if (got < 0) return {};
         if (got == 0) break;

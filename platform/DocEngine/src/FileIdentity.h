@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <ctime>
 #include <string>
 
@@ -18,6 +19,12 @@ struct FileIdentity {
     timespec modified{};
 };
 
+// A file as a document last knew it: its identity and, where known, a digest of its bytes.
+struct KnownFile {
+    FileIdentity identity;
+    std::string digest;  // empty: not known
+};
+
 // The identity of the file at `path` (symbolic links followed); `exists` false when there is none.
 FileIdentity ReadFileIdentity(const ioPath& path);
 // The identity of an open file.
@@ -29,8 +36,8 @@ bool IsSameFile(const FileIdentity& a, const FileIdentity& b);
 bool IsUnchanged(const FileIdentity& a, const FileIdentity& b);
 
 // A digest of everything an open file holds (read with pread, so the file's position stays);
-// empty when it cannot be read.
-std::string ContentDigest(int descriptor);
+// empty when it cannot be read or `stop` turned true meanwhile.
+std::string ContentDigest(int descriptor, const std::atomic<bool>* stop = nullptr);
 std::string ContentDigest(const ioPath& path);
 
 }  // namespace Kestrix::PDF::Pdfium

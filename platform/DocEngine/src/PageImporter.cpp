@@ -4,6 +4,7 @@
 
 #include "AnnotationCopier.h"
 #include "DocumentState.h"
+#include "ExternalChanges.h"
 #include "OutlineCopier.h"
 #include "docengine/EngineError.h"
 #include "docengine/PdfDocument.h"
@@ -127,6 +128,7 @@ private:
                 ThrowEngineError("Page to copy outside the document", ErrorCode::Argument);
         if (pages.empty()) return;
         to.CheckRoomForPages(pages.size());
+        CheckSourceAsOpened(from, "copy pages");
 
         std::vector<int> sourceNumbers(pages.size());
         std::vector<pdf_obj*> sourcePages(pages.size());

@@ -42,22 +42,18 @@ pdf_document* OpenStream(fz_context* ctx, FILE* file) {
     return doc;
 }
 
-// An engine document read as an open reads it: from a private copy of the file where one can be
-// taken (SourceSnapshot.h), else from the file itself.
+// An engine document read as an open reads it, from its source (SourceFile.h).
 struct OpenedFile {
     pdf_document* doc = nullptr;
-    std::unique_ptr<SourceSnapshot> snapshot;
-    FileIdentity identity;  // the file as it was read
+    std::unique_ptr<SourceFile> source;
 };
 
-OpenedFile ReadPdfFile(fz_context* ctx, const ioPath& path) {
+OpenedFile ReadPdfFile(fz_context* ctx, const ioPath& path, const KnownFile& known = {}) {
     OpenedFile opened;
-    opened.snapshot = SourceSnapshot::Take(path);
-    FILE* copy = opened.snapshot ? opened.snapshot->stream() : nullptr;
-    RunGuarded(ctx, ("Cannot open " + path.string()).c_str(), ErrorCode::Format, [&] {
-        opened.doc = copy ? OpenStream(ctx, copy) : pdf_open_document(ctx, path.c_str());
-    });
-    opened.identity = opened.snapshot ? opened.snapshot->original() : ReadFileIdentity(path);
+    opened.source = SourceFile::Open(path, known);
+    if (!opened.source) ThrowEngineError("Cannot open file " + path.string(), ErrorCode::File);
+    RunGuarded(ctx, ("Cannot open " + path.string()).c_str(), ErrorCode::Format,
+               [&] { opened.doc = OpenStream(ctx, opened.source->stream()); });
     return opened;
 }
 
@@ -67,9 +63,9 @@ std::shared_ptr<DocumentState> OpenFile(const ioPath& path) {
     RemoveStaleTemporaries(path);
     auto context = CurrentEngineContext();
     OpenedFile opened = ReadPdfFile(context->get(), path);
-    auto state = std::make_shared<DocumentState>(context, opened.doc, std::move(opened.snapshot));
-    state->SetOwnFile({opened.identity, {}});
-    state->SetSource(path, opened.identity);
+    const FileIdentity identity = opened.source->original();
+    auto state = std::make_shared<DocumentState>(context, opened.doc, std::move(opened.source));
+    state->SetOwnFile({identity, {}});
     return state;
 }
 
@@ -95,20 +91,19 @@ void ReadFromWrittenFile(DocumentState& state, const ioPath& path, const KnownFi
     fz_context* ctx = state.ctx();
     OpenedFile opened;
     try {
-        opened = ReadPdfFile(ctx, path);
+        opened = ReadPdfFile(ctx, path, written);
         Authenticate(ctx, opened.doc, state.Password());
         int pages = -1;
         RunGuarded(ctx, "Counting pages", ErrorCode::Format,
                    [&] { pages = pdf_count_pages(ctx, opened.doc); });
-        if (!IsUnchanged(opened.identity, written.identity) || pages != state.PageCount())
+        if (!IsUnchanged(opened.source->original(), written.identity) || pages != state.PageCount())
             ThrowEngineError(path.string() + " is no longer what was written", ErrorCode::File);
     } catch (const std::exception& error) {
         LOG(WARNING) << "The document stays read from the bytes it replaced: " << error.what();
         pdf_drop_document(ctx, opened.doc);
         return;
     }
-    state.Rebase(opened.doc, std::move(opened.snapshot));
-    state.SetSource(path, opened.identity);
+    state.Rebase(opened.doc, std::move(opened.source));
 }
 
 // Extracting pages counts as copying content out of the document, so it follows the copy bit.

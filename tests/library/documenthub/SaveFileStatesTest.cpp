@@ -9,6 +9,7 @@
 #include <set>
 
 #include "HubFixture.h"
+#include "SourceFile.h"
 #include "Tools.h"
 #include "docengine/EngineError.h"
 #include "kestrix/Exception.h"
@@ -48,6 +49,26 @@ std::set<ino_t> OpenFilesOf(const std::string& path) {
     return held;
 }
 
+// Whether this process has a file open that no name reaches: a private copy of a document.
+bool HoldsUnnamedFile() {
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System)) {
+        struct stat info {};
+        if (::stat(("/proc/self/fd/" + fd.toStdString()).c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && info.st_nlink == 0)
+            return true;
+    }
+    return false;
+}
+
+using Kestrix::PDF::Pdfium::SourcePlacement;
+
+// The two ways the engine reads an open document, whichever the machine's disks would choose.
+const struct Placement {
+    const char* name;
+    SourcePlacement placement;
+} kPlacements[] = {{"private copy", SourcePlacement::PrivateCopy},
+                   {"file itself", SourcePlacement::FileItself}};
+
 // The error code a save was refused with; 0 when it wrote, ~0 when it failed without one.
 unsigned long RefusalOf(Kestrix::PDF::BridgeFuture<bool> save) {
     try {
@@ -59,6 +80,26 @@ unsigned long RefusalOf(Kestrix::PDF::BridgeFuture<bool> save) {
 
 class SaveFileStatesTest : public HubTest {
 protected:
+    ~SaveFileStatesTest() override {
+        Kestrix::PDF::Pdfium::PinSourcePlacement(SourcePlacement::ByRoom);
+        qputenv("XDG_CACHE_HOME", m_cache);
+    }
+    // Private copies go into a cache folder of the test's own.
+    void ReadDocumentsFrom(SourcePlacement placement) {
+        Kestrix::PDF::Pdfium::PinSourcePlacement(placement);
+        QDir(m_dir.path()).mkdir("cache");
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(PathOf("cache")));
+    }
+    // Opens `path` as it is read in `placement`; returns once the document knows what the file
+    // held, so that a change after it counts as one.
+    std::int64_t OpenReadFrom(const std::string& path, const Placement& placement) {
+        ReadDocumentsFrom(placement.placement);
+        const std::int64_t id = Open(path);
+        EXPECT_EQ(HoldsUnnamedFile(), placement.placement == SourcePlacement::PrivateCopy)
+            << placement.name;
+        Kestrix::PDF::Pdfium::WaitForBackgroundDigests();
+        return id;
+    }
     std::string Encrypted(const std::string& name, const std::vector<std::string>& how) {
         const std::string plain = WritePdf(name + ".plain", NumberedPages(3));
         const std::string path = PathOf(name);
@@ -82,6 +123,8 @@ protected:
             names.push_back(name.toStdString());
         return names;
     }
+
+    const QByteArray m_cache = qgetenv("XDG_CACHE_HOME");
 };
 
 // Each case opens `opened`, deletes a page of three and saves; the file that holds the content
@@ -174,7 +217,8 @@ TEST_F(SaveFileStatesTest, ReadOnlyFileIsRefusedAndUntouched) {
 
 // Another program touched, rewrote (as a LaTeX run does), replaced or deleted the open file.
 // A save over it goes ahead unless that would lose the other program's bytes; a copy elsewhere
-// always holds what the user opened plus the edits, never a mix with what is there now.
+// holds what the user opened plus the edits, never a mix with what is there now: read from the
+// file itself, a document whose file was rewritten in place can no longer be copied.
 TEST_F(SaveFileStatesTest, SavingAfterAnotherProgramChangedTheFile) {
     const std::string ours = BuildPdf(NumberedPages(4));
     std::string sameSize = ours;
@@ -185,53 +229,76 @@ TEST_F(SaveFileStatesTest, SavingAfterAnotherProgramChangedTheFile) {
         const char* name;
         std::function<void(const std::string&)> change;
         bool saveGoesAhead;
+        bool rewritesInPlace;
     } cases[] = {
         {"touched",
-         [](const std::string& path) { ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }, true},
-        {"rewritten, same size", [&](const std::string& path) { WriteFile(path, sameSize); },
+         [](const std::string& path) { ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }, true,
          false},
+        {"rewritten with the same bytes", [&](const std::string& path) { WriteFile(path, ours); },
+         true, false},
+        {"rewritten, same size", [&](const std::string& path) { WriteFile(path, sameSize); }, false,
+         true},
         {"rewritten, other size", [&](const std::string& path) { WriteFile(path, otherSize); },
-         false},
+         false, true},
         {"replaced",
          [&](const std::string& path) {
              WriteFile(path + ".new", otherSize);
              ::rename((path + ".new").c_str(), path.c_str());
          },
-         false},
+         false, false},
         {"replaced by the same bytes",
          [&](const std::string& path) {
              WriteFile(path + ".new", ours);
              ::rename((path + ".new").c_str(), path.c_str());
          },
-         true},
-        {"deleted", [](const std::string& path) { ::unlink(path.c_str()); }, true},
+         true, false},
+        {"deleted", [](const std::string& path) { ::unlink(path.c_str()); }, true, false},
     };
-    for (const auto& c : cases) {
-        for (const bool overItself : {true, false}) {
-            const std::string path = PathOf("doc.pdf");
-            ASSERT_TRUE(WriteFile(path, ours));
-            // Written a while ago, so that any change now shows in the file's time.
-            const timespec earlier[] = {{0, UTIME_OMIT}, {::time(nullptr) - 100, 0}};
-            ::utimensat(AT_FDCWD, path.c_str(), earlier, 0);
-            const std::int64_t id = Open(path);
-            Get(m_hub->DeletePages(id, {0}));
-            c.change(path);
-            const std::string theirs = ReadFile(path);
-            const std::string target = overItself ? path : PathOf("copy.pdf");
-            const std::string what = std::string(c.name) + (overItself ? ", Save" : ", Save As");
+    const struct {
+        const char* name;
+        bool overItself;
+        std::function<BridgeFuture<bool>(std::int64_t id, const std::string& copy)> write;
+    } roads[] = {
+        {"Save", true,
+         [&](std::int64_t id, const std::string&) { return m_hub->SaveDocument(id); }},
+        {"Save As", false,
+         [&](std::int64_t id, const std::string& copy) { return m_hub->SaveDocumentAs(id, copy); }},
+        {"page export", false,
+         [&](std::int64_t id, const std::string& copy) {
+             return m_hub->ExportPagesTo(id, {0, 1, 2}, copy);
+         }},
+    };
+    for (const Placement& placement : kPlacements) {
+        for (const auto& c : cases) {
+            for (const auto& road : roads) {
+                const std::string what =
+                    std::string(placement.name) + ", " + c.name + ", " + road.name;
+                const std::string path = PathOf("doc.pdf");
+                const std::string copy = PathOf("copy.pdf");
+                ASSERT_TRUE(WriteFile(path, ours));
+                // Written a while ago, so that any change now shows in the file's time.
+                const timespec earlier[] = {{0, UTIME_OMIT}, {::time(nullptr) - 100, 0}};
+                ::utimensat(AT_FDCWD, path.c_str(), earlier, 0);
+                const std::int64_t id = OpenReadFrom(path, placement);
+                Get(m_hub->DeletePages(id, {0}));
+                c.change(path);
+                const std::string theirs = ReadFile(path);
 
-            const unsigned long refusal =
-                RefusalOf(overItself ? m_hub->SaveDocument(id) : m_hub->SaveDocumentAs(id, target));
-            if (overItself && !c.saveGoesAhead) {
-                EXPECT_EQ(refusal, Kestrix::PDF::Pdfium::ErrorCode::FileChanged) << what;
-                EXPECT_EQ(ReadFile(path), theirs) << what;
-            } else {
-                EXPECT_EQ(refusal, 0u) << what;
-                EXPECT_EQ(PageTexts(target), edited) << what;
+                const unsigned long refusal = RefusalOf(road.write(id, copy));
+                const bool mixes =
+                    c.rewritesInPlace && placement.placement == SourcePlacement::FileItself;
+                if ((road.overItself && !c.saveGoesAhead) || mixes) {
+                    EXPECT_EQ(refusal, Kestrix::PDF::Pdfium::ErrorCode::FileChanged) << what;
+                    EXPECT_EQ(ReadFile(path), theirs) << what;
+                    EXPECT_FALSE(QFile::exists(QString::fromStdString(copy))) << what;
+                } else {
+                    EXPECT_EQ(refusal, 0u) << what;
+                    EXPECT_EQ(PageTexts(road.overItself ? path : copy), edited) << what;
+                }
+                Get(m_hub->CloseDoument(id));
+                ::unlink(path.c_str());
+                ::unlink(copy.c_str());
             }
-            Get(m_hub->CloseDoument(id));
-            ::unlink(path.c_str());
-            ::unlink(PathOf("copy.pdf").c_str());
         }
     }
 }
@@ -240,17 +307,9 @@ TEST_F(SaveFileStatesTest, SavingAfterAnotherProgramChangedTheFile) {
 // bytes it had opened: what held those goes, later saves write what the user sees, and the file
 // is still guarded against other programs.
 TEST_F(SaveFileStatesTest, AfterASaveOverItsFileTheDocumentHoldsOnlyTheSavedBytes) {
-    const struct {
-        const char* name;
-        const char* cacheFolder;  // the one for private copies
-    } cases[] = {{"copied into the cache folder", "cache"},
-                 {"read from its file", "no such folder"}};
-    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
-    QDir(m_dir.path()).mkdir("cache");
-    for (const auto& c : cases) {
-        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(PathOf(c.cacheFolder)));
+    for (const Placement& c : kPlacements) {
         const std::string path = WritePdf("doc.pdf", NumberedPages(4));
-        const std::int64_t id = Open(path);
+        const std::int64_t id = OpenReadFrom(path, c);
         const std::set<ino_t> opened = OpenFilesOf(path);
         EXPECT_FALSE(opened.empty()) << c.name;
         auto firstPageText = [&] {
@@ -286,7 +345,6 @@ TEST_F(SaveFileStatesTest, AfterASaveOverItsFileTheDocumentHoldsOnlyTheSavedByte
         Get(m_hub->CloseDoument(id));
         ::unlink(path.c_str());
     }
-    qputenv("XDG_CACHE_HOME", cache);
 }
 
 // Leftovers of a killed save go when the document is next opened; a temporary file that another

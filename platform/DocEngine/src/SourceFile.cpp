@@ -1,4 +1,4 @@
-#include "SourceSnapshot.h"
+#include "SourceFile.h"
 
 #include <fcntl.h>
 #include <glog/logging.h>
@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace Kestrix::PDF::Pdfium {
@@ -84,54 +87,122 @@ int UnnamedCopy(const std::string& folder, int source, Fill fill) {
     return -1;
 }
 
-// In the document's folder only a clone, which shares the file's blocks and so takes no room.
-int CloneBeside(const ioPath& file, int source) {
-    const ioPath folder = file.parent().empty() ? ioPath(".") : file.parent();
-    return UnnamedCopy(folder.string(), source,
-                       [](int from, int to) { return ::ioctl(to, FICLONE, from) == 0; });
+std::atomic<SourcePlacement> g_placement{SourcePlacement::ByRoom};
+
+// File systems found unable to clone, so that each open does not try again.
+class CloneFailures {
+public:
+    bool Known(dev_t device) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_devices.count(device) != 0;
+    }
+    void Add(dev_t device) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_devices.insert(device);
+    }
+
+private:
+    std::mutex m_lock;
+    std::set<dev_t> m_devices;
+};
+
+CloneFailures& NoClones() {
+    static CloneFailures failures;
+    return failures;
 }
 
-int CopyIntoCache(int source) {
+// In the document's folder only a clone, which shares the file's blocks and so takes no room.
+int CloneBeside(const ioPath& file, int source, dev_t device) {
+    if (NoClones().Known(device)) return -1;
+    const ioPath folder = file.parent().empty() ? ioPath(".") : file.parent();
+    int failure = 0;
+    const int clone = UnnamedCopy(folder.string(), source, [&](int from, int to) {
+        if (::ioctl(to, FICLONE, from) == 0) return true;
+        failure = errno;
+        return false;
+    });
+    if (failure == EOPNOTSUPP || failure == ENOTTY) NoClones().Add(device);
+    return clone;
+}
+
+int CopyIntoCache(int source, bool whateverTheRoom) {
     const std::string folder = CacheFolder();
-    if (folder.empty() || !LeavesAmpleRoom(folder, FileSize(source))) return -1;
+    if (folder.empty() || !(whateverTheRoom || LeavesAmpleRoom(folder, FileSize(source))))
+        return -1;
     return UnnamedCopy(folder, source, CopyAll);
+}
+
+// A private copy of the open file `source`; -1 when none is taken.
+int PrivateCopy(const ioPath& file, int source, dev_t device) {
+    const SourcePlacement placement = g_placement;
+    if (placement == SourcePlacement::FileItself) return -1;
+    const int copy = CloneBeside(file, source, device);
+    return copy >= 0 ? copy : CopyIntoCache(source, placement == SourcePlacement::PrivateCopy);
 }
 
 }  // namespace
 
-std::unique_ptr<SourceSnapshot> SourceSnapshot::Take(const ioPath& file) {
+void PinSourcePlacement(SourcePlacement placement) {
+    g_placement = placement;
+}
+
+std::unique_ptr<SourceFile> SourceFile::Open(const ioPath& file, const KnownFile& known) {
     const int source = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) return nullptr;
     const FileIdentity original = ReadFileIdentity(source);
-    int copy = CloneBeside(file, source);
-    if (copy < 0) copy = CopyIntoCache(source);
-    ::close(source);
-    if (copy < 0) {
+    const int copy = PrivateCopy(file, source, original.device);
+    if (copy >= 0)
+        ::close(source);
+    else
         VLOG(10) << "No private copy of " << file.string() << ": it is read from the file itself";
-        return nullptr;
-    }
-    FILE* stream = ::fdopen(copy, "rb");
+    const int descriptor = copy >= 0 ? copy : source;
+    FILE* stream = ::fdopen(descriptor, "rb");
     if (!stream) {
-        ::close(copy);
+        ::close(descriptor);
         return nullptr;
     }
-    return std::unique_ptr<SourceSnapshot>(new SourceSnapshot(stream, original));
+    std::unique_ptr<SourceFile> opened(new SourceFile(stream, copy >= 0, original));
+    if (!known.digest.empty() && IsUnchanged(original, known.identity)) {
+        opened->m_digest = known.digest;
+        opened->m_digestKnown = true;
+    } else if (copy < 0) {
+        opened->m_pending = std::make_unique<BackgroundDigest>(descriptor, original);
+    }
+    return opened;
 }
 
-SourceSnapshot::SourceSnapshot(FILE* stream, const FileIdentity& original)
-    : m_stream(stream), m_original(original) {}
+SourceFile::SourceFile(FILE* stream, bool isCopy, const FileIdentity& original)
+    : m_stream(stream), m_isCopy(isCopy), m_original(original), m_lastSeen(original) {}
 
-SourceSnapshot::~SourceSnapshot() {
+SourceFile::~SourceFile() {
+    m_pending.reset();
     std::fclose(m_stream);
 }
 
-int SourceSnapshot::descriptor() const {
+int SourceFile::descriptor() const {
     return ::fileno(m_stream);
 }
 
-const std::string& SourceSnapshot::Digest() const {
-    if (m_digest.empty()) m_digest = ContentDigest(descriptor());
+// A copy never changes, so its digest is worked out when first asked for.
+const std::string& SourceFile::Digest() const {
+    if (!m_digestKnown) {
+        m_digest = m_pending ? m_pending->Get() : ContentDigest(descriptor());
+        m_digestKnown = true;
+    }
     return m_digest;
+}
+
+bool SourceFile::StillAsOpened() const {
+    if (m_isCopy) return true;
+    const FileIdentity now = ReadFileIdentity(descriptor());
+    if (IsUnchanged(now, m_lastSeen)) return true;
+    const std::string& opened = Digest();
+    if (opened.empty() || now.size != m_original.size) return false;
+    // Read while it did not change: a digest taken across a write proves nothing.
+    const std::string digest = ContentDigest(descriptor());
+    if (digest != opened || !IsUnchanged(ReadFileIdentity(descriptor()), now)) return false;
+    m_lastSeen = now;
+    return true;
 }
 
 }  // namespace Kestrix::PDF::Pdfium
