@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 #include <unistd.h>
 
+#include "BackgroundWork.h"
 #include "DocumentWriter.h"
 #include "ExternalChanges.h"
 #include "ImagePage.h"
@@ -60,7 +61,8 @@ OpenedFile ReadPdfFile(fz_context* ctx, const ioPath& path, const KnownFile& kno
 std::shared_ptr<DocumentState> OpenFile(const ioPath& path) {
     if (::access(path.c_str(), R_OK) != 0 || !path.isRegularFile())
         ThrowEngineError("Cannot open file " + path.string(), ErrorCode::File);
-    RemoveStaleTemporaries(path);
+    // Off the open's way: nobody waits for it.
+    PostBackgroundWork([path] { RemoveStaleTemporaries(path); });
     auto context = CurrentEngineContext();
     OpenedFile opened = ReadPdfFile(context->get(), path);
     const FileIdentity identity = opened.source->original();

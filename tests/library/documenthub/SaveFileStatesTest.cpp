@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "BackgroundWork.h"
 #include "HubFixture.h"
 #include "SourceFile.h"
 #include "Tools.h"
@@ -97,7 +98,7 @@ protected:
         const std::int64_t id = Open(path);
         EXPECT_EQ(HoldsUnnamedFile(), placement.placement == SourcePlacement::PrivateCopy)
             << placement.name;
-        Kestrix::PDF::Pdfium::WaitForBackgroundDigests();
+        Kestrix::PDF::Pdfium::FinishBackgroundWork();
         return id;
     }
     std::string Encrypted(const std::string& name, const std::vector<std::string>& how) {
@@ -347,8 +348,8 @@ TEST_F(SaveFileStatesTest, AfterASaveOverItsFileTheDocumentHoldsOnlyTheSavedByte
     }
 }
 
-// Leftovers of a killed save go when the document is next opened; a temporary file that another
-// save is still writing (it holds the file's lock) stays.
+// Leftovers of a killed save go when the document is next opened (in the background); a temporary
+// file that another save is still writing (it holds the file's lock) stays.
 TEST_F(SaveFileStatesTest, OpeningAndSavingRemoveTemporaryFilesOfAnInterruptedSave) {
     const std::string path = WritePdf("doc.pdf", NumberedPages(2));
     const std::pair<const char*, const char*> leftovers[] = {
@@ -365,6 +366,7 @@ TEST_F(SaveFileStatesTest, OpeningAndSavingRemoveTemporaryFilesOfAnInterruptedSa
     const std::vector<std::string> kept{"doc.pdf", "doc.pdf.backup", "doc.pdf.saving-Lv78Bn",
                                         "doc.pdf.saving-Zx56Cv", "other.pdf.saving-Ab12Cd"};
     const std::int64_t id = Open(path);
+    Kestrix::PDF::Pdfium::FinishBackgroundWork();
     EXPECT_EQ(FilesInFolder(), kept);
     ASSERT_TRUE(WriteFile(PathOf("doc.pdf.saving-Ab12Cd"), ""));
     Get(m_hub->DeletePages(id, {0}));
