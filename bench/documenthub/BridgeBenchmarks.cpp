@@ -98,11 +98,15 @@ void Register(const char* name, Args&&... args) {
 }
 }  // namespace
 
-void RegisterBenchmarks(const BenchFiles& files) {
-    Register("OpenDocument/hub", OpenThroughHub, files.manual);
-    Register("OpenDocument/mupdf", [=](benchmark::State& state) {
-        for (auto _ : state) MuPdf::Open(files.manual);
+void RegisterOpenBenchmarks(const std::string& name, const std::string& path) {
+    Register((name + "/hub").c_str(), OpenThroughHub, path);
+    Register((name + "/mupdf").c_str(), [=](benchmark::State& state) {
+        for (auto _ : state) MuPdf::Open(path);
     });
+}
+
+void RegisterBenchmarks(const BenchFiles& files) {
+    RegisterOpenBenchmarks("OpenDocument", files.manual);
     Register("OpenAndRenderPage1/hub", OpenAndRenderThroughHub, files.report);
     Register("OpenAndRenderPage1/mupdf", [=](benchmark::State& state) {
         for (auto _ : state) MuPdf::OpenAndRenderFirstPage(files.report, kDpi);

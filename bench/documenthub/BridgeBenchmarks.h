@@ -14,5 +14,7 @@ struct BenchFiles {
 // Registers every benchmark pair: the work through the document hub and the same work done
 // by the baseline (MuPDF, or qpdf for page deletion and saving).
 void RegisterBenchmarks(const BenchFiles& files);
+// Registers opening `path` through the hub and with MuPDF, named after `name`.
+void RegisterOpenBenchmarks(const std::string& name, const std::string& path);
 
 }  // namespace Folvex::Bench

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <vector>
@@ -17,7 +18,16 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     // Repetitions run interleaved in random order, so that a slow spell of the machine does not
     // fall on one side of a comparison; the reporter takes each side's fastest repetition.
-    std::vector<char*> arguments(argv, argv + argc);
+    // --open=FILE adds the opening of a file of one's own, named OpenFILENAME.
+    std::vector<char*> arguments;
+    std::vector<std::string> ownFiles;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--open=", 0) == 0)
+            ownFiles.push_back(argument.substr(7));
+        else
+            arguments.push_back(argv[i]);
+    }
     char repetitions[] = "--benchmark_repetitions=5";
     char interleaving[] = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, {repetitions, interleaving});
@@ -36,6 +46,9 @@ int main(int argc, char** argv) {
         return 1;
 
     Folvex::Bench::RegisterBenchmarks(files);
+    for (const std::string& file : ownFiles)
+        Folvex::Bench::RegisterOpenBenchmarks(
+            "Open" + QFileInfo(QString::fromStdString(file)).fileName().toStdString(), file);
     Folvex::Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

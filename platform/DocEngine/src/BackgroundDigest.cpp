@@ -15,6 +15,9 @@ BackgroundDigest::BackgroundDigest(int descriptor, const FileIdentity& opened)
             if (!IsUnchanged(ReadFileIdentity(fd), opened)) return;
             std::string digest = ContentDigest(fd, &unwanted);
             if (IsUnchanged(ReadFileIdentity(fd), opened)) result->digest = std::move(digest);
+            // Read once: the file need not stay open twice for the rest of the document's life.
+            ::close(fd);
+            result->descriptor = -1;
         });
 }
 
