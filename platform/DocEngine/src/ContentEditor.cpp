@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ContentRewriter.h"
+#include "ContentWalker.h"
 #include "EditorStreams.h"
 #include "OperatorSignature.h"
 #include "docengine/EngineError.h"
@@ -107,7 +108,7 @@ ScannedOperator::Kind KindOf(IPageObject::Type type) {
 // The scanned operators of one kind by ordinal, when they are exactly the ones the walker saw
 // the interpreter run, in the same order with the same operands; empty otherwise.
 std::vector<const ScannedOperator*> AgreedOperators(const ContentScan& scan,
-                                                    const std::vector<PageObjectRecord>& objects,
+                                                    const ObjectList& objects,
                                                     IPageObject::Type type) {
     std::vector<const ScannedOperator*> scanned;
     for (const ScannedOperator& op : scan.operators)
@@ -257,8 +258,17 @@ void RestorePage(fz_context* ctx, pdf_obj* page, pdf_obj* contents, pdf_obj* res
     }
 }
 
-// Appends the insertion's operators; answers them as appended, resource names filled in.
-std::string ApplyInsert(DocumentState& document, int pageObject, const ContentEdit& insert) {
+struct AppliedInsert {
+    std::string ops;  // as appended, resource names filled in
+    // The page's objects after the insertion, read from the appended operators alone, when
+    // the objects before it were given and the page's content left them its initial state.
+    bool walked = false;
+    std::optional<ObjectList> objects;
+};
+
+// Appends the insertion's operators. `before`: the page's current objects, when known.
+AppliedInsert ApplyInsert(DocumentState& document, int pageObject, const ContentEdit& insert,
+                          const PageObjectIndex* before = nullptr) {
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
     const PageRef page(ctx, doc, pageObject);
@@ -273,7 +283,9 @@ std::string ApplyInsert(DocumentState& document, int pageObject, const ContentEd
             NameResource(ctx, Category(ctx, page.get(), insert.resources[i].kind),
                          insert.resources[i].resource, names[i]);
     });
-    std::string ops = "\nQ\n";
+    AppliedInsert applied;
+    std::string& ops = applied.ops;
+    ops = "\nQ\n";
     for (std::size_t i = 0; i < insert.snippet.size(); ++i) {
         const char c = insert.snippet[i];
         if (c == '\x01' && i + 1 < insert.snippet.size())
@@ -289,7 +301,12 @@ std::string ApplyInsert(DocumentState& document, int pageObject, const ContentEd
         AppendOperators(ctx, doc, page.get(), open.get(), appended.get(),
                         kept ? kept->get() : nullptr);
     });
-    return ops;
+    if (before && before->Editable() && old.scan.clean && old.scan.closed) {
+        applied.objects = WalkAppendedContent(document.context(), doc, page.get(), appended.get(),
+                                              before->Objects());
+        applied.walked = true;
+    }
+    return applied;
 }
 
 // Whether MuPDF's interpreter, reading the page's content, runs the appended operators last.
@@ -358,6 +375,24 @@ void KeepObjectsOfUndoneHiding(DocumentState& document, int pageObject, int hidd
                                                                  document.ContentGeneration()));
 }
 
+// After a hiding of text the page draws what it drew before, each hidden show operator replaced
+// by one that shows nothing (at `hidden`, by position in the index, with its signature): the
+// page's objects are known without reading a heavy page anew.
+void KeepObjectsAfterHiding(DocumentState& document, const PageObjectIndex& index,
+                            const std::vector<std::pair<int, std::uint64_t>>& hidden) {
+    ObjectList objects = index.Objects();
+    for (const auto& [position, signature] : hidden) {
+        const std::size_t at = std::size_t(position);
+        objects.Mutable(at) = HiddenShow(objects[at], signature);
+        if (at + 1 < objects.size()) {
+            PageObjectRecord& next = objects.Mutable(at + 1);
+            next.joinsPrevious = next.spaceBefore = false;
+        }
+    }
+    document.KeepObjects(std::make_shared<const PageObjectIndex>(
+        index.PageObject(), document.ContentGeneration(), std::move(objects)));
+}
+
 }  // namespace
 
 void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
@@ -383,15 +418,16 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
     // Every operator is found before anything changes.
     std::vector<SpanEdit> edits;
     std::vector<const ScannedOperator*> hidden;
+    std::vector<std::pair<int, std::uint64_t>> shownNothing;  // text, by position
     ContentEdit hiding;
     hiding.kind = ContentEdit::Hide;
     hiding.pageObject = index.PageObject();
     hiding.hiddenId = hiddenId;
+    const bool onlyText = std::all_of(positions.begin(), positions.end(), [&](int position) {
+        return objects[std::size_t(position)].type == IPageObject::Text;
+    });
     // Only text comes back as it was: hidden pictures return as new objects.
-    if (std::all_of(positions.begin(), positions.end(), [&](int position) {
-            return objects[std::size_t(position)].type == IPageObject::Text;
-        }))
-        hiding.objectsBefore = document.KnownObjects(index.PageObject());
+    if (onlyText) hiding.objectsBefore = document.KnownObjects(index.PageObject());
     for (const IPageObject::Type type : {IPageObject::Text, IPageObject::Image}) {
         const bool wanted = std::any_of(positions.begin(), positions.end(), [&](int position) {
             return objects[std::size_t(position)].type == type;
@@ -414,6 +450,7 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
             lifted.original = content.bytes.substr(op->start, op->end - op->start);
             lifted.replacement = record.replacement;
             lifted.hiddenSignature = ShowSignature(ctx, doc, record.replacement);
+            shownNothing.emplace_back(position, lifted.hiddenSignature);
             hiding.lifted.push_back(std::move(lifted));
         }
     }
@@ -440,6 +477,7 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
     }
     document.Edits().push_back(std::move(hiding));
     document.ContentChanged();
+    if (onlyText) KeepObjectsAfterHiding(document, index, shownNothing);
     SettleEarlierEdits(document, index.PageObject(), hiddenId);
     ReleaseUnusedEditorStreams(document);
 }
@@ -548,9 +586,14 @@ void InsertContent(DocumentState& document, int pageObject, ContentEdit insert) 
                 pdf_deep_copy_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Resources)));
         });
         changed = true;
-        const std::string ops = ApplyInsert(document, pageObject, insert);
+        const auto before = document.KnownObjects(pageObject);
+        AppliedInsert applied = ApplyInsert(document, pageObject, insert, before.get());
         document.ContentChanged();
-        if (!DrawsAppended(document, pageObject, ops))
+        // A heavy page is not read anew for a line written on it.
+        if (applied.walked)
+            document.KeepObjects(std::make_shared<const PageObjectIndex>(
+                pageObject, document.ContentGeneration(), std::move(applied.objects)));
+        if (!DrawsAppended(document, pageObject, applied.ops))
             ThrowEngineError("The page's content keeps new objects from being drawn",
                              ErrorCode::Unsupported);
     } catch (...) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "EngineContext.h"
 #include "OperatorSignature.h"
@@ -36,18 +38,6 @@ bool IsOneOf(const char* word, std::initializer_list<const char*> words) {
     for (const char* candidate : words)
         if (std::strcmp(word, candidate) == 0) return true;
     return false;
-}
-
-bool IsKnownKeyword(const char* word) {
-    return IsOneOf(word,
-                   {"w",  "j",  "J",  "M",  "d",  "ri",  "i",   "gs",  "q",   "Q",  "cm", "m",
-                    "l",  "c",  "v",  "y",  "h",  "re",  "S",   "s",   "F",   "f",  "f*", "B",
-                    "B*", "b",  "b*", "n",  "W",  "W*",  "BT",  "ET",  "Tc",  "Tw", "Tz", "TL",
-                    "Tr", "Ts", "Tf", "Td", "TD", "Tm",  "T*",  "TJ",  "Tj",  "'",  "\"", "d0",
-                    "d1", "CS", "cs", "SC", "sc", "SCN", "scn", "G",   "g",   "RG", "rg", "K",
-                    "k",  "BI", "sh", "Do", "MP", "DP",  "BMC", "BDC", "EMC", "BX", "EX"}) ||
-           // Words some producers leave in content; MuPDF only warns about them.
-           IsOneOf(word, {"Infinity", "NaN", "inf", "nan"});
 }
 
 // Reads content the way MuPDF's interpreter does: its own lexer, the operands it keeps, its
@@ -96,6 +86,9 @@ private:
     std::string m_string;      // a short string operand
     int m_numbers = 0;
     bool m_inText = false;
+    int m_saved = 0;   // q depth
+    int m_marked = 0;  // marked-content depth
+    bool m_unbalanced = false;
     bool m_inTextArray = false;
     int m_compatibility = 0;  // BX ... EX depth: unknown operators are no error inside
     int m_syntaxErrors = 0;
@@ -114,6 +107,7 @@ ContentScan Scanner::Run() {
     while (Step()) {
     }
     m_scan.clean = !m_tokensSinceOperator;
+    m_scan.closed = !m_unbalanced && m_saved == 0 && m_marked == 0 && !m_inText;
     return std::move(m_scan);
 }
 
@@ -224,55 +218,155 @@ void Scanner::Note(ScannedOperator::Kind kind, const OperatorSignature& signatur
     m_scan.operators.push_back({kind, m_operandsStart, Position(), signature.Value()});
 }
 
+// The operators the scanner tells apart; every other known one is only checked for.
+enum class Operator {
+    Unknown,
+    Other,
+    BeginText,
+    EndText,
+    Save,
+    Restore,
+    BeginMarked,
+    EndMarked,
+    BeginCompatibility,
+    EndCompatibility,
+    ShowArray,
+    ShowString,
+    InlineImage,
+    XObject,
+    State,
+    Shading,
+    ColorSpace,
+    Color
+};
+
+// Looked up for every operator of a page: a hash, not a row of comparisons.
+Operator OperatorOf(const char* word) {
+    static const std::unordered_map<std::string_view, Operator> operators = [] {
+        std::unordered_map<std::string_view, Operator> known;
+        for (const char* other :
+             {"w", "j", "J", "M", "d", "ri", "i", "cm", "m", "l", "c", "v", "y", "h", "re", "S",
+              "s", "F", "f", "f*", "B", "B*", "b", "b*", "n", "W", "W*", "Tc", "Tw", "Tz", "TL",
+              "Tr", "Ts", "Tf", "Td", "TD", "Tm", "T*", "d0", "d1", "G", "g", "RG", "rg", "K", "k",
+              "MP", "DP",
+              // Words some producers leave in content; MuPDF only warns about them.
+              "Infinity", "NaN", "inf", "nan"})
+            known.emplace(other, Operator::Other);
+        const std::pair<const char*, Operator> told[] = {{"BT", Operator::BeginText},
+                                                         {"ET", Operator::EndText},
+                                                         {"q", Operator::Save},
+                                                         {"Q", Operator::Restore},
+                                                         {"BMC", Operator::BeginMarked},
+                                                         {"BDC", Operator::BeginMarked},
+                                                         {"EMC", Operator::EndMarked},
+                                                         {"BX", Operator::BeginCompatibility},
+                                                         {"EX", Operator::EndCompatibility},
+                                                         {"TJ", Operator::ShowArray},
+                                                         {"Tj", Operator::ShowString},
+                                                         {"'", Operator::ShowString},
+                                                         {"\"", Operator::ShowString},
+                                                         {"BI", Operator::InlineImage},
+                                                         {"Do", Operator::XObject},
+                                                         {"gs", Operator::State},
+                                                         {"sh", Operator::Shading},
+                                                         {"cs", Operator::ColorSpace},
+                                                         {"CS", Operator::ColorSpace},
+                                                         {"sc", Operator::Color},
+                                                         {"SC", Operator::Color},
+                                                         {"scn", Operator::Color},
+                                                         {"SCN", Operator::Color}};
+        for (const auto& [name, kind] : told) known.emplace(name, kind);
+        return known;
+    }();
+    const auto found = operators.find(word);
+    return found == operators.end() ? Operator::Unknown : found->second;
+}
+
 bool Scanner::Keyword() {
-    const std::string word = m_buf.scratch;
-    const char* w = word.c_str();
+    const char* w = m_buf.scratch;
     int code = FZ_ERROR_NONE;
-    if (!std::strcmp(w, "BT")) {
-        m_inText = true;
-    } else if (!std::strcmp(w, "ET")) {
-        m_inText = false;
-    } else if (!std::strcmp(w, "BX")) {
-        ++m_compatibility;
-    } else if (!std::strcmp(w, "EX")) {
-        --m_compatibility;
-    } else if (!std::strcmp(w, "TJ")) {
-        OperatorSignature signature(w);
-        signature.AddTextArray(m_ctx, m_obj);
-        Note(ScannedOperator::Show, signature);
-    } else if (IsOneOf(w, {"Tj", "'", "\""})) {
-        OperatorSignature signature(w);
-        if (!m_string.empty())
-            signature.AddBytes(m_string.data(), m_string.size());
-        else
-            signature.AddBytes(pdf_to_str_buf(m_ctx, m_obj), pdf_to_str_len(m_ctx, m_obj));
-        Note(ScannedOperator::Show, signature);
-    } else if (!std::strcmp(w, "BI")) {
-        code = InlineImage();
-        if (code == FZ_ERROR_NONE) Note(ScannedOperator::Image, OperatorSignature("BI"));
-    } else if (!std::strcmp(w, "Do")) {
-        bool isImage = false;
-        code = XObject(isImage);
-        if (code == FZ_ERROR_NONE && isImage) {
-            OperatorSignature signature("Do");
-            signature.AddBytes(m_name.data(), m_name.size());
-            Note(ScannedOperator::Image, signature);
+    switch (OperatorOf(w)) {
+        case Operator::BeginText:
+            m_inText = true;
+            break;
+        case Operator::EndText:
+            m_inText = false;
+            break;
+        case Operator::Save:
+            ++m_saved;
+            break;
+        case Operator::Restore:
+            m_unbalanced = m_unbalanced || m_saved == 0;
+            m_saved = std::max(m_saved - 1, 0);
+            break;
+        case Operator::BeginMarked:
+            ++m_marked;
+            break;
+        case Operator::EndMarked:
+            m_unbalanced = m_unbalanced || m_marked == 0;
+            m_marked = std::max(m_marked - 1, 0);
+            break;
+        case Operator::BeginCompatibility:
+            ++m_compatibility;
+            break;
+        case Operator::EndCompatibility:
+            --m_compatibility;
+            break;
+        case Operator::ShowArray: {
+            OperatorSignature signature(w);
+            signature.AddTextArray(m_ctx, m_obj);
+            Note(ScannedOperator::Show, signature);
+            break;
         }
-    } else if (!std::strcmp(w, "gs") || !std::strcmp(w, "sh")) {
-        bool present = false;
-        code = ResourceCheck(w[0] == 'g' ? PDF_NAME(ExtGState) : PDF_NAME(Shading), present);
-        if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
-    } else if (!std::strcmp(w, "cs") || !std::strcmp(w, "CS")) {
-        bool present =
-            IsOneOf(m_name.c_str(), {"Pattern", "DeviceGray", "DeviceRGB", "DeviceCMYK"});
-        if (!present) code = ResourceCheck(PDF_NAME(ColorSpace), present);
-        if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
-    } else if (IsOneOf(w, {"sc", "SC", "scn", "SCN"}) && !m_name.empty()) {
-        bool present = false;
-        code = ResourceCheck(PDF_NAME(Pattern), present);
-        if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
-    } else if (!IsKnownKeyword(w) && m_compatibility == 0) {
-        code = FZ_ERROR_SYNTAX;
+        case Operator::ShowString: {
+            OperatorSignature signature(w);
+            if (!m_string.empty())
+                signature.AddBytes(m_string.data(), m_string.size());
+            else
+                signature.AddBytes(pdf_to_str_buf(m_ctx, m_obj), pdf_to_str_len(m_ctx, m_obj));
+            Note(ScannedOperator::Show, signature);
+            break;
+        }
+        case Operator::InlineImage:
+            code = InlineImage();
+            if (code == FZ_ERROR_NONE) Note(ScannedOperator::Image, OperatorSignature("BI"));
+            break;
+        case Operator::XObject: {
+            bool isImage = false;
+            code = XObject(isImage);
+            if (code == FZ_ERROR_NONE && isImage) {
+                OperatorSignature signature("Do");
+                signature.AddBytes(m_name.data(), m_name.size());
+                Note(ScannedOperator::Image, signature);
+            }
+            break;
+        }
+        case Operator::State:
+        case Operator::Shading: {
+            bool present = false;
+            code = ResourceCheck(w[0] == 'g' ? PDF_NAME(ExtGState) : PDF_NAME(Shading), present);
+            if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
+            break;
+        }
+        case Operator::ColorSpace: {
+            bool present =
+                IsOneOf(m_name.c_str(), {"Pattern", "DeviceGray", "DeviceRGB", "DeviceCMYK"});
+            if (!present) code = ResourceCheck(PDF_NAME(ColorSpace), present);
+            if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
+            break;
+        }
+        case Operator::Color:
+            if (!m_name.empty()) {
+                bool present = false;
+                code = ResourceCheck(PDF_NAME(Pattern), present);
+                if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
+            }
+            break;
+        case Operator::Other:
+            break;
+        case Operator::Unknown:
+            if (m_compatibility == 0) code = FZ_ERROR_SYNTAX;
+            break;
     }
     if (code != FZ_ERROR_NONE) return Failed(code);
     ClearOperands();

@@ -27,6 +27,10 @@ struct ContentScan {
     // Nothing but white space and comments follows drawnEnd, so content appended after a line
     // break is read on its own.
     bool clean = true;
+    // Every q, BT and marked-content sequence the content opens it closes, and no Q ends a state
+    // it did not save: content put between q and Q, then followed by more, leaves the page's
+    // initial graphics state to what follows.
+    bool closed = true;
 };
 
 // The page's content as MuPDF's interpreter reads it, its streams joined as it joins them.

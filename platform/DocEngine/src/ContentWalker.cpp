@@ -95,15 +95,20 @@ struct WalkProcessor {
 
 class Walker {
 public:
-    Walker(std::shared_ptr<EngineContext> context, pdf_document* doc)
-        : m_context(std::move(context)), m_doc(doc) {
+    // `before`: what the page's content drew before the content walked now, which starts in the
+    // page's initial graphics state; the walked objects follow them.
+    Walker(std::shared_ptr<EngineContext> context, pdf_document* doc, ObjectList before)
+        : m_context(std::move(context)), m_doc(doc), m_objects(std::move(before)) {
         m_states.emplace_back();
         m_tos.tm = m_tos.tlm = fz_identity;
-        // Growing by doubling moved every record again and again on heavy pages.
-        m_objects.reserve(kMaxObjects);
+        for (const PageObjectRecord& object : m_objects) {
+            if (object.ordinal >= 0 && object.type == IPageObject::Text) ++m_showCount;
+            if (object.ordinal >= 0 && object.type == IPageObject::Image) ++m_imageCount;
+            m_block = std::max(m_block, object.block);
+        }
     }
 
-    std::vector<PageObjectRecord>& Objects() { return m_objects; }
+    ObjectList& Objects() { return m_objects; }
     // Stops the interpreter once the page holds more objects than are kept.
     fz_cookie* Cookie() { return &m_cookie; }
     bool TooManyObjects() const { return m_tooMany; }
@@ -239,7 +244,7 @@ public:
 private:
     bool Hidden() const { return m_proc && m_proc->hidden; }
     void Keep(PageObjectRecord&& record) {
-        if (m_objects.size() == kMaxObjects) {
+        if (m_objects.size() >= kMaxObjects) {
             m_tooMany = true;
             m_cookie.abort = 1;
             return;
@@ -279,7 +284,7 @@ private:
     int m_imageCount = 0;
     bool m_pageResources = true;  // what is drawn now resolves names in the page's resources
     std::map<std::pair<pdf_font_desc*, std::string>, std::shared_ptr<const ShownFont>> m_fonts;
-    std::vector<PageObjectRecord> m_objects;
+    ObjectList m_objects;
     fz_cookie m_cookie = {};
     bool m_tooMany = false;
 };
@@ -676,10 +681,11 @@ bool SameStyle(const PageObjectRecord& a, const PageObjectRecord& b) {
 
 // Marks show operators that a reader sees as the continuation of the one before: same text
 // block, same style, starting on its baseline where it stopped or one word space on.
-void LinkRuns(std::vector<PageObjectRecord>& objects) {
-    for (std::size_t i = 1; i < objects.size(); ++i) {
+// Records before `from` are linked already.
+void LinkRuns(ObjectList& objects, std::size_t from) {
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < objects.size(); ++i) {
         const PageObjectRecord& before = objects[i - 1];
-        PageObjectRecord& after = objects[i];
+        const PageObjectRecord& after = objects[i];
         if (before.type != IPageObject::Text || after.type != IPageObject::Text ||
             !before.liftable || !after.liftable || before.block != after.block ||
             !SameStyle(before, after))
@@ -694,10 +700,12 @@ void LinkRuns(std::vector<PageObjectRecord>& objects) {
         const double along = dx * ux + dy * uy;
         const double across = -dx * uy + dy * ux;
         if (std::fabs(across) > 0.05 * size || along < -0.2 * size || along > 1.0 * size) continue;
-        after.joinsPrevious = true;
-        after.spaceBefore = along >= kSpaceGap / 1000 * size && !before.text.empty() &&
-                            !after.text.empty() && !IsSpace(before.text.back()) &&
-                            !IsSpace(after.text.front());
+        const bool spaceBefore = along >= kSpaceGap / 1000 * size && !before.text.empty() &&
+                                 !after.text.empty() && !IsSpace(before.text.back()) &&
+                                 !IsSpace(after.text.front());
+        PageObjectRecord& linked = objects.Mutable(i);
+        linked.joinsPrevious = true;
+        linked.spaceBefore = spaceBefore;
     }
 }
 
@@ -747,20 +755,18 @@ pdf_processor* NewWalkProcessor(fz_context* ctx, Walker* walker) {
     return &proc->super;
 }
 
-}  // namespace
-
-std::optional<std::vector<PageObjectRecord>> WalkPageContent(
-    const std::shared_ptr<EngineContext>& context, pdf_document* doc, pdf_obj* page) {
+// Walks `contents` drawn with `resources` after what `before` lists.
+std::optional<ObjectList> Walk(const std::shared_ptr<EngineContext>& context, pdf_document* doc,
+                               pdf_obj* resources, pdf_obj* contents, ObjectList before) {
     fz_context* ctx = context->get();
-    Walker walker(context, doc);
+    const std::size_t walkedFrom = before.size();
+    Walker walker(context, doc, std::move(before));
     pdf_processor* proc = nullptr;
     RunGuarded(ctx, "Cannot list the page's objects", ErrorCode::Page, [&] {
         fz_var(proc);
         fz_try(ctx) {
             proc = NewWalkProcessor(ctx, &walker);
             walker.SetProcessor(proc);
-            pdf_obj* resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
-            pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
             pdf_process_contents(ctx, proc, doc, resources, contents, walker.Cookie());
             pdf_close_processor(ctx, proc);
         }
@@ -772,10 +778,50 @@ std::optional<std::vector<PageObjectRecord>> WalkPageContent(
         }
     });
     if (walker.TooManyObjects()) return std::nullopt;
-    std::vector<PageObjectRecord>& objects = walker.Objects();
-    if (objects.capacity() > 2 * objects.size()) objects.shrink_to_fit();
-    LinkRuns(objects);
+    ObjectList& objects = walker.Objects();
+    LinkRuns(objects, walkedFrom);
     return std::move(objects);
+}
+
+}  // namespace
+
+std::optional<ObjectList> WalkPageContent(const std::shared_ptr<EngineContext>& context,
+                                          pdf_document* doc, pdf_obj* page) {
+    pdf_obj* resources = nullptr;
+    pdf_obj* contents = nullptr;
+    RunGuarded(context->get(), "Cannot list the page's objects", ErrorCode::Page, [&] {
+        resources = pdf_dict_get_inheritable(context->get(), page, PDF_NAME(Resources));
+        contents = pdf_dict_get(context->get(), page, PDF_NAME(Contents));
+    });
+    return Walk(context, doc, resources, contents, ObjectList());
+}
+
+std::optional<ObjectList> WalkAppendedContent(const std::shared_ptr<EngineContext>& context,
+                                              pdf_document* doc, pdf_obj* page, pdf_obj* appended,
+                                              const ObjectList& before) {
+    pdf_obj* resources = nullptr;
+    RunGuarded(context->get(), "Cannot list the page's objects", ErrorCode::Page, [&] {
+        resources = pdf_dict_get_inheritable(context->get(), page, PDF_NAME(Resources));
+    });
+    return Walk(context, doc, resources, appended, before);
+}
+
+PageObjectRecord HiddenShow(const PageObjectRecord& shown, std::uint64_t signature) {
+    PageObjectRecord hidden;
+    hidden.type = IPageObject::Text;
+    hidden.ordinal = shown.ordinal;
+    hidden.signature = signature;
+    hidden.drawn = shown.drawn;
+    hidden.font = shown.font;
+    hidden.color = shown.color;
+    std::copy(shown.rgb, shown.rgb + 3, hidden.rgb);
+    // The stand-in shows with TJ: what it would stand in for is its shift alone.
+    const std::size_t shift = shown.replacement.rfind('[');
+    if (shift != std::string::npos) hidden.replacement = shown.replacement.substr(shift);
+    hidden.block = shown.block;
+    hidden.penStart = shown.penStart;
+    hidden.penEnd = shown.penEnd;
+    return hidden;
 }
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -33,14 +33,15 @@ public:
         const auto current = ObjectsOfPage(*m_document, m_index->PageObject());
         const PageObjectRecord& record = Record();
         const auto& objects = current->Objects();
-        const auto same = std::find_if(objects.begin(), objects.end(), [&](const auto& object) {
-            return object.type == record.type && object.ordinal == record.ordinal &&
-                   object.signature == record.signature;
-        });
-        if (record.ordinal < 0 || same == objects.end())
+        std::size_t same = 0;
+        while (same < objects.size() &&
+               !(objects[same].type == record.type && objects[same].ordinal == record.ordinal &&
+                 objects[same].signature == record.signature))
+            ++same;
+        if (record.ordinal < 0 || same == objects.size())
             ThrowEngineError("The object is not found in the page's content",
                              ErrorCode::Unsupported);
-        HideRecordedObjects(*m_document, *current, {int(same - objects.begin())}, metadataId);
+        HideRecordedObjects(*m_document, *current, {int(same)}, metadataId);
         m_hiddenId = metadataId;
     }
     // Ids live in memory only; an object read from the page has none to keep.
