@@ -500,6 +500,14 @@ std::string ReplaceSpans(const std::string& content, std::vector<SpanEdit> edits
     return out;
 }
 
+std::size_t PlacedAt(const std::vector<SpanEdit>& edits, std::size_t which) {
+    const SpanEdit& placed = edits.at(which);
+    std::size_t at = placed.start + 1;
+    for (const SpanEdit& edit : edits)
+        if (edit.start < placed.start) at += edit.replacement.size() + 2 - (edit.end - edit.start);
+    return at;
+}
+
 std::string PdfNumber(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.4f", value);

@@ -54,6 +54,9 @@ struct SpanEdit {
 // never runs into its neighbours); every other byte stays. Spans must not overlap.
 std::string ReplaceSpans(const std::string& content, std::vector<SpanEdit> edits);
 
+// Where ReplaceSpans puts the replacement of edits[which].
+std::size_t PlacedAt(const std::vector<SpanEdit>& edits, std::size_t which);
+
 // A number as content operators write it: no exponent, no trailing zeros.
 std::string PdfNumber(double value);
 

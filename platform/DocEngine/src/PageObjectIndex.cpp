@@ -9,7 +9,7 @@ bool PageObjectRecord::Hits(double x, double y) const {
     if (!drawn) return false;
     if (type != IPageObject::Text) return box.Contains(x, y);
     const fz_point point = fz_make_point(float(x), float(y));
-    for (const fz_quad& cell : cells)
+    for (const fz_quad& cell : shown->cells)
         if (fz_is_point_inside_quad(point, cell)) return true;
     return false;
 }

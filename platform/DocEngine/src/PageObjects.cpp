@@ -64,18 +64,18 @@ public:
     using RecordedObject::RecordedObject;
     std::u16string GetText(const IPage&) const override { return Record().ReadText(); }
     std::shared_ptr<IFont> GetFont() const override {
-        const auto& font = Record().font;
+        const auto& font = Record().shown->font;
         if (!font) return std::make_shared<RecordedFont>("", false, false);
         return std::make_shared<RecordedFont>(font->name, font->bold, font->italic, FontProgram());
     }
-    float GetFontSize() const override { return Record().fontSize; }
-    RGBAColor GetColor() const override { return Record().color; }
+    float GetFontSize() const override { return Record().shown->fontSize; }
+    RGBAColor GetColor() const override { return Record().shown->color; }
 
 private:
     // The document's own font program, or for a font it does not embed the one MuPDF draws
     // the text with.
     std::vector<std::uint8_t> FontProgram() const {
-        const pdf_font_desc* desc = Record().font->desc.get();
+        const pdf_font_desc* desc = Record().shown->font->desc.get();
         if (!desc || !desc->font || !desc->font->buffer) return {};
         const fz_buffer* buffer = desc->font->buffer;
         return {buffer->data, buffer->data + buffer->len};
@@ -89,7 +89,7 @@ public:
 };
 
 std::unique_ptr<IBitmap> ImageObject::GetBitmap() const {
-    fz_image* image = Record().image.get();
+    fz_image* image = Record().shown->image.get();
     if (!image || std::int64_t(image->w) * image->h > kMaxImagePixels) return nullptr;
     return BitmapOfImage(ctx(), image);
 }
