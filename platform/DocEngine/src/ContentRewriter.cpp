@@ -17,6 +17,8 @@ namespace {
 
 // MuPDF gives up on a page's content after this many syntax errors.
 constexpr int kMaxSyntaxErrors = 100;
+// The content a page's streams claim to hold that is made room for before reading it.
+constexpr std::size_t kTrustedLength = std::size_t(64) << 20;
 // The longest string operand the interpreter keeps in its own buffer.
 constexpr std::size_t kShortString = 256;
 
@@ -445,30 +447,36 @@ int Scanner::InlineImage() {
 
 std::string ReadContent(fz_context* ctx, pdf_document* doc, pdf_obj* contents) {
     fz_stream* stream = nullptr;
-    fz_buffer* buffer = nullptr;
+    std::size_t expected = 0;  // the streams' lengths as stored: a heavy page is read at once
     RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page, [&] {
-        fz_var(stream);
-        fz_try(ctx) {
-            stream = pdf_open_contents_stream(ctx, doc, contents);
-            buffer = fz_read_all(ctx, stream, 0);
-        }
-        fz_always(ctx) {
-            fz_drop_stream(ctx, stream);
-        }
-        fz_catch(ctx) {
-            fz_rethrow(ctx);
-        }
+        const auto add = [&](pdf_obj* part) {
+            expected += std::size_t(std::max(0, pdf_dict_get_int(ctx, part, PDF_NAME(Length))));
+        };
+        if (pdf_is_array(ctx, contents))
+            for (int i = 0, n = pdf_array_len(ctx, contents); i < n; ++i)
+                add(pdf_array_get(ctx, contents, i));
+        else
+            add(contents);
+        stream = pdf_open_contents_stream(ctx, doc, contents);
     });
-    unsigned char* data = nullptr;
-    const std::size_t length = fz_buffer_storage(ctx, buffer, &data);
     std::string bytes;
+    std::size_t length = 0;
     try {
-        bytes.assign(reinterpret_cast<const char*>(data), length);
+        // A length the file only claims is trusted up to a bound.
+        bytes.resize(std::clamp<std::size_t>(expected + 1, 4096, kTrustedLength));
+        for (std::size_t read = 1; read != 0; length += read) {
+            if (length == bytes.size()) bytes.resize(2 * bytes.size());
+            RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page, [&] {
+                read = fz_read(ctx, stream, reinterpret_cast<unsigned char*>(&bytes[length]),
+                               bytes.size() - length);
+            });
+        }
     } catch (...) {
-        fz_drop_buffer(ctx, buffer);
+        fz_drop_stream(ctx, stream);
         throw;
     }
-    fz_drop_buffer(ctx, buffer);
+    fz_drop_stream(ctx, stream);
+    bytes.resize(length);
     return bytes;
 }
 
