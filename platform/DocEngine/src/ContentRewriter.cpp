@@ -72,6 +72,11 @@ private:
     // MuPDF steps over syntax errors up to its limit and stops reading at any other error.
     bool Failed(int code);
     void ClearOperands();
+    // Ends one of what `depth` counts; an end with none open leaves the content unbalanced.
+    void Close(int& depth) {
+        m_unbalanced = m_unbalanced || depth == 0;
+        depth = std::max(depth - 1, 0);
+    }
     std::size_t Position() const { return std::size_t(fz_tell(m_ctx, m_stream)); }
 
     fz_context* m_ctx;
@@ -298,15 +303,13 @@ bool Scanner::Keyword() {
             ++m_saved;
             break;
         case Operator::Restore:
-            m_unbalanced = m_unbalanced || m_saved == 0;
-            m_saved = std::max(m_saved - 1, 0);
+            Close(m_saved);
             break;
         case Operator::BeginMarked:
             ++m_marked;
             break;
         case Operator::EndMarked:
-            m_unbalanced = m_unbalanced || m_marked == 0;
-            m_marked = std::max(m_marked - 1, 0);
+            Close(m_marked);
             break;
         case Operator::BeginCompatibility:
             ++m_compatibility;
