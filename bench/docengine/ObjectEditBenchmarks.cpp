@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "BenchPdf.h"
 #include "BridgeEdit.h"
@@ -114,7 +116,7 @@ double ProcessCpuMs() {
 // 120 clicks on the lines of a page of 2 MB content, each line lifted and written back through
 // the bridge as the page model does: unchanged (a click and a click away) and edited by turns.
 // Targets: the process peaks under 200 MB, however many edits there were, and no lift with its
-// write-back takes over 250 ms.
+// write-back takes over 250 ms, the first (which reads the page's objects) included.
 void HundredAndTwentyLiftsOnAHeavyPage(benchmark::State& state) {
     constexpr int kLifts = 120;
     constexpr int kLines = 45;
@@ -127,6 +129,8 @@ void HundredAndTwentyLiftsOnAHeavyPage(benchmark::State& state) {
         double longest[2] = {0, 0};  // unchanged, edited
         double longestCpu[2] = {0, 0};
         double total = 0;
+        double first = 0;
+        double firstCpu = 0;
         for (int i = 0; i < kLifts; ++i) {
             const bool edited = i % 2;
             const auto start = std::chrono::steady_clock::now();
@@ -139,7 +143,9 @@ void HundredAndTwentyLiftsOnAHeavyPage(benchmark::State& state) {
                     .count();
             if (!lifted) return state.SkipWithError("no line at the point");
             longest[edited] = std::max(longest[edited], ms);
-            longestCpu[edited] = std::max(longestCpu[edited], ProcessCpuMs() - startCpu);
+            const double cpu = ProcessCpuMs() - startCpu;
+            longestCpu[edited] = std::max(longestCpu[edited], cpu);
+            if (i == 0) std::tie(first, firstCpu) = std::pair(ms, cpu);
             total += ms;
         }
         state.counters["peak_MB"] = PeakMegabytes();
@@ -148,11 +154,41 @@ void HundredAndTwentyLiftsOnAHeavyPage(benchmark::State& state) {
         state.counters["longest_edited_ms"] = longest[1];
         state.counters["longest_unchanged_cpu_ms"] = longestCpu[0];
         state.counters["longest_edited_cpu_ms"] = longestCpu[1];
+        state.counters["first_lift_ms"] = first;
+        state.counters["first_lift_cpu_ms"] = firstCpu;
         state.counters["mean_lift_ms"] = total / kLifts;
         state.counters["lift_target_ms"] = 250;
     }
 }
 BENCHMARK(HundredAndTwentyLiftsOnAHeavyPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first click on a page of a real document, which reads the page's objects, and the click
+// away that writes the line back: FOLVEX_BENCH_PDF names the document, FOLVEX_BENCH_PAGE the page
+// (from 1; the first when not given). The click reaches the page's first text run. Target: 250 ms.
+void FirstLiftOnAPageOfARealDocument(benchmark::State& state) {
+    const char* file = std::getenv("FOLVEX_BENCH_PDF");
+    if (!file) return state.SkipWithError("FOLVEX_BENCH_PDF names no document");
+    const char* number = std::getenv("FOLVEX_BENCH_PAGE");
+    const std::uint32_t page = number ? std::uint32_t(std::max(1, std::atoi(number)) - 1) : 0;
+    // Where the click goes is found in another copy, so that the timed one reads the page first.
+    const auto starts = Bench::BridgeEdit(file).RunStarts(page);
+    if (starts.empty()) return state.SkipWithError("the page has no text run");
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Bench::BridgeEdit document(file);
+        const double startCpu = ProcessCpuMs();
+        state.ResumeTiming();
+        if (!document.LiftAndWriteBack(page, starts.front().first, starts.front().second))
+            return state.SkipWithError("no run at the point");
+        state.PauseTiming();
+        cpu = std::max(cpu, ProcessCpuMs() - startCpu);
+        state.ResumeTiming();
+    }
+    state.counters["longest_cpu_ms"] = cpu;
+    state.counters["target_ms"] = 250;
+}
+BENCHMARK(FirstLiftOnAPageOfARealDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The pointer passes over a page of a million show operators in edit mode: how long the first
 // hit test takes and how much memory the page's objects then hold.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ContentRewriter.h"
+#include "ContentWalker.h"
 #include "EditorStreams.h"
 #include "OperatorSignature.h"
 #include "docengine/EngineError.h"
@@ -100,6 +101,24 @@ PageContent ReadPageContent(fz_context* ctx, pdf_document* doc, pdf_obj* page) {
     return content;
 }
 
+// The page's latest edit when it is a hiding and the page still draws the content it wrote.
+const ContentEdit* DrawnHiding(DocumentState& document, pdf_obj* page, int pageObject) {
+    const ContentEdit* latest = nullptr;
+    for (const ContentEdit& edit : document.Edits())
+        if (edit.pageObject == pageObject) latest = &edit;
+    if (!latest || latest->kind != ContentEdit::Hide || latest->written == 0) return nullptr;
+    fz_context* ctx = document.ctx();
+    bool drawn = false;
+    RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page, [&] {
+        pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+        drawn =
+            pdf_is_indirect(ctx, contents) && pdf_to_num(ctx, contents) == latest->written &&
+            pdf_is_stream(ctx, contents) &&
+            std::size_t(pdf_dict_get_int(ctx, contents, PDF_NAME(Length))) == latest->writtenLength;
+    });
+    return drawn ? latest : nullptr;
+}
+
 ScannedOperator::Kind KindOf(IPageObject::Type type) {
     return type == IPageObject::Image ? ScannedOperator::Image : ScannedOperator::Show;
 }
@@ -107,7 +126,7 @@ ScannedOperator::Kind KindOf(IPageObject::Type type) {
 // The scanned operators of one kind by ordinal, when they are exactly the ones the walker saw
 // the interpreter run, in the same order with the same operands; empty otherwise.
 std::vector<const ScannedOperator*> AgreedOperators(const ContentScan& scan,
-                                                    const std::vector<PageObjectRecord>& objects,
+                                                    const ObjectList& objects,
                                                     IPageObject::Type type) {
     std::vector<const ScannedOperator*> scanned;
     for (const ScannedOperator& op : scan.operators)
@@ -134,20 +153,20 @@ std::uint64_t ShowSignature(fz_context* ctx, pdf_document* doc, const std::strin
 
 LiftedText LiftedTextOf(const PageObjectRecord& record) {
     LiftedText lifted;
-    lifted.font = record.font;
+    lifted.font = record.shown->font;
     lifted.spaceBefore = record.spaceBefore;
     lifted.text = record.ReadText();
-    lifted.glyphs = record.glyphs;
+    lifted.glyphs = record.shown->glyphs;
     const double length = std::hypot(record.matrix.a, record.matrix.b);
-    lifted.pageSize = record.fontSize * length;
+    lifted.pageSize = record.shown->fontSize * length;
     if (length > 0) {
         lifted.direction[0] = record.matrix.a / length;
         lifted.direction[1] = record.matrix.b / length;
     }
-    std::copy(record.rgb, record.rgb + 3, lifted.rgb);
+    std::copy(record.shown->rgb, record.shown->rgb + 3, lifted.rgb);
     lifted.placement = record.matrix;
-    lifted.fontSize = record.fontSize;
-    lifted.alpha = record.color.alpha / 255.f;
+    lifted.fontSize = record.shown->fontSize;
+    lifted.alpha = record.shown->color.alpha / 255.f;
     return lifted;
 }
 
@@ -186,19 +205,20 @@ std::vector<std::string> UnreachedImages(fz_context* ctx, pdf_obj* page,
     const auto& objects = index.Objects();
     for (int position : positions) {
         const PageObjectRecord& record = objects[std::size_t(position)];
-        if (record.type != IPageObject::Image || record.imageName.empty()) continue;
-        if (std::find(names.begin(), names.end(), record.imageName) != names.end()) continue;
+        if (record.type != IPageObject::Image || record.shown->imageName.empty()) continue;
+        if (std::find(names.begin(), names.end(), record.shown->imageName) != names.end()) continue;
         const auto isHidden = [&](int other) {
             return std::find(positions.begin(), positions.end(), other) != positions.end();
         };
         bool reached = false;
         for (std::size_t i = 0; i < objects.size() && !reached; ++i)
             reached = !isHidden(int(i)) && objects[i].type == IPageObject::Image &&
-                      objects[i].pageResources && objects[i].imageName == record.imageName;
+                      objects[i].shown->pageResources &&
+                      objects[i].shown->imageName == record.shown->imageName;
         for (const ScannedOperator& op : scan.operators)
             reached = reached || (op.signature == record.signature &&
                                   std::find(hidden.begin(), hidden.end(), &op) == hidden.end());
-        if (!reached) names.push_back(record.imageName);
+        if (!reached) names.push_back(record.shown->imageName);
     }
     if (names.empty()) return names;
     pdf_obj* resources = nullptr;
@@ -257,15 +277,33 @@ void RestorePage(fz_context* ctx, pdf_obj* page, pdf_obj* contents, pdf_obj* res
     }
 }
 
-// Appends the insertion's operators; answers them as appended, resource names filled in.
-std::string ApplyInsert(DocumentState& document, int pageObject, const ContentEdit& insert) {
+struct AppliedInsert {
+    std::string ops;  // as appended, resource names filled in
+    // The page's objects after the insertion, read from the appended operators alone, when
+    // the objects before it were given and the page's content left them its initial state.
+    bool walked = false;
+    std::optional<ObjectList> objects;
+};
+
+// Appends the insertion's operators. `before`: the page's current objects, when known.
+AppliedInsert ApplyInsert(DocumentState& document, int pageObject, const ContentEdit& insert,
+                          const PageObjectIndex* before = nullptr) {
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
     const PageRef page(ctx, doc, pageObject);
     // Content that ends inside a string, an array or an inline image, or that MuPDF stops
     // reading early, would swallow what follows: it is cut where the last operator it runs
-    // ends, which changes nothing it draws.
-    const PageContent old = ReadPageContent(ctx, doc, page.get());
+    // ends, which changes nothing it draws. Content a hiding wrote is known already.
+    bool closed = false;
+    std::optional<std::string> drawnPart;
+    const ContentEdit* hiding = DrawnHiding(document, page.get(), pageObject);
+    if (hiding && hiding->writtenClean) {
+        closed = hiding->writtenClosed;
+    } else {
+        const PageContent old = ReadPageContent(ctx, doc, page.get());
+        closed = old.scan.closed;
+        if (!old.scan.clean) drawnPart = old.bytes.substr(0, old.scan.drawnEnd);
+    }
     std::vector<ResourceName> names(insert.resources.size());
     RunGuarded(ctx, "Cannot add an object to the page", ErrorCode::Page, [&] {
         pdf_flatten_inheritable_page_items(ctx, page.get());
@@ -273,7 +311,9 @@ std::string ApplyInsert(DocumentState& document, int pageObject, const ContentEd
             NameResource(ctx, Category(ctx, page.get(), insert.resources[i].kind),
                          insert.resources[i].resource, names[i]);
     });
-    std::string ops = "\nQ\n";
+    AppliedInsert applied;
+    std::string& ops = applied.ops;
+    ops = "\nQ\n";
     for (std::size_t i = 0; i < insert.snippet.size(); ++i) {
         const char c = insert.snippet[i];
         if (c == '\x01' && i + 1 < insert.snippet.size())
@@ -284,12 +324,17 @@ std::string ApplyInsert(DocumentState& document, int pageObject, const ContentEd
     const NewStream open(document, "q\n");
     const NewStream appended(document, ops);
     std::optional<NewStream> kept;
-    if (!old.scan.clean) kept.emplace(document, old.bytes.substr(0, old.scan.drawnEnd));
+    if (drawnPart) kept.emplace(document, *drawnPart);
     RunGuarded(ctx, "Cannot add an object to the page", ErrorCode::Page, [&] {
         AppendOperators(ctx, doc, page.get(), open.get(), appended.get(),
                         kept ? kept->get() : nullptr);
     });
-    return ops;
+    if (before && before->Editable() && !drawnPart && closed) {
+        applied.objects = WalkAppendedContent(document.context(), doc, page.get(), appended.get(),
+                                              before->Objects());
+        applied.walked = true;
+    }
+    return applied;
 }
 
 // Whether MuPDF's interpreter, reading the page's content, runs the appended operators last.
@@ -358,6 +403,37 @@ void KeepObjectsOfUndoneHiding(DocumentState& document, int pageObject, int hidd
                                                                  document.ContentGeneration()));
 }
 
+// After a hiding of text the page draws what it drew before, each hidden show operator replaced
+// by one that shows nothing (at `hidden`, by position in the index, with its signature): the
+// page's objects are known without reading a heavy page anew.
+void KeepObjectsAfterHiding(DocumentState& document, const PageObjectIndex& index,
+                            const std::vector<std::pair<int, std::uint64_t>>& hidden) {
+    ObjectList objects = index.Objects();
+    for (const auto& [position, signature] : hidden) {
+        const std::size_t at = std::size_t(position);
+        objects.Mutable(at) = HiddenShow(objects[at], signature);
+        if (at + 1 < objects.size()) {
+            PageObjectRecord& next = objects.Mutable(at + 1);
+            next.joinsPrevious = next.spaceBefore = false;
+        }
+    }
+    document.KeepObjects(std::make_shared<const PageObjectIndex>(
+        index.PageObject(), document.ContentGeneration(), std::move(objects)));
+}
+
+void WriteRestoredContent(DocumentState& document, pdf_obj* page, const std::string& bytes) {
+    const NewStream stream(document, bytes);
+    fz_context* ctx = document.ctx();
+    RunGuarded(ctx, "Cannot write the text back", ErrorCode::Page,
+               [&] { pdf_dict_put(ctx, page, PDF_NAME(Contents), stream.get()); });
+}
+
+void AfterRestore(DocumentState& document, int pageObject, int hiddenId) {
+    document.ContentChanged();
+    KeepObjectsOfUndoneHiding(document, pageObject, hiddenId);
+    ReleaseUnusedEditorStreams(document);
+}
+
 }  // namespace
 
 void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
@@ -383,15 +459,17 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
     // Every operator is found before anything changes.
     std::vector<SpanEdit> edits;
     std::vector<const ScannedOperator*> hidden;
+    std::vector<std::pair<int, std::uint64_t>> shownNothing;  // text, by position
+    std::vector<std::size_t> editOfPart;                      // text, by lifted part
     ContentEdit hiding;
     hiding.kind = ContentEdit::Hide;
     hiding.pageObject = index.PageObject();
     hiding.hiddenId = hiddenId;
+    const bool onlyText = std::all_of(positions.begin(), positions.end(), [&](int position) {
+        return objects[std::size_t(position)].type == IPageObject::Text;
+    });
     // Only text comes back as it was: hidden pictures return as new objects.
-    if (std::all_of(positions.begin(), positions.end(), [&](int position) {
-            return objects[std::size_t(position)].type == IPageObject::Text;
-        }))
-        hiding.objectsBefore = document.KnownObjects(index.PageObject());
+    if (onlyText) hiding.objectsBefore = document.KnownObjects(index.PageObject());
     for (const IPageObject::Type type : {IPageObject::Text, IPageObject::Image}) {
         const bool wanted = std::any_of(positions.begin(), positions.end(), [&](int position) {
             return objects[std::size_t(position)].type == type;
@@ -407,22 +485,30 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
             const ScannedOperator* op = agreed.at(std::size_t(record.ordinal));
             hidden.push_back(op);
             edits.push_back(
-                {op->start, op->end, type == IPageObject::Text ? record.replacement : ""});
+                {op->start, op->end, type == IPageObject::Text ? record.shown->replacement : ""});
             if (type != IPageObject::Text) continue;
             LiftedText lifted = LiftedTextOf(record);
             lifted.ordinal = record.ordinal;
             lifted.original = content.bytes.substr(op->start, op->end - op->start);
-            lifted.replacement = record.replacement;
-            lifted.hiddenSignature = ShowSignature(ctx, doc, record.replacement);
+            lifted.replacement = record.shown->replacement;
+            lifted.hiddenSignature = ShowSignature(ctx, doc, record.shown->replacement);
+            shownNothing.emplace_back(position, lifted.hiddenSignature);
+            editOfPart.push_back(edits.size() - 1);
             hiding.lifted.push_back(std::move(lifted));
         }
     }
     const std::string rewritten = ReplaceSpans(content.bytes, edits);
+    for (std::size_t part = 0; part < hiding.lifted.size(); ++part)
+        hiding.lifted[part].placedAt = PlacedAt(edits, editOfPart[part]);
+    hiding.writtenLength = rewritten.size();
+    hiding.writtenClean = content.scan.clean;
+    hiding.writtenClosed = content.scan.closed;
     const std::vector<std::string> unusedImages =
         UnreachedImages(ctx, page.get(), index, positions, hidden, content.scan);
 
     try {
         const NewStream stream(document, rewritten);
+        hiding.written = pdf_to_num(ctx, stream.get());
         RunGuarded(ctx, "Cannot hide the object", ErrorCode::Page, [&] {
             pdf_flatten_inheritable_page_items(ctx, page.get());
             hiding.contentsBefore =
@@ -440,6 +526,7 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
     }
     document.Edits().push_back(std::move(hiding));
     document.ContentChanged();
+    if (onlyText) KeepObjectsAfterHiding(document, index, shownNothing);
     SettleEarlierEdits(document, index.PageObject(), hiddenId);
     ReleaseUnusedEditorStreams(document);
 }
@@ -506,11 +593,32 @@ bool RestoreHiddenText(DocumentState& document, int pageObject, int hiddenId) {
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
     const PageRef page(ctx, doc, pageObject);
+    std::vector<SpanEdit> edits;
+    // Right after the hiding its parts are where it put them, in the content it wrote.
+    const ContentEdit* hiding = DrawnHiding(document, page.get(), pageObject);
+    if (hiding && hiding->hiddenId == hiddenId && hiding->lifted.size() == parts.size()) {
+        pdf_obj* contents = nullptr;
+        RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page,
+                   [&] { contents = pdf_dict_get(ctx, page.get(), PDF_NAME(Contents)); });
+        std::string bytes = ReadContent(ctx, doc, contents);
+        for (const LiftedText& part : hiding->lifted) {
+            const std::size_t length = part.replacement.size();
+            if (part.placedAt > bytes.size() ||
+                bytes.compare(part.placedAt, length, part.replacement) != 0)
+                break;
+            edits.push_back({part.placedAt, part.placedAt + length, part.original});
+        }
+        if (edits.size() == parts.size()) {
+            WriteRestoredContent(document, page.get(), ReplaceSpans(bytes, edits));
+            AfterRestore(document, pageObject, hiddenId);
+            return true;
+        }
+        edits.clear();
+    }
     const PageContent content = ReadPageContent(ctx, doc, page.get());
     std::vector<const ScannedOperator*> shows;
     for (const ScannedOperator& op : content.scan.operators)
         if (op.kind == ScannedOperator::Show) shows.push_back(&op);
-    std::vector<SpanEdit> edits;
     for (const LiftedText* part : parts) {
         if (part->ordinal < 0 || std::size_t(part->ordinal) >= shows.size()) return false;
         // The replacement, possibly several operators, ends with the show operator.
@@ -521,14 +629,8 @@ bool RestoreHiddenText(DocumentState& document, int pageObject, int hiddenId) {
             return false;
         edits.push_back({op.end - length, op.end, part->original});
     }
-    {
-        const NewStream stream(document, ReplaceSpans(content.bytes, edits));
-        RunGuarded(ctx, "Cannot write the text back", ErrorCode::Page,
-                   [&] { pdf_dict_put(ctx, page.get(), PDF_NAME(Contents), stream.get()); });
-    }
-    document.ContentChanged();
-    KeepObjectsOfUndoneHiding(document, pageObject, hiddenId);
-    ReleaseUnusedEditorStreams(document);
+    WriteRestoredContent(document, page.get(), ReplaceSpans(content.bytes, edits));
+    AfterRestore(document, pageObject, hiddenId);
     return true;
 }
 
@@ -548,9 +650,14 @@ void InsertContent(DocumentState& document, int pageObject, ContentEdit insert) 
                 pdf_deep_copy_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Resources)));
         });
         changed = true;
-        const std::string ops = ApplyInsert(document, pageObject, insert);
+        const auto before = document.KnownObjects(pageObject);
+        AppliedInsert applied = ApplyInsert(document, pageObject, insert, before.get());
         document.ContentChanged();
-        if (!DrawsAppended(document, pageObject, ops))
+        // A heavy page is not read anew for a line written on it.
+        if (applied.walked)
+            document.KeepObjects(std::make_shared<const PageObjectIndex>(
+                pageObject, document.ContentGeneration(), std::move(applied.objects)));
+        if (!DrawsAppended(document, pageObject, applied.ops))
             ThrowEngineError("The page's content keeps new objects from being drawn",
                              ErrorCode::Unsupported);
     } catch (...) {

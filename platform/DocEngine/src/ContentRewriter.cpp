@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "EngineContext.h"
 #include "OperatorSignature.h"
@@ -15,6 +17,8 @@ namespace {
 
 // MuPDF gives up on a page's content after this many syntax errors.
 constexpr int kMaxSyntaxErrors = 100;
+// The content a page's streams claim to hold that is made room for before reading it.
+constexpr std::size_t kTrustedLength = std::size_t(64) << 20;
 // The longest string operand the interpreter keeps in its own buffer.
 constexpr std::size_t kShortString = 256;
 
@@ -36,18 +40,6 @@ bool IsOneOf(const char* word, std::initializer_list<const char*> words) {
     for (const char* candidate : words)
         if (std::strcmp(word, candidate) == 0) return true;
     return false;
-}
-
-bool IsKnownKeyword(const char* word) {
-    return IsOneOf(word,
-                   {"w",  "j",  "J",  "M",  "d",  "ri",  "i",   "gs",  "q",   "Q",  "cm", "m",
-                    "l",  "c",  "v",  "y",  "h",  "re",  "S",   "s",   "F",   "f",  "f*", "B",
-                    "B*", "b",  "b*", "n",  "W",  "W*",  "BT",  "ET",  "Tc",  "Tw", "Tz", "TL",
-                    "Tr", "Ts", "Tf", "Td", "TD", "Tm",  "T*",  "TJ",  "Tj",  "'",  "\"", "d0",
-                    "d1", "CS", "cs", "SC", "sc", "SCN", "scn", "G",   "g",   "RG", "rg", "K",
-                    "k",  "BI", "sh", "Do", "MP", "DP",  "BMC", "BDC", "EMC", "BX", "EX"}) ||
-           // Words some producers leave in content; MuPDF only warns about them.
-           IsOneOf(word, {"Infinity", "NaN", "inf", "nan"});
 }
 
 // Reads content the way MuPDF's interpreter does: its own lexer, the operands it keeps, its
@@ -80,6 +72,11 @@ private:
     // MuPDF steps over syntax errors up to its limit and stops reading at any other error.
     bool Failed(int code);
     void ClearOperands();
+    // Ends one of what `depth` counts; an end with none open leaves the content unbalanced.
+    void Close(int& depth) {
+        m_unbalanced = m_unbalanced || depth == 0;
+        depth = std::max(depth - 1, 0);
+    }
     std::size_t Position() const { return std::size_t(fz_tell(m_ctx, m_stream)); }
 
     fz_context* m_ctx;
@@ -96,6 +93,9 @@ private:
     std::string m_string;      // a short string operand
     int m_numbers = 0;
     bool m_inText = false;
+    int m_saved = 0;   // q depth
+    int m_marked = 0;  // marked-content depth
+    bool m_unbalanced = false;
     bool m_inTextArray = false;
     int m_compatibility = 0;  // BX ... EX depth: unknown operators are no error inside
     int m_syntaxErrors = 0;
@@ -114,6 +114,7 @@ ContentScan Scanner::Run() {
     while (Step()) {
     }
     m_scan.clean = !m_tokensSinceOperator;
+    m_scan.closed = !m_unbalanced && m_saved == 0 && m_marked == 0 && !m_inText;
     return std::move(m_scan);
 }
 
@@ -224,55 +225,153 @@ void Scanner::Note(ScannedOperator::Kind kind, const OperatorSignature& signatur
     m_scan.operators.push_back({kind, m_operandsStart, Position(), signature.Value()});
 }
 
+// The operators the scanner tells apart; every other known one is only checked for.
+enum class Operator {
+    Unknown,
+    Other,
+    BeginText,
+    EndText,
+    Save,
+    Restore,
+    BeginMarked,
+    EndMarked,
+    BeginCompatibility,
+    EndCompatibility,
+    ShowArray,
+    ShowString,
+    InlineImage,
+    XObject,
+    State,
+    Shading,
+    ColorSpace,
+    Color
+};
+
+// Looked up for every operator of a page: a hash, not a row of comparisons.
+Operator OperatorOf(const char* word) {
+    static const std::unordered_map<std::string_view, Operator> operators = [] {
+        std::unordered_map<std::string_view, Operator> known;
+        for (const char* other :
+             {"w", "j", "J", "M", "d", "ri", "i", "cm", "m", "l", "c", "v", "y", "h", "re", "S",
+              "s", "F", "f", "f*", "B", "B*", "b", "b*", "n", "W", "W*", "Tc", "Tw", "Tz", "TL",
+              "Tr", "Ts", "Tf", "Td", "TD", "Tm", "T*", "d0", "d1", "G", "g", "RG", "rg", "K", "k",
+              "MP", "DP",
+              // Words some producers leave in content; MuPDF only warns about them.
+              "Infinity", "NaN", "inf", "nan"})
+            known.emplace(other, Operator::Other);
+        const std::pair<const char*, Operator> told[] = {{"BT", Operator::BeginText},
+                                                         {"ET", Operator::EndText},
+                                                         {"q", Operator::Save},
+                                                         {"Q", Operator::Restore},
+                                                         {"BMC", Operator::BeginMarked},
+                                                         {"BDC", Operator::BeginMarked},
+                                                         {"EMC", Operator::EndMarked},
+                                                         {"BX", Operator::BeginCompatibility},
+                                                         {"EX", Operator::EndCompatibility},
+                                                         {"TJ", Operator::ShowArray},
+                                                         {"Tj", Operator::ShowString},
+                                                         {"'", Operator::ShowString},
+                                                         {"\"", Operator::ShowString},
+                                                         {"BI", Operator::InlineImage},
+                                                         {"Do", Operator::XObject},
+                                                         {"gs", Operator::State},
+                                                         {"sh", Operator::Shading},
+                                                         {"cs", Operator::ColorSpace},
+                                                         {"CS", Operator::ColorSpace},
+                                                         {"sc", Operator::Color},
+                                                         {"SC", Operator::Color},
+                                                         {"scn", Operator::Color},
+                                                         {"SCN", Operator::Color}};
+        for (const auto& [name, kind] : told) known.emplace(name, kind);
+        return known;
+    }();
+    const auto found = operators.find(word);
+    return found == operators.end() ? Operator::Unknown : found->second;
+}
+
 bool Scanner::Keyword() {
-    const std::string word = m_buf.scratch;
-    const char* w = word.c_str();
+    const char* w = m_buf.scratch;
     int code = FZ_ERROR_NONE;
-    if (!std::strcmp(w, "BT")) {
-        m_inText = true;
-    } else if (!std::strcmp(w, "ET")) {
-        m_inText = false;
-    } else if (!std::strcmp(w, "BX")) {
-        ++m_compatibility;
-    } else if (!std::strcmp(w, "EX")) {
-        --m_compatibility;
-    } else if (!std::strcmp(w, "TJ")) {
-        OperatorSignature signature(w);
-        signature.AddTextArray(m_ctx, m_obj);
-        Note(ScannedOperator::Show, signature);
-    } else if (IsOneOf(w, {"Tj", "'", "\""})) {
-        OperatorSignature signature(w);
-        if (!m_string.empty())
-            signature.AddBytes(m_string.data(), m_string.size());
-        else
-            signature.AddBytes(pdf_to_str_buf(m_ctx, m_obj), pdf_to_str_len(m_ctx, m_obj));
-        Note(ScannedOperator::Show, signature);
-    } else if (!std::strcmp(w, "BI")) {
-        code = InlineImage();
-        if (code == FZ_ERROR_NONE) Note(ScannedOperator::Image, OperatorSignature("BI"));
-    } else if (!std::strcmp(w, "Do")) {
-        bool isImage = false;
-        code = XObject(isImage);
-        if (code == FZ_ERROR_NONE && isImage) {
-            OperatorSignature signature("Do");
-            signature.AddBytes(m_name.data(), m_name.size());
-            Note(ScannedOperator::Image, signature);
+    switch (OperatorOf(w)) {
+        case Operator::BeginText:
+            m_inText = true;
+            break;
+        case Operator::EndText:
+            m_inText = false;
+            break;
+        case Operator::Save:
+            ++m_saved;
+            break;
+        case Operator::Restore:
+            Close(m_saved);
+            break;
+        case Operator::BeginMarked:
+            ++m_marked;
+            break;
+        case Operator::EndMarked:
+            Close(m_marked);
+            break;
+        case Operator::BeginCompatibility:
+            ++m_compatibility;
+            break;
+        case Operator::EndCompatibility:
+            --m_compatibility;
+            break;
+        case Operator::ShowArray: {
+            OperatorSignature signature(w);
+            signature.AddTextArray(m_ctx, m_obj);
+            Note(ScannedOperator::Show, signature);
+            break;
         }
-    } else if (!std::strcmp(w, "gs") || !std::strcmp(w, "sh")) {
-        bool present = false;
-        code = ResourceCheck(w[0] == 'g' ? PDF_NAME(ExtGState) : PDF_NAME(Shading), present);
-        if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
-    } else if (!std::strcmp(w, "cs") || !std::strcmp(w, "CS")) {
-        bool present =
-            IsOneOf(m_name.c_str(), {"Pattern", "DeviceGray", "DeviceRGB", "DeviceCMYK"});
-        if (!present) code = ResourceCheck(PDF_NAME(ColorSpace), present);
-        if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
-    } else if (IsOneOf(w, {"sc", "SC", "scn", "SCN"}) && !m_name.empty()) {
-        bool present = false;
-        code = ResourceCheck(PDF_NAME(Pattern), present);
-        if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
-    } else if (!IsKnownKeyword(w) && m_compatibility == 0) {
-        code = FZ_ERROR_SYNTAX;
+        case Operator::ShowString: {
+            OperatorSignature signature(w);
+            if (!m_string.empty())
+                signature.AddBytes(m_string.data(), m_string.size());
+            else
+                signature.AddBytes(pdf_to_str_buf(m_ctx, m_obj), pdf_to_str_len(m_ctx, m_obj));
+            Note(ScannedOperator::Show, signature);
+            break;
+        }
+        case Operator::InlineImage:
+            code = InlineImage();
+            if (code == FZ_ERROR_NONE) Note(ScannedOperator::Image, OperatorSignature("BI"));
+            break;
+        case Operator::XObject: {
+            bool isImage = false;
+            code = XObject(isImage);
+            if (code == FZ_ERROR_NONE && isImage) {
+                OperatorSignature signature("Do");
+                signature.AddBytes(m_name.data(), m_name.size());
+                Note(ScannedOperator::Image, signature);
+            }
+            break;
+        }
+        case Operator::State:
+        case Operator::Shading: {
+            bool present = false;
+            code = ResourceCheck(w[0] == 'g' ? PDF_NAME(ExtGState) : PDF_NAME(Shading), present);
+            if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
+            break;
+        }
+        case Operator::ColorSpace: {
+            bool present =
+                IsOneOf(m_name.c_str(), {"Pattern", "DeviceGray", "DeviceRGB", "DeviceCMYK"});
+            if (!present) code = ResourceCheck(PDF_NAME(ColorSpace), present);
+            if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
+            break;
+        }
+        case Operator::Color:
+            if (!m_name.empty()) {
+                bool present = false;
+                code = ResourceCheck(PDF_NAME(Pattern), present);
+                if (code == FZ_ERROR_NONE && !present) code = FZ_ERROR_SYNTAX;
+            }
+            break;
+        case Operator::Other:
+            break;
+        case Operator::Unknown:
+            if (m_compatibility == 0) code = FZ_ERROR_SYNTAX;
+            break;
     }
     if (code != FZ_ERROR_NONE) return Failed(code);
     ClearOperands();
@@ -351,30 +450,36 @@ int Scanner::InlineImage() {
 
 std::string ReadContent(fz_context* ctx, pdf_document* doc, pdf_obj* contents) {
     fz_stream* stream = nullptr;
-    fz_buffer* buffer = nullptr;
+    std::size_t expected = 0;  // the streams' lengths as stored: a heavy page is read at once
     RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page, [&] {
-        fz_var(stream);
-        fz_try(ctx) {
-            stream = pdf_open_contents_stream(ctx, doc, contents);
-            buffer = fz_read_all(ctx, stream, 0);
-        }
-        fz_always(ctx) {
-            fz_drop_stream(ctx, stream);
-        }
-        fz_catch(ctx) {
-            fz_rethrow(ctx);
-        }
+        const auto add = [&](pdf_obj* part) {
+            expected += std::size_t(std::max(0, pdf_dict_get_int(ctx, part, PDF_NAME(Length))));
+        };
+        if (pdf_is_array(ctx, contents))
+            for (int i = 0, n = pdf_array_len(ctx, contents); i < n; ++i)
+                add(pdf_array_get(ctx, contents, i));
+        else
+            add(contents);
+        stream = pdf_open_contents_stream(ctx, doc, contents);
     });
-    unsigned char* data = nullptr;
-    const std::size_t length = fz_buffer_storage(ctx, buffer, &data);
     std::string bytes;
+    std::size_t length = 0;
     try {
-        bytes.assign(reinterpret_cast<const char*>(data), length);
+        // A length the file only claims is trusted up to a bound.
+        bytes.resize(std::clamp<std::size_t>(expected + 1, 4096, kTrustedLength));
+        for (std::size_t read = 1; read != 0; length += read) {
+            if (length == bytes.size()) bytes.resize(2 * bytes.size());
+            RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page, [&] {
+                read = fz_read(ctx, stream, reinterpret_cast<unsigned char*>(&bytes[length]),
+                               bytes.size() - length);
+            });
+        }
     } catch (...) {
-        fz_drop_buffer(ctx, buffer);
+        fz_drop_stream(ctx, stream);
         throw;
     }
-    fz_drop_buffer(ctx, buffer);
+    fz_drop_stream(ctx, stream);
+    bytes.resize(length);
     return bytes;
 }
 
@@ -404,6 +509,14 @@ std::string ReplaceSpans(const std::string& content, std::vector<SpanEdit> edits
     }
     out.append(content, at, std::string::npos);
     return out;
+}
+
+std::size_t PlacedAt(const std::vector<SpanEdit>& edits, std::size_t which) {
+    const SpanEdit& placed = edits.at(which);
+    std::size_t at = placed.start + 1;
+    for (const SpanEdit& edit : edits)
+        if (edit.start < placed.start) at += edit.replacement.size() + 2 - (edit.end - edit.start);
+    return at;
 }
 
 std::string PdfNumber(double value) {

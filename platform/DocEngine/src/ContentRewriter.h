@@ -27,6 +27,10 @@ struct ContentScan {
     // Nothing but white space and comments follows drawnEnd, so content appended after a line
     // break is read on its own.
     bool clean = true;
+    // Every q, BT and marked-content sequence the content opens it closes, and no Q ends a state
+    // it did not save: content put between q and Q, then followed by more, leaves the page's
+    // initial graphics state to what follows.
+    bool closed = true;
 };
 
 // The page's content as MuPDF's interpreter reads it, its streams joined as it joins them.
@@ -49,6 +53,9 @@ struct SpanEdit {
 // The content with each span replaced (a line break on either side, so that the replacement
 // never runs into its neighbours); every other byte stays. Spans must not overlap.
 std::string ReplaceSpans(const std::string& content, std::vector<SpanEdit> edits);
+
+// Where ReplaceSpans puts the replacement of edits[which].
+std::size_t PlacedAt(const std::vector<SpanEdit>& edits, std::size_t which);
 
 // A number as content operators write it: no exponent, no trailing zeros.
 std::string PdfNumber(double value);

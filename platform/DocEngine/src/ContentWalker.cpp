@@ -95,15 +95,20 @@ struct WalkProcessor {
 
 class Walker {
 public:
-    Walker(std::shared_ptr<EngineContext> context, pdf_document* doc)
-        : m_context(std::move(context)), m_doc(doc) {
+    // `before`: what the page's content drew before the content walked now, which starts in the
+    // page's initial graphics state; the walked objects follow them.
+    Walker(std::shared_ptr<EngineContext> context, pdf_document* doc, ObjectList before)
+        : m_context(std::move(context)), m_doc(doc), m_objects(std::move(before)) {
         m_states.emplace_back();
         m_tos.tm = m_tos.tlm = fz_identity;
-        // Growing by doubling moved every record again and again on heavy pages.
-        m_objects.reserve(kMaxObjects);
+        for (const PageObjectRecord& object : m_objects) {
+            if (object.ordinal >= 0 && object.type == IPageObject::Text) ++m_showCount;
+            if (object.ordinal >= 0 && object.type == IPageObject::Image) ++m_imageCount;
+            if (object.type == IPageObject::Text) m_block = std::max(m_block, object.shown->block);
+        }
     }
 
-    std::vector<PageObjectRecord>& Objects() { return m_objects; }
+    ObjectList& Objects() { return m_objects; }
     // Stops the interpreter once the page holds more objects than are kept.
     fz_cookie* Cookie() { return &m_cookie; }
     bool TooManyObjects() const { return m_tooMany; }
@@ -166,8 +171,9 @@ public:
         TextRun run;
         run.record.type = IPageObject::Text;
         run.keyword = keyword;
-        run.record.block = m_block;
-        run.record.penStart = fz_transform_point_xy(m_tos.tm.e, m_tos.tm.f, State().ctm);
+        run.record.shown = std::make_shared<ShownDetail>();
+        run.record.shown->block = m_block;
+        run.record.shown->penStart = fz_transform_point_xy(m_tos.tm.e, m_tos.tm.f, State().ctm);
         OperatorSignature signature(keyword);
         if (!std::strcmp(keyword, "TJ"))
             signature.AddTextArray(ctx(), array);
@@ -198,14 +204,15 @@ public:
         record.ordinal = m_depth == 0 ? m_imageCount++ : -1;
         record.drawn = !Hidden();
         record.liftable = record.ordinal >= 0 && record.drawn;
-        record.imageName = name ? name : "";
-        record.pageResources = m_pageResources;
+        record.shown = std::make_shared<ShownDetail>();
+        record.shown->imageName = name ? name : "";
+        record.shown->pageResources = m_pageResources;
         OperatorSignature signature(name ? "Do" : "BI");
         if (name) signature.AddBytes(name, std::strlen(name));
         record.signature = signature.Value();
         record.box = ToRect(fz_transform_rect(fz_unit_rect, State().ctm));
         record.matrix = ToMatrix(State().ctm);
-        record.image = std::shared_ptr<fz_image>(
+        record.shown->image = std::shared_ptr<fz_image>(
             fz_keep_image(ctx(), image),
             [context = m_context](fz_image* i) { fz_drop_image(context->get(), i); });
         Keep(std::move(record));
@@ -239,7 +246,7 @@ public:
 private:
     bool Hidden() const { return m_proc && m_proc->hidden; }
     void Keep(PageObjectRecord&& record) {
-        if (m_objects.size() == kMaxObjects) {
+        if (m_objects.size() >= kMaxObjects) {
             m_tooMany = true;
             m_cookie.abort = 1;
             return;
@@ -279,7 +286,7 @@ private:
     int m_imageCount = 0;
     bool m_pageResources = true;  // what is drawn now resolves names in the page's resources
     std::map<std::pair<pdf_font_desc*, std::string>, std::shared_ptr<const ShownFont>> m_fonts;
-    std::vector<PageObjectRecord> m_objects;
+    ObjectList m_objects;
     fz_cookie m_cookie = {};
     bool m_tooMany = false;
 };
@@ -320,7 +327,8 @@ void Walker::Shift(TextRun& run, float shift) {
 void Walker::Adjust(TextRun& run, float number) {
     Shift(run, -number * State().size * 0.001f);
     const bool vertical = State().font && State().font->wmode == 1;
-    if (!vertical && number <= -kSpaceGap && !run.record.text.empty()) run.spacePending = true;
+    if (!vertical && number <= -kSpaceGap && !run.record.shown->text.empty())
+        run.spacePending = true;
 }
 
 void Walker::CloseCell(TextRun& run) {
@@ -338,7 +346,7 @@ void Walker::CloseCell(TextRun& run) {
         cell = {std::min(0.f, reach), state.rise - kCellBelow * std::fabs(state.size),
                 std::max(0.f, reach), state.rise + kCellAbove * std::fabs(state.size)};
     }
-    run.record.cells.push_back(
+    run.record.shown->cells.push_back(
         fz_transform_quad(fz_quad_from_rect(cell), fz_concat(run.cellStart, state.ctm)));
 }
 
@@ -366,18 +374,18 @@ void Walker::ShowGlyph(TextRun& run, int cid, unsigned int code, int codeLength)
     ShownGlyph glyph;
     int ucs[8] = {};
     const int count = UnicodeOf(*font, cid, ucs);
-    glyph.spaceBefore = run.spacePending && !IsSpace(ucs[0]) && !record.text.empty() &&
-                        !IsSpace(record.text.back());
-    if (glyph.spaceBefore) record.text += u' ';
+    glyph.spaceBefore = run.spacePending && !IsSpace(ucs[0]) && !record.shown->text.empty() &&
+                        !IsSpace(record.shown->text.back());
+    if (glyph.spaceBefore) record.shown->text += u' ';
     run.spacePending = false;
-    const std::size_t before = record.text.size();
-    for (int i = 0; i < count; ++i) AppendUtf16(record.text, ucs[i]);
-    glyph.chars = std::uint8_t(record.text.size() - before);
+    const std::size_t before = record.shown->text.size();
+    for (int i = 0; i < count; ++i) AppendUtf16(record.shown->text, ucs[i]);
+    glyph.chars = std::uint8_t(record.shown->text.size() - before);
 
     const fz_point origin = fz_transform_point_xy(trm.e, trm.f, state.ctm);
-    if (record.glyphs.empty()) {
+    if (record.shown->glyphs.empty()) {
         const float size = std::hypot(trm.c, trm.d);
-        record.fontSize = size;
+        record.shown->fontSize = size;
         fz_matrix placement = trm;
         if (size > 0) placement = fz_pre_scale(placement, 1 / size, 1 / size);
         placement.e = trm.e;
@@ -389,7 +397,7 @@ void Walker::ShowGlyph(TextRun& run, int cid, unsigned int code, int codeLength)
     glyph.cid = cid;
     glyph.code = code;
     glyph.codeLength = std::uint8_t(codeLength);
-    record.glyphs.push_back(glyph);
+    record.shown->glyphs.push_back(glyph);
     if (run.visible) {
         if (!fz_is_empty_rect(ink))
             run.ink = fz_union_rect(run.ink, fz_transform_rect(ink, state.ctm));
@@ -443,19 +451,20 @@ void Walker::EndRun(TextRun& run) {
     CloseCell(run);
     PageObjectRecord& record = run.record;
     const GraphicsState& state = State();
-    record.penEnd = fz_transform_point_xy(m_tos.tm.e, m_tos.tm.f, state.ctm);
+    record.shown->penEnd = fz_transform_point_xy(m_tos.tm.e, m_tos.tm.f, state.ctm);
     if (!fz_is_empty_rect(run.ink)) record.box = ToRect(run.ink);
     record.ordinal = m_depth == 0 ? m_showCount++ : -1;
-    record.replacement = Replacement(run);
-    record.font = FontOf(state);
+    record.shown->replacement = Replacement(run);
+    record.shown->font = FontOf(state);
     auto channel = [](float v) { return std::int32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-    std::copy(state.rgb, state.rgb + 3, record.rgb);
-    record.color = {channel(state.rgb[0]), channel(state.rgb[1]), channel(state.rgb[2]),
-                    channel(state.alpha)};
+    std::copy(state.rgb, state.rgb + 3, record.shown->rgb);
+    record.shown->color = {channel(state.rgb[0]), channel(state.rgb[1]), channel(state.rgb[2]),
+                           channel(state.alpha)};
     const bool type3 = state.font && state.font->font && fz_font_t3_procs(ctx(), state.font->font);
     record.liftable = record.ordinal >= 0 && run.visible && state.render < 3 && !type3 &&
-                      record.font && !record.replacement.empty() && !record.glyphs.empty();
-    if (!run.visible) record.cells.clear();
+                      record.shown->font && !record.shown->replacement.empty() &&
+                      !record.shown->glyphs.empty();
+    if (!run.visible) record.shown->cells.clear();
     Keep(std::move(record));
 }
 
@@ -662,26 +671,29 @@ void OnForm(fz_context* ctx, pdf_processor* proc, const char*, pdf_obj* form,
 
 // Page-space font size of a text object.
 double PageSize(const PageObjectRecord& record) {
-    return record.fontSize * std::hypot(record.matrix.c, record.matrix.d);
+    return record.shown->fontSize * std::hypot(record.matrix.c, record.matrix.d);
 }
 
 bool SameStyle(const PageObjectRecord& a, const PageObjectRecord& b) {
     auto near = [](double x, double y) { return std::fabs(x - y) < 1e-3; };
-    return a.font == b.font && near(a.fontSize, b.fontSize) && a.color.red == b.color.red &&
-           a.color.green == b.color.green && a.color.blue == b.color.blue &&
-           a.color.alpha == b.color.alpha && near(a.matrix.a, b.matrix.a) &&
+    return a.shown->font == b.shown->font && near(a.shown->fontSize, b.shown->fontSize) &&
+           a.shown->color.red == b.shown->color.red &&
+           a.shown->color.green == b.shown->color.green &&
+           a.shown->color.blue == b.shown->color.blue &&
+           a.shown->color.alpha == b.shown->color.alpha && near(a.matrix.a, b.matrix.a) &&
            near(a.matrix.b, b.matrix.b) && near(a.matrix.c, b.matrix.c) &&
            near(a.matrix.d, b.matrix.d);
 }
 
 // Marks show operators that a reader sees as the continuation of the one before: same text
 // block, same style, starting on its baseline where it stopped or one word space on.
-void LinkRuns(std::vector<PageObjectRecord>& objects) {
-    for (std::size_t i = 1; i < objects.size(); ++i) {
+// Records before `from` are linked already.
+void LinkRuns(ObjectList& objects, std::size_t from) {
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < objects.size(); ++i) {
         const PageObjectRecord& before = objects[i - 1];
-        PageObjectRecord& after = objects[i];
+        const PageObjectRecord& after = objects[i];
         if (before.type != IPageObject::Text || after.type != IPageObject::Text ||
-            !before.liftable || !after.liftable || before.block != after.block ||
+            !before.liftable || !after.liftable || before.shown->block != after.shown->block ||
             !SameStyle(before, after))
             continue;
         const double size = PageSize(before);
@@ -689,15 +701,18 @@ void LinkRuns(std::vector<PageObjectRecord>& objects) {
         if (!(size > 0) || !(length > 0)) continue;
         const double ux = before.matrix.a / length;
         const double uy = before.matrix.b / length;
-        const double dx = after.penStart.x - before.penEnd.x;
-        const double dy = after.penStart.y - before.penEnd.y;
+        const double dx = after.shown->penStart.x - before.shown->penEnd.x;
+        const double dy = after.shown->penStart.y - before.shown->penEnd.y;
         const double along = dx * ux + dy * uy;
         const double across = -dx * uy + dy * ux;
         if (std::fabs(across) > 0.05 * size || along < -0.2 * size || along > 1.0 * size) continue;
-        after.joinsPrevious = true;
-        after.spaceBefore = along >= kSpaceGap / 1000 * size && !before.text.empty() &&
-                            !after.text.empty() && !IsSpace(before.text.back()) &&
-                            !IsSpace(after.text.front());
+        const bool spaceBefore = along >= kSpaceGap / 1000 * size && !before.shown->text.empty() &&
+                                 !after.shown->text.empty() &&
+                                 !IsSpace(before.shown->text.back()) &&
+                                 !IsSpace(after.shown->text.front());
+        PageObjectRecord& linked = objects.Mutable(i);
+        linked.joinsPrevious = true;
+        linked.spaceBefore = spaceBefore;
     }
 }
 
@@ -747,20 +762,18 @@ pdf_processor* NewWalkProcessor(fz_context* ctx, Walker* walker) {
     return &proc->super;
 }
 
-}  // namespace
-
-std::optional<std::vector<PageObjectRecord>> WalkPageContent(
-    const std::shared_ptr<EngineContext>& context, pdf_document* doc, pdf_obj* page) {
+// Walks `contents` drawn with `resources` after what `before` lists.
+std::optional<ObjectList> Walk(const std::shared_ptr<EngineContext>& context, pdf_document* doc,
+                               pdf_obj* resources, pdf_obj* contents, ObjectList before) {
     fz_context* ctx = context->get();
-    Walker walker(context, doc);
+    const std::size_t walkedFrom = before.size();
+    Walker walker(context, doc, std::move(before));
     pdf_processor* proc = nullptr;
     RunGuarded(ctx, "Cannot list the page's objects", ErrorCode::Page, [&] {
         fz_var(proc);
         fz_try(ctx) {
             proc = NewWalkProcessor(ctx, &walker);
             walker.SetProcessor(proc);
-            pdf_obj* resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
-            pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
             pdf_process_contents(ctx, proc, doc, resources, contents, walker.Cookie());
             pdf_close_processor(ctx, proc);
         }
@@ -772,10 +785,52 @@ std::optional<std::vector<PageObjectRecord>> WalkPageContent(
         }
     });
     if (walker.TooManyObjects()) return std::nullopt;
-    std::vector<PageObjectRecord>& objects = walker.Objects();
-    if (objects.capacity() > 2 * objects.size()) objects.shrink_to_fit();
-    LinkRuns(objects);
+    ObjectList& objects = walker.Objects();
+    LinkRuns(objects, walkedFrom);
     return std::move(objects);
+}
+
+}  // namespace
+
+std::optional<ObjectList> WalkPageContent(const std::shared_ptr<EngineContext>& context,
+                                          pdf_document* doc, pdf_obj* page) {
+    pdf_obj* resources = nullptr;
+    pdf_obj* contents = nullptr;
+    RunGuarded(context->get(), "Cannot list the page's objects", ErrorCode::Page, [&] {
+        resources = pdf_dict_get_inheritable(context->get(), page, PDF_NAME(Resources));
+        contents = pdf_dict_get(context->get(), page, PDF_NAME(Contents));
+    });
+    return Walk(context, doc, resources, contents, ObjectList());
+}
+
+std::optional<ObjectList> WalkAppendedContent(const std::shared_ptr<EngineContext>& context,
+                                              pdf_document* doc, pdf_obj* page, pdf_obj* appended,
+                                              const ObjectList& before) {
+    pdf_obj* resources = nullptr;
+    RunGuarded(context->get(), "Cannot list the page's objects", ErrorCode::Page, [&] {
+        resources = pdf_dict_get_inheritable(context->get(), page, PDF_NAME(Resources));
+    });
+    return Walk(context, doc, resources, appended, before);
+}
+
+PageObjectRecord HiddenShow(const PageObjectRecord& shown, std::uint64_t signature) {
+    PageObjectRecord hidden;
+    hidden.type = IPageObject::Text;
+    hidden.ordinal = shown.ordinal;
+    hidden.signature = signature;
+    hidden.drawn = shown.drawn;
+    const ShownDetail& was = *shown.shown;
+    auto& now = *(hidden.shown = std::make_shared<ShownDetail>());
+    now.font = was.font;
+    now.color = was.color;
+    std::copy(was.rgb, was.rgb + 3, now.rgb);
+    // The stand-in shows with TJ: what it would stand in for is its shift alone.
+    const std::size_t shift = was.replacement.rfind('[');
+    if (shift != std::string::npos) now.replacement = was.replacement.substr(shift);
+    now.block = was.block;
+    now.penStart = was.penStart;
+    now.penEnd = was.penEnd;
+    return hidden;
 }
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -40,6 +40,12 @@ struct ContentEdit {
     pdf_obj* contentsBefore = nullptr;
     pdf_obj* resourcesBefore = nullptr;
     std::vector<LiftedText> lifted;  // Hide of text: what each hidden part showed
+    // Hide: the content stream it wrote (its object number) and what a scan of it found: while
+    // the page draws that stream, its content is known without reading it anew.
+    int written = 0;
+    std::size_t writtenLength = 0;
+    bool writtenClean = false;
+    bool writtenClosed = false;
     // Hide of text, while it can be undone: the page's objects before it, which stand again
     // once the text is written back unchanged.
     std::shared_ptr<const PageObjectIndex> objectsBefore;

@@ -22,6 +22,20 @@ void NoteStreamsOf(fz_context* ctx, pdf_obj* contents, std::set<int>& used) {
         used.insert(pdf_to_num(ctx, contents));
 }
 
+// The content streams of the page with the object number.
+void NotePageStreams(fz_context* ctx, pdf_document* doc, int number, std::set<int>& used) {
+    pdf_obj* page = pdf_new_indirect(ctx, doc, number, 0);
+    fz_try(ctx) {
+        NoteStreamsOf(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)), used);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, page);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
 // The content streams of every page under `node`; false when the tree is too deep to tell.
 bool NoteTreeStreams(fz_context* ctx, pdf_obj* node, int depth, std::set<int>& visited,
                      std::set<int>& used) {
@@ -77,18 +91,14 @@ void ReleaseUnusedEditorStreams(DocumentState& document) {
         RunGuarded(ctx, "Cannot read the pages' content", ErrorCode::Page, [&] {
             for (const ContentEdit& edit : document.Edits())
                 if (edit.undoable) NoteStreamsOf(ctx, edit.contentsBefore, used);
-            for (int removed : document.RemovedPages()) {
-                pdf_obj* page = pdf_new_indirect(ctx, doc, removed, 0);
-                fz_try(ctx) {
-                    NoteStreamsOf(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)), used);
-                }
-                fz_always(ctx) {
-                    pdf_drop_obj(ctx, page);
-                }
-                fz_catch(ctx) {
-                    fz_rethrow(ctx);
-                }
-            }
+            for (int removed : document.RemovedPages()) NotePageStreams(ctx, doc, removed, used);
+            // The edited pages often use every stream: then the whole tree need not be read
+            // (on a long document, loading every page object takes long).
+            for (const ContentEdit& edit : document.Edits())
+                NotePageStreams(ctx, doc, edit.pageObject, used);
+            if (std::all_of(streams.begin(), streams.end(),
+                            [&](int number) { return used.count(number) > 0; }))
+                return;
             std::set<int> visited;
             complete = NoteTreeStreams(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"),
                                        0, visited, used);

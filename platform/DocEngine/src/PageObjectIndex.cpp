@@ -9,7 +9,7 @@ bool PageObjectRecord::Hits(double x, double y) const {
     if (!drawn) return false;
     if (type != IPageObject::Text) return box.Contains(x, y);
     const fz_point point = fz_make_point(float(x), float(y));
-    for (const fz_quad& cell : cells)
+    for (const fz_quad& cell : shown->cells)
         if (fz_is_point_inside_quad(point, cell)) return true;
     return false;
 }
@@ -20,13 +20,11 @@ std::string ShownGlyph::CodeBytes() const {
     return bytes;
 }
 
-PageObjectIndex::PageObjectIndex(int pageObject, int generation,
-                                 std::optional<std::vector<PageObjectRecord>> objects)
+PageObjectIndex::PageObjectIndex(int pageObject, int generation, std::optional<ObjectList> objects)
     : m_pageObject(pageObject),
       m_generation(generation),
       m_editable(objects.has_value()),
-      m_objects(std::make_shared<const std::vector<PageObjectRecord>>(
-          objects ? std::move(*objects) : std::vector<PageObjectRecord>())) {}
+      m_objects(objects ? std::move(*objects) : ObjectList()) {}
 
 PageObjectIndex::PageObjectIndex(const PageObjectIndex& same, int generation)
     : m_pageObject(same.m_pageObject),
@@ -47,7 +45,7 @@ bool IsTextOrImage(int type) {
 // pictures hide one another: where a picture is drawn over text, only the picture is reached,
 // and text drawn over a picture takes the clicks on its glyphs.
 std::vector<int> PageObjectIndex::IndexesAt(double x, double y, int type) const {
-    const std::vector<PageObjectRecord>& objects = Objects();
+    const ObjectList& objects = Objects();
     std::vector<int> indexes;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const PageObjectRecord& object = objects[i];
@@ -81,7 +79,7 @@ std::shared_ptr<const PageObjectIndex> ObjectsOfPage(DocumentState& document, in
     pdf_obj* page = nullptr;
     RunGuarded(ctx, "Cannot list the page's objects", ErrorCode::Page,
                [&] { page = pdf_new_indirect(ctx, document.doc(), pageObject, 0); });
-    std::optional<std::vector<PageObjectRecord>> objects;
+    std::optional<ObjectList> objects;
     try {
         objects = WalkPageContent(document.context(), document.doc(), page);
     } catch (...) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DocumentState.h"
-#include "PageObjectRecord.h"
+#include "ObjectList.h"
 
 namespace Kestrix::PDF::Pdfium {
 
@@ -14,8 +14,7 @@ namespace Kestrix::PDF::Pdfium {
 class PageObjectIndex {
 public:
     // No objects: the page draws more than are kept, and none of them can be edited.
-    PageObjectIndex(int pageObject, int generation,
-                    std::optional<std::vector<PageObjectRecord>> objects);
+    PageObjectIndex(int pageObject, int generation, std::optional<ObjectList> objects);
 
     // The same objects at a later generation whose page draws exactly what this one read.
     PageObjectIndex(const PageObjectIndex& same, int generation);
@@ -25,7 +24,7 @@ public:
     int Generation() const { return m_generation; }
 
     bool Editable() const { return m_editable; }
-    const std::vector<PageObjectRecord>& Objects() const { return *m_objects; }
+    const ObjectList& Objects() const { return m_objects; }
     // Objects of the type that a click at the point reaches, in content order: none of text or
     // pictures where the other kind is drawn over them.
     std::vector<int> IndexesAt(double x, double y, int type) const;
@@ -36,7 +35,7 @@ private:
     int m_pageObject;
     int m_generation;
     bool m_editable;
-    std::shared_ptr<const std::vector<PageObjectRecord>> m_objects;  // shared between generations
+    ObjectList m_objects;  // its blocks shared between generations
 };
 
 // The objects the page (by object number) draws now: read once per change of the document's

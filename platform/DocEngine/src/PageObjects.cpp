@@ -33,14 +33,15 @@ public:
         const auto current = ObjectsOfPage(*m_document, m_index->PageObject());
         const PageObjectRecord& record = Record();
         const auto& objects = current->Objects();
-        const auto same = std::find_if(objects.begin(), objects.end(), [&](const auto& object) {
-            return object.type == record.type && object.ordinal == record.ordinal &&
-                   object.signature == record.signature;
-        });
-        if (record.ordinal < 0 || same == objects.end())
+        std::size_t same = 0;
+        while (same < objects.size() &&
+               !(objects[same].type == record.type && objects[same].ordinal == record.ordinal &&
+                 objects[same].signature == record.signature))
+            ++same;
+        if (record.ordinal < 0 || same == objects.size())
             ThrowEngineError("The object is not found in the page's content",
                              ErrorCode::Unsupported);
-        HideRecordedObjects(*m_document, *current, {int(same - objects.begin())}, metadataId);
+        HideRecordedObjects(*m_document, *current, {int(same)}, metadataId);
         m_hiddenId = metadataId;
     }
     // Ids live in memory only; an object read from the page has none to keep.
@@ -63,18 +64,18 @@ public:
     using RecordedObject::RecordedObject;
     std::u16string GetText(const IPage&) const override { return Record().ReadText(); }
     std::shared_ptr<IFont> GetFont() const override {
-        const auto& font = Record().font;
+        const auto& font = Record().shown->font;
         if (!font) return std::make_shared<RecordedFont>("", false, false);
         return std::make_shared<RecordedFont>(font->name, font->bold, font->italic, FontProgram());
     }
-    float GetFontSize() const override { return Record().fontSize; }
-    RGBAColor GetColor() const override { return Record().color; }
+    float GetFontSize() const override { return Record().shown->fontSize; }
+    RGBAColor GetColor() const override { return Record().shown->color; }
 
 private:
     // The document's own font program, or for a font it does not embed the one MuPDF draws
     // the text with.
     std::vector<std::uint8_t> FontProgram() const {
-        const pdf_font_desc* desc = Record().font->desc.get();
+        const pdf_font_desc* desc = Record().shown->font->desc.get();
         if (!desc || !desc->font || !desc->font->buffer) return {};
         const fz_buffer* buffer = desc->font->buffer;
         return {buffer->data, buffer->data + buffer->len};
@@ -88,7 +89,7 @@ public:
 };
 
 std::unique_ptr<IBitmap> ImageObject::GetBitmap() const {
-    fz_image* image = Record().image.get();
+    fz_image* image = Record().shown->image.get();
     if (!image || std::int64_t(image->w) * image->h > kMaxImagePixels) return nullptr;
     return BitmapOfImage(ctx(), image);
 }

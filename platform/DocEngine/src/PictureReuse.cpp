@@ -39,9 +39,9 @@ ContentEdit* HidingOf(DocumentState& document, int pageObject, int hiddenId) {
 
 // The image XObject a record of the page's own content drew; null for anything else.
 pdf_obj* ImageXObject(fz_context* ctx, pdf_obj* resources, const PageObjectRecord& record) {
-    if (record.imageName.empty() || !record.pageResources) return nullptr;
+    if (record.shown->imageName.empty() || !record.shown->pageResources) return nullptr;
     pdf_obj* image = pdf_dict_gets(ctx, pdf_dict_get(ctx, resources, PDF_NAME(XObject)),
-                                   record.imageName.c_str());
+                                   record.shown->imageName.c_str());
     if (!pdf_is_indirect(ctx, image) ||
         !pdf_name_eq(ctx, pdf_dict_get(ctx, image, PDF_NAME(Subtype)), PDF_NAME(Image)) ||
         pdf_dict_get_bool(ctx, image, PDF_NAME(ImageMask)))

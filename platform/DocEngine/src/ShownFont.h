@@ -57,6 +57,8 @@ struct LiftedText {
     std::string original;
     std::string replacement;
     std::uint64_t hiddenSignature = 0;
+    // Where the replacement starts in the content the hiding wrote.
+    std::size_t placedAt = 0;
 };
 
 // What a text being written back was lifted from: the hidden texts in reading order and the

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "PdfFixtures.h"
 #include "RunEditing.h"
 #include "docengine/IRedoableObject.h"
+#include "docengine/IStyledTextObject.h"
 #include "docengine/PdfDocument.h"
 #include "kestrix/Exception.h"
 
@@ -256,6 +258,59 @@ TEST_F(LiftWriteBackTest, AnEditMovesOnlyWhatFollowsOnItsPieceOfTheLine) {
                 << char(moving[i].c);
             EXPECT_NEAR(moved[i].y, moving[i].y, 0.01) << char(moving[i].c);
         }
+    }
+}
+
+// What the page lists: each object's kind, place and text.
+std::vector<std::string> ListedObjects(IPage& page) {
+    std::vector<std::string> listed;
+    for (int index = 0;; ++index) {
+        std::unique_ptr<IPageObject> object;
+        try {
+            object = page.GetObject(index);
+        } catch (const std::exception&) {
+            return listed;
+        }
+        const Rect box = object->GetRect();
+        const TransformMatrix m = object->GetMatrix();
+        char place[256];
+        std::snprintf(place, sizeof place,
+                      "%d [%.2f %.2f %.2f %.2f] [%.3f %.3f %.3f %.3f %.2f %.2f]",
+                      int(object->GetType()), box.left, box.top, box.right, box.bottom, m.a, m.b,
+                      m.c, m.d, m.e, m.f);
+        const auto* text = dynamic_cast<const IStyledTextObject*>(object.get());
+        listed.push_back(place +
+                         (text ? " " + QString::fromStdU16String(text->GetText(page)).toStdString()
+                               : std::string()));
+    }
+}
+
+// Each run a click reaches, by the objects it lifts.
+std::vector<std::vector<int>> ClickableRuns(IPage& page) {
+    std::vector<std::vector<int>> runs;
+    for (const auto& [x, y] : RunStarts(page))
+        runs.push_back(page.GetObjectIndexesAt(x, y, IPageObject::Text));
+    return runs;
+}
+
+// After lifts and write-backs, edited and not, the page's objects are those the edited page
+// draws when it is read afresh: the same objects in the same places, and the same runs.
+TEST_F(LiftWriteBackTest, ObjectsAfterEditsAreThoseTheEditedPageDraws) {
+    for (const Line& line : kLines) {
+        SCOPED_TRACE(line.name);
+        PdfDocument document{ioPath(Fixture(line)), ""};
+        std::string edited = line.lifted;
+        edited.replace(edited.find(line.from), std::strlen(line.from), line.to);
+        LiftAndWrite(document, line.x, line.y, QString::fromStdString(edited).toStdU16String());
+        LiftAndWrite(document, line.x, line.y, u"");
+        LiftAndWrite(document, line.x, line.y, QString(line.lifted).toStdU16String());
+        const std::string saved = Path("objects.pdf");
+        document.Save(ioPath(saved), 0);
+        PdfDocument reread{ioPath(saved), ""};
+        auto page = document.GetPage(0);
+        auto afresh = reread.GetPage(0);
+        EXPECT_EQ(ListedObjects(*page), ListedObjects(*afresh));
+        EXPECT_EQ(ClickableRuns(*page), ClickableRuns(*afresh));
     }
 }
 
