@@ -52,15 +52,21 @@ endfunction()
 # that is a room of its own (a target of its own) stay out, so that a header of the room cannot
 # be reached by a path running through it, and a back-reference fails to compile. The links are
 # laid out once every room is known (at the end of the configure run) and follow added or
-# removed headers on the next build.
+# removed headers on the next build. An interface library (headers only) publishes them to those
+# that link it.
 function(folvex_room_headers target)
   cmake_parse_arguments(ARG "BY_NAME" "" "" ${ARGN})
   get_filename_component(room ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(root ${CMAKE_BINARY_DIR}/rooms/${target})
   file(MAKE_DIRECTORY ${root}/${room})
-  target_include_directories(${target} PUBLIC ${root})
+  get_target_property(type ${target} TYPE)
+  set(scope PUBLIC)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${target} ${scope} ${root})
   if(ARG_BY_NAME)
-    target_include_directories(${target} PUBLIC ${root}/${room})
+    target_include_directories(${target} ${scope} ${root}/${room})
   endif()
   set_property(GLOBAL APPEND PROPERTY FOLVEX_ROOMS "${target}=${CMAKE_CURRENT_SOURCE_DIR}")
   get_property(deferred GLOBAL PROPERTY FOLVEX_ROOMS_DEFERRED)

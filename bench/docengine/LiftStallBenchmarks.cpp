@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 
 #include "BenchPdf.h"
-#include "RecentDocStore/MemorySettings.h"
+#include "MemorySettings.h"
 #include "StallMeter.h"
 #include "model/DocumentView.h"
 #include "model/ObjectLifting.h"

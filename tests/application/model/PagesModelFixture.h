@@ -7,7 +7,7 @@
 #include <map>
 #include <thread>
 
-#include "../../library/RecentDocStore/MemorySettings.h"
+#include "MemorySettings.h"
 #include "MockPDFProvider.h"
 #include "model/DocumentView.h"
 #include "model/PageTechData.h"
