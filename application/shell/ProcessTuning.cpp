@@ -1,7 +1,5 @@
 #include "ProcessTuning.h"
 
-#include <malloc.h>
-
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -14,9 +12,6 @@ constexpr char kJitCallThreshold[] = "50";
 }  // namespace
 
 void ApplyProcessTuning() {
-    // A thread's own allocation arena grows a page at a time, each step a protection change; the
-    // shared one grows with brk in large steps.
-    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 1);
     if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD"))
         qputenv("QV4_JIT_CALL_THRESHOLD", QByteArray(kJitCallThreshold));
 }
