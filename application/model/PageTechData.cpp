@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "jobthreads/GuiRelay.h"
 #include "model/HighlightTextPageObject.h"
@@ -11,17 +12,24 @@
 namespace Kestrix::PDF {
 
 namespace {
-// Pages whose information one worker task reads: small enough not to hold up renders.
+// Pages whose information one worker task reads at most, and the time it may take: a wait for
+// the worker (a render, a query the interface waits on) is held up by one task at most. Pages
+// with many links take long to read.
 constexpr int kPageInfoBatch = 256;
+constexpr auto kPageInfoTime = std::chrono::milliseconds(5);
 
-// A page the engine cannot read keeps all-zero information.
+// A page the engine cannot read keeps all-zero information. Reads at least one page, then stops
+// when its time is up: the answer may hold fewer pages than asked for.
 std::vector<IPDFProvider::PageInfo> ReadInfos(Pdfium::IDocument* document, int first, int last) {
-    std::vector<IPDFProvider::PageInfo> infos(static_cast<std::size_t>(last - first));
-    for (int i = first; document && i < last; ++i) {
+    const auto until = std::chrono::steady_clock::now() + kPageInfoTime;
+    std::vector<IPDFProvider::PageInfo> infos;
+    infos.reserve(static_cast<std::size_t>(last - first));
+    for (int i = first; i < last && (i == first || std::chrono::steady_clock::now() < until); ++i) {
+        IPDFProvider::PageInfo& info = infos.emplace_back();
+        if (!document) continue;
         try {
             const auto page = document->GetPage(static_cast<std::uint32_t>(i));
-            infos[static_cast<std::size_t>(i - first)] = {page->GetRotation(), page->GetBox(),
-                                                          page->GetSize()};
+            info = {page->GetRotation(), page->GetBox(), page->GetSize()};
         } catch (const std::exception& error) {
             LOG(WARNING) << "Cannot read page " << i << ": " << error.what();
         }

@@ -17,6 +17,7 @@
 #include "GettingStartedWorker.h"
 #include "LogStream.h"
 #include "MainWindow.h"
+#include "ProcessTuning.h"
 #include "ProxyCrashTracker.h"
 #include "QmlResources.h"
 #include "QmlTypeRegistrar.h"
@@ -55,6 +56,7 @@ void installEnglishTexts(FolvexApplication& app) {
 }  // namespace
 
 int RunApplication(int& argc, char** argv) {
+    ApplyProcessTuning();
     FolvexApplication app(argc, argv);
     // A logout or Ctrl+C ends the program as a quit does, without prompts: the window geometry,
     // recent files and pages are written, and the session is not a crashed one.

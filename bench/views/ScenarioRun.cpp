@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 namespace Folvex::Bench {
 
@@ -36,17 +39,32 @@ const char* ScenarioArgument(int argc, char** argv) {
     return nullptr;
 }
 
-void RunScenario(benchmark::State& state, const char* scenario) {
+namespace {
+// The scenario's output, or null when it did not end well.
+std::optional<QByteArray> RunChild(const char* scenario, const QString& cacheDir) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", cacheDir);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), {QString(kScenarioOption) + scenario});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) return std::nullopt;
+    return child.readAllStandardOutput();
+}
+}  // namespace
+
+void RunScenario(benchmark::State& state, const char* scenario, int warmUps) {
     for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.setStandardErrorFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(), {QString(kScenarioOption) + scenario});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        const QTemporaryDir cache;
+        std::optional<QByteArray> output;
+        for (int run = 0; run <= warmUps && (run == 0 || output); ++run)
+            output = RunChild(scenario, cache.path());
+        if (!output) {
             state.SkipWithError("the scenario's program did not end well");
             return;
         }
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        for (const QByteArray& line : output->split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
             if (fields.value(0) == kFailure) {
                 state.SkipWithError(line.constData());

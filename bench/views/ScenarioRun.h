@@ -13,8 +13,10 @@ void ReportMeasure(const char* name, double value);
 void ReportFailure(const char* what);
 
 // In the benchmark: runs `scenario` in a child process of this program and turns its figures into
-// counters, each beside its target, printed as well with the target.
-void RunScenario(benchmark::State& state, const char* scenario);
+// counters, each beside its target, printed as well with the target. `warmUps` runs before it,
+// whose figures are dropped, leave their caches (compiled interface, fonts) to the measured run,
+// as a program started again finds them.
+void RunScenario(benchmark::State& state, const char* scenario, int warmUps = 0);
 // The scenario named on the command line (--scenario=name), or null.
 const char* ScenarioArgument(int argc, char** argv);
 

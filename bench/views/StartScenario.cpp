@@ -1,5 +1,6 @@
 // The program started on a typeset manual named on its command line: the time from start to its
-// first page drawn, and resident memory once the program has settled.
+// first page drawn, and resident memory once the program has settled. The benchmark runs it once
+// before, so that the caches are warm.
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>

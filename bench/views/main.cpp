@@ -12,8 +12,9 @@ namespace {
 
 using namespace Folvex::Bench;
 
+// Warm, as the program started again: Qt's own interface files are compiled once into the cache.
 void BM_Start(benchmark::State& state) {
-    RunScenario(state, "start");
+    RunScenario(state, "start", 1);
 }
 BENCHMARK(BM_Start)->Iterations(1)->Unit(benchmark::kMillisecond);
 
