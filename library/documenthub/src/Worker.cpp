@@ -17,7 +17,9 @@ namespace {
 // nothing to do this long, it goes back to the system, so an idle program holds only what its
 // tabs show. The engine's caches go too: they hold the fonts and pictures of every document
 // drawn so far, hidden tabs' included, and what a shown page needs again is read again. Only
-// entries nothing else holds are dropped, as when a document closes.
+// entries nothing else holds are dropped, as when a document closes. So do the objects parsed
+// from every unchanged document: a manual's pages and links parse whole object streams, which
+// would otherwise stay for as long as its tab is open.
 constexpr auto kIdleBeforeRelease = std::chrono::seconds(5);
 // What a closed document and the images drawn for it held goes back to the system, not only to
 // the allocator, as soon as no request follows: a closed tab must leave the program as small as
@@ -25,8 +27,11 @@ constexpr auto kIdleBeforeRelease = std::chrono::seconds(5);
 // the close would wait for that and pay again to take the memory back.
 constexpr auto kPauseAfterClose = std::chrono::milliseconds(100);
 
-void ReleaseIdleMemory() {
+void ReleaseIdleMemory(const std::vector<std::shared_ptr<Pdfium::IDocument>>& documents) {
+    // The caches first: what they hold keeps parsed objects in use.
     Pdfium::PdfiumInitializer::Instance().ReleaseCaches();
+    for (const std::shared_ptr<Pdfium::IDocument>& document : documents)
+        document->ReleaseParsedObjects();
     ReleaseRecycledImageMemory();
     ReturnFreedMemory();
 }
@@ -103,7 +108,7 @@ void DocumentHub::Impl::ThreadFunction() {
         }
         if (m_stop) break;
         if (idle) {
-            ReleaseIdleMemory();
+            ReleaseIdleMemory(OpenDocuments());
             workedSinceRelease = false;
             m_documentClosed = false;
             continue;
@@ -277,6 +282,13 @@ std::shared_ptr<Pdfium::IDocument> DocumentHub::Impl::FindDocument(DocumentId id
     std::lock_guard<std::mutex> guard(m_lock);
     const auto it = m_documents.find(id);
     return it == m_documents.end() ? nullptr : it->second.document;
+}
+
+std::vector<std::shared_ptr<Pdfium::IDocument>> DocumentHub::Impl::OpenDocuments() const {
+    std::vector<std::shared_ptr<Pdfium::IDocument>> documents;
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& entry : m_documents) documents.push_back(entry.second.document);
+    return documents;
 }
 
 BridgeFuture<void> DocumentHub::Impl::SubmitClose(DocumentId id) {
