@@ -17,21 +17,28 @@ namespace {
 // nothing to do this long, it goes back to the system, so an idle program holds only what its
 // tabs show. The engine's caches go too: they hold the fonts and pictures of every document
 // drawn so far, hidden tabs' included, and what a shown page needs again is read again. Only
-// entries nothing else holds are dropped, as when a document closes. So do the objects parsed
-// from every unchanged document: a manual's pages and links parse whole object streams, which
-// would otherwise stay for as long as its tab is open.
+// entries nothing else holds are dropped, as when a document closes.
 constexpr auto kIdleBeforeRelease = std::chrono::seconds(5);
+// The objects parsed from unchanged documents go sooner, once the pages asked for are drawn: a
+// manual's first pages and their links parse whole object streams, many times what the pages
+// need again, and parsing again what a page uses costs little. Those the caches still use stay
+// until the caches go.
+constexpr auto kIdleBeforeParsedObjectsGo = std::chrono::seconds(1);
 // What a closed document and the images drawn for it held goes back to the system, not only to
 // the allocator, as soon as no request follows: a closed tab must leave the program as small as
 // before it opened. Not at once: giving memory back costs milliseconds, and a request right after
 // the close would wait for that and pay again to take the memory back.
 constexpr auto kPauseAfterClose = std::chrono::milliseconds(100);
 
+void ReleaseParsedObjects(const std::vector<std::shared_ptr<Pdfium::IDocument>>& documents) {
+    for (const std::shared_ptr<Pdfium::IDocument>& document : documents)
+        document->ReleaseParsedObjects();
+}
+
 void ReleaseIdleMemory(const std::vector<std::shared_ptr<Pdfium::IDocument>>& documents) {
     // The caches first: what they hold keeps parsed objects in use.
     Pdfium::PdfiumInitializer::Instance().ReleaseCaches();
-    for (const std::shared_ptr<Pdfium::IDocument>& document : documents)
-        document->ReleaseParsedObjects();
+    ReleaseParsedObjects(documents);
     ReleaseRecycledImageMemory();
     ReturnFreedMemory();
 }
@@ -95,26 +102,40 @@ void DocumentHub::Impl::ThreadFunction() {
     Pdfium::PdfiumInitializer::Instance().InitLibrary();
     const Pdfium::StopScope quitting(m_quit);
     bool workedSinceRelease = false;
+    bool parsedObjectsKept = false;  // worked since the parsed objects last went
     while (!m_stop) {
-        bool idle = false;
+        bool releaseAll = false;
+        bool releaseParsed = false;
         {
             std::unique_lock<std::mutex> guard(m_lock);
             const auto ready = [this] { return m_stop || HasWork(); };
-            if (workedSinceRelease)
-                idle = !m_wakeUp.wait_for(
-                    guard, m_documentClosed ? kPauseAfterClose : kIdleBeforeRelease, ready);
+            if (workedSinceRelease && m_documentClosed)
+                releaseAll = !m_wakeUp.wait_for(guard, kPauseAfterClose, ready);
+            else if (parsedObjectsKept)
+                releaseParsed = !m_wakeUp.wait_for(guard, kIdleBeforeParsedObjectsGo, ready);
+            else if (workedSinceRelease)
+                releaseAll = !m_wakeUp.wait_for(
+                    guard, kIdleBeforeRelease - kIdleBeforeParsedObjectsGo, ready);
             else
                 m_wakeUp.wait(guard, ready);
         }
         if (m_stop) break;
-        if (idle) {
+        if (releaseParsed) {
+            ReleaseParsedObjects(OpenDocuments());
+            ReturnFreedMemory();
+            parsedObjectsKept = false;
+            continue;
+        }
+        if (releaseAll) {
             ReleaseIdleMemory(OpenDocuments());
             workedSinceRelease = false;
+            parsedObjectsKept = false;
             m_documentClosed = false;
             continue;
         }
         RunPass();
         workedSinceRelease = true;
+        parsedObjectsKept = true;
     }
     std::map<DocumentId, OpenDocumentEntry> closing;
     {
