@@ -20,8 +20,9 @@ constexpr int kDocuments = 20;
 // The page counts of twenty real manuals (15 to 1,158 pages), each typeset like one.
 constexpr int kManualPages[kDocuments] = {15,  24,  32,  40,  48,  60,  72,  90,  110, 130,
                                           160, 190, 230, 280, 340, 420, 520, 650, 850, 1158};
-// Thumbnails and pages of the shown tab drawn, deferred deletions run.
-constexpr int kSettleMs = 2500;
+// Thumbnails and pages of the shown tab drawn, deferred deletions run, and the engine's release
+// after five idle seconds done: the figures are what an idle program holds.
+constexpr int kSettleMs = 6500;
 
 constexpr double kTwentyDocumentsTargetMB = 150;
 constexpr double kExtraDocumentTargetMB = 5;

@@ -292,6 +292,7 @@ private:
     void NotifyObservers(const char* what, Notify notify);
     bool OnWorker() const;
     std::shared_ptr<Pdfium::IDocument> FindDocument(DocumentId id) const;
+    std::vector<std::shared_ptr<Pdfium::IDocument>> OpenDocuments() const;
     // The page, or null when the document is not open or has no such page.
     std::shared_ptr<Pdfium::IPage> FindPage(DocumentId id, std::uint32_t page);
     void CloseTask(DocumentId id);

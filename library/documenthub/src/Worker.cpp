@@ -19,14 +19,26 @@ namespace {
 // drawn so far, hidden tabs' included, and what a shown page needs again is read again. Only
 // entries nothing else holds are dropped, as when a document closes.
 constexpr auto kIdleBeforeRelease = std::chrono::seconds(5);
+// The objects parsed from unchanged documents go sooner, once the pages asked for are drawn: a
+// manual's first pages and their links parse whole object streams, many times what the pages
+// need again, and parsing again what a page uses costs little. Those the caches still use stay
+// until the caches go.
+constexpr auto kIdleBeforeParsedObjectsGo = std::chrono::seconds(1);
 // What a closed document and the images drawn for it held goes back to the system, not only to
 // the allocator, as soon as no request follows: a closed tab must leave the program as small as
 // before it opened. Not at once: giving memory back costs milliseconds, and a request right after
 // the close would wait for that and pay again to take the memory back.
 constexpr auto kPauseAfterClose = std::chrono::milliseconds(100);
 
-void ReleaseIdleMemory() {
+void ReleaseParsedObjects(const std::vector<std::shared_ptr<Pdfium::IDocument>>& documents) {
+    for (const std::shared_ptr<Pdfium::IDocument>& document : documents)
+        document->ReleaseParsedObjects();
+}
+
+void ReleaseIdleMemory(const std::vector<std::shared_ptr<Pdfium::IDocument>>& documents) {
+    // The caches first: what they hold keeps parsed objects in use.
     Pdfium::PdfiumInitializer::Instance().ReleaseCaches();
+    ReleaseParsedObjects(documents);
     ReleaseRecycledImageMemory();
     ReturnFreedMemory();
 }
@@ -90,26 +102,40 @@ void DocumentHub::Impl::ThreadFunction() {
     Pdfium::PdfiumInitializer::Instance().InitLibrary();
     const Pdfium::StopScope quitting(m_quit);
     bool workedSinceRelease = false;
+    bool parsedObjectsKept = false;  // worked since the parsed objects last went
     while (!m_stop) {
-        bool idle = false;
+        bool releaseAll = false;
+        bool releaseParsed = false;
         {
             std::unique_lock<std::mutex> guard(m_lock);
             const auto ready = [this] { return m_stop || HasWork(); };
-            if (workedSinceRelease)
-                idle = !m_wakeUp.wait_for(
-                    guard, m_documentClosed ? kPauseAfterClose : kIdleBeforeRelease, ready);
+            if (workedSinceRelease && m_documentClosed)
+                releaseAll = !m_wakeUp.wait_for(guard, kPauseAfterClose, ready);
+            else if (parsedObjectsKept)
+                releaseParsed = !m_wakeUp.wait_for(guard, kIdleBeforeParsedObjectsGo, ready);
+            else if (workedSinceRelease)
+                releaseAll = !m_wakeUp.wait_for(
+                    guard, kIdleBeforeRelease - kIdleBeforeParsedObjectsGo, ready);
             else
                 m_wakeUp.wait(guard, ready);
         }
         if (m_stop) break;
-        if (idle) {
-            ReleaseIdleMemory();
+        if (releaseParsed) {
+            ReleaseParsedObjects(OpenDocuments());
+            ReturnFreedMemory();
+            parsedObjectsKept = false;
+            continue;
+        }
+        if (releaseAll) {
+            ReleaseIdleMemory(OpenDocuments());
             workedSinceRelease = false;
+            parsedObjectsKept = false;
             m_documentClosed = false;
             continue;
         }
         RunPass();
         workedSinceRelease = true;
+        parsedObjectsKept = true;
     }
     std::map<DocumentId, OpenDocumentEntry> closing;
     {
@@ -277,6 +303,13 @@ std::shared_ptr<Pdfium::IDocument> DocumentHub::Impl::FindDocument(DocumentId id
     std::lock_guard<std::mutex> guard(m_lock);
     const auto it = m_documents.find(id);
     return it == m_documents.end() ? nullptr : it->second.document;
+}
+
+std::vector<std::shared_ptr<Pdfium::IDocument>> DocumentHub::Impl::OpenDocuments() const {
+    std::vector<std::shared_ptr<Pdfium::IDocument>> documents;
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& entry : m_documents) documents.push_back(entry.second.document);
+    return documents;
 }
 
 BridgeFuture<void> DocumentHub::Impl::SubmitClose(DocumentId id) {

@@ -120,6 +120,21 @@ void DocumentState::Rebase(pdf_document* document, std::unique_ptr<SourceFile> s
     RefreshPageCount();
 }
 
+void DocumentState::ReleaseParsedObjects() {
+    pdf_document* doc = m_document;
+    // Changed objects live only in memory (the incremental sections), as do the objects of a
+    // document made in memory and those a repair rebuilt: dropping them would lose them.
+    if (!doc->file || doc->repair_attempted || doc->num_incremental_sections > 0 ||
+        doc->save_in_progress || !m_edits.empty() || !m_writtenResources.empty())
+        return;
+    fz_try(ctx()) {
+        pdf_clear_xref(ctx(), doc);
+    }
+    fz_catch(ctx()) {
+        LOG(WARNING) << "Cannot release parsed objects: " << fz_caught_message(ctx());
+    }
+}
+
 namespace {
 // Pages whose objects stay known: the one being edited and a few the pointer passed over.
 constexpr std::size_t kKnownPages = 4;

@@ -140,6 +140,11 @@ public:
     void KeepObjects(std::shared_ptr<const PageObjectIndex> index);
     // Forgets them all; for changes of the page tree, whose page objects may be new.
     void ForgetObjects() { m_objectIndexes.clear(); }
+    // Lets go of the objects parsed from the file that nothing else holds; they are parsed
+    // again when next asked for. Only while every object still stands in the file as read: a
+    // document with changes, one made in memory or one repaired keeps them all. Engine thread
+    // only, between requests: no borrowed object pointer may outlive this call.
+    void ReleaseParsedObjects();
 
     // Page objects taken out of the page tree; what still points at them is dropped later
     // (RemovedPages.h). A page moved back into the tree is told apart there.

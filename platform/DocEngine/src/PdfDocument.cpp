@@ -293,6 +293,10 @@ void PdfDocument::ResetPageCache(std::uint32_t) {
     m_state->ForgetObjects();
 }
 
+void PdfDocument::ReleaseParsedObjects() {
+    m_state->ReleaseParsedObjects();
+}
+
 void PdfDocument::SetCallbackOnFormChange(std::function<void()> callback) {
     m_state->SetFormChangeCallback(std::move(callback));
 }

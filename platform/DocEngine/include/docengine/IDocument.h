@@ -62,6 +62,9 @@ public:
     virtual void FlushChanges() = 0;
     // Forgets what the engine caches of one page (text, object index); harmless at any time.
     virtual void ResetPageCache(std::uint32_t index) = 0;
+    // Lets go of what the engine parsed from the file and can parse again (an unchanged
+    // document's objects); harmless at any time between requests on the engine thread.
+    virtual void ReleaseParsedObjects() = 0;
 
     // Called on the engine thread after a form field's value changed; replaces the previous one.
     virtual void SetCallbackOnFormChange(std::function<void()> callback) = 0;

@@ -46,6 +46,7 @@ public:
                    std::uint32_t insertionIndex) override;
     void FlushChanges() override;
     void ResetPageCache(std::uint32_t index) override;
+    void ReleaseParsedObjects() override;
     void SetCallbackOnFormChange(std::function<void()> callback) override;
     std::unique_ptr<IStyledTextObject> CreateStyledTextObject(const std::u16string& text,
                                                               const std::string& family,
