@@ -27,5 +27,5 @@ build=${FOLVEX_BUILD_DIR:-$root/build-${sanitizers//,/-}}
 FOLVEX_JOBS=$jobs FOLVEX_BUILD_DIR=$build "$root/scripts/build.sh" -DFOLVEX_SANITIZE="$sanitizers" -DFOLVEX_BUILD_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-# Instrumented code runs several times slower: a longer timeout than the plain suite's.
-ctest --output-on-failure --parallel "$jobs" --timeout 3600 "$@"
+# Each test's time limit is longer in a sanitizer build (CMakeLists.txt).
+ctest --output-on-failure --parallel "$jobs" "$@"
