@@ -20,7 +20,7 @@ function(folvex_add_gtest name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLOG_logtostderr=1" TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLOG_logtostderr=1" TIMEOUT ${FOLVEX_TEST_TIMEOUT})
 endfunction()
 
 # Registers a static library under application/ as part of the folvex executable.

@@ -77,6 +77,7 @@ struct KeyRow {
     std::function<void()> raise;
     Qt::Key key;
     std::function<bool()> answered;  // polled once the box has gone
+    bool keysBack;  // the page view takes the keys afterwards (not after a box of the thumbnails)
 };
 
 struct RowSeen {
@@ -84,10 +85,11 @@ struct RowSeen {
     QString message;
     bool gone = false;
     bool answered = false;
+    bool endTyped = false;
 };
 
 std::vector<RowSeen> g_seen;
-// Per row that leaves the document open: End typed as soon as the box had gone took effect.
+// Per row whose page view takes the keys back: End typed as soon as the box had gone took effect.
 std::map<std::string, bool> g_keysTakenAfterBox;
 QStringList g_passwordLines;  // the wrong-password line of each prompt, empty while hidden
 bool g_openedWithPassword = false;
@@ -118,14 +120,14 @@ const char* const kSave = "Are you sure you want to save changes before closing.
 
 const std::vector<KeyRow>& Rows() {
     static const std::vector<KeyRow> rows = {
-        {"error, Return", kError, RaiseError, Qt::Key_Return, [] { return PagesList(); }},
-        {"error, Escape", kError, RaiseError, Qt::Key_Escape, [] { return PagesList(); }},
+        {"error, Return", kError, RaiseError, Qt::Key_Return, [] { return PagesList(); }, true},
+        {"error, Escape", kError, RaiseError, Qt::Key_Escape, [] { return PagesList(); }, true},
         {"delete, Escape", kDelete, RaiseDeletePrompt, Qt::Key_Escape,
-         [] { return PageCount() == kPages; }},
+         [] { return PageCount() == kPages; }, false},
         {"delete, Return", kDelete, RaiseDeletePrompt, Qt::Key_Return,
-         [] { return PageCount() == kPages - 1; }},
-        {"save, Escape", kSave, RaiseSavePrompt, Qt::Key_Escape, StillOpenAndChanged},
-        {"save, Return", kSave, RaiseSavePrompt, Qt::Key_Return, SavedAndClosed},
+         [] { return PageCount() == kPages - 1; }, false},
+        {"save, Escape", kSave, RaiseSavePrompt, Qt::Key_Escape, StillOpenAndChanged, true},
+        {"save, Return", kSave, RaiseSavePrompt, Qt::Key_Return, SavedAndClosed, false},
     };
     return rows;
 }
@@ -141,6 +143,9 @@ void AnswerByKey(const KeyRow& row) {
         // the focus then.
         TypeOnKeyboard(row.key == Qt::Key_Return ? "Return" : "Escape");
         seen.gone = QTest::qWaitFor([] { return !ShownMessageBox(); }, kPatience);
+        // Typed before the program's next turn, as by a user who types on while the program is
+        // still busy with the answer.
+        if (seen.gone && row.keysBack) seen.endTyped = TypeOnKeyboard("End");
         seen.answered = seen.gone && QTest::qWaitFor(row.answered, kPatience);
     }
     g_seen.push_back(seen);
@@ -169,13 +174,10 @@ void Use() {
     for (const KeyRow& row : Rows()) {
         AnswerByKey(row);
         if (!g_seen.back().answered) return;  // the next rows build on this one
-        // The main window takes the keys as soon as the box has gone; the page view has them
-        // back after the boxes raised from it (the delete prompt comes from the thumbnails).
-        if (!PagesList() || std::string(row.name).rfind("delete", 0) == 0) continue;
+        if (!row.keysBack) continue;
         const auto atLastPage = [] { return ShownPage() == PageCount(); };
-        QTest::qWait(100);  // a user's quickest next key
         g_keysTakenAfterBox[row.name] =
-            TypeOnKeyboard("End") && QTest::qWaitFor(atLastPage, kPatience);
+            g_seen.back().endTyped && QTest::qWaitFor(atLastPage, kPatience);
         PressInMainWindow(Qt::Key_Home);
         QTest::qWaitFor([] { return ShownPage() == 1; }, kPatience);
     }

@@ -34,9 +34,10 @@ function centreOver(dialog, parent) {
 
 // Without a window manager nobody gives the focus back when a dialog window or a file dialog
 // goes away; keys and window shortcuts (Save, Print) then stay dead. So the window that asked
-// takes it back, unless another dialog has come up meanwhile. It asks once the dialog is gone:
-// told of the change, the dialog is still on screen and, when modal, still blocks the window,
-// which then hands an activation on to the dialog instead of taking it, and keys are lost.
+// takes it back, unless another dialog has come up meanwhile. It asks at once, so that keys
+// typed while the program is still busy after the answer reach the window, and once more when
+// the dialog is gone: told of the change, the dialog is still on screen and, when modal, still
+// blocks the window, and a window manager hands that first activation on to the dialog.
 function returnFocusOnHide(dialog, parent) {
     if (!dialog.visibilityChanged || !parent || !parent.requestActivate)
         return
@@ -45,8 +46,10 @@ function returnFocusOnHide(dialog, parent) {
         if (dialog.visible)
             return
         shown = shown.filter(function(other) { return other && other !== dialog && other.visible })
-        if (shown.length === 0)
+        if (shown.length === 0) {
+            activateIfNoDialog(parent)
             Qt.callLater(activateIfNoDialog, parent)
+        }
     })
 }
 
