@@ -348,9 +348,16 @@ TestCase {
         SaveHelper.onSave(SaveHelper.saveOptions.withDialog())
         compare(lastDialog().errorMessage, "Are you sure you want to save changes.")
         compare(lastDialog().labelOf(lastDialog().okButtonTextGetter, ""), "Overwrite")
-        lastDialog().clickButton("Ok")
-        compare(modelController.calls.filter(function(c) { return c.indexOf("switchTab") !== 0 }),
-                ["saveCurrentDocument(false,false)"])
+        var dialog = lastDialog()
+        dialog.clickButton("Ok")
+        // The save starts once the box is off the screen.
+        verify(!dialog.visible)
+        var saves = function() {
+            return modelController.calls.filter(function(c) { return c.indexOf("switchTab") !== 0 })
+        }
+        compare(saves(), [])
+        tryVerify(function() { return saves().length > 0 })
+        compare(saves(), ["saveCurrentDocument(false,false)"])
     }
 
     function test_modelSignalsShowMessages_data() {

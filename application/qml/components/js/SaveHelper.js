@@ -28,8 +28,10 @@ function onSave(options) {
             iconVisible: false,
             visibleButtons: "OkCancel",
             okButtonTextGetter: function() { return tr(QT_TR_NOOP("Overwrite")) },
+            // The save keeps the program busy: it starts once the box is off the screen, so that
+            // keys typed meanwhile reach the window rather than the box.
             okHandler: function() {
-                modelController.saveCurrentDocument(options.closeTab, options.quit)
+                Qt.callLater(modelController.saveCurrentDocument, options.closeTab, options.quit)
             }
         })
         return
