@@ -127,8 +127,18 @@ void DocumentState::ReleaseParsedObjects() {
     if (!doc->file || doc->repair_attempted || doc->num_incremental_sections > 0 ||
         doc->save_in_progress || !m_edits.empty() || !m_writtenResources.empty())
         return;
+    // The encryption dictionary was read before the document's key was known. Read again, its
+    // strings would be decrypted like any other object's, and a save would write them spoilt: a
+    // file no password opens. A reference of its own keeps it parsed.
+    pdf_obj* encryption = nullptr;
     fz_try(ctx()) {
+        encryption = pdf_keep_obj(
+            ctx(), pdf_resolve_indirect(
+                       ctx(), pdf_dict_get(ctx(), pdf_trailer(ctx(), doc), PDF_NAME(Encrypt))));
         pdf_clear_xref(ctx(), doc);
+    }
+    fz_always(ctx()) {
+        pdf_drop_obj(ctx(), encryption);
     }
     fz_catch(ctx()) {
         LOG(WARNING) << "Cannot release parsed objects: " << fz_caught_message(ctx());

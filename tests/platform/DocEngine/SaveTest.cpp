@@ -57,7 +57,12 @@ TEST_F(SaveTest, SavesWithoutChangesKeepTheSizeOfAFileWithObjectStreams) {
         const char* name;
         std::vector<std::string> encryption;  // qpdf's options
         std::string password;
-    } cases[] = {{"plain", {}, ""}, {"AES-256", {"--encrypt", "u", "o", "256", "--"}, "u"}};
+    } cases[] = {{"plain", {}, ""},
+                 {"AES-256", {"--encrypt", "u", "o", "256", "--"}, "u"},
+                 {"RC4-128",
+                  {"--allow-weak-crypto", "--encrypt", "u", "o", "128", "--use-aes=n", "--"},
+                  "u"},
+                 {"owner password only", {"--encrypt", "", "o", "256", "--"}, ""}};
     for (const auto& c : cases) {
         const std::string path = Path(std::string(c.name) + ".pdf");
         std::vector<std::string> rewrite{"--object-streams=generate"};
@@ -71,6 +76,8 @@ TEST_F(SaveTest, SavesWithoutChangesKeepTheSizeOfAFileWithObjectStreams) {
         const std::uintmax_t before = ioPath(path).fileSize();
         PdfDocument document{ioPath(path), c.password};
         for (int save = 1; save <= 3; ++save) {
+            // As an idle engine does: what is read again must read as it did at the open.
+            document.ReleaseParsedObjects();
             document.Save(ioPath(path), 0);
             const std::string which = std::string(c.name) + ", save " + std::to_string(save);
             EXPECT_LE(ioPath(path).fileSize(), before + before / 10) << which << ", " << before;
