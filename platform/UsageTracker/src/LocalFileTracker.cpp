@@ -63,8 +63,16 @@ void LocalFileTracker::TrackEvent(const std::string& name, const Parameters& par
     line.insert(QStringLiteral("ts"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     line.insert(QStringLiteral("event"), QString::fromStdString(name));
     line.insert(QStringLiteral("params"), toJson(m_commonParameters, parameters));
-    m_file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
-    m_file.flush();
+    appendWholeLine(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+}
+
+// A line the disk had no room for is taken back: a part of it would run into the next line, and
+// spoil both.
+void LocalFileTracker::appendWholeLine(const QByteArray& bytes) {
+    const qint64 end = m_file.size();
+    if (m_file.write(bytes) == bytes.size()) return;
+    LOG(WARNING) << "A usage event was not recorded: " << m_file.errorString().toStdString();
+    if (!m_file.resize(end)) m_file.close();
 }
 
 bool LocalFileTracker::openFile() {
@@ -75,7 +83,9 @@ bool LocalFileTracker::openFile() {
                      << info.absolutePath().toStdString();
         return false;
     }
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    // Unbuffered: every line reaches the file, or fails, in one write.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text |
+                     QIODevice::Unbuffered)) {
         LOG(WARNING) << "Usage events are not recorded: " << m_file.errorString().toStdString();
         return false;
     }

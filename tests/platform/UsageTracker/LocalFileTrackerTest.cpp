@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "SmallDisk.h"
 #include "tracking/ApplicationTrackerFactory.h"
 #include "tracking/LocalFileTracker.h"
 
@@ -82,6 +83,26 @@ TEST_F(LocalFileTrackerTest, EventsFromTwoThreadsStayWholeLines) {
     send("MENU_CLICKED");
     worker.join();
     EXPECT_EQ(readLines(m_path).size(), 400u);
+}
+
+// An event the disk has no room for is lost alone: the file keeps whole lines only.
+TEST_F(LocalFileTrackerTest, AFullDiskLeavesNoPartOfALine) {
+    Folvex::Test::SmallDisk disk(m_dir.filePath("disk").toStdString());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString path = QString::fromStdString(disk.PathOf("usage-events.jsonl"));
+    ApplicationTrackerPtr tracker(new LocalFileTracker(path));
+    tracker->StartTracking("", "", "", "");
+    tracker->TrackEvent("APP_EVERY_START", {});
+    ASSERT_TRUE(disk.LeaveFree(0));
+    // More lines than the rest of the file's last page holds.
+    for (int i = 0; i < 100; ++i) tracker->TrackEvent("CHANGE_PAGE", {{"N", std::to_string(i)}});
+
+    const auto lines = readLines(path);
+    EXPECT_GT(lines.size(), 1u);
+    EXPECT_LT(lines.size(), 101u);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().endsWith('\n'));
 }
 
 TEST(ApplicationTrackerFactory, OverrideReplacesTheLocalTrackerUntilCleared) {

@@ -32,6 +32,7 @@ public:
 private:
     bool openFile();
     void rotateIfFull();
+    void appendWholeLine(const QByteArray& bytes);
 
     const QString m_filePath;
     const qint64 m_sizeCap;
