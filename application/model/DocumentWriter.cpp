@@ -17,9 +17,16 @@
 
 namespace Kestrix::PDF {
 
-namespace {
+enum class WriteOutcome {
+    Written,
+    Failed,
+    FileChangedOnDisk,
+    SourceRewritten,
+    SignaturesWouldBreak,
+    DiskFull
+};
 
-enum class WriteOutcome { Written, Failed, FileChangedOnDisk, SignaturesWouldBreak, DiskFull };
+namespace {
 
 // A write that throws counts as failed, like one the bridge refused.
 WriteOutcome waitForWrite(BridgeFuture<bool> result, const char* operation) {
@@ -30,6 +37,8 @@ WriteOutcome waitForWrite(BridgeFuture<bool> result, const char* operation) {
         switch (Pdfium::GetErrorCode(e)) {
             case Pdfium::ErrorCode::FileChanged:
                 return WriteOutcome::FileChangedOnDisk;
+            case Pdfium::ErrorCode::SourceRewritten:
+                return WriteOutcome::SourceRewritten;
             case Pdfium::ErrorCode::SignaturesWouldBreak:
                 return WriteOutcome::SignaturesWouldBreak;
             case Pdfium::ErrorCode::DiskFull:
@@ -55,28 +64,39 @@ DocumentWriter::DocumentWriter(DocumentContext& context, ObjectWriting& objects,
 
 DocumentWriter::~DocumentWriter() = default;
 
-bool DocumentWriter::finishSave(BridgeFuture<bool> result, const char* operation, bool savingOver) {
-    switch (waitForWrite(std::move(result), operation)) {
-        case WriteOutcome::Written:
-            // The write ran after every form event sent before it, and this thread sent none
-            // while it waited: the file holds every change counted so far.
-            m_forms.ChangesWritten();
-            // A page operation still under way may be missing from the file.
-            m_context.SetHasChanges(m_context.IsChangingPages());
-            return true;
+// Emits the error that explains a refusal with a reason of its own; false for a plain failure.
+bool DocumentWriter::explainRefusal(WriteOutcome outcome) {
+    switch (outcome) {
         case WriteOutcome::FileChangedOnDisk:
-            emit fileChangedOnDiskError(savingOver);
-            return false;
+            emit fileChangedOnDiskError();
+            return true;
+        case WriteOutcome::SourceRewritten:
+            emit sourceRewrittenError();
+            return true;
         case WriteOutcome::SignaturesWouldBreak:
             emit signaturesWouldBreak();
-            return false;
+            return true;
         case WriteOutcome::DiskFull:
             emit diskFullError();
-            return false;
+            return true;
+        case WriteOutcome::Written:
         case WriteOutcome::Failed:
             break;
     }
-    emit fileSaveError();
+    return false;
+}
+
+bool DocumentWriter::finishSave(BridgeFuture<bool> result, const char* operation) {
+    const WriteOutcome outcome = waitForWrite(std::move(result), operation);
+    if (outcome == WriteOutcome::Written) {
+        // The write ran after every form event sent before it, and this thread sent none
+        // while it waited: the file holds every change counted so far.
+        m_forms.ChangesWritten();
+        // A page operation still under way may be missing from the file.
+        m_context.SetHasChanges(m_context.IsChangingPages());
+        return true;
+    }
+    if (!explainRefusal(outcome)) emit fileSaveError();
     return false;
 }
 
@@ -93,14 +113,14 @@ bool DocumentWriter::applyChangesBeforeWrite() {
 
 bool DocumentWriter::SaveDocument() {
     if (!applyChangesBeforeWrite()) return false;
-    return finishSave(m_context.provider->SaveDocument(m_context.documentId), "SaveDocument", true);
+    return finishSave(m_context.provider->SaveDocument(m_context.documentId), "SaveDocument");
 }
 
 bool DocumentWriter::SaveDocumentAs(const QString& path) {
     if (!applyChangesBeforeWrite()) return false;
     return finishSave(
         m_context.provider->SaveDocumentAs(m_context.documentId, ioPath(path.toStdString())),
-        "SaveDocumentAs", false);
+        "SaveDocumentAs");
 }
 
 // The copy serves merging and conversion: the document must stay bound to the user's file and
@@ -112,11 +132,9 @@ bool DocumentWriter::CreateTempDocument(const QString& path) {
     const WriteOutcome outcome = waitForWrite(
         m_context.provider->ExportPagesTo(m_context.documentId, all, ioPath(path.toStdString())),
         "CreateTempDocument");
-    if (outcome == WriteOutcome::DiskFull)
-        emit diskFullError();
-    else if (outcome != WriteOutcome::Written)
-        emit fileSaveError();
-    return outcome == WriteOutcome::Written;
+    if (outcome == WriteOutcome::Written) return true;
+    if (!explainRefusal(outcome)) emit fileSaveError();
+    return false;
 }
 
 void DocumentWriter::SavePagesToDocumentRequested(const QVariantList& pages, const QUrl& url) {
@@ -130,10 +148,7 @@ void DocumentWriter::SavePagesToDocumentRequested(const QVariantList& pages, con
         waitForWrite(m_context.provider->ExportPagesTo(m_context.documentId, indexes,
                                                        ioPath(url.toLocalFile().toStdString())),
                      "SavePagesToDocumentRequested");
-    if (outcome == WriteOutcome::DiskFull)
-        emit diskFullError();
-    else if (outcome != WriteOutcome::Written)
-        emit unknownError();
+    if (outcome != WriteOutcome::Written && !explainRefusal(outcome)) emit unknownError();
 }
 
 // The pages of one image export still to write, in order.

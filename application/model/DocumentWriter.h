@@ -17,16 +17,19 @@ namespace Kestrix::PDF {
 class DocumentContext;
 class FormInput;
 class ObjectWriting;
+enum class WriteOutcome;
 
 // Writing the document out: saving it over its file or as another, a copy of all or some of its
 // pages, and pages as picture files. Every page object with pending changes is written into the
 // engine document first.
 //
-// The saves clear hasChanges only on success; a failure emits fileSaveError, or
-// fileChangedOnDiskError when another program changed the file since it was read (with
-// `savingOver` false when a copy was refused because the document's own bytes changed), or
+// The saves clear hasChanges only on success. A write refused for a reason of its own emits
+// fileChangedOnDiskError when another program changed the file since it was read (a copy
+// elsewhere can still be saved), sourceRewrittenError when the document reads its pages from a
+// file another program rewrote in place (nothing can be written from it any more),
 // signaturesWouldBreak when the document is signed and the save would invalidate that, or
-// diskFullError when the disk (or the user's quota) had no room for the file.
+// diskFullError when the disk (or the user's quota) had no room for the file; any other failure
+// emits fileSaveError (unknownError for a copy of some pages).
 class DocumentWriter : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +53,8 @@ public:
 signals:
     void unknownError();
     void fileSaveError();
-    void fileChangedOnDiskError(bool savingOver);
+    void fileChangedOnDiskError();
+    void sourceRewrittenError();
     void signaturesWouldBreak();
     void diskFullError();
     void fileExistsError(QString filePath, QUrl url, int idx);
@@ -63,7 +67,8 @@ private:
         QVariantList rest;
     };
 
-    bool finishSave(BridgeFuture<bool> result, const char* operation, bool savingOver);
+    bool explainRefusal(WriteOutcome outcome);
+    bool finishSave(BridgeFuture<bool> result, const char* operation);
     bool applyChangesBeforeWrite();
     struct ImageExport;
     void exportNextImage(const std::shared_ptr<ImageExport>& exporting,

@@ -109,6 +109,8 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
     connect(m_writer.get(), &DocumentWriter::fileSaveError, this, &PagesModel::fileSaveError);
     connect(m_writer.get(), &DocumentWriter::fileChangedOnDiskError, this,
             &PagesModel::fileChangedOnDiskError);
+    connect(m_writer.get(), &DocumentWriter::sourceRewrittenError, this,
+            &PagesModel::sourceRewrittenError);
     connect(m_writer.get(), &DocumentWriter::signaturesWouldBreak, this,
             &PagesModel::signaturesWouldBreak);
     connect(m_writer.get(), &DocumentWriter::diskFullError, this, &PagesModel::diskFullError);

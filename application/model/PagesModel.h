@@ -186,7 +186,8 @@ signals:
     void pagesInserted(int index, int count);
     void appendError(QString filePath);
     void fileSaveError();
-    void fileChangedOnDiskError(bool savingOver);
+    void fileChangedOnDiskError();
+    void sourceRewrittenError();
     void signaturesWouldBreak();
     void diskFullError();
     void fileExistsError(QString filePath, QUrl url, int idx);

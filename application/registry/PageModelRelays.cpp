@@ -19,7 +19,8 @@ void PageModelRelays::Connect(PagesModel* model) {
         {SIGNAL(unsupportedFormatError(QString, QString)),
          SLOT(onUnsupportedFormatError(QString, QString))},
         {SIGNAL(fileSaveError()), SLOT(onFileSaveError())},
-        {SIGNAL(fileChangedOnDiskError(bool)), SLOT(onFileChangedOnDiskError(bool))},
+        {SIGNAL(fileChangedOnDiskError()), SLOT(onFileChangedOnDiskError())},
+        {SIGNAL(sourceRewrittenError()), SLOT(onSourceRewrittenError())},
         {SIGNAL(signaturesWouldBreak()), SLOT(onSignaturesWouldBreak())},
         {SIGNAL(diskFullError()), SLOT(onDiskFullError())},
     };
@@ -69,13 +70,19 @@ void PageModelRelays::onDiskFullError() {
            "or use Save As to save to another disk."));
 }
 
-// Saved over: a copy elsewhere still holds the user's changes. Saved as a copy: the file the
-// document reads from was rewritten, so no copy can be made of it any more.
-void PageModelRelays::onFileChangedOnDiskError(bool savingOver) {
-    emit errorDialogRequested(savingOver ? tr("Another program changed this file.\nYour changes "
-                                              "were not saved over it.\nUse Save As to keep them.")
-                                         : tr("Another program rewrote this file\nwhile it was "
-                                              "open, so no copy was saved.\nOpen it again."));
+// The document's own bytes are intact: a copy elsewhere still holds the user's changes.
+void PageModelRelays::onFileChangedOnDiskError() {
+    emit errorDialogRequested(
+        tr("Another program changed this file.\nYour changes were not "
+           "saved over it.\nUse Save As to keep them."));
+}
+
+// The document reads its pages from the file that was rewritten: whatever is written now would
+// mix the two versions, so no road is offered but opening the file again.
+void PageModelRelays::onSourceRewrittenError() {
+    emit errorDialogRequested(
+        tr("Another program rewrote this file\nwhile it was open, so your "
+           "changes\ncannot be saved. Open it again."));
 }
 
 void PageModelRelays::onSignaturesWouldBreak() {

@@ -37,7 +37,8 @@ private slots:
     void onFileExistsError(QString filePath, QUrl url, int idx);
     void onAppendError(QString filePath);
     void onUnsupportedFormatError(QString filePath, QString description);
-    void onFileChangedOnDiskError(bool savingOver);
+    void onFileChangedOnDiskError();
+    void onSourceRewrittenError();
     void onDiskFullError();
     void onSignaturesWouldBreak();
 };

@@ -25,7 +25,7 @@ namespace {
 // future, every other one is a plain false.
 bool IsForTheCaller(const Kestrix::Exception& error) {
     const unsigned long code = Pdfium::GetErrorCode(error);
-    return code == Pdfium::ErrorCode::FileChanged ||
+    return code == Pdfium::ErrorCode::FileChanged || code == Pdfium::ErrorCode::SourceRewritten ||
            code == Pdfium::ErrorCode::SignaturesWouldBreak || code == Pdfium::ErrorCode::DiskFull;
 }
 

@@ -34,7 +34,7 @@ void CheckSourceAsOpened(const DocumentState& state, const std::string& purpose)
     if (source && !source->StillAsOpened())
         ThrowEngineError("Cannot " + purpose + ": " + state.Path().string() +
                              " was rewritten by another program while it was open",
-                         ErrorCode::FileChanged);
+                         ErrorCode::SourceRewritten);
 }
 
 void CheckNotChangedElsewhere(DocumentState& state, const SaveTarget& target, bool overOwnFile) {

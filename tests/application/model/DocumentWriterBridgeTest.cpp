@@ -1,8 +1,11 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
+#include <functional>
 
+#include "BackgroundWork.h"
 #include "PagesModelBridgeFixture.h"
+#include "SourceFile.h"
 #include "Tools.h"
 #include "model/DocumentWriter.h"
 #include "model/PageOperations.h"
@@ -109,13 +112,57 @@ TEST_F(SavingBridge, SaveOverAFileRewrittenElsewhereIsRefusedWithItsOwnError) {
     QSignalSpy changed(model.get(), &PagesModel::fileChangedOnDiskError);
     QSignalSpy failed(model.get(), &PagesModel::fileSaveError);
     EXPECT_FALSE(model->Writer().SaveDocument());
-    ASSERT_EQ(changed.count(), 1);
-    EXPECT_TRUE(changed.at(0).at(0).toBool());
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(model->HasChanges());
     QFile file(fivePages);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), theirs);
+}
+
+// Read from its file itself (no private copy), a document whose file another program rewrote
+// in place would write a mix of both versions anywhere: every road refuses with the error that
+// says to open the file again, never one that suggests saving elsewhere.
+TEST_F(SavingBridge, EveryWriteFromAFileRewrittenInPlaceAsksToOpenItAgain) {
+    namespace Pdfium = Kestrix::PDF::Pdfium;
+    const QString direct = dir.filePath("direct.pdf");
+    const QString copy = dir.filePath("copy.pdf");
+    const struct {
+        const char* name;
+        std::function<void(PagesModel&)> write;
+    } roads[] = {
+        {"Save", [](PagesModel& m) { m.Writer().SaveDocument(); }},
+        {"Save As", [&](PagesModel& m) { m.Writer().SaveDocumentAs(copy); }},
+        {"copy for merging", [&](PagesModel& m) { m.Writer().CreateTempDocument(copy); }},
+        {"page export",
+         [&](PagesModel& m) {
+             m.Writer().SavePagesToDocumentRequested({0, 1}, QUrl::fromLocalFile(copy));
+         }},
+    };
+    for (const auto& road : roads) {
+        writeDocument(direct, kFivePages);
+        Pdfium::PinSourcePlacement(Pdfium::SourcePlacement::FileItself);
+        const std::int64_t id = open(direct);
+        Pdfium::PinSourcePlacement(Pdfium::SourcePlacement::ByRoom);
+        ASSERT_GE(id, 0) << road.name;
+        Pdfium::FinishBackgroundWork();
+        const auto edited = makeModel(id);
+        edited->Operations().MovePages({4}, 0);
+        ASSERT_TRUE(pageOperationsDone(*edited)) << road.name;
+        writeDocument(direct, {{100, 100}, {120, 100}});
+
+        QSignalSpy rewritten(edited.get(), &PagesModel::sourceRewrittenError);
+        QSignalSpy changed(edited.get(), &PagesModel::fileChangedOnDiskError);
+        QSignalSpy failed(edited.get(), &PagesModel::fileSaveError);
+        QSignalSpy unknown(edited.get(), &PagesModel::unknownError);
+        road.write(*edited);
+        EXPECT_EQ(rewritten.count(), 1) << road.name;
+        EXPECT_EQ(changed.count() + failed.count() + unknown.count(), 0) << road.name;
+        EXPECT_TRUE(edited->HasChanges()) << road.name;
+        EXPECT_EQ(pageSizesOf(direct), (std::vector<QSizeF>{{100, 100}, {120, 100}})) << road.name;
+        EXPECT_FALSE(QFile::exists(copy)) << road.name;
+        hub->CloseDoument(id).get();
+    }
 }
 
 TEST_F(SavingBridge, TemporaryCopyHasTheEditsWhileTheDocumentStaysBoundToItsFile) {

@@ -288,8 +288,14 @@ TEST_F(SaveFileStatesTest, SavingAfterAnotherProgramChangedTheFile) {
                 const unsigned long refusal = RefusalOf(road.write(id, copy));
                 const bool mixes =
                     c.rewritesInPlace && placement.placement == SourcePlacement::FileItself;
-                if ((road.overItself && !c.saveGoesAhead) || mixes) {
+                // Refused over the file alone, the changes can still go elsewhere; refused as
+                // a mix, they can go nowhere, and the refusal must not suggest otherwise.
+                if (mixes) {
+                    EXPECT_EQ(refusal, Kestrix::PDF::Pdfium::ErrorCode::SourceRewritten) << what;
+                } else if (road.overItself && !c.saveGoesAhead) {
                     EXPECT_EQ(refusal, Kestrix::PDF::Pdfium::ErrorCode::FileChanged) << what;
+                }
+                if ((road.overItself && !c.saveGoesAhead) || mixes) {
                     EXPECT_EQ(ReadFile(path), theirs) << what;
                     EXPECT_FALSE(QFile::exists(QString::fromStdString(copy))) << what;
                 } else {
@@ -340,7 +346,11 @@ TEST_F(SaveFileStatesTest, AfterASaveOverItsFileTheDocumentHoldsOnlyTheSavedByte
         const std::string theirs = BuildPdf(NumberedPages(7));
         ASSERT_TRUE(WriteFile(path, theirs));
         Get(m_hub->DeletePages(id, {0}));
-        EXPECT_EQ(RefusalOf(m_hub->SaveDocument(id)), Kestrix::PDF::Pdfium::ErrorCode::FileChanged)
+        // Read from the file itself, the document now reads the other program's bytes.
+        EXPECT_EQ(RefusalOf(m_hub->SaveDocument(id)),
+                  c.placement == SourcePlacement::FileItself
+                      ? Kestrix::PDF::Pdfium::ErrorCode::SourceRewritten
+                      : Kestrix::PDF::Pdfium::ErrorCode::FileChanged)
             << c.name;
         EXPECT_EQ(ReadFile(path), theirs) << c.name;
         Get(m_hub->CloseDoument(id));

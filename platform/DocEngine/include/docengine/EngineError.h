@@ -23,6 +23,9 @@ constexpr unsigned long Unsupported = 9;
 constexpr unsigned long FileChanged = 10;  // another program changed the file after it was read
 constexpr unsigned long SignaturesWouldBreak = 11;  // a save would invalidate digital signatures
 constexpr unsigned long DiskFull = 12;  // a write found no room left (disk or quota full)
+// The document reads its pages from its file, which another program rewrote in place: nothing
+// consistent can be written from it any more, over the file or elsewhere.
+constexpr unsigned long SourceRewritten = 13;
 }  // namespace ErrorCode
 
 // Reads the engine code from an exception; 0 when it carries none.
