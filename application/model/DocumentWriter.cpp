@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include "diskaccess/WholeSaveFile.h"
 #include "docengine/EngineError.h"
 #include "documenthub/SignatureConsent.h"
 #include "kestrix/Exception.h"
@@ -236,7 +237,7 @@ bool DocumentWriter::writeImageFile(const QImage& image, const QString& file) {
         out.cancelWriting();
         return false;
     }
-    if (!out.commit()) {
+    if (!CommitWhole(out)) {
         logWriteFailure(file, out.errorString());
         return false;
     }

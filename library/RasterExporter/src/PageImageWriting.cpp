@@ -6,6 +6,7 @@
 
 #include "PageImageSize.h"
 #include "diskaccess/PathText.h"
+#include "diskaccess/WholeSaveFile.h"
 #include "nameindexing/NumberedPath.h"
 
 namespace Kestrix {
@@ -37,7 +38,7 @@ bool WriteImage(const QImage& image, const QString& path, QString* error) {
         *error = writer.errorString();
         return false;
     }
-    if (!file.commit()) {
+    if (!CommitWhole(file)) {
         *error = file.errorString();
         return false;
     }

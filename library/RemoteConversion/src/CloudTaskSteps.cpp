@@ -5,6 +5,7 @@
 #include "CloudControllerImpl.h"
 #include "CloudTrace.h"
 #include "ReplyFailure.h"
+#include "diskaccess/WholeSaveFile.h"
 #include "kestrix/remote/CloudFormats.h"
 
 namespace Kestrix::PDF::Converter {
@@ -169,7 +170,7 @@ void CloudController::Impl::CompleteDownload(Task& task, QNetworkReply* reply) {
         CLOUD_TRACE << "No result for id: " << task.id;
         return Fail(task.id, ServiceError);
     }
-    if (QFileInfo::exists(task.destination) || !task.result->commit()) {
+    if (QFileInfo::exists(task.destination) || !CommitWhole(*task.result)) {
         CLOUD_TRACE << "Saving for id: " << task.id << " failed";
         return Fail(task.id, WriteError);
     }

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "PagesModelBridgeFixture.h"
+#include "SmallDisk.h"
 #include "model/DocumentWriter.h"
 
 using namespace Kestrix::PDF;
@@ -73,6 +74,25 @@ TEST_F(ExportBridge, ATargetWithoutAnImageFormatWritesNothingAndSaysSo) {
         EXPECT_EQ(error.count(), 1);
         EXPECT_TRUE(written().isEmpty());  // no half-written or temporary file either
     }
+}
+
+// The user agreed to replace an image, but the disk has no room for the new one: the old one
+// stays as it was, whole, and the export says it failed.
+TEST_F(ExportBridge, AFullDiskKeepsTheImageTheExportWouldReplace) {
+    Folvex::Test::SmallDisk disk(out.filePath("disk").toStdString());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    const std::string kept = disk.PathOf("scan_page_1.png");
+    ASSERT_TRUE(Folvex::Test::WriteFile(kept, "the user's picture"));
+    ASSERT_TRUE(disk.LeaveFree(0));
+    QSignalSpy error(model.get(), &PagesModel::unknownError);
+
+    model->Writer().SavePagesToImagesRequested(
+        {0}, QUrl::fromLocalFile(QString::fromStdString(disk.PathOf("scan.png"))), true);
+    ASSERT_TRUE(pageOperationsDone(*model));
+
+    EXPECT_EQ(error.count(), 1);
+    EXPECT_EQ(Folvex::Test::ReadFile(kept), "the user's picture");
+    EXPECT_EQ(disk.Files(), std::vector<std::string>{"scan_page_1.png"});
 }
 
 TEST_F(ExportBridge, ListedPagesBecomeADocumentInListOrder) {

@@ -9,6 +9,7 @@
 
 #include "ConverterSpies.h"
 #include "FakePDFProvider.h"
+#include "SmallDisk.h"
 #include "rasterexporter/RasterExporter.h"
 
 using namespace Kestrix::PDF;
@@ -164,6 +165,31 @@ TEST_F(RasterExporterTest, UnwritableDestinationFailsWithoutPartialImages) {
     EXPECT_TRUE(QDir(out()).isEmpty());
     EXPECT_EQ(provider->OpenCount(), 0u);
     EXPECT_EQ(listFinished.count(), 0);
+}
+
+// A disk without room for a page image (a white Letter page takes 6 MB as BMP), or without any
+// room left: the export fails as a write, and no image, whole or short, nor temporary stays.
+TEST_F(RasterExporterTest, AFullDiskFailsTheExportWithoutPartialImages) {
+    Folvex::Test::SmallDisk disk(dir.filePath("disk").toStdString());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    AddFile("Report.pdf", {kLetter, kLetter});
+    const struct {
+        const char* format;
+        std::uint64_t room;
+    } cases[] = {{"bmp", 4u << 20}, {"png", 0}, {"jpg", 0}};
+    for (const auto& c : cases) {
+        disk.Empty();
+        ASSERT_TRUE(disk.LeaveFree(c.room)) << c.format;
+        AbstractConverter::Task toDisk = task("Report.pdf", c.format);
+        toDisk.destination = QString::fromStdString(disk.PathOf("x.") + c.format);
+        failed.clear();
+        EXPECT_TRUE(Run(toDisk)) << c.format;
+        ASSERT_EQ(failed.count(), 1) << c.format;
+        EXPECT_EQ(spies.errorAt(0), AbstractConverter::WriteError) << c.format;
+        EXPECT_EQ(disk.Files(), std::vector<std::string>()) << c.format;
+    }
+    EXPECT_EQ(listFinished.count(), 0);
+    EXPECT_EQ(provider->OpenCount(), 0u);
 }
 
 TEST_F(RasterExporterTest, PicturesBecomePdfsWithoutReplacingFiles) {
