@@ -47,7 +47,7 @@ SettingsManager::SettingsManager(const QString& name, const QString& organisatio
 }
 
 SettingsManager::~SettingsManager() {
-    m_settings.sync();
+    m_settings.SyncWhole();
     if (m_settings.status() == QSettings::AccessError)
         LOG(ERROR) << "Settings " << m_settings.fileName().toStdString() << " could not be written";
 }
@@ -124,9 +124,9 @@ void SettingsManager::UpdateBytes(const std::string& key, const BytesUpdate& upd
     if (!lock.lock())
         LOG(WARNING) << "Settings " << fileName.toStdString() << ": no lock for updating \"" << key
                      << "\"; changes made meanwhile by another instance may be lost";
-    m_settings.sync();
+    m_settings.SyncWhole();
     SetBytes(key, update(GetBytes(key, {})));
-    m_settings.sync();
+    m_settings.SyncWhole();
 }
 
 }  // namespace Kestrix::App

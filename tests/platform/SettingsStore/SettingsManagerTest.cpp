@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "SmallDisk.h"
+
 using Kestrix::App::Bytes;
 using Kestrix::App::SettingsManager;
 
@@ -141,4 +143,36 @@ TEST_F(SettingsManagerTest, AnOwnerOnlyStoreStaysPrivateThroughRewrites) {
         EXPECT_EQ(reread.GetInt("kept", 0), existedReadable ? 1 : 0);
     }
     ::umask(previous);
+}
+
+// A disk with no room, or room for the lock of a write but not for the new file: the file keeps
+// what it held (the recent files among it), byte for byte.
+TEST_F(SettingsManagerTest, AWriteTheDiskHasNoRoomForKeepsTheFileWhole) {
+    Folvex::Test::SmallDisk disk(m_dir.filePath("disk").toStdString());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(disk.PathOf("")));
+    for (const std::uint64_t room : {std::uint64_t(0), std::uint64_t(4096)}) {
+        // A store of its own: Qt keeps what a failed write left unwritten for the next one.
+        const QString name = "Folvex" + QString::number(room);
+        const auto contents = [&] {
+            QFile file(QString::fromStdString(disk.PathOf("Kestrix/")) + name + ".ini");
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        disk.Empty();
+        {
+            SettingsManager store(name, "Kestrix");
+            store.SetBytes("recentFiles", Bytes(300, 0x41));
+            store.SetInt("width", 1280);
+        }
+        const QByteArray stored = contents();
+        ASSERT_TRUE(stored.contains("width=1280"));
+        ASSERT_TRUE(disk.LeaveFree(room));
+        {
+            SettingsManager store(name, "Kestrix");
+            store.SetBytes("recentFiles", Bytes(600, 0x42));
+            store.SetString("added", std::string(5000, 'x'));
+        }
+        EXPECT_EQ(contents(), stored) << room;
+    }
 }

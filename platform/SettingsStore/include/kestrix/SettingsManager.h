@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
 
 #include "kestrix/ISettingsManager.h"
+#include "kestrix/WholeFileSettings.h"
 
 namespace Kestrix::App {
 
@@ -38,7 +38,7 @@ public:
 private:
     QVariant value(const std::string& key) const;
 
-    mutable QSettings m_settings;
+    mutable WholeFileSettings m_settings;
 };
 
 }  // namespace Kestrix::App
