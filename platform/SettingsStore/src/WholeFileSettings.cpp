@@ -40,8 +40,10 @@ void WholeFileSettings::SyncWhole() {
     const QString path = fileName();
     const QByteArray before = Contents(path);
     sync();
-    if (status() != QSettings::NoError || format() != QSettings::IniFormat ||
-        HoldsEveryKey(Contents(path), allKeys().size()))
+    // Even a write Qt reports as failed may have replaced the file.
+    const QByteArray after = Contents(path);
+    if (format() != QSettings::IniFormat || after == before ||
+        HoldsEveryKey(after, allKeys().size()))
         return;
     LOG(ERROR) << "Settings " << path.toStdString()
                << " came out cut short (is the disk full?); the file keeps what it held";
