@@ -1,6 +1,8 @@
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "CloudClientFixture.h"
+#include "SmallDisk.h"
 
 namespace Kestrix::Testing {
 namespace {
@@ -164,6 +166,26 @@ TEST_F(CloudFailureTest, AnExistingDestinationIsNeverReplaced) {
     EXPECT_EQ(ReadAll(destination), "user's own file");
     EXPECT_EQ(Results(), QStringList{"taken.pdf"});
     EXPECT_EQ(service->Count(Step::Download), 0);
+}
+
+// No room on the disk for the result: the task fails as a write, and nothing, not even an empty
+// file, stays where the result would have gone.
+TEST_F(CloudFailureTest, AFullDiskFailsTheTaskWithoutLeavingAnEmptyResult) {
+    QTemporaryDir folder;
+    Folvex::Test::SmallDisk disk(folder.filePath("disk").toStdString());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    ASSERT_TRUE(disk.LeaveFree(0));
+    // A small result, held in the file's buffer until the very end.
+    service->SetAnswer(Step::Download,
+                       TextAnswer(QByteArray(3000, 'r'), "application/octet-stream"));
+    CloudController client(Config());
+    SignalRecorder recorder(client);
+    QString const destination = QString::fromStdString(disk.PathOf("input.pdf"));
+    ASSERT_TRUE(client.ConvertFile(MakeTask(Source("input.docx"), "pdf", destination)));
+    ASSERT_TRUE(recorder.WaitForEnds(1));
+    ASSERT_EQ(recorder.Of(Kind::Failed).size(), 1u);
+    EXPECT_EQ(recorder.Of(Kind::Failed).front().error, ErrorType::WriteError);
+    EXPECT_EQ(disk.Files(), std::vector<std::string>());
 }
 
 TEST_F(CloudFailureTest, RefusedTasksGetNoSignalAndSendNothing) {
