@@ -9,6 +9,7 @@
 #include <QTextStream>
 
 #include "MimeAppsList.h"
+#include "diskaccess/WholeSaveFile.h"
 
 namespace Kestrix::PDF::DefaultApp {
 
@@ -64,8 +65,8 @@ bool XdgDefaultAppInstaller::RegisterInAssociationFile() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     const QString updated =
         WithDefaultApplication(readText(AssociationFile()), PDF_TYPE, DESKTOP_FILE);
-    file.write(updated.toUtf8());
-    if (!file.commit()) {
+    const QByteArray bytes = updated.toUtf8();
+    if (file.write(bytes) != bytes.size() || !CommitWhole(file)) {
         LOG(WARNING) << "Cannot write " << AssociationFile().toStdString();
         return false;
     }

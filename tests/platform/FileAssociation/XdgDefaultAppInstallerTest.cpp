@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "SmallDisk.h"
+
 using Kestrix::PDF::DefaultApp::XdgDefaultAppInstaller;
 
 namespace {
@@ -67,6 +69,18 @@ TEST_F(XdgDefaultAppInstallerTest, WritingTheListKeepsEveryOtherAssociation) {
         read(List()),
         "[Added Associations]\napplication/pdf=other.desktop;\n"
         "[Default Applications]\ntext/plain=editor.desktop;\napplication/pdf=folvex.desktop;\n");
+}
+
+// The list holds every application's defaults: with no room for the new one it stays whole.
+TEST_F(XdgDefaultAppInstallerTest, AFullDiskKeepsTheListAsItWas) {
+    Folvex::Test::SmallDisk disk(m_root.filePath("config").toStdString());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString list = "[Default Applications]\ntext/plain=editor.desktop;\n";
+    write(List(), list);
+    ASSERT_TRUE(disk.LeaveFree(0));
+    EXPECT_FALSE(Make().RegisterInAssociationFile());
+    EXPECT_EQ(read(List()), list);
+    EXPECT_EQ(disk.Files(), std::vector<std::string>{"mimeapps.list"});
 }
 
 TEST_F(XdgDefaultAppInstallerTest, AMissingDesktopToolIsAFailureNotACrash) {
