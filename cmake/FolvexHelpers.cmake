@@ -28,15 +28,15 @@ function(folvex_app_component target)
   set_property(GLOBAL APPEND PROPERTY FOLVEX_APP_COMPONENTS ${target})
 endfunction()
 
-# Installs every shared library built under the given source folders (their sub-folders
-# included) into the program's private library folder, where the installed executable's
-# RUNPATH looks.
+# Installs every shared library and loadable module built under the given source folders (their
+# sub-folders included) into the program's private library folder, where the installed
+# executable's RUNPATH looks and where a library loads its modules from.
 function(folvex_install_shared_libraries)
   foreach(dir IN LISTS ARGN)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
-      if(type STREQUAL "SHARED_LIBRARY")
+      if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
         install(TARGETS ${target} LIBRARY DESTINATION ${FOLVEX_INSTALL_LIBDIR})
       endif()

@@ -61,6 +61,7 @@ private:
     void Fail(qint64 id, ErrorType type);
     void Complete(qint64 id);
     void ArmPoll();
+    QNetworkAccessManager& Network();
 
     void SendCreate(Task& task);
     void SendCancel(QUrl const& processUrl);
@@ -83,7 +84,9 @@ private:
     CloudController* m_owner;
     CloudServiceConfig const m_config;
     ServiceRequests const m_requests;
-    QNetworkAccessManager m_network;
+    // Made on first use: a network manager loads the bearer plugins and starts watching the
+    // network as it is made, which a session that converts nothing in the cloud never needs.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::map<QNetworkReply*, qint64> m_replies;
     Tasks m_tasks;
     QTimer m_pollTimer;

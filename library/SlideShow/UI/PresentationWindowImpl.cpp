@@ -9,6 +9,11 @@
 #include <QIcon>
 #include <QSignalBlocker>
 
+// Resources of a static library are registered only when asked for by name.
+static void InitSlideShowResources() {
+    Q_INIT_RESOURCE(slideshow);
+}
+
 namespace Kestrix::PDF::Presentation::UI {
 
 namespace {
@@ -25,6 +30,7 @@ QHBoxLayout* TightRow(QWidget* owner) {
 }
 
 QToolButton* Button(const char* name, const char* glyph, QWidget* parent) {
+    InitSlideShowResources();
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setIcon(QIcon(QString(":/slideshow/%1.svg").arg(glyph)));

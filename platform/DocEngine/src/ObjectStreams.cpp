@@ -1,54 +1,58 @@
-// qpdf's own smart pointer of old is not used here.
-#define POINTERHOLDER_TRANSITION 4
-
 #include "ObjectStreams.h"
 
+#include <dlfcn.h>
 #include <glog/logging.h>
 
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
-#include <stdexcept>
+#include "EngineContext.h"
+#include "ObjectStreamPacker.h"
+#include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-// qpdf's writer on a file name overlooks a failed flush or close, and so a full disk; here
-// every write is checked, and the first that fails ends the packing.
-class CheckedOutput : public Pipeline {
-public:
-    explicit CheckedOutput(TemporaryFile& file)
-        : Pipeline("packed output", nullptr), m_file(file) {}
-    void write(unsigned char const* data, size_t size) override {
-        if (!m_file.Write(data, size)) throw std::runtime_error("a write into the file failed");
-    }
-    void finish() override {}
+// The packer lies beside this library, in the build tree as where it is installed.
+std::string PackerPath() {
+    Dl_info self{};
+    if (!dladdr(reinterpret_cast<void*>(&PackObjectStreams), &self) || !self.dli_fname)
+        return FOLVEX_PACKER_FILE;
+    const std::string library = self.dli_fname;
+    const std::size_t slash = library.rfind('/');
+    return (slash == std::string::npos ? std::string() : library.substr(0, slash + 1)) +
+           FOLVEX_PACKER_FILE;
+}
 
-private:
-    TemporaryFile& m_file;
-};
+FolvexPackObjectStreams LoadPacker() {
+    const std::string path = PackerPath();
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* entry = module ? dlsym(module, "folvex_pack_object_streams") : nullptr;
+    if (!entry) {
+        const char* why = dlerror();
+        ThrowEngineError(
+            "Cannot write the document with its object streams: the part that packs "
+            "them cannot be loaded (" +
+                std::string(why ? why : path) + ")",
+            ErrorCode::Write);
+    }
+    VLOG(10) << "Object stream packer loaded from " << path;
+    return reinterpret_cast<FolvexPackObjectStreams>(entry);  // stays loaded, as qpdf expects
+}
+
+int WriteInto(void* file, const unsigned char* data, std::size_t size) {
+    return static_cast<TemporaryFile*>(file)->Write(data, size) ? 1 : 0;
+}
 
 }  // namespace
 
 bool PackObjectStreams(const std::string& source, TemporaryFile& target,
                        const std::string& password) {
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(source.c_str(), password.empty() ? nullptr : password.c_str());
-        CheckedOutput output(target);
-        QPDFWriter writer(pdf);
-        writer.setOutputPipeline(&output);
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.write();
-        for (const QPDFExc& warning : pdf.getWarnings())
-            VLOG(10) << "Packing objects of " << target.path() << ": " << warning.what();
+    // Loaded once; a failed load throws and is tried again on the next save.
+    static const FolvexPackObjectStreams pack = LoadPacker();
+    char error[512] = "";
+    if (pack(source.c_str(), password.c_str(), &WriteInto, &target, error, sizeof error))
         return true;
-    } catch (const std::exception& error) {
-        LOG(WARNING) << "The objects of " << target.path() << " stay unpacked: " << error.what();
-        return false;
-    }
+    LOG(WARNING) << "The objects of " << target.path() << " stay unpacked: " << error;
+    return false;
 }
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -103,6 +103,14 @@ TEST_F(PresentationWindowTest, PageRequestsWrapAndClamp) {
     }
 }
 
+// The glyphs are resources of the library; one that is not registered leaves blank buttons.
+TEST_F(PresentationWindowTest, EveryToolbarButtonShowsItsGlyph) {
+    const QList<QToolButton*> buttons = window.findChildren<QToolButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    for (const QToolButton* button : buttons)
+        EXPECT_FALSE(button->icon().pixmap(24, 24).isNull()) << button->objectName().toStdString();
+}
+
 TEST_F(PresentationWindowTest, WithoutModelPageRequestsDoNothing) {
     Load(5);
     window.SetCurrentPage(2);
