@@ -310,6 +310,18 @@ TestCase {
         verify(!entry("editTextMenuItem").checked)
     }
 
+    // The edit bar is made only when first needed: its commands from the menu still reach a
+    // document opened for reading.
+    function test_addTextFromTheMenuOutsideEditMode() {
+        enterState("unchanged")
+        var tab = tabs.contentAt(tabs.currentIndex)
+        verify(!activeView().subToolbar)
+        entry("addTextMenuItem").trigger()
+        verify(tab.isAddTextModeEnabled)
+        verify(tab.isEdit)
+        verify(activeView().subToolbar.visible)
+    }
+
     function test_exitClosesTheWindowThroughItsCloseRoad() {
         entry("exitMenuItem").trigger()
         compare(applicationController.callsNamed("handleClosingProgram").length, 1)
