@@ -97,7 +97,7 @@ bool CloudController::Impl::DoesServiceAvailable() {
     }
     QUrl const url = CloudProtocol::ServiceUrl(m_config.urlTemplate, QStringLiteral("processes"));
     QPointer<QNetworkReply> reply =
-        m_network.get(m_requests.Plain(url, m_config.availabilityTimeout));
+        Network().get(m_requests.Plain(url, m_config.availabilityTimeout));
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -190,11 +190,16 @@ void CloudController::Impl::SendCreate(Task& task) {
                 << " Converting to:" << task.format.toStdString();
     QUrl const url = CloudProtocol::ServiceUrl(m_config.urlTemplate, QStringLiteral("process"));
     QByteArray const body = CloudProtocol::CreateBody(m_config.apiKey, suffix, task.format);
-    Register(m_network.post(m_requests.Json(url, body), body), task);
+    Register(Network().post(m_requests.Json(url, body), body), task);
+}
+
+QNetworkAccessManager& CloudController::Impl::Network() {
+    if (!m_network) m_network = std::make_unique<QNetworkAccessManager>();
+    return *m_network;
 }
 
 void CloudController::Impl::SendCancel(QUrl const& processUrl) {
-    QNetworkReply* reply = m_network.deleteResource(m_requests.Plain(processUrl));
+    QNetworkReply* reply = Network().deleteResource(m_requests.Plain(processUrl));
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
@@ -298,7 +303,7 @@ void CloudController::Impl::OnPoll() {
             Fail(id, ServiceError);
             continue;
         }
-        Register(m_network.get(m_requests.Plain(task->processUrl)), *task);
+        Register(Network().get(m_requests.Plain(task->processUrl)), *task);
     }
 }
 

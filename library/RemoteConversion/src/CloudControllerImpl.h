@@ -71,6 +71,8 @@ private:
     void OnFinished(QNetworkReply* reply);
     void OnPoll();
 
+    QNetworkAccessManager& Network();
+
     void TraceRefusal(Task const& task, int code) const;
     void HandleCreated(Task& task, CloudProtocol::Reply const& reply);
     void HandleStarted(Task& task, CloudProtocol::Reply const& reply);
@@ -83,7 +85,9 @@ private:
     CloudController* m_owner;
     CloudServiceConfig const m_config;
     ServiceRequests const m_requests;
-    QNetworkAccessManager m_network;
+    // Made on the first request: making one loads the network bearer plugins and starts their
+    // thread, which a session that converts nothing in the cloud does not need.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::map<QNetworkReply*, qint64> m_replies;
     Tasks m_tasks;
     QTimer m_pollTimer;

@@ -56,7 +56,7 @@ void CloudController::Impl::HandleCreated(Task& task, CloudProtocol::Reply const
     CLOUD_TRACE << "Successfully created task for id: " << task.id;
     task.state = Starting;
     QByteArray const body = CloudProtocol::StartBody(task.format);
-    Register(m_network.post(m_requests.Json(task.processUrl, body), body), task);
+    Register(Network().post(m_requests.Json(task.processUrl, body), body), task);
 }
 
 void CloudController::Impl::HandleStarted(Task& task, CloudProtocol::Reply const& reply) {
@@ -76,7 +76,7 @@ void CloudController::Impl::HandleStarted(Task& task, CloudProtocol::Reply const
     // The file is streamed, so its size is not bounded by memory; the reply owns it
     // so it stays open exactly as long as the upload may read it.
     QUrl const url = CloudProtocol::UploadUrl(uploadBase, task.source);
-    QNetworkReply* upload = m_network.put(m_requests.Upload(url, file->size()), file.get());
+    QNetworkReply* upload = Network().put(m_requests.Upload(url, file->size()), file.get());
     file.release()->setParent(upload);
     Register(upload, task);
 }
@@ -134,7 +134,7 @@ void CloudController::Impl::StartDownload(qint64 id, CloudProtocol::Status const
         return Fail(id, WriteError);
     }
     task->state = Downloading;
-    Register(m_network.get(m_requests.Plain(status.downloadUrl)), *task);
+    Register(Network().get(m_requests.Plain(status.downloadUrl)), *task);
     emit m_owner->ConvertationFinished(QString(task->source));
 }
 
