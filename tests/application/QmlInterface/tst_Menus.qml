@@ -322,6 +322,17 @@ TestCase {
         verify(activeView().subToolbar.visible)
     }
 
+    // The full-screen thumbnails' side bar is made when they first show, for their panel.
+    function test_fullScreenThumbnailsBringTheirSideBar() {
+        enterState("unchanged")
+        verify(!findChild(window.contentItem, "fspSideBar"))
+        mainMenu.goFullscreenPreview()
+        var bar = findChild(window.contentItem, "fspSideBar")
+        verify(bar && bar.visible)
+        compare(bar.panel, activeView().thumbnailList)
+        compare(bar.parent.width, bar.width)
+    }
+
     function test_exitClosesTheWindowThroughItsCloseRoad() {
         entry("exitMenuItem").trigger()
         compare(applicationController.callsNamed("handleClosingProgram").length, 1)
