@@ -21,32 +21,9 @@ for tool in Xvfb openbox python3 "${viewers[@]}"; do
     command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-started=()
-cleanup() {
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-number=150
-while [[ -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
-export DISPLAY=:$number
+source "$root/scripts/measuring-session.sh"
 mkdir -p "$work/frames"
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 -fbdir "$work/frames" >/dev/null 2>&1 &
-started+=($!)
-cat >"$work/openbox.xml" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <applications>
-    <application class="*"><decor>no</decor><maximized>yes</maximized></application>
-  </applications>
-</openbox_config>
-EOF
-for _ in $(seq 50); do [[ -e $work/frames/Xvfb_screen0 ]] && break; sleep 0.1; done
-openbox --config-file "$work/openbox.xml" >/dev/null 2>&1 &
-started+=($!)
-sleep 1
+start_headless_display -fbdir "$work/frames"
 
 # Settled: 3 s without a change in the middle of the screen.
 start_once() {  # VIEWER_INDEX

@@ -30,6 +30,13 @@ Item {
     signal documentZoomOut()
     signal viewModeChanged()
 
+    // The edit bar, made now if it was not yet: the menu's edit commands reach it outside edit
+    // mode too.
+    function editBar() {
+        subToolbarLoader.active = true
+        return subToolbarLoader.item
+    }
+
     function focusPages() {
         if (pagesView)
             pagesView.forceActiveFocus()
@@ -189,8 +196,9 @@ Item {
         function onSwitchToFSP() { contentView.setPreviewState(CommonConstants.previewStates.FSP) }
         // The signature dialog's Image button: the signature comes from a picture file instead.
         function onImageDialogRequestedForSigning() {
-            if (contentView.isActive && contentView.subToolbar)
-                contentView.subToolbar.openAddImageDialog("SIGN_FILE")
+            var bar = contentView.isActive ? contentView.editBar() : null
+            if (bar)
+                bar.openAddImageDialog("SIGN_FILE")
         }
     }
 
@@ -330,7 +338,11 @@ Item {
             width: pagesLoader.width
             height: shown ? 36 : 0
             visible: shown
+            // Made when first needed, then kept: a document only read never makes it.
+            active: false
             source: "qrc:/components/elements/SubToolbar.qml"
+            onShownChanged: if (shown) active = true
+            Component.onCompleted: if (shown) active = true
         }
 
         Loader {
@@ -360,10 +372,18 @@ Item {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.right: parent.right
+            readonly property bool needed: rootLayout.isEdit
+                                           || contentView.sideBarState
+                                              !== CommonConstants.sideBarStates.Disabled
             width: contentView.sideBarWidth
             visible: contentView.sideBarState !== CommonConstants.sideBarStates.Disabled
                      && pagesLoader.shown
+            // Made when first needed, then kept. Edit mode makes it before it shows: its font
+            // lists follow the text lifted from the page and give new text its font.
+            active: false
             source: "qrc:/components/elements/SideBar.qml"
+            onNeededChanged: if (needed) active = true
+            Component.onCompleted: if (needed) active = true
         }
     }
 }

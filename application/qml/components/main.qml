@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4
 import QtQuick.Window 2.15
-import QtGraphicalEffects 1.15
 import Qt.labs.settings 1.0
 import "elements"
 import "menus"
@@ -17,14 +16,16 @@ ApplicationWindow {
     property int visibilityBeforeHide: Window.AutomaticVisibility
     // The document whose typed password was just refused.
     property string rejectedPasswordOf: ""
+    // Below zero while a tool window dims the main window.
+    property real dimming: 0.0
     readonly property var mainWindowSettings: settingsController.getMainWindowSettings()
 
     function tr(text) {
         return qsTr(text) + localizationController.localeChanged
     }
 
-    function setDark() { dark.brightness = -0.4 }
-    function setLight() { dark.brightness = 0.0 }
+    function setDark() { dimming = -0.4 }
+    function setLight() { dimming = 0.0 }
 
     function saveWindowSettings() {
         var stored = WindowState.storedFor(applicationRoot.visibility, applicationRoot)
@@ -152,12 +153,14 @@ ApplicationWindow {
             anchors.fill: parent
         }
 
-        BrightnessContrast {
-            id: dark
+        Loader {
             anchors.fill: mainWindow
-            source: mainWindow
-            brightness: 0.0
-            visible: brightness !== 0.0
+            active: applicationRoot.dimming !== 0.0
+            source: "qrc:/components/elements/WindowDimming.qml"
+            onLoaded: {
+                item.source = mainWindow
+                item.dimming = Qt.binding(function() { return applicationRoot.dimming })
+            }
         }
 
         MainToolTip {

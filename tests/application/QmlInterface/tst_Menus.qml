@@ -310,6 +310,29 @@ TestCase {
         verify(!entry("editTextMenuItem").checked)
     }
 
+    // The edit bar is made only when first needed: its commands from the menu still reach a
+    // document opened for reading.
+    function test_addTextFromTheMenuOutsideEditMode() {
+        enterState("unchanged")
+        var tab = tabs.contentAt(tabs.currentIndex)
+        verify(!activeView().subToolbar)
+        entry("addTextMenuItem").trigger()
+        verify(tab.isAddTextModeEnabled)
+        verify(tab.isEdit)
+        verify(activeView().subToolbar.visible)
+    }
+
+    // The full-screen thumbnails' side bar is made when they first show, for their panel.
+    function test_fullScreenThumbnailsBringTheirSideBar() {
+        enterState("unchanged")
+        verify(!findChild(window.contentItem, "fspSideBar"))
+        mainMenu.goFullscreenPreview()
+        var bar = findChild(window.contentItem, "fspSideBar")
+        verify(bar && bar.visible)
+        compare(bar.panel, activeView().thumbnailList)
+        compare(bar.parent.width, bar.width)
+    }
+
     function test_exitClosesTheWindowThroughItsCloseRoad() {
         entry("exitMenuItem").trigger()
         compare(applicationController.callsNamed("handleClosingProgram").length, 1)

@@ -460,6 +460,19 @@ TestCase {
         combo.destroy()
     }
 
+    // The list is made on the first click on the arrow and a choice closes it.
+    function test_zoomListOpensFromTheArrow() {
+        var combo = create("ZoomCombo.qml", { zoomValue: 150 })
+        verify(!child(combo, "zoomList"))
+        mouseClick(combo, 55, 14)
+        var list = child(combo, "zoomList")
+        verify(list)
+        tryCompare(list, "opened", true)
+        combo.choose("200%")
+        tryCompare(list, "opened", false)
+        combo.destroy()
+    }
+
     function test_zoomFieldRules_data() {
         return [
             { tag: "margin one digit", value: ZoomRules.textMargin("5"), expected: 10 },

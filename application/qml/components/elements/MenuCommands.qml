@@ -18,6 +18,13 @@ QtObject {
             view.pagesView[pagesSignalName]()
     }
 
+    // The edit bar's commands make the bar if it is not made yet.
+    function withEditBar(command) {
+        var bar = view.editBar()
+        if (bar)
+            command(bar)
+    }
+
     property Connections menuConnections: Connections {
         target: commands.view && commands.view.isActive ? mainMenu : null
 
@@ -39,16 +46,13 @@ QtObject {
         }
         function onRequestContentFocus() { commands.view.focusPages() }
         function onOpenAddSignature() {
-            if (commands.view.subToolbar)
-                commands.view.subToolbar.openAddSignature()
+            commands.withEditBar(function(bar) { bar.openAddSignature() })
         }
         function onOpenAddImageDialog() {
-            if (commands.view.subToolbar)
-                commands.view.subToolbar.openAddImageDialog("MENU")
+            commands.withEditBar(function(bar) { bar.openAddImageDialog("MENU") })
         }
         function onChangeAddTextMode() {
-            if (commands.view.subToolbar)
-                commands.view.subToolbar.changeAddTextMode()
+            commands.withEditBar(function(bar) { bar.changeAddTextMode() })
         }
         function onChangeEditMode() {
             if (commands.view.mainToolbar)

@@ -300,15 +300,23 @@ FocusScope {
         }
     }
 
-    FspSideBar {
+    // Made the first time the full-screen thumbnails show, then kept; sized by its content.
+    Loader {
         id: fspSideBar
-        objectName: "fspSideBar"
+        readonly property bool shown: previewArea.isFsp
+                 && customizationManager.getAvailable("fspSideBar", CommonConstants.controlAvailableTypes.visible)
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        panel: previewArea
-        visible: previewArea.isFsp
-                 && customizationManager.getAvailable("fspSideBar", CommonConstants.controlAvailableTypes.visible)
+        visible: shown
+        onShownChanged: if (shown) make()
+        Component.onCompleted: if (shown) make()
+
+        function make() {
+            if (!item)
+                setSource("qrc:/components/elements/FspSideBar.qml",
+                          { objectName: "fspSideBar", panel: previewArea })
+        }
     }
 
     HidePreviewButton {
