@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "PdfFixtures.h"
 #include "docengine/EngineError.h"
@@ -105,6 +106,9 @@ TEST_F(OpenDocumentTest, BrokenFilesFailWithAClearCode) {
     };
     for (const auto& [name, code] : failing) EXPECT_EQ(OpenCode(Path(name), ""), code) << name;
     EXPECT_EQ(OpenCode(m_folder.path().toStdString(), ""), ErrorCode::File) << "a folder";
+    // Opening a pipe for reading would wait for a writer that never comes.
+    ASSERT_EQ(::mkfifo(Path("pipe.pdf").c_str(), 0600), 0);
+    EXPECT_EQ(OpenCode(Path("pipe.pdf"), ""), ErrorCode::File) << "a named pipe";
 }
 
 TEST_F(OpenDocumentTest, DamagedCrossReferenceIsRepairedWithAllPages) {
