@@ -8,6 +8,7 @@
 
 #include "BridgeBenchmarks.h"
 #include "ManualLikePdf.h"
+#include "OpenSpace.h"
 #include "PdfFixture.h"
 #include "RatioReporter.h"
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     // Repetitions run interleaved in random order, so that a slow spell of the machine does not
     // fall on one side of a comparison; the reporter takes each side's fastest repetition.
-    // --open=FILE adds the opening of a file of one's own, named OpenFILENAME.
+    // --open=FILE adds the opening of a file of one's own, named OpenFILENAME, and after the
+    // benchmarks the room that file's open takes (OpenSpace.h).
     std::vector<char*> arguments;
     std::vector<std::string> ownFiles;
     for (int i = 0; i < argc; ++i) {
@@ -52,5 +54,6 @@ int main(int argc, char** argv) {
     Folvex::Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (const std::string& file : ownFiles) Folvex::Bench::ReportOpenSpace(file);
     return 0;
 }

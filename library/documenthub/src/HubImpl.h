@@ -238,6 +238,8 @@ private:
                            [id](const auto& queued) { return queued.record.documentId != id; });
     }
     void RunPass();
+    // With nothing left to do, waits a moment, awake, for a Wake after the `seen`th.
+    void LookOutForRequest(std::uint64_t seen) const;
     void ServeWaitedRequests();
     // Puts the running asynchronous render or search step off for a request the user waits for,
     // concerning document `requester` (-1: none open yet). Either is put off only so often for
@@ -391,6 +393,7 @@ private:
     std::atomic<std::thread::id> m_workerId{};
     mutable std::mutex m_lock;
     std::condition_variable m_wakeUp;
+    std::atomic<std::uint64_t> m_wakeCalls{0};  // how often Wake ran, for LookOutForRequest
     std::condition_variable m_searchStepDone;
     std::thread m_worker;
     Core::EventHandlerList<IPageInfoObserver> m_observers;

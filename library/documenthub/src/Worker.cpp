@@ -29,6 +29,9 @@ constexpr auto kIdleBeforeParsedObjectsGo = std::chrono::seconds(1);
 // before it opened. Not at once: giving memory back costs milliseconds, and a request right after
 // the close would wait for that and pay again to take the memory back.
 constexpr auto kPauseAfterClose = std::chrono::milliseconds(100);
+// A request often follows the answer to the one before at once: a close or a page count after
+// an open, the next page after a page (BridgeAnswer::LookOut).
+constexpr auto kLookoutAfterWork = std::chrono::microseconds(50);
 
 void ReleaseParsedObjects(const std::vector<std::shared_ptr<Pdfium::IDocument>>& documents) {
     for (const std::shared_ptr<Pdfium::IDocument>& document : documents)
@@ -76,7 +79,17 @@ bool DocumentHub::Impl::Stop(std::chrono::milliseconds patience) {
 }
 
 void DocumentHub::Impl::Wake() {
+    m_wakeCalls.fetch_add(1, std::memory_order_release);
     m_wakeUp.notify_all();
+}
+
+void DocumentHub::Impl::LookOutForRequest(std::uint64_t seen) const {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_stop || HasWork()) return;  // the worker has something to do already
+    }
+    BridgeAnswer::LookOut(kLookoutAfterWork,
+                          [&] { return m_wakeCalls.load(std::memory_order_acquire) != seen; });
 }
 
 bool DocumentHub::Impl::OnWorker() const {
@@ -133,9 +146,11 @@ void DocumentHub::Impl::ThreadFunction() {
             m_documentClosed = false;
             continue;
         }
+        const std::uint64_t wakes = m_wakeCalls.load(std::memory_order_acquire);
         RunPass();
         workedSinceRelease = true;
         parsedObjectsKept = true;
+        LookOutForRequest(wakes);
     }
     std::map<DocumentId, OpenDocumentEntry> closing;
     {

@@ -6,54 +6,10 @@
 #include <limits>
 
 #include "PageObjectIndex.h"
+#include "PageTreeCount.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
-
-namespace {
-bool PageReachable(fz_context* ctx, pdf_document* doc, int index) {
-    bool found = false;
-    fz_try(ctx) {
-        found = pdf_lookup_page_obj(ctx, doc, index) != nullptr;
-    }
-    fz_catch(ctx) {
-        found = false;
-    }
-    return found;
-}
-
-// A root that lists exactly as many kids as it counts pages lists the pages themselves. Telling
-// so costs no page object: finding the last page of such a flat tree reads every one of them,
-// seconds for a hundred thousand pages.
-bool ListsItsPages(fz_context* ctx, pdf_document* doc, int claimed) {
-    bool flat = false;
-    fz_try(ctx) {
-        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
-        flat = pdf_array_len(ctx, pdf_dict_get(ctx, root, PDF_NAME(Kids))) == claimed;
-    }
-    fz_catch(ctx) {
-        flat = false;
-    }
-    return flat;
-}
-
-// The tree's /Count is only a claim: a file may state far more pages than its tree holds.
-// Lookups succeed for a prefix of the indexes, so the real count is found by bisection.
-int CountReachablePages(fz_context* ctx, pdf_document* doc, int claimed) {
-    if (claimed <= 0 || ListsItsPages(ctx, doc, claimed) || PageReachable(ctx, doc, claimed - 1))
-        return std::max(claimed, 0);
-    int reachable = 0;          // pages [0, reachable) are known to load
-    int missing = claimed - 1;  // the first index known not to
-    while (reachable < missing) {
-        const int middle = reachable + (missing - reachable) / 2;
-        if (PageReachable(ctx, doc, middle))
-            reachable = middle + 1;
-        else
-            missing = middle;
-    }
-    return reachable;
-}
-}  // namespace
 
 // The pages are counted by the owner once the document is unlocked: objects read before that
 // keep their strings as they were decrypted then, with a key that did not fit.
@@ -186,7 +142,7 @@ void DocumentState::RefreshPageCount() {
     RunGuarded(ctx(), "Counting objects", ErrorCode::Format,
                [&] { objects = pdf_xref_len(ctx(), m_document) - 1; });  // 0 is never one
     const int reachable =
-        std::min(CountReachablePages(ctx(), m_document, count), std::max(objects, 0));
+        CountReachablePages(ctx(), m_document, std::min(count, std::max(objects, 0)));
     if (reachable != count)
         LOG(WARNING) << "The page tree claims " << count << " pages but holds " << reachable;
     m_pageCount = reachable;

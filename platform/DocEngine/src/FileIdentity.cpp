@@ -12,7 +12,6 @@ extern "C" {
 
 namespace Kestrix::PDF::Pdfium {
 
-namespace {
 FileIdentity IdentityOf(const struct stat& info) {
     FileIdentity identity;
     identity.exists = true;
@@ -22,7 +21,6 @@ FileIdentity IdentityOf(const struct stat& info) {
     identity.modified = info.st_mtim;
     return identity;
 }
-}  // namespace
 
 FileIdentity ReadFileIdentity(const ioPath& path) {
     struct stat info {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -29,6 +30,8 @@ struct KnownFile {
 FileIdentity ReadFileIdentity(const ioPath& path);
 // The identity of an open file.
 FileIdentity ReadFileIdentity(int descriptor);
+// The identity a stat of the file found.
+FileIdentity IdentityOf(const struct stat& info);
 
 // Same device and inode: the same file, whatever happened to its content.
 bool IsSameFile(const FileIdentity& a, const FileIdentity& b);

@@ -1,7 +1,6 @@
 #include "docengine/PdfDocument.h"
 
 #include <glog/logging.h>
-#include <unistd.h>
 
 #include "BackgroundWork.h"
 #include "DocumentWriter.h"
@@ -59,12 +58,10 @@ OpenedFile ReadPdfFile(fz_context* ctx, const ioPath& path, const KnownFile& kno
 }
 
 std::shared_ptr<DocumentState> OpenFile(const ioPath& path) {
-    if (::access(path.c_str(), R_OK) != 0 || !path.isRegularFile())
-        ThrowEngineError("Cannot open file " + path.string(), ErrorCode::File);
-    // Off the open's way: nobody waits for it.
-    PostBackgroundWork([path] { RemoveStaleTemporaries(path); });
     auto context = CurrentEngineContext();
     OpenedFile opened = ReadPdfFile(context->get(), path);
+    // Off the open's way: nobody waits for it.
+    PostBackgroundWork([path] { RemoveStaleTemporaries(path); });
     const FileIdentity identity = opened.source->original();
     auto state = std::make_shared<DocumentState>(context, opened.doc, std::move(opened.source));
     state->SetOwnFile({identity, {}});

@@ -26,11 +26,6 @@ namespace {
 // disk near full is not worth the later save it might make fail.
 constexpr std::uint64_t kAmpleRoom = 1ull << 30;
 
-std::uint64_t FileSize(int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 ? std::uint64_t(info.st_size) : 0;
-}
-
 bool LeavesAmpleRoom(const std::string& folder, std::uint64_t size) {
     struct statvfs info {};
     if (::statvfs(folder.c_str(), &info) != 0) return false;
@@ -125,19 +120,34 @@ int CloneBeside(const ioPath& file, int source, dev_t device) {
     return clone;
 }
 
-int CopyIntoCache(int source, bool whateverTheRoom) {
+int CopyIntoCache(int source, std::uint64_t size, bool whateverTheRoom) {
     const std::string folder = CacheFolder();
-    if (folder.empty() || !(whateverTheRoom || LeavesAmpleRoom(folder, FileSize(source))))
-        return -1;
+    if (folder.empty() || !(whateverTheRoom || LeavesAmpleRoom(folder, size))) return -1;
     return UnnamedCopy(folder, source, CopyAll);
 }
 
 // A private copy of the open file `source`; -1 when none is taken.
-int PrivateCopy(const ioPath& file, int source, dev_t device) {
+int PrivateCopy(const ioPath& file, int source, const FileIdentity& original) {
     const SourcePlacement placement = g_placement;
     if (placement == SourcePlacement::FileItself) return -1;
-    const int copy = CloneBeside(file, source, device);
-    return copy >= 0 ? copy : CopyIntoCache(source, placement == SourcePlacement::PrivateCopy);
+    const int copy = CloneBeside(file, source, original.device);
+    return copy >= 0 ? copy
+                     : CopyIntoCache(source, std::uint64_t(original.size),
+                                     placement == SourcePlacement::PrivateCopy);
+}
+
+// The regular file at `file`, open for reading, and what it is; -1 when there is none. Without
+// waiting: opening a named pipe would wait for a writer.
+int OpenRegularFile(const ioPath& file, FileIdentity& identity) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    identity = IdentityOf(info);
+    return fd;  // reading a regular file never waits, whatever the flag says
 }
 
 }  // namespace
@@ -147,10 +157,10 @@ void PinSourcePlacement(SourcePlacement placement) {
 }
 
 std::unique_ptr<SourceFile> SourceFile::Open(const ioPath& file, const KnownFile& known) {
-    const int source = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    FileIdentity original;
+    const int source = OpenRegularFile(file, original);
     if (source < 0) return nullptr;
-    const FileIdentity original = ReadFileIdentity(source);
-    const int copy = PrivateCopy(file, source, original.device);
+    const int copy = PrivateCopy(file, source, original);
     if (copy >= 0)
         ::close(source);
     else

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "PdfFixtures.h"
 #include "docengine/EngineError.h"
@@ -105,6 +106,9 @@ TEST_F(OpenDocumentTest, BrokenFilesFailWithAClearCode) {
     };
     for (const auto& [name, code] : failing) EXPECT_EQ(OpenCode(Path(name), ""), code) << name;
     EXPECT_EQ(OpenCode(m_folder.path().toStdString(), ""), ErrorCode::File) << "a folder";
+    // Opening a pipe for reading would wait for a writer that never comes.
+    ASSERT_EQ(::mkfifo(Path("pipe.pdf").c_str(), 0600), 0);
+    EXPECT_EQ(OpenCode(Path("pipe.pdf"), ""), ErrorCode::File) << "a named pipe";
 }
 
 TEST_F(OpenDocumentTest, DamagedCrossReferenceIsRepairedWithAllPages) {
@@ -120,6 +124,41 @@ TEST_F(OpenDocumentTest, DamagedCrossReferenceIsRepairedWithAllPages) {
         PdfDocument document{ioPath(Path(name)), ""};
         EXPECT_EQ(document.GetPageCount(), 3) << name;
         EXPECT_NO_THROW(document.GetPage(2)->GetTextObject()) << name;
+    }
+}
+
+// A tree of two branches of three pages. The open counts the pages a lookup reaches, told from
+// the counts on the way to the last page where they agree; where a node claims more than it
+// lists, or the way leads back to a node passed, only the lookups tell.
+TEST_F(OpenDocumentTest, ThePageCountIsWhatTheTreeReaches) {
+    struct Case {
+        const char* name;
+        int rootCount;             // the root's claim; the tree holds 6
+        std::string secondBranch;  // entries that override the branch's own
+        int pages;
+    };
+    const Case cases[] = {
+        {"honest", 6, "", 6},
+        {"root claims more than its branches", 7, "", 6},
+        {"a branch claims more than it lists", 8, "/Count 5", 6},
+        {"a branch leads back to the root", 6, "/Kids [2 0 R]", 3},
+        {"a branch lists the root as its pages", 6, "/Kids [2 0 R 2 0 R 2 0 R]", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The padding in the catalog makes room, so the objects after it keep their offsets.
+        std::string pdf =
+            MakePdf(NumberedPages(6), std::string(9, ' '), {{3, ""}, {3, c.secondBranch}});
+        const std::size_t count = pdf.find("/Count 6");
+        ASSERT_NE(count, std::string::npos);
+        const std::string claim = "/Count " + std::to_string(c.rootCount);
+        pdf.replace(count, 8, claim);
+        pdf.erase(pdf.find(std::string(9, ' ')), claim.size() - 8);
+        const std::string path = Path("tree.pdf");
+        WriteFile(path, pdf);
+        PdfDocument document{ioPath(path), ""};
+        EXPECT_EQ(document.GetPageCount(), c.pages);
+        EXPECT_NO_THROW(document.GetPage(std::uint32_t(c.pages - 1))->GetSize());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -18,6 +19,20 @@ template <class T>
 class BridgeFuture;
 
 namespace BridgeAnswer {
+
+// Waits up to `patience`, awake, for `arrived` to turn true: an answer or a request that often
+// comes within microseconds costs less that way than a thread falling asleep and being woken, tens
+// of microseconds on a busy or virtual machine. Without yielding: under load a yielded processor
+// comes back only after others' time slices.
+template <class Arrived>
+void LookOut(std::chrono::microseconds patience, Arrived arrived) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (!arrived() && std::chrono::steady_clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
 
 // What a future of void stores: only that the answer came.
 template <class T>
@@ -39,6 +54,7 @@ public:
             m_value = std::move(value);
             m_error = std::move(error);
             m_ready = true;
+            m_readyFlag.store(true, std::memory_order_release);
             then = std::move(m_then);
         }
         m_arrived.notify_all();
@@ -66,6 +82,9 @@ public:
                    : std::future_status::timeout;
     }
     void Wait() const {
+        // A close, a count or a page drawn already is answered within microseconds.
+        LookOut(std::chrono::microseconds(50),
+                [this] { return m_readyFlag.load(std::memory_order_acquire); });
         std::unique_lock<std::mutex> guard(m_lock);
         m_arrived.wait(guard, [this] { return m_ready; });
     }
@@ -81,6 +100,7 @@ private:
     mutable std::mutex m_lock;
     mutable std::condition_variable m_arrived;
     bool m_ready = false;
+    std::atomic<bool> m_readyFlag{false};  // m_ready, for LookOut without the lock
     std::optional<Stored<T>> m_value;
     std::exception_ptr m_error;
     Continuation m_then;
