@@ -154,13 +154,11 @@ ApplicationWindow {
         }
 
         Loader {
+            objectName: "windowDimming"
             anchors.fill: mainWindow
             active: applicationRoot.dimming !== 0.0
             source: "qrc:/components/elements/WindowDimming.qml"
-            onLoaded: {
-                item.source = mainWindow
-                item.dimming = Qt.binding(function() { return applicationRoot.dimming })
-            }
+            onLoaded: item.dimming = Qt.binding(function() { return applicationRoot.dimming })
         }
 
         MainToolTip {

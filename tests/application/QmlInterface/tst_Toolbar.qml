@@ -460,16 +460,26 @@ TestCase {
         combo.destroy()
     }
 
-    // The list is made on the first click on the arrow and a choice closes it.
-    function test_zoomListOpensFromTheArrow() {
+    // The list is made on the first click on the arrow; a choice, a click beside the field or
+    // a second click on the arrow closes it.
+    function test_zoomListOpensFromTheArrow_data() {
+        return [
+            { tag: "choice", close: function(combo) { combo.choose("200%") } },
+            { tag: "arrow again", close: function(combo) { mouseClick(combo, 55, 14) } },
+            { tag: "beside the field", close: function(combo) { mouseClick(combo, -40, 14) } },
+        ]
+    }
+    function test_zoomListOpensFromTheArrow(data) {
         var combo = create("ZoomCombo.qml", { zoomValue: 150 })
+        combo.x = 200
         verify(!child(combo, "zoomList"))
         mouseClick(combo, 55, 14)
         var list = child(combo, "zoomList")
         verify(list)
         tryCompare(list, "opened", true)
-        combo.choose("200%")
+        data.close(combo)
         tryCompare(list, "opened", false)
+        verify(!list.visible)
         combo.destroy()
     }
 
