@@ -1,5 +1,6 @@
 #include "model/PrintLayout.h"
 
+#include <QPrintEngine>
 #include <algorithm>
 
 namespace Kestrix::PDF::Printing {
@@ -51,6 +52,18 @@ LowResolutionSetup LowResolutionFor(const QRect& printable, int printerResolutio
 
 QSize EnlargedSize(const QSize& image, float scale) {
     return QSize(static_cast<int>(scale * image.width()), static_cast<int>(image.height() * scale));
+}
+
+QPrinter::PrintRange ReportedRange(QPrinter& printer) {
+    // The print system's options, as name and value in turn, under the key Qt's print dialog
+    // and its CUPS engine share.
+    constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList options = printer.printEngine()->property(kCupsOptions).toStringList();
+    const int pageRanges = options.indexOf(QStringLiteral("page-ranges"));
+    const bool narrowed = pageRanges >= 0 && pageRanges % 2 == 0 && pageRanges + 1 < options.size() &&
+                          !options.at(pageRanges + 1).trimmed().isEmpty();
+    return printer.printRange() == QPrinter::AllPages && narrowed ? QPrinter::PageRange
+                                                                  : printer.printRange();
 }
 
 std::optional<PageSpan> PagesToPrint(QPrinter::PrintRange range, int firstPage, int lastPage,

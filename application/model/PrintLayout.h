@@ -46,6 +46,10 @@ struct PageSpan {
     int to = 0;
 };
 
+// The range a print is reported under. The dialog's free-form pages ("1,3") reach the printer as
+// all pages with the print system's "page-ranges" option, which then prints only those.
+QPrinter::PrintRange ReportedRange(QPrinter& printer);
+
 std::optional<PageSpan> PagesToPrint(QPrinter::PrintRange range, int firstPage, int lastPage,
                                      int pageCount);
 

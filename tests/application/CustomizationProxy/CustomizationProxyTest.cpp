@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "CustomizationManagerProxyToQML.h"
@@ -72,6 +73,30 @@ TEST_F(CustomizationProxyTest, AnswersFromTheControlLists) {
         auto proxy = MakeProxy(WriteIni(c.ini));
         EXPECT_EQ(proxy->getAvailable(c.objectName, c.type), c.expected) << c.name;
     }
+}
+
+// Each key the shipped file offers under [Controls], given a control's name, takes effect, and
+// between them they hide and disable.
+TEST_F(CustomizationProxyTest, TheShippedFilesControlKeysTakeEffectOnceFilled) {
+    QFile shipped(SHIPPED_CUSTOMIZATION);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray text = shipped.readAll();
+    const QByteArray controls = text.mid(text.indexOf("[Controls]"));
+    std::set<int> effects;
+    int offered = 0;
+    for (const QByteArray& line : controls.split('\n')) {
+        if (!line.endsWith('=') || line.startsWith(';')) continue;
+        ++offered;
+        QByteArray filled = text;
+        filled.replace("\n" + line + "\n", "\n" + line + "saveButtonToolbar\n");
+        auto proxy = MakeProxy(WriteIni(filled));
+        const std::set<int> before = effects;
+        for (int type : {kVisible, kEnabled})
+            if (!proxy->getAvailable("saveButtonToolbar", type)) effects.insert(type);
+        EXPECT_NE(effects, before) << line.toStdString() << " changes nothing";
+    }
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(effects, (std::set<int>{kVisible, kEnabled}));
 }
 
 TEST_F(CustomizationProxyTest, MissingFileMakesEverythingAvailable) {

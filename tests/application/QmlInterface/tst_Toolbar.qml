@@ -91,6 +91,7 @@ TestCase {
         property bool isActive: true
         property int previewState: CommonConstants.previewStates.Original
         property int sideBarState: CommonConstants.sideBarStates.Disabled
+        readonly property int sideBarWidth: 170
         property int zoomMode: CommonConstants.previewSizeModes.ActualSize
         property Item pagesView: fakePagesView
         property var protectedErrors: []
@@ -604,6 +605,27 @@ TestCase {
         bar.destroy()
         rootLayout.isEdit = false
         rootLayout.isAddTextModeEnabled = false
+    }
+
+    // The font panel opening beside the bar narrows it by the panel's width: a button stays
+    // under the pointer, unless the narrower bar has no room for the buttons there.
+    function test_subToolbarButtonsStayWhenThePanelOpens_data() {
+        return [
+            { tag: "wide window", width: 900, stays: true },
+            { tag: "narrow window", width: 500, stays: false },
+        ]
+    }
+    function test_subToolbarButtonsStayWhenThePanelOpens(data) {
+        var bar = create("SubToolbar.qml", { width: data.width })
+        var text = child(bar, "addTextButtonSubToolbar")
+        var signature = child(bar, "addSignatureButtonSubToolbar")
+        var before = text.mapToItem(test, 0, 0).x
+        contentView.sideBarState = CommonConstants.sideBarStates.TextSideBar
+        bar.width = data.width - contentView.sideBarWidth
+        compare(text.mapToItem(test, 0, 0).x === before, data.stays)
+        verify(signature.mapToItem(bar, signature.width, 0).x <= bar.width)
+        contentView.sideBarState = CommonConstants.sideBarStates.Disabled
+        bar.destroy()
     }
 
     function test_addTextModeSwitchesEditModeOn() {

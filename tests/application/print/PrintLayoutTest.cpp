@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPrintEngine>
+
 #include "model/PrintLayout.h"
 
 using namespace Kestrix::PDF::Printing;
@@ -61,5 +63,32 @@ TEST(PrintLayout, OnlyAllPagesAndPageRangesWithPagesOfTheDocumentPrint) {
         if (!span) continue;
         EXPECT_EQ(span->from, c.expected->first);
         EXPECT_EQ(span->to, c.expected->second);
+    }
+}
+
+// Free-form pages chosen in the dialog reach the printer as all pages narrowed by the print
+// system's option; they are reported as a page range.
+TEST(PrintLayout, FreeFormPagesAreReportedAsAPageRange) {
+    struct Case {
+        const char* name;
+        QPrinter::PrintRange range;
+        QStringList cupsOptions;
+        QPrinter::PrintRange reported;
+    };
+    const Case cases[] = {
+        {"all pages", QPrinter::AllPages, {}, QPrinter::AllPages},
+        {"free-form pages", QPrinter::AllPages, {"page-ranges", "1,3"}, QPrinter::PageRange},
+        {"other options", QPrinter::AllPages, {"number-up", "2"}, QPrinter::AllPages},
+        {"from and to", QPrinter::PageRange, {}, QPrinter::PageRange},
+    };
+    for (const Case& c : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrintRange(c.range);
+        printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                           c.cupsOptions);
+        ASSERT_EQ(printer.printEngine()->property(QPrintEngine::PrintEnginePropertyKey(0xfe00)),
+                  c.cupsOptions)
+            << c.name << ": the print engine keeps no print system options here";
+        EXPECT_EQ(ReportedRange(printer), c.reported) << c.name;
     }
 }
