@@ -172,8 +172,11 @@ ApplicationWindow {
         enabled: Qt.platform.os !== "osx" && mainWindow.count > 1
         onActivated: mainWindow.nextTab()
     }
+    // One sequence: X11 delivers the press as Backtab with Shift held, from which Qt derives
+    // both Ctrl+Backtab and Ctrl+Shift+Backtab; bound to more than one of them the press is
+    // ambiguous and runs nothing. Finding neither, Qt tries the press as Ctrl+Shift+Tab.
     Shortcut {
-        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
+        sequences: ["Ctrl+Shift+Tab"]
         enabled: Qt.platform.os !== "osx" && mainWindow.count > 1
         onActivated: mainWindow.prevTab()
     }

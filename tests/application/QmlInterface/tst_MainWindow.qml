@@ -468,25 +468,6 @@ TestCase {
         compare(titles(), ["start"])
     }
 
-    // Under a tool window the window shows darker, also drawn by the software renderer, and
-    // as before once the tool window is gone.
-    function test_toolWindowDimsTheWindow() {
-        var x = window.width / 2
-        var y = window.height / 2
-        waitForRendering(window.contentItem)
-        var before = grabImage(window.contentItem).pixel(x, y)
-        verify(before.r > 0.2 && before.g > 0.2 && before.b > 0.2, String(before))
-        window.setDark()
-        waitForRendering(window.contentItem)
-        var dimmed = grabImage(window.contentItem).pixel(x, y)
-        fuzzyCompare(dimmed.r, before.r * 0.6, 0.02)
-        fuzzyCompare(dimmed.g, before.g * 0.6, 0.02)
-        fuzzyCompare(dimmed.b, before.b * 0.6, 0.02)
-        window.setLight()
-        waitForRendering(window.contentItem)
-        verify(Qt.colorEqual(grabImage(window.contentItem).pixel(x, y), before))
-    }
-
     function test_newTabButtonOpensAStartPage() {
         modelController.open(doc("a"))
         statisticsController.reset()

@@ -1,4 +1,5 @@
-// Runs the tests on an X server of their own, so that keys arrive as X11 delivers them.
+// Runs the tests on an X server of their own, so that keys arrive as X11 delivers them and the
+// window is drawn for real.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     server.UseForProgram();
+    // The renderer of machines without OpenGL, which draws no shader effects.
+    qputenv("QT_QUICK_BACKEND", "software");
     g_display = server.display();
     QTemporaryDir configDir;
     qputenv("XDG_CONFIG_HOME", configDir.path().toUtf8());

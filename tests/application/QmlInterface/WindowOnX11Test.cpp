@@ -1,7 +1,5 @@
-// The tab keys typed on an X server through its test extension, as a keyboard types them. X11
-// delivers Shift+Tab as Backtab with Shift still held, and Qt derives several key combinations
-// from such an event: a window shortcut bound to more than one of them is ambiguous and runs
-// nothing.
+// The window with the fake controllers on an X server of the test's own, drawn by the software
+// renderer, with keys typed through the server's test extension as a keyboard types them.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -27,13 +25,16 @@ bool TypeKeys(const QString& keys) {
            xdotool.exitCode() == 0;
 }
 
-TEST(TabKeysOnX11, EachPressSwitchesOneTab) {
+// X11 delivers Shift+Tab as Backtab with Shift still held, and Qt derives several key
+// combinations from such an event: a window shortcut bound to more than one of them is
+// ambiguous and runs nothing.
+TEST(WindowOnX11, EachTabKeyPressSwitchesOneTab) {
     QQmlApplicationEngine engine;
     PublishFakeControllers(&engine, FAKES_DIR);
     engine.load(QUrl("qrc:/components/main.qml"));
     ASSERT_EQ(engine.rootObjects().size(), 1);
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    auto* tabs = window->contentItem()->findChild<QQuickItem*>("mainWindow");
+    QObject* tabs = window->findChild<QObject*>("mainWindow");
     ASSERT_NE(tabs, nullptr);
     QObject* registry = engine.rootContext()->contextProperty("modelController").value<QObject*>();
     // Each document after the first opens in a new tab, as from the start page.
@@ -56,6 +57,30 @@ TEST(TabKeysOnX11, EachPressSwitchesOneTab) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return tabs->property("currentIndex").toInt() == index; }))
             << keys << " gave tab " << tabs->property("currentIndex").toInt() << ", not " << index;
     }
+}
+
+// Under a tool window the window shows darker, drawn alike by the software renderer, and as
+// before once the tool window is gone.
+TEST(WindowOnX11, AToolWindowDimsTheWindow) {
+    QQmlApplicationEngine engine;
+    PublishFakeControllers(&engine, FAKES_DIR);
+    engine.load(QUrl("qrc:/components/main.qml"));
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto centre = [window] {
+        return window->grabWindow().pixelColor(window->width() / 2, window->height() / 2);
+    };
+    const QColor before = centre();
+    ASSERT_GT(before.lightness(), 50) << "nothing to darken at the centre";
+    QMetaObject::invokeMethod(window, "setDark");
+    const QColor dimmed = centre();
+    EXPECT_NEAR(dimmed.red(), before.red() * 0.6, 3);
+    EXPECT_NEAR(dimmed.green(), before.green() * 0.6, 3);
+    EXPECT_NEAR(dimmed.blue(), before.blue() * 0.6, 3);
+    QMetaObject::invokeMethod(window, "setLight");
+    EXPECT_EQ(centre(), before);
+    window->close();
 }
 
 }  // namespace
