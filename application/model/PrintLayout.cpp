@@ -54,16 +54,18 @@ QSize EnlargedSize(const QSize& image, float scale) {
     return QSize(static_cast<int>(scale * image.width()), static_cast<int>(image.height() * scale));
 }
 
-QPrinter::PrintRange ReportedRange(QPrinter& printer) {
-    // The print system's options, as name and value in turn, under the key Qt's print dialog
-    // and its CUPS engine share.
+QPrinter::PrintRange ReportedRange(QPrinter::PrintRange range, const QStringList& cupsOptions) {
+    for (int i = 0; i + 1 < cupsOptions.size(); i += 2)
+        if (cupsOptions.at(i) == QLatin1String("page-ranges") &&
+            !cupsOptions.at(i + 1).trimmed().isEmpty() && range == QPrinter::AllPages)
+            return QPrinter::PageRange;
+    return range;
+}
+
+QStringList CupsOptions(QPrinter& printer) {
+    // The key under which Qt's print dialog and its CUPS print engine share the options.
     constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-    const QStringList options = printer.printEngine()->property(kCupsOptions).toStringList();
-    const int pageRanges = options.indexOf(QStringLiteral("page-ranges"));
-    const bool narrowed = pageRanges >= 0 && pageRanges % 2 == 0 && pageRanges + 1 < options.size() &&
-                          !options.at(pageRanges + 1).trimmed().isEmpty();
-    return printer.printRange() == QPrinter::AllPages && narrowed ? QPrinter::PageRange
-                                                                  : printer.printRange();
+    return printer.printEngine()->property(kCupsOptions).toStringList();
 }
 
 std::optional<PageSpan> PagesToPrint(QPrinter::PrintRange range, int firstPage, int lastPage,

@@ -46,9 +46,12 @@ struct PageSpan {
     int to = 0;
 };
 
-// The range a print is reported under. The dialog's free-form pages ("1,3") reach the printer as
-// all pages with the print system's "page-ranges" option, which then prints only those.
-QPrinter::PrintRange ReportedRange(QPrinter& printer);
+// The range a print is reported under, from the printer's range and its print system options
+// (name and value in turn). The dialog's free-form pages ("1,3") reach the printer as all pages
+// with the "page-ranges" option, by which the print system then prints only those.
+QPrinter::PrintRange ReportedRange(QPrinter::PrintRange range, const QStringList& cupsOptions);
+// The printer's print system options, as Qt's print dialog left them.
+QStringList CupsOptions(QPrinter& printer);
 
 std::optional<PageSpan> PagesToPrint(QPrinter::PrintRange range, int firstPage, int lastPage,
                                      int pageCount);

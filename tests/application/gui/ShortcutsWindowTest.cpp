@@ -59,7 +59,7 @@ TEST(ShortcutsWindowTest, ListsEveryShortcutInThePlatformsNotation) {
 }
 
 // The x in `in` just right of the last drawn column of the label's text.
-int TextEnd(const QLabel* label, const QWidget* in) {
+int TextEnd(QLabel* label, const QWidget* in) {
     const QImage drawn = label->grab().toImage();
     const QRgb background = drawn.pixel(0, 0);
     for (int x = drawn.width() - 1; x >= 0; --x)
@@ -73,7 +73,7 @@ TEST(ShortcutsWindowTest, EveryRowsKeysEndAtTheRightEdge) {
     ShortcutsWindow window;
     window.show();
     std::map<const QWidget*, std::map<std::string, int>> endsBySection;
-    for (const QLabel* label : window.findChildren<QLabel*>())
+    for (QLabel* label : window.findChildren<QLabel*>())
         if (label->objectName().endsWith("Combination"))
             endsBySection[label->parentWidget()][label->objectName().toStdString()] =
                 TextEnd(label, label->parentWidget());

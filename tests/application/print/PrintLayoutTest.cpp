@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPrintEngine>
-
 #include "model/PrintLayout.h"
 
 using namespace Kestrix::PDF::Printing;
@@ -77,18 +75,11 @@ TEST(PrintLayout, FreeFormPagesAreReportedAsAPageRange) {
     };
     const Case cases[] = {
         {"all pages", QPrinter::AllPages, {}, QPrinter::AllPages},
-        {"free-form pages", QPrinter::AllPages, {"page-ranges", "1,3"}, QPrinter::PageRange},
-        {"other options", QPrinter::AllPages, {"number-up", "2"}, QPrinter::AllPages},
+        {"free-form pages", QPrinter::AllPages, {"number-up", "2", "page-ranges", "1,3"},
+         QPrinter::PageRange},
+        {"no pages named", QPrinter::AllPages, {"page-ranges", " "}, QPrinter::AllPages},
+        {"a value, not a name", QPrinter::AllPages, {"job-name", "page-ranges"}, QPrinter::AllPages},
         {"from and to", QPrinter::PageRange, {}, QPrinter::PageRange},
     };
-    for (const Case& c : cases) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrintRange(c.range);
-        printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
-                                           c.cupsOptions);
-        ASSERT_EQ(printer.printEngine()->property(QPrintEngine::PrintEnginePropertyKey(0xfe00)),
-                  c.cupsOptions)
-            << c.name << ": the print engine keeps no print system options here";
-        EXPECT_EQ(ReportedRange(printer), c.reported) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(ReportedRange(c.range, c.cupsOptions), c.reported) << c.name;
 }
