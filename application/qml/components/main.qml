@@ -207,6 +207,8 @@ ApplicationWindow {
     Connections {
         target: modelController
         function onDocumentOpenFailed(filePath, description) {
+            guiLogsController.logWarning("Could not open " + StringUtils.localPathOf(filePath)
+                                         + ": " + description)
             applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Could not open the file.")), description)
         }
         // A rejected password comes right before the request to ask again.
