@@ -35,7 +35,8 @@ public:
     // within the menu's or the key's handler.
     void OpenOrTell(QObject* context, URLKeys key, const char* what) const {
         if (links->OpenLink(key)) return;
-        const QString title = QString::fromStdString(customization->GetProductNameWithOrgVersioned());
+        const QString title =
+            QString::fromStdString(customization->GetProductNameWithOrgVersioned());
         const QString text =
             links->GetLinkText(key).empty()
                 ? QCoreApplication::translate("MenuController", "This build has no address for %1.")

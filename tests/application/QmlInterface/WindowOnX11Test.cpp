@@ -40,7 +40,8 @@ TEST(WindowOnX11, EachTabKeyPressSwitchesOneTab) {
     // Each document after the first opens in a new tab, as from the start page.
     for (const QString name : {"a", "b", "c"}) {
         if (name != "a") QMetaObject::invokeMethod(tabs, "loadStartPage");
-        QMetaObject::invokeMethod(registry, "open", Q_ARG(QVariant, "file:///docs/" + name + ".pdf"),
+        QMetaObject::invokeMethod(registry, "open",
+                                  Q_ARG(QVariant, "file:///docs/" + name + ".pdf"),
                                   Q_ARG(QVariant, false), Q_ARG(QVariant, false));
     }
     ASSERT_EQ(tabs->property("count").toInt(), 3);
@@ -52,11 +53,14 @@ TEST(WindowOnX11, EachTabKeyPressSwitchesOneTab) {
         {"ctrl+shift+Tab", 1}, {"ctrl+shift+Tab", 0}, {"ctrl+shift+Tab", 2},
         {"ctrl+Tab", 0},       {"ctrl+Tab", 1},
     };
-    for (const auto& [keys, index] : presses) {
+    for (const auto& [keys, wanted] : presses) {
         ASSERT_TRUE(TypeKeys(keys)) << "xdotool failed";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tabs->property("currentIndex").toInt() == index; }))
-            << keys << " gave tab " << tabs->property("currentIndex").toInt() << ", not " << index;
+        const auto current = [tabs] { return tabs->property("currentIndex").toInt(); };
+        const int index = wanted;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return current() == index; }))
+            << keys << " gave tab " << current() << ", not " << index;
     }
+}
 }
 
 // Under a tool window the window shows darker, drawn alike by the software renderer, and as

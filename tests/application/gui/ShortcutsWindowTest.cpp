@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTranslator>
 #include <algorithm>
 #include <map>
-#include <QTranslator>
 
 #include "ShortcutsWindow.h"
 

@@ -75,11 +75,17 @@ TEST(PrintLayout, FreeFormPagesAreReportedAsAPageRange) {
     };
     const Case cases[] = {
         {"all pages", QPrinter::AllPages, {}, QPrinter::AllPages},
-        {"free-form pages", QPrinter::AllPages, {"number-up", "2", "page-ranges", "1,3"},
+        {"free-form pages",
+         QPrinter::AllPages,
+         {"number-up", "2", "page-ranges", "1,3"},
          QPrinter::PageRange},
         {"no pages named", QPrinter::AllPages, {"page-ranges", " "}, QPrinter::AllPages},
-        {"a value, not a name", QPrinter::AllPages, {"job-name", "page-ranges"}, QPrinter::AllPages},
+        {"a value, not a name",
+         QPrinter::AllPages,
+         {"job-name", "page-ranges"},
+         QPrinter::AllPages},
         {"from and to", QPrinter::PageRange, {}, QPrinter::PageRange},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReportedRange(c.range, c.cupsOptions), c.reported) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportedRange(c.range, c.cupsOptions), c.reported) << c.name;
 }

@@ -314,7 +314,8 @@ TEST_F(ApplicationControllerTest, CommandLinePathsAreMadeAbsoluteAndOptionsIgnor
         {{"folvex", "none.pdf"}, QDir::current().absoluteFilePath("none.pdf")},
     };
     for (const auto& [arguments, expected] : cases)
-        EXPECT_EQ(Kestrix::PDF::CommandLineFile(arguments), expected) << arguments.join(' ').toStdString();
+        EXPECT_EQ(Kestrix::PDF::CommandLineFile(arguments), expected)
+            << arguments.join(' ').toStdString();
 }
 
 TEST_F(ApplicationControllerTest, PublishesItselfAndTheSettingsToQml) {
