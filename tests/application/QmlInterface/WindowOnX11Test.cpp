@@ -25,15 +25,28 @@ bool TypeKeys(const QString& keys) {
            xdotool.exitCode() == 0;
 }
 
+// The window loaded with the fake controllers.
+class WindowOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PublishFakeControllers(&engine, FAKES_DIR);
+        engine.load(QUrl("qrc:/components/main.qml"));
+        ASSERT_EQ(engine.rootObjects().size(), 1);
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        if (window) window->close();
+    }
+
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
 // X11 delivers Shift+Tab as Backtab with Shift still held, and Qt derives several key
 // combinations from such an event: a window shortcut bound to more than one of them is
 // ambiguous and runs nothing.
-TEST(WindowOnX11, EachTabKeyPressSwitchesOneTab) {
-    QQmlApplicationEngine engine;
-    PublishFakeControllers(&engine, FAKES_DIR);
-    engine.load(QUrl("qrc:/components/main.qml"));
-    ASSERT_EQ(engine.rootObjects().size(), 1);
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+TEST_F(WindowOnX11, EachTabKeyPressSwitchesOneTab) {
     QObject* tabs = window->findChild<QObject*>("mainWindow");
     ASSERT_NE(tabs, nullptr);
     QObject* registry = engine.rootContext()->contextProperty("modelController").value<QObject*>();
@@ -53,26 +66,20 @@ TEST(WindowOnX11, EachTabKeyPressSwitchesOneTab) {
         {"ctrl+shift+Tab", 1}, {"ctrl+shift+Tab", 0}, {"ctrl+shift+Tab", 2},
         {"ctrl+Tab", 0},       {"ctrl+Tab", 1},
     };
+    const auto current = [tabs] { return tabs->property("currentIndex").toInt(); };
     for (const auto& [keys, wanted] : presses) {
         ASSERT_TRUE(TypeKeys(keys)) << "xdotool failed";
-        const auto current = [tabs] { return tabs->property("currentIndex").toInt(); };
         const int index = wanted;
         EXPECT_TRUE(QTest::qWaitFor([&] { return current() == index; }))
             << keys << " gave tab " << current() << ", not " << index;
     }
 }
-}
 
 // Under a tool window the window shows darker, drawn alike by the software renderer, and as
 // before once the tool window is gone.
-TEST(WindowOnX11, AToolWindowDimsTheWindow) {
-    QQmlApplicationEngine engine;
-    PublishFakeControllers(&engine, FAKES_DIR);
-    engine.load(QUrl("qrc:/components/main.qml"));
-    ASSERT_EQ(engine.rootObjects().size(), 1);
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+TEST_F(WindowOnX11, AToolWindowDimsTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    const auto centre = [window] {
+    const auto centre = [this] {
         return window->grabWindow().pixelColor(window->width() / 2, window->height() / 2);
     };
     const QColor before = centre();
@@ -84,7 +91,6 @@ TEST(WindowOnX11, AToolWindowDimsTheWindow) {
     EXPECT_NEAR(dimmed.blue(), before.blue() * 0.6, 3);
     QMetaObject::invokeMethod(window, "setLight");
     EXPECT_EQ(centre(), before);
-    window->close();
 }
 
 }  // namespace
