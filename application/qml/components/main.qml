@@ -154,7 +154,6 @@ ApplicationWindow {
         }
 
         Loader {
-            objectName: "windowDimming"
             anchors.fill: mainWindow
             active: applicationRoot.dimming !== 0.0
             source: "qrc:/components/elements/WindowDimming.qml"
