@@ -19,8 +19,10 @@ constexpr int kEnabled = 1;
 
 class CustomizationProxyTest : public ::testing::Test {
 protected:
-    QString WriteIni(const QByteArray& text) {
-        const QString path = dir_.filePath("FolvexCustom.ini");
+    // A file read before under the same name and of the same size may be answered from Qt's
+    // settings cache; files that must differ get names of their own.
+    QString WriteIni(const QByteArray& text, const QString& name = "FolvexCustom.ini") {
+        const QString path = dir_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
@@ -89,7 +91,7 @@ TEST_F(CustomizationProxyTest, TheShippedFilesControlKeysTakeEffectOnceFilled) {
         ++offered;
         QByteArray filled = text;
         filled.replace("\n" + line + "\n", "\n" + line + "saveButtonToolbar\n");
-        auto proxy = MakeProxy(WriteIni(filled));
+        auto proxy = MakeProxy(WriteIni(filled, QString("shipped-%1.ini").arg(offered)));
         const std::set<int> before = effects;
         for (int type : {kVisible, kEnabled})
             if (!proxy->getAvailable("saveButtonToolbar", type)) effects.insert(type);
