@@ -5,7 +5,10 @@
 #include <kestrix/ICustomizationManager.h>
 #include <kestrix/ILinksManager.h>
 #include <kestrix/ILookAndFeelManager.h>
+#include <kestrix/PlatformUtil.h>
 
+#include <QCoreApplication>
+#include <QMessageBox>
 #include <stdexcept>
 
 namespace Kestrix::PDF {
@@ -26,6 +29,27 @@ public:
         : links(NotNull(links)),
           lookAndFeel(NotNull(lookAndFeel)),
           customization(NotNull(customization)) {}
+
+    // A link without an address, or that no browser took, is told in a box, not only logged.
+    // The box comes after the QML call that asked has returned: a modal loop inside it would run
+    // within the menu's or the key's handler.
+    void OpenOrTell(QObject* context, URLKeys key, const char* what) const {
+        if (links->OpenLink(key)) return;
+        const QString title =
+            QString::fromStdString(customization->GetProductNameWithOrgVersioned());
+        const QString text =
+            links->GetLinkText(key).empty()
+                ? QCoreApplication::translate("MenuController", "This build has no address for %1.")
+                      .arg(QCoreApplication::translate("MenuController", what))
+                : QCoreApplication::translate("MenuController", "No program could open %1.")
+                      .arg(QString::fromStdString(links->GetLinkText(key)));
+        QMetaObject::invokeMethod(
+            context,
+            [title, text] {
+                QMessageBox::information(Util::SpontaneousDialog::GetMainWindow(), title, text);
+            },
+            Qt::QueuedConnection);
+    }
 
     const std::shared_ptr<App::ILinksManager> links;
     const std::shared_ptr<App::ILookAndFeelManager> lookAndFeel;
@@ -51,15 +75,17 @@ void MenuController::showAboutDialog() {
 }
 
 void MenuController::onHelpUrlClicked() {
-    m_impl->links->OpenLink(HELP_URL_menu);
+    m_impl->OpenOrTell(this, HELP_URL_menu, QT_TRANSLATE_NOOP("MenuController", "the user manual"));
 }
 
 void MenuController::onPrivacyUrlClicked() {
-    m_impl->links->OpenLink(PRIVACY_POLICY_URL);
+    m_impl->OpenOrTell(this, PRIVACY_POLICY_URL,
+                       QT_TRANSLATE_NOOP("MenuController", "the privacy policy"));
 }
 
 void MenuController::onContactSupportClicked() {
-    m_impl->links->OpenLink(CONTACT_SUPPORT_menu);
+    m_impl->OpenOrTell(this, CONTACT_SUPPORT_menu,
+                       QT_TRANSLATE_NOOP("MenuController", "contacting support"));
 }
 
 void MenuController::onOpenGettingStarted() {

@@ -99,6 +99,8 @@ private:
                            NamedLabel(row.combinationName, built.frame)};
             line->addWidget(labels.label, row.labelStretch, Qt::AlignTop);
             line->addStretch();
+            // A row whose key column stretches still shows its keys at the right edge.
+            labels.combination->setAlignment(Qt::AlignRight | Qt::AlignTop);
             line->addWidget(labels.combination, row.combinationStretch, Qt::AlignTop);
             rows->addLayout(line, section.rowStretch);
             retranslateMap[labels.label] = Translated(row.text);

@@ -1,5 +1,6 @@
 #include "model/PrintLayout.h"
 
+#include <QPrintEngine>
 #include <algorithm>
 
 namespace Kestrix::PDF::Printing {
@@ -51,6 +52,20 @@ LowResolutionSetup LowResolutionFor(const QRect& printable, int printerResolutio
 
 QSize EnlargedSize(const QSize& image, float scale) {
     return QSize(static_cast<int>(scale * image.width()), static_cast<int>(image.height() * scale));
+}
+
+QPrinter::PrintRange ReportedRange(QPrinter::PrintRange range, const QStringList& cupsOptions) {
+    for (int i = 0; i + 1 < cupsOptions.size(); i += 2)
+        if (cupsOptions.at(i) == QLatin1String("page-ranges") &&
+            !cupsOptions.at(i + 1).trimmed().isEmpty() && range == QPrinter::AllPages)
+            return QPrinter::PageRange;
+    return range;
+}
+
+QStringList CupsOptions(QPrinter& printer) {
+    // The key under which Qt's print dialog and its CUPS print engine share the options.
+    constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    return printer.printEngine()->property(kCupsOptions).toStringList();
 }
 
 std::optional<PageSpan> PagesToPrint(QPrinter::PrintRange range, int firstPage, int lastPage,

@@ -46,6 +46,13 @@ struct PageSpan {
     int to = 0;
 };
 
+// The range a print is reported under, from the printer's range and its print system options
+// (name and value in turn). The dialog's free-form pages ("1,3") reach the printer as all pages
+// with the "page-ranges" option, by which the print system then prints only those.
+QPrinter::PrintRange ReportedRange(QPrinter::PrintRange range, const QStringList& cupsOptions);
+// The printer's print system options, as Qt's print dialog left them.
+QStringList CupsOptions(QPrinter& printer);
+
 std::optional<PageSpan> PagesToPrint(QPrinter::PrintRange range, int firstPage, int lastPage,
                                      int pageCount);
 

@@ -49,7 +49,7 @@ PrintWorker::PrintResult PrintWorker::Print(const GetPagesCallback& pages, int p
 
     switch (PrintChosenPages(printer, pages, pageCount, documentName, m_lowResolution)) {
         case JobOutcome::Printed:
-            return printer.printRange();
+            return ReportedRange(printer.printRange(), CupsOptions(printer));
         case JobOutcome::NotStarted:
             emit PrintError();
             return std::nullopt;

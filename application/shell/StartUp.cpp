@@ -30,12 +30,13 @@
 namespace Kestrix::PDF {
 
 QString CommandLineFile(const QStringList& arguments) {
-    if (arguments.size() < 2) return {};
-    const QFileInfo file(arguments.at(1));
+    if (arguments.size() < 2 || arguments.at(1).isEmpty()) return {};
+    if (arguments.at(1).startsWith('-')) {
+        LOG(WARNING) << "Not opened, an option: " << QStringView(arguments.at(1));
+        return {};
+    }
     // By its whole path: the recent list and the tabs of the next run outlive this folder.
-    if (file.isFile() && file.exists()) return file.absoluteFilePath();
-    LOG(WARNING) << "Not opened, not an existing file: " << QStringView(arguments.at(1));
-    return {};
+    return QFileInfo(arguments.at(1)).absoluteFilePath();
 }
 
 namespace {
@@ -104,16 +105,21 @@ int RunApplication(int& argc, char** argv) {
     if (!app.IsStarted()) app.Start();
     if (app.IsFirstLaunch()) controller.HandleFirstStart();
 
-    // Handed over before the window is made: the engine reads the file while the interface
-    // loads, and the window, seeing the opening under way, makes no start page.
-    const QString file = CommandLineFile(QCoreApplication::arguments());
-    if (!file.isEmpty()) {
-        QFileOpenEvent event(file);
+    // A file is handed over before the window is made: the engine reads it while the interface
+    // loads, and the window, seeing the opening under way, makes no start page. Anything else
+    // named (missing, a folder, a pipe) goes once the window is there to show why it does not
+    // open.
+    const QString named = CommandLineFile(QCoreApplication::arguments());
+    const auto handOver = [&app](const QString& path) {
+        QFileOpenEvent event(path);
         QCoreApplication::sendEvent(&app, &event);
-    }
+    };
+    const bool openingWithWindow = !named.isEmpty() && QFileInfo(named).isFile();
+    if (openingWithWindow) handOver(named);
     engine.load(QUrl(QStringLiteral("qrc:/components/main.qml")));
+    if (!named.isEmpty() && !openingWithWindow) handOver(named);
     // The window that the handed-over file brings forward exists only now.
-    if (!file.isEmpty()) emit controller.showApplicationWindow();
+    if (!named.isEmpty()) emit controller.showApplicationWindow();
     const int exitCode = app.exec();
     // Files open-events are only delivered while the composition root exists.
     app.SetOpenFileCallback({});

@@ -9,8 +9,8 @@ namespace Kestrix::PDF {
 // is destroyed.
 int RunApplication(int& argc, char** argv);
 
-// The file named first on the command line, by its absolute path, when it is an existing regular
-// file, else empty.
+// The path named first on the command line, made absolute, whatever it names; empty when none
+// is named or the first argument is an option.
 QString CommandLineFile(const QStringList& arguments);
 
 }  // namespace Kestrix::PDF

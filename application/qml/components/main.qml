@@ -157,10 +157,7 @@ ApplicationWindow {
             anchors.fill: mainWindow
             active: applicationRoot.dimming !== 0.0
             source: "qrc:/components/elements/WindowDimming.qml"
-            onLoaded: {
-                item.source = mainWindow
-                item.dimming = Qt.binding(function() { return applicationRoot.dimming })
-            }
+            onLoaded: item.dimming = Qt.binding(function() { return applicationRoot.dimming })
         }
 
         MainToolTip {
@@ -174,8 +171,11 @@ ApplicationWindow {
         enabled: Qt.platform.os !== "osx" && mainWindow.count > 1
         onActivated: mainWindow.nextTab()
     }
+    // One sequence: X11 delivers the press as Backtab with Shift held, from which Qt derives
+    // both Ctrl+Backtab and Ctrl+Shift+Backtab; bound to more than one of them the press is
+    // ambiguous and runs nothing. Finding neither, Qt tries the press as Ctrl+Shift+Tab.
     Shortcut {
-        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
+        sequences: ["Ctrl+Shift+Tab"]
         enabled: Qt.platform.os !== "osx" && mainWindow.count > 1
         onActivated: mainWindow.prevTab()
     }
@@ -206,6 +206,8 @@ ApplicationWindow {
     Connections {
         target: modelController
         function onDocumentOpenFailed(filePath, description) {
+            guiLogsController.logWarning("Could not open " + StringUtils.localPathOf(filePath)
+                                         + ": " + description)
             applicationRoot.showMessage(applicationRoot, tr(QT_TR_NOOP("Could not open the file.")), description)
         }
         // A rejected password comes right before the request to ask again.

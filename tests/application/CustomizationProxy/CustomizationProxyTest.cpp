@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "CustomizationManagerProxyToQML.h"
@@ -18,8 +19,10 @@ constexpr int kEnabled = 1;
 
 class CustomizationProxyTest : public ::testing::Test {
 protected:
-    QString WriteIni(const QByteArray& text) {
-        const QString path = dir_.filePath("FolvexCustom.ini");
+    // A file read before under the same name and of the same size may be answered from Qt's
+    // settings cache; files that must differ get names of their own.
+    QString WriteIni(const QByteArray& text, const QString& name = "FolvexCustom.ini") {
+        const QString path = dir_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
@@ -72,6 +75,30 @@ TEST_F(CustomizationProxyTest, AnswersFromTheControlLists) {
         auto proxy = MakeProxy(WriteIni(c.ini));
         EXPECT_EQ(proxy->getAvailable(c.objectName, c.type), c.expected) << c.name;
     }
+}
+
+// Each key the shipped file offers under [Controls], given a control's name, takes effect, and
+// between them they hide and disable.
+TEST_F(CustomizationProxyTest, TheShippedFilesControlKeysTakeEffectOnceFilled) {
+    QFile shipped(SHIPPED_CUSTOMIZATION);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray text = shipped.readAll();
+    const QByteArray controls = text.mid(text.indexOf("[Controls]"));
+    std::set<int> effects;
+    int offered = 0;
+    for (const QByteArray& line : controls.split('\n')) {
+        if (!line.endsWith('=') || line.startsWith(';')) continue;
+        ++offered;
+        QByteArray filled = text;
+        filled.replace("\n" + line + "\n", "\n" + line + "saveButtonToolbar\n");
+        auto proxy = MakeProxy(WriteIni(filled, QString("shipped-%1.ini").arg(offered)));
+        const std::set<int> before = effects;
+        for (int type : {kVisible, kEnabled})
+            if (!proxy->getAvailable("saveButtonToolbar", type)) effects.insert(type);
+        EXPECT_NE(effects, before) << line.toStdString() << " changes nothing";
+    }
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(effects, (std::set<int>{kVisible, kEnabled}));
 }
 
 TEST_F(CustomizationProxyTest, MissingFileMakesEverythingAvailable) {

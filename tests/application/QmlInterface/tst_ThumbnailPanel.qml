@@ -200,6 +200,34 @@ TestCase {
         contentView.previewState = 0
     }
 
+    // Switched to full screen on page 100 of 300, the wider grid shows that page, framed.
+    function test_fullScreenOpensAtTheCurrentPage() {
+        var shortModel = rootLayout.thisModel
+        rootLayout.thisModel = Qt.createQmlObject("import QtQuick 2.15; ListModel {"
+                + " function isEditPagesProtected() { return false }"
+                + " function isExtractingPagesProtected() { return false } }", test)
+        for (var i = 0; i < 300; ++i)
+            rootLayout.thisModel.append({ previewData: 0 })
+        var panel = makePanel()
+        panel.width = 220
+        var grid = findChild(panel, "previewList")
+        panel.currentIndex = 99
+        contentView.viewModeChanged()
+        contentView.previewState = 2
+        panel.width = 1200
+        contentView.viewModeChanged()
+        grid.forceLayout()
+        var current = grid.currentItem
+        verify(current)
+        verify(current.y >= grid.contentY && current.y + current.height <= grid.contentY + grid.height,
+               "page 100 at " + current.y + ", view from " + grid.contentY)
+        compare(grid.highlightItem.y, current.y)
+        compare(grid.highlightItem.x, current.x)
+        panel.destroy()
+        contentView.previewState = 0
+        rootLayout.thisModel = shortModel
+    }
+
     function test_emptyAreaPasteGoesAfterTheLastPage_data() {
         return [
             { tag: "beside the pages", state: 0, source: "CONTEXT_PREVIEW" },

@@ -67,7 +67,8 @@ TestCase {
     Item {
         id: fakePagesView
         width: 400 * 1.5 + CommonConstants.contentScrollWidth
-        height: 800 * 0.75
+        // Fit height leaves out the room above the first page.
+        height: 800 * 0.75 + CommonConstants.pagesViewToolbarTopMargin
         property int currentIndex: 2
         property Item selectedPageObject: null
         readonly property var measuredPage: ({ imageOriginalWidth: 400, imageOriginalHeight: 800 })
@@ -91,6 +92,7 @@ TestCase {
         property bool isActive: true
         property int previewState: CommonConstants.previewStates.Original
         property int sideBarState: CommonConstants.sideBarStates.Disabled
+        readonly property int sideBarWidth: 170
         property int zoomMode: CommonConstants.previewSizeModes.ActualSize
         property Item pagesView: fakePagesView
         property var protectedErrors: []
@@ -460,15 +462,24 @@ TestCase {
         combo.destroy()
     }
 
-    // The list is made on the first click on the arrow and a choice closes it.
-    function test_zoomListOpensFromTheArrow() {
+    // The list is made on the first click on the arrow; a choice, a click beside the field or
+    // a second click on the arrow closes it.
+    function test_zoomListOpensFromTheArrow_data() {
+        return [
+            { tag: "choice", close: function(combo) { combo.choose("200%") } },
+            { tag: "arrow again", close: function(combo) { mouseClick(combo, 55, 14) } },
+            { tag: "beside the field", close: function(combo) { mouseClick(combo, -40, 14) } },
+        ]
+    }
+    function test_zoomListOpensFromTheArrow(data) {
         var combo = create("ZoomCombo.qml", { zoomValue: 150 })
+        combo.x = 200
         verify(!child(combo, "zoomList"))
         mouseClick(combo, 55, 14)
         var list = child(combo, "zoomList")
         verify(list)
         tryCompare(list, "opened", true)
-        combo.choose("200%")
+        data.close(combo)
         tryCompare(list, "opened", false)
         combo.destroy()
     }
@@ -594,6 +605,27 @@ TestCase {
         bar.destroy()
         rootLayout.isEdit = false
         rootLayout.isAddTextModeEnabled = false
+    }
+
+    // The font panel opening beside the bar narrows it by the panel's width: a button stays
+    // under the pointer, unless the narrower bar has no room for the buttons there.
+    function test_subToolbarButtonsStayWhenThePanelOpens_data() {
+        return [
+            { tag: "wide window", width: 900, stays: true },
+            { tag: "narrow window", width: 500, stays: false },
+        ]
+    }
+    function test_subToolbarButtonsStayWhenThePanelOpens(data) {
+        var bar = create("SubToolbar.qml", { width: data.width })
+        var text = child(bar, "addTextButtonSubToolbar")
+        var signature = child(bar, "addSignatureButtonSubToolbar")
+        var before = text.mapToItem(test, 0, 0).x
+        contentView.sideBarState = CommonConstants.sideBarStates.TextSideBar
+        bar.width = data.width - contentView.sideBarWidth
+        compare(text.mapToItem(test, 0, 0).x === before, data.stays)
+        verify(signature.mapToItem(bar, signature.width, 0).x <= bar.width)
+        contentView.sideBarState = CommonConstants.sideBarStates.Disabled
+        bar.destroy()
     }
 
     function test_addTextModeSwitchesEditModeOn() {

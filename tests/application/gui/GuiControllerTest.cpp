@@ -193,18 +193,50 @@ TEST_F(GuiControllerTest, MenuAndToolbarRequestsAreRelayed) {
     }
 }
 
-TEST_F(GuiControllerTest, LinkActionsOpenTheirConfiguredLinks) {
+// A link with an address opens; one without says so in a box with the product's full name.
+TEST_F(GuiControllerTest, LinkActionsOpenTheirConfiguredLinksOrSaySo) {
     MenuController* menu = Published<MenuController>("menuController");
-    const std::vector<std::pair<std::function<void()>, Kestrix::URLKeys>> cases = {
-        {[&] { controller.homepageLinkActivated(); }, Kestrix::HOMEPAGE_URL},
-        {[&] { menu->onHelpUrlClicked(); }, Kestrix::HELP_URL_menu},
-        {[&] { menu->onPrivacyUrlClicked(); }, Kestrix::PRIVACY_POLICY_URL},
-        {[&] { menu->onContactSupportClicked(); }, Kestrix::CONTACT_SUPPORT_menu},
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        Kestrix::URLKeys key;
+        std::string address;
+        QString told;  // empty when no box may show
     };
-    for (const auto& [act, key] : cases) {
+    const std::vector<Case> cases = {
+        {"homepage", [&] { controller.homepageLinkActivated(); }, Kestrix::HOMEPAGE_URL,
+         "https://example.org", ""},
+        {"user manual", [&] { menu->onHelpUrlClicked(); }, Kestrix::HELP_URL_menu,
+         "https://example.org/manual", ""},
+        {"user manual without address", [&] { menu->onHelpUrlClicked(); }, Kestrix::HELP_URL_menu,
+         "", "This build has no address for the user manual."},
+        {"privacy policy without address", [&] { menu->onPrivacyUrlClicked(); },
+         Kestrix::PRIVACY_POLICY_URL, "", "This build has no address for the privacy policy."},
+        {"support without address", [&] { menu->onContactSupportClicked(); },
+         Kestrix::CONTACT_SUPPORT_menu, "", "This build has no address for contacting support."},
+    };
+    for (const Case& c : cases) {
+        links->texts.clear();
+        if (!c.address.empty()) links->texts[c.key] = c.address;
         links->opened.clear();
-        act();
-        EXPECT_EQ(links->opened, std::vector<Kestrix::URLKeys>{key}) << key;
+        QString title;
+        QString text;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->close();
+            }
+        });
+        answer.start(10);
+        c.act();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr)
+            << c.name << ": the box must not run inside the QML call that asked for it";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(links->opened, std::vector<Kestrix::URLKeys>{c.key}) << c.name;
+        EXPECT_EQ(text, c.told) << c.name;
+        if (!c.told.isEmpty()) EXPECT_EQ(title, "Kestrix Folvex 1") << c.name;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-// Records which links were opened; link texts come from a table.
+// Records which links were asked to open; link texts come from a table.
 class FakeLinks : public Kestrix::App::ILinksManager {
 public:
     std::map<Kestrix::URLKeys, std::string> texts;
@@ -17,9 +17,10 @@ public:
         const auto text = texts.find(key);
         return text == texts.end() ? std::string() : text->second;
     }
+    // As the real one, false when the link has no address.
     bool OpenLink(Kestrix::URLKeys key) const override {
         opened.push_back(key);
-        return true;
+        return !GetLinkText(key).empty();
     }
 };
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTranslator>
+#include <algorithm>
+#include <map>
 
 #include "ShortcutsWindow.h"
 
@@ -53,6 +56,33 @@ TEST(ShortcutsWindowTest, ListsEveryShortcutInThePlatformsNotation) {
         {"nextOrPrevPageCombination", "LeftRight"},
     };
     for (const auto& [name, text] : rows) EXPECT_EQ(LabelText(window, name), text) << name;
+}
+
+// The x in `in` just right of the last drawn column of the label's text.
+int TextEnd(QLabel* label, const QWidget* in) {
+    const QImage drawn = label->grab().toImage();
+    const QRgb background = drawn.pixel(0, 0);
+    for (int x = drawn.width() - 1; x >= 0; --x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (drawn.pixel(x, y) != background) return label->mapTo(in, QPoint(x + 1, 0)).x();
+    return -1;
+}
+
+// Within each section the keys end at one right edge, whatever their row's layout.
+TEST(ShortcutsWindowTest, EveryRowsKeysEndAtTheRightEdge) {
+    ShortcutsWindow window;
+    window.show();
+    std::map<const QWidget*, std::map<std::string, int>> endsBySection;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->objectName().endsWith("Combination"))
+            endsBySection[label->parentWidget()][label->objectName().toStdString()] =
+                TextEnd(label, label->parentWidget());
+    ASSERT_EQ(endsBySection.size(), 5u);
+    for (const auto& [section, ends] : endsBySection) {
+        int right = 0;
+        for (const auto& entry : ends) right = std::max(right, entry.second);
+        for (const auto& [name, end] : ends) EXPECT_NEAR(end, right, 2) << name;
+    }
 }
 
 TEST(ShortcutsWindowTest, IsAnApplicationModalDialogWithOnlyACloseButton) {

@@ -63,3 +63,29 @@ TEST(PrintLayout, OnlyAllPagesAndPageRangesWithPagesOfTheDocumentPrint) {
         EXPECT_EQ(span->to, c.expected->second);
     }
 }
+
+// Free-form pages chosen in the dialog reach the printer as all pages narrowed by the print
+// system's option; they are reported as a page range.
+TEST(PrintLayout, FreeFormPagesAreReportedAsAPageRange) {
+    struct Case {
+        const char* name;
+        QPrinter::PrintRange range;
+        QStringList cupsOptions;
+        QPrinter::PrintRange reported;
+    };
+    const Case cases[] = {
+        {"all pages", QPrinter::AllPages, {}, QPrinter::AllPages},
+        {"free-form pages",
+         QPrinter::AllPages,
+         {"number-up", "2", "page-ranges", "1,3"},
+         QPrinter::PageRange},
+        {"no pages named", QPrinter::AllPages, {"page-ranges", " "}, QPrinter::AllPages},
+        {"a value, not a name",
+         QPrinter::AllPages,
+         {"job-name", "page-ranges"},
+         QPrinter::AllPages},
+        {"from and to", QPrinter::PageRange, {}, QPrinter::PageRange},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportedRange(c.range, c.cupsOptions), c.reported) << c.name;
+}

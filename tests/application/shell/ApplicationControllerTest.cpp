@@ -302,11 +302,20 @@ TEST_F(ApplicationControllerTest, CommandLineFileReachesTheRegistryAndSuppresses
     EXPECT_EQ(prompts(), 0) << "a file came with the start";
 }
 
-TEST_F(ApplicationControllerTest, CommandLineArgumentsThatAreNoFileAreIgnored) {
-    EXPECT_EQ(Kestrix::PDF::CommandLineFile({"folvex"}), "");
-    EXPECT_EQ(Kestrix::PDF::CommandLineFile({"folvex", TestEnvironment().home}), "");
-    EXPECT_EQ(Kestrix::PDF::CommandLineFile({"folvex", TestEnvironment().home + "/none.pdf"}), "");
-    EXPECT_EQ(Kestrix::PDF::CommandLineFile({"folvex", "--help"}), "");
+// Whatever a path names goes to the opening, which tells why it does not open; options do not.
+TEST_F(ApplicationControllerTest, CommandLinePathsAreMadeAbsoluteAndOptionsIgnored) {
+    const QString home = TestEnvironment().home;
+    const std::vector<std::pair<QStringList, QString>> cases = {
+        {{"folvex"}, ""},
+        {{"folvex", ""}, ""},
+        {{"folvex", "--help"}, ""},
+        {{"folvex", home}, home},
+        {{"folvex", home + "/none.pdf"}, home + "/none.pdf"},
+        {{"folvex", "none.pdf"}, QDir::current().absoluteFilePath("none.pdf")},
+    };
+    for (const auto& [arguments, expected] : cases)
+        EXPECT_EQ(Kestrix::PDF::CommandLineFile(arguments), expected)
+            << arguments.join(' ').toStdString();
 }
 
 TEST_F(ApplicationControllerTest, PublishesItselfAndTheSettingsToQml) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTimer>
 #include <memory>
 
+#include "ConverterServices.h"
 #include "FolvexApplication.h"
 #include "MainWindow.h"
 #include "SettingsController.h"
@@ -50,6 +54,21 @@ TEST(FolvexApplication, WindowTitleNamesTheDocumentAndTheProduct) {
     MainWindow uncustomized;
     uncustomized.SetCurrentDocumentTitle("a.pdf");
     EXPECT_EQ(uncustomized.windowTitle(), "Kestrix Folvex");
+}
+
+// The password question of conversions and merges is titled as every other box.
+TEST(FolvexApplication, ThePasswordQuestionNamesTheProduct) {
+    QString title;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    answer.start(10);
+    EXPECT_EQ(Kestrix::PDF::Convertation::AskPasswordInDialog("a.pdf"), std::nullopt);
+    EXPECT_EQ(title, "Kestrix Folvex 7");
 }
 
 class TiedQmlWindow : public ::testing::Test {

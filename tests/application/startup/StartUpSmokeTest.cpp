@@ -279,25 +279,36 @@ TEST_F(StartUpSmokeTest, TheStoredLanguageIsTheOneInForceAfterStart) {
     }
 }
 
-TEST_F(StartUpSmokeTest, OnlyAnExistingFileNamedFirstIsOpened) {
+// The first path named is opened; when it names no document the window says why, as the Open
+// dialog's road does.
+TEST_F(StartUpSmokeTest, TheFirstPathNamedIsOpenedOrTheWindowSaysWhyNot) {
+    const QString pipe = m_home.filePath("pipe.pdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
         const char* name;
         QStringList arguments;
         int opened;
+        const char* told;  // the reason the window gives, or none
     };
     const std::vector<Case> cases = {
-        {"no argument", {}, 0},
-        {"a file", {m_pdf}, 1},
-        {"two files", {m_pdf, m_secondPdf}, 1},
-        {"a folder", {m_home.path()}, 0},
-        {"a missing file", {m_home.filePath("missing.pdf")}, 0},
-        {"an option-like word", {"--not-a-file"}, 0},
+        {"no argument", {}, 0, nullptr},
+        {"a file", {m_pdf}, 1, nullptr},
+        {"two files", {m_pdf, m_secondPdf}, 1, nullptr},
+        {"a folder", {m_home.path()}, 1, "File is not in PDF format or corrupted."},
+        {"a missing file",
+         {m_home.filePath("missing.pdf")},
+         1,
+         "This file may have been moved or deleted."},
+        {"a pipe", {pipe}, 1, "File is not in PDF format or corrupted."},
+        {"an option-like word", {"--not-a-file"}, 0, nullptr},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = Start(c.arguments);
+        const ProgramRun run = Start(c.arguments, {"GLOG_v=51"});
         EXPECT_FALSE(run.crashed) << c.name;
         EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.log.toStdString();
         EXPECT_EQ(run.count("Attempt to open file from context menu"), c.opened) << c.name;
+        EXPECT_EQ(run.count("Could not open "), c.told ? 1 : 0) << c.name;
+        if (c.told) EXPECT_EQ(run.count(c.told), 1) << c.name << "\n" << run.log.toStdString();
     }
 }
 

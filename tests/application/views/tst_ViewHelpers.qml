@@ -41,7 +41,8 @@ TestCase {
 
     function test_fitValues() {
         var item = { imageOriginalWidth: 612, imageOriginalHeight: 792 }
-        var view = { width: 631, height: 396, getCurrentPageItemInstance: function() { return item } }
+        // The height leaves out the 28 above the first page.
+        var view = { width: 631, height: 424, getCurrentPageItemInstance: function() { return item } }
         compare(ZoomHelper.calcFitWidth(view), 100)
         compare(ZoomHelper.calcFitHeight(view), 50)
         var empty = { width: 631, height: 396, getCurrentPageItemInstance: function() { return null } }

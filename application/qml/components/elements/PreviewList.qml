@@ -95,11 +95,12 @@ GridView {
         }
     }
 
-    // Back from the full-screen thumbnails or from hiding, the current page is brought into view.
+    // Once the panel has its new width the rows hold another number of pages, so the scroll
+    // position of the old width shows other pages: the current page is brought into view.
     Connections {
         target: contentView
         function onViewModeChanged() {
-            if (contentView.previewState !== CommonConstants.previewStates.Original)
+            if (contentView.previewState === CommonConstants.previewStates.WithoutPreview)
                 return
             previewGrid.positionViewAtBeginning()
             previewGrid.positionViewAtIndex(previewGrid.currentIndex, GridView.Contain)

@@ -90,7 +90,9 @@ Rectangle {
     Row {
         x: ToolbarLayout.subToolbarRowX(subToolbar.width,
                                         [imageButton.width, textButton.width, signatureButton.width],
-                                        subToolbar.gap)
+                                        subToolbar.gap,
+                                        contentView.sideBarState === CommonConstants.sideBarStates.Disabled
+                                        ? 0 : contentView.sideBarWidth)
         y: 5
         spacing: subToolbar.gap
 

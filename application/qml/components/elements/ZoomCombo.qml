@@ -14,6 +14,9 @@ FocusScope {
     readonly property var entries: ZoomRules.entries(buttonsHidden, Qt.platform.os === "osx")
     readonly property alias editText: input.text
     readonly property bool highlighted: hoverArea.containsMouse || input.activeFocus
+    // The list's button: a press on it is not a press outside the list, so a click there while
+    // the list is open only closes it.
+    readonly property Item listButton: arrowArea
 
     signal zoomAccepted(int value)
     signal commandChosen(string entry)

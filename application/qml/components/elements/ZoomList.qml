@@ -16,6 +16,9 @@ Item {
 
     C2.Popup {
         id: list
+        parent: combo.listButton
+        closePolicy: C2.Popup.CloseOnEscape | C2.Popup.CloseOnPressOutsideParent
+        x: -parent.x
         y: combo.height + 2
         width: 110
         height: Math.min(600, listView.contentHeight + 2 * padding)

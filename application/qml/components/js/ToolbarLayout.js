@@ -51,9 +51,13 @@ function subToolbarTextsHidden(w) {
 }
 
 // x of the first of the sub-toolbar's three buttons, which are centred as a row.
-function subToolbarRowX(barWidth, buttonWidths, gap) {
-    var sum = 0
+// roomBeside: the width of a panel open on the bar's right. The row is centred as if the panel
+// were shut, so opening it moves no button under the pointer, unless the row would then reach
+// into the panel.
+function subToolbarRowX(barWidth, buttonWidths, gap, roomBeside) {
+    var rowWidth = (buttonWidths.length - 1) * gap
     for (var i = 0; i < buttonWidths.length; ++i)
-        sum += buttonWidths[i]
-    return (barWidth - (sum + (buttonWidths.length - 1) * gap)) / 2
+        rowWidth += buttonWidths[i]
+    var centred = (barWidth + (roomBeside || 0) - rowWidth) / 2
+    return Math.max(0, Math.min(centred, barWidth - rowWidth))
 }

@@ -30,9 +30,12 @@ function calcFitWidth(pagesView) {
     return fitWithinZoomRange(room / item.imageOriginalWidth * 100)
 }
 
+// The room above the first page (the list's header, kept for the floating toolbar) is taken
+// out, so the first page shows whole as well.
 function calcFitHeight(pagesView) {
     var item = pagesView ? pagesView.getCurrentPageItemInstance() : null
-    if (!item || !(item.imageOriginalHeight > 0) || !(pagesView.height > 0))
+    var room = pagesView ? pagesView.height - CommonConstants.pagesViewToolbarTopMargin : 0
+    if (!item || !(item.imageOriginalHeight > 0) || room <= 0)
         return -1
-    return fitWithinZoomRange(pagesView.height / item.imageOriginalHeight * 100)
+    return fitWithinZoomRange(room / item.imageOriginalHeight * 100)
 }
