@@ -132,7 +132,8 @@ std::unique_ptr<TemporaryFile> WriteWhole(DocumentState& document, const ioPath&
 
 }  // namespace
 
-std::string WriteDocument(DocumentState& document, const ioPath& path, Protection protection) {
+KnownFile WriteDocument(DocumentState& document, const ioPath& path, Protection protection,
+                        const std::function<void()>& checkTarget) {
     if (path.empty()) ThrowEngineError("Cannot write a document without a path", ErrorCode::Write);
     const WriteMode mode = ChooseWriteMode(document, path, protection);
     RemoveStaleTemporaries(path);
@@ -141,9 +142,9 @@ std::string WriteDocument(DocumentState& document, const ioPath& path, Protectio
                                                        : WriteWhole(document, path, protection);
     written->ThrowIfFailed("Cannot write");
     std::string digest = ContentDigest(written->descriptor());
-    written->ReplaceTarget();
+    const FileIdentity identity = written->ReplaceTarget(checkTarget);
     VLOG(10) << "Document written to " << path.string();
-    return digest;
+    return {identity, std::move(digest)};
 }
 
 }  // namespace Kestrix::PDF::Pdfium

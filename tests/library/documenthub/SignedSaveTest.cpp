@@ -1,5 +1,3 @@
-#include <QRegularExpression>
-
 #include "HubFixture.h"
 #include "Tools.h"
 #include "docengine/EngineError.h"
@@ -12,15 +10,6 @@ namespace {
 using Kestrix::PDF::Pdfium::ErrorCode::SignaturesWouldBreak;
 
 const std::vector<std::string> kValid{"Signature is Valid."};
-
-std::vector<int> Rotations(const std::string& pdf) {
-    const QString pages = QString::fromStdString(RunTool("mutool", {"pages", pdf}).output);
-    std::vector<int> rotations;
-    QRegularExpressionMatchIterator found =
-        QRegularExpression("<Rotate v=\"(\\d+)\"").globalMatch(pages);
-    while (found.hasNext()) rotations.push_back(found.next().captured(1).toInt());
-    return rotations;
-}
 
 // Three numbered pages signed by pdfsig: the signature covers every byte but its own value.
 class SignedSaveTest : public HubTest {
@@ -60,7 +49,7 @@ TEST_F(SignedSaveTest, SavesAppendTheChangesAndTheSignatureStaysValid) {
     ASSERT_TRUE(Get(m_hub->SaveDocumentAs(id, copy)));
     for (const std::string& file : {m_path, copy}) {
         ExpectSignedBytesFollowedByOneUpdate(file);
-        EXPECT_EQ(Rotations(file), (std::vector<int>{0, 90, 180})) << file;
+        EXPECT_EQ(PageRotations(file), (std::vector<int>{0, 90, 180})) << file;
     }
 }
 
