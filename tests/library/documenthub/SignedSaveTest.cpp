@@ -11,6 +11,25 @@ using Kestrix::PDF::Pdfium::ErrorCode::SignaturesWouldBreak;
 
 const std::vector<std::string> kValid{"Signature is Valid."};
 
+// Numbered pages of a form whose catalog holds the form's dictionary itself: pdfsig then lists
+// the signature field it adds nowhere but in the page's annotations.
+std::string FormHeldByTheCatalog(int pages) {
+    std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] >> >>",
+                                     "", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string kids;
+    for (int page = 1; page <= pages; ++page) {
+        const std::string number = std::to_string(objects.size() + 1);
+        kids += number + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+                          std::to_string(objects.size() + 2) +
+                          " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.push_back(
+            PdfStream("BT /F1 24 Tf 72 692 Td (Page " + std::to_string(page) + ") Tj ET"));
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+    return PdfFile(objects);
+}
+
 // Three numbered pages signed by pdfsig: the signature covers every byte but its own value.
 class SignedSaveTest : public HubTest {
 protected:
@@ -22,10 +41,10 @@ protected:
         m_signed = ReadFile(m_path);
     }
 
-    void ExpectSignedBytesFollowedByOneUpdate(const std::string& file) {
+    void ExpectSignedBytesFollowedByOneUpdate(const std::string& file, const std::string& signed_) {
         const std::string bytes = ReadFile(file);
-        EXPECT_EQ(bytes.compare(0, m_signed.size(), m_signed), 0) << file;
-        EXPECT_LT(bytes.size(), m_signed.size() + 2000) << file << ": one small update";
+        EXPECT_EQ(bytes.compare(0, signed_.size(), signed_), 0) << file;
+        EXPECT_LT(bytes.size(), signed_.size() + 2000) << file << ": one small update";
         EXPECT_EQ(m_signer.Verdicts(file), kValid) << file;
         EXPECT_TRUE(QpdfAccepts(file)) << file;
     }
@@ -35,21 +54,31 @@ protected:
     std::string m_signed;
 };
 
+// The signature field is found in the form's fields as well as in the page's annotations alone.
 TEST_F(SignedSaveTest, SavesAppendTheChangesAndTheSignatureStaysValid) {
-    const std::int64_t id = Open(m_path);
-    ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
-    EXPECT_EQ(ReadFile(m_path), m_signed) << "a save without changes writes the signed bytes";
+    const std::string form = PathOf("form-signed.pdf");
+    ASSERT_TRUE(WriteFile(PathOf("form.pdf"), FormHeldByTheCatalog(3)));
+    ASSERT_TRUE(m_signer.Sign(PathOf("form.pdf"), form));
+    ASSERT_EQ(m_signer.Verdicts(form), kValid);
+    for (const std::string& path : {m_path, form}) {
+        SCOPED_TRACE(path);
+        const std::string signed_ = ReadFile(path);
+        const std::int64_t id = Open(path);
+        ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+        EXPECT_TRUE(ReadFile(path) == signed_) << "a save without changes writes the signed bytes";
 
-    // Each save appends all changes since opening to the signed bytes, once.
-    Get(m_hub->RotatePage(id, 1, IPDFProvider::RotateClockwise));
-    ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
-    Get(m_hub->RotatePage(id, 2, IPDFProvider::RotateHalfTurn));
-    ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
-    const std::string copy = PathOf("copy.pdf");
-    ASSERT_TRUE(Get(m_hub->SaveDocumentAs(id, copy)));
-    for (const std::string& file : {m_path, copy}) {
-        ExpectSignedBytesFollowedByOneUpdate(file);
-        EXPECT_EQ(PageRotations(file), (std::vector<int>{0, 90, 180})) << file;
+        // Each save appends all changes since opening to the signed bytes, once.
+        Get(m_hub->RotatePage(id, 1, IPDFProvider::RotateClockwise));
+        ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+        Get(m_hub->RotatePage(id, 2, IPDFProvider::RotateHalfTurn));
+        ASSERT_TRUE(Get(m_hub->SaveDocument(id)));
+        const std::string copy = path + ".copy.pdf";
+        ASSERT_TRUE(Get(m_hub->SaveDocumentAs(id, copy)));
+        for (const std::string& file : {path, copy}) {
+            ExpectSignedBytesFollowedByOneUpdate(file, signed_);
+            EXPECT_EQ(PageRotations(file), (std::vector<int>{0, 90, 180})) << file;
+        }
+        Get(m_hub->CloseDoument(id));
     }
 }
 
