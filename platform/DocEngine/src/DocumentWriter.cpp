@@ -125,8 +125,10 @@ std::unique_ptr<TemporaryFile> WriteWhole(DocumentState& document, const ioPath&
     if (!document.PacksObjectStreams()) return unpacked;
     auto packed = std::make_unique<TemporaryFile>(path);
     const std::string password = protection == Protection::Keep ? document.Password() : "";
-    // Packing only saves room: without it the file is as complete.
     if (PackObjectStreams(unpacked->path(), *packed, password)) return packed;
+    // A write that failed is the disk's failure, and the save fails as any other would; where
+    // the packing itself failed, the file is as complete without it.
+    packed->ThrowIfFailed("Cannot write");
     return unpacked;
 }
 
