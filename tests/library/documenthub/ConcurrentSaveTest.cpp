@@ -3,21 +3,11 @@
 #include "HubFixture.h"
 #include "Tools.h"
 #include "docengine/EngineError.h"
-#include "kestrix/Exception.h"
 
 namespace Folvex::Test {
 namespace {
 
 using Kestrix::PDF::Pdfium::ErrorCode::FileChanged;
-
-// The error code a save was refused with; 0 when it wrote, ~0 when it failed without one.
-unsigned long RefusalOf(BridgeFuture<bool>& save) {
-    try {
-        return Get(save) ? 0 : ~0ul;
-    } catch (const Kestrix::Exception& error) {
-        return Kestrix::PDF::Pdfium::GetErrorCode(error);
-    }
-}
 
 // Two copies of the program (two hubs, each with its own worker and engine) have one file open,
 // turn different pages and save at the same moment, again and again. One save writes; the other
@@ -39,25 +29,21 @@ TEST_F(ConcurrentSaveTest, OfTwoSavesAtOnceTheSecondIsRefusedAndKeepsItsEdits) {
 
         BridgeFuture<bool> mySave = m_hub->SaveDocument(mine);
         BridgeFuture<bool> theirSave = other.SaveDocument(theirs);
-        const unsigned long myRefusal = RefusalOf(mySave);
-        const unsigned long theirRefusal = RefusalOf(theirSave);
+        const unsigned long myRefusal = RefusalOf(std::move(mySave));
+        const unsigned long theirRefusal = RefusalOf(std::move(theirSave));
 
         const std::vector<int> mineTurned{90, 0};
         const std::vector<int> theirsTurned{0, 90};
-        const std::vector<int> inFile = PageRotations(path);
-        if (myRefusal == 0 && theirRefusal == 0) {
-            ADD_FAILURE() << "both saves reported success; the file holds " << inFile[0] << ", "
-                          << inFile[1];
-        } else {
-            const bool mineWon = myRefusal == 0;
-            EXPECT_EQ(mineWon ? theirRefusal : myRefusal, FileChanged);
-            EXPECT_EQ(inFile, mineWon ? mineTurned : theirsTurned);
-            const std::string copy = PathOf("kept.pdf");
-            ASSERT_TRUE(Get(mineWon ? other.SaveDocumentAs(theirs, copy)
-                                    : m_hub->SaveDocumentAs(mine, copy)));
-            EXPECT_EQ(PageRotations(copy), mineWon ? theirsTurned : mineTurned);
-            ::unlink(copy.c_str());
-        }
+        // Each document holds one turn only, so the file cannot hold both.
+        ASSERT_FALSE(myRefusal == 0 && theirRefusal == 0) << "both saves reported success";
+        const bool mineWon = myRefusal == 0;
+        EXPECT_EQ(mineWon ? theirRefusal : myRefusal, FileChanged);
+        EXPECT_EQ(PageRotations(path), mineWon ? mineTurned : theirsTurned);
+        const std::string copy = PathOf("kept.pdf");
+        ASSERT_TRUE(
+            Get(mineWon ? other.SaveDocumentAs(theirs, copy) : m_hub->SaveDocumentAs(mine, copy)));
+        EXPECT_EQ(PageRotations(copy), mineWon ? theirsTurned : mineTurned);
+        ::unlink(copy.c_str());
         Get(m_hub->CloseDoument(mine));
         Get(other.CloseDoument(theirs));
     }
