@@ -125,14 +125,17 @@ std::unique_ptr<TemporaryFile> WriteWhole(DocumentState& document, const ioPath&
     if (!document.PacksObjectStreams()) return unpacked;
     auto packed = std::make_unique<TemporaryFile>(path);
     const std::string password = protection == Protection::Keep ? document.Password() : "";
-    // Packing only saves room: without it the file is as complete.
     if (PackObjectStreams(unpacked->path(), *packed, password)) return packed;
+    // A write that failed is the disk's failure, and the save fails as any other would; where
+    // the packing itself failed, the file is as complete without it.
+    packed->ThrowIfFailed("Cannot write");
     return unpacked;
 }
 
 }  // namespace
 
-std::string WriteDocument(DocumentState& document, const ioPath& path, Protection protection) {
+KnownFile WriteDocument(DocumentState& document, const ioPath& path, Protection protection,
+                        const std::function<void()>& checkTarget) {
     if (path.empty()) ThrowEngineError("Cannot write a document without a path", ErrorCode::Write);
     const WriteMode mode = ChooseWriteMode(document, path, protection);
     RemoveStaleTemporaries(path);
@@ -141,9 +144,9 @@ std::string WriteDocument(DocumentState& document, const ioPath& path, Protectio
                                                        : WriteWhole(document, path, protection);
     written->ThrowIfFailed("Cannot write");
     std::string digest = ContentDigest(written->descriptor());
-    written->ReplaceTarget();
+    const FileIdentity identity = written->ReplaceTarget(checkTarget);
     VLOG(10) << "Document written to " << path.string();
-    return digest;
+    return {identity, std::move(digest)};
 }
 
 }  // namespace Kestrix::PDF::Pdfium

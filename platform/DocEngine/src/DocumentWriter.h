@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "DocumentState.h"
@@ -9,8 +10,10 @@ namespace Kestrix::PDF::Pdfium {
 enum class Protection { Drop, Keep };
 
 // Writes the document to a temporary file beside `path` and renames it over `path`, which must
-// name a file (not a link). The new file gets the mode and, where the system allows, the owner
-// of the file it replaces. Returns the digest of the bytes written (FileIdentity.h).
+// name a file (not a link), after `checkTarget` found, under the lock every save takes
+// (TargetLock.h), that the file there may be replaced; what it throws leaves the file as it was.
+// The new file gets the mode and, where the system allows, the owner of the file it replaces.
+// Returns the identity and the digest of the file written (FileIdentity.h).
 //
 // A digitally signed document gets its changes appended, as an update, to the bytes it was read
 // from, so every signature still verifies for the revision it signed. Where that cannot be
@@ -25,6 +28,7 @@ enum class Protection { Drop, Keep };
 // On failure the target is untouched, the temporary files are gone and Kestrix::Exception is
 // thrown: ErrorCode::DiskFull when the disk or the user's quota had no room, else
 // ErrorCode::Write.
-std::string WriteDocument(DocumentState& document, const ioPath& path, Protection protection);
+KnownFile WriteDocument(DocumentState& document, const ioPath& path, Protection protection,
+                        const std::function<void()>& checkTarget);
 
 }  // namespace Kestrix::PDF::Pdfium

@@ -11,12 +11,20 @@ namespace {
 
 thread_local std::shared_ptr<EngineContext> t_context;
 
+// MuPDF calls these from its own frames, which no exception may cross; a line that cannot be
+// logged is lost.
 void LogEngineError(void*, const char* message) {
-    VLOG(10) << "MuPDF error: " << message;
+    try {
+        VLOG(10) << "MuPDF error: " << message;
+    } catch (...) {
+    }
 }
 
 void LogEngineWarning(void*, const char* message) {
-    VLOG(10) << "MuPDF warning: " << message;
+    try {
+        VLOG(10) << "MuPDF warning: " << message;
+    } catch (...) {
+    }
 }
 
 }  // namespace

@@ -50,8 +50,10 @@ void WatchCookie(const fz_cookie* cookie) {
 namespace {
 void StopWhenAsked() {
     using namespace Kestrix::PDF::Pdfium;
-    if (WorkStopRequested() && HasCurrentEngineContext())
-        ThrowIfStopRequested(CurrentEngineContext()->get());
+    if (!WorkStopRequested() || !HasCurrentEngineContext()) return;
+    // The throw unwinds by longjmp, past any destructor: the context's owner must be gone.
+    fz_context* ctx = CurrentEngineContext()->get();
+    ThrowIfStopRequested(ctx);
 }
 }  // namespace
 

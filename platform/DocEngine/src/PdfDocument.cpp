@@ -152,9 +152,14 @@ void PdfDocument::Save(const ioPath& path, std::uint32_t) {
                              (!target.existing.exists && target.path == m_state->Path());
     CheckNotChangedElsewhere(*m_state, target, overOwnFile);
     const bool keep = overOwnFile && m_state->KeepsProtection();
-    const std::string digest =
-        WriteDocument(*m_state, target.path, keep ? Protection::Keep : Protection::Drop);
-    const KnownFile written{ReadFileIdentity(target.path), digest};
+    // Another save, of this or another process, may have replaced the file while this one
+    // wrote; the look is taken again where no other save can come between.
+    const auto checkAgain = [&] {
+        CheckNotChangedElsewhere(*m_state, {target.path, ReadFileIdentity(target.path)},
+                                 overOwnFile);
+    };
+    const KnownFile written = WriteDocument(*m_state, target.path,
+                                            keep ? Protection::Keep : Protection::Drop, checkAgain);
     m_state->SetLastWritten(written);
     if (!overOwnFile) return;
     m_state->SetOwnFile(written);

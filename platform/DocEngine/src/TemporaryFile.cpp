@@ -13,6 +13,7 @@
 
 #include "EngineContext.h"
 #include "SaveTarget.h"
+#include "TargetLock.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -107,16 +108,22 @@ void TemporaryFile::ThrowIfFailed(const std::string& what) const {
     if (m_error) ThrowWriteError(what, m_target, m_error);
 }
 
-void TemporaryFile::ReplaceTarget() {
+FileIdentity TemporaryFile::ReplaceTarget(const std::function<void()>& checkTarget) {
     ThrowIfFailed("Cannot write");
     if (::fsync(m_fd) != 0) ThrowWriteError("Cannot flush", m_target, errno);
+    // A rename keeps the file's identity; read now, it cannot be another program's file that
+    // replaced ours after the lock went.
+    const FileIdentity placed = ReadFileIdentity(m_fd);
     const int fd = m_fd;
     m_fd = -1;
-    // The lock stays with the second open file until the rename is done.
+    // The lock of the temporary file stays with the second open file until the rename is done.
     if (::close(fd) != 0) ThrowWriteError("Cannot close", m_target, errno);
+    const TargetLock lock(m_target);
+    checkTarget();
     if (std::rename(m_path.c_str(), m_target.c_str()) != 0)
         ThrowWriteError("Cannot replace", m_target, errno);
     m_placed = true;
+    return placed;
 }
 
 }  // namespace Kestrix::PDF::Pdfium

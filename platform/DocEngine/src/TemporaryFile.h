@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
+#include "FileIdentity.h"
 #include "kestrix/ioPath.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -31,9 +33,11 @@ public:
     bool Write(const void* data, std::size_t size);
     // Throws as ThrowWriteError, naming `what`, when a write failed.
     void ThrowIfFailed(const std::string& what) const;
-    // Checks every write, forces the bytes to the disk and puts the file in the target's place.
-    // Throws as ThrowWriteError, leaving the target as it was, when any of that fails.
-    void ReplaceTarget();
+    // Checks every write, forces the bytes to the disk and puts the file in the target's place,
+    // holding the target's lock (TargetLock.h) while `checkTarget` looks at the file there and
+    // the file is renamed. Throws what `checkTarget` throws, or as ThrowWriteError when any of
+    // the rest fails, leaving the target as it was. Returns the identity of the placed file.
+    FileIdentity ReplaceTarget(const std::function<void()>& checkTarget);
 
 private:
     ioPath m_target;

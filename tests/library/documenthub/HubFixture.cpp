@@ -1,5 +1,8 @@
 #include "HubFixture.h"
 
+#include "docengine/EngineError.h"
+#include "kestrix/Exception.h"
+
 namespace Folvex::Test {
 
 void WorkerGate::OnPageImageRendered(std::int64_t, std::uint32_t, ViewType, const QImage&) {
@@ -19,6 +22,14 @@ void WorkerGate::Release() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_released = true;
     m_changed.notify_all();
+}
+
+unsigned long RefusalOf(BridgeFuture<bool> save) {
+    try {
+        return Get(save) ? 0 : ~0ul;
+    } catch (const Kestrix::Exception& error) {
+        return Kestrix::PDF::Pdfium::GetErrorCode(error);
+    }
 }
 
 std::string HubTest::PathOf(const std::string& name) const {

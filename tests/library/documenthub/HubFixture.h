@@ -50,6 +50,9 @@ private:
     bool m_released = false;
 };
 
+// The error code a save was refused with; 0 when it wrote, ~0 when it failed without one.
+unsigned long RefusalOf(BridgeFuture<bool> save);
+
 class HubTest : public ::testing::Test {
 protected:
     ~HubTest() override;

@@ -70,15 +70,6 @@ const struct Placement {
 } kPlacements[] = {{"private copy", SourcePlacement::PrivateCopy},
                    {"file itself", SourcePlacement::FileItself}};
 
-// The error code a save was refused with; 0 when it wrote, ~0 when it failed without one.
-unsigned long RefusalOf(Kestrix::PDF::BridgeFuture<bool> save) {
-    try {
-        return Get(save) ? 0 : ~0ul;
-    } catch (const Kestrix::Exception& error) {
-        return Kestrix::PDF::Pdfium::GetErrorCode(error);
-    }
-}
-
 class SaveFileStatesTest : public HubTest {
 protected:
     ~SaveFileStatesTest() override {
