@@ -102,7 +102,8 @@ int ObjectLifting::appendLifted(int index, const IPDFProvider::LiftedObjectInfo&
             lifted.fontSize,
             QColor(lifted.color.red, lifted.color.green, lifted.color.blue, lifted.color.alpha),
             lifted.metadataId, PageObject::Parsed);
-        object->SetEmbeddedFamily(RegisterEmbeddedFont(lifted.fontProgram));
+        object->SetEmbeddedFamily(
+            RegisterEmbeddedFont(lifted.fontProgram, lifted.font->GetCharacterGlyphs()));
         const QFont font = object->GetFont();
         id = m_objects.AppendObject(index, object);
         emit setFont(font.family(), font.weight() >= 58, font.style() != QFont::StyleNormal,
