@@ -69,8 +69,13 @@ QByteArray Table(std::initializer_list<std::pair<int, std::int32_t>> fields) {
 // program's own: with no horizontal metrics counted, readers take the glyphs' own widths.
 QByteArray CffWithOwnFamily(const QByteArray& program, const CharacterGlyphs& glyphs,
                             const QString& family) {
-    const std::optional<CffFacts> facts = ReadCffFacts(program);
+    std::optional<CffFacts> facts = ReadCffFacts(program);
     if (!facts || glyphs.empty()) return program;
+    if (facts->top <= facts->bottom) {  // no box: an em box keeps the line's height sane
+        facts->bottom = -250;
+        facts->top = 1000;
+        facts->right = 1000;
+    }
     const Cmap cmap = ToCmap(glyphs, facts->cidKeyed ? &facts->glyphOfCid : nullptr);
     const auto count = std::int32_t(std::min<std::uint32_t>(facts->glyphCount, 0xFFFF));
     SfntTableMap tables;

@@ -65,11 +65,7 @@ int HintsLeft(QObject* settings) {
 
 void UseHint() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
-    QQuickItem* page = WaitForFirstPage(
-        [](QQuickItem* page) {
-            return PageSized(page) && page->property("imageOriginalWidth").toInt() > 0;
-        },
-        kPatience);
+    QQuickItem* page = WaitForDrawnFirstPage(kPatience);
     if (!page) return;
     QObject* settings = qmlContext(page)->contextProperty("settingsController").value<QObject*>();
     QQuickItem* highlight = UserInput::Visible("editButtonHighlight");
