@@ -80,16 +80,27 @@ QByteArray WriteSfnt(const SfntTableMap& tables) {
 }
 
 // Format 4 for the Basic Multilingual Plane, which every reader knows, and format 12 for all
-// characters; one segment per character keeps both simple.
+// characters. Format 4 has one segment per run of characters whose glyphs follow one another, as
+// many as its 16-bit length allows; format 12, which readers prefer, has them all.
 QByteArray CmapTable(const std::vector<std::pair<char32_t, std::uint16_t>>& glyphs) {
     std::vector<std::pair<char32_t, std::uint16_t>> sorted = glyphs;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end(),
                              [](const auto& a, const auto& b) { return a.first == b.first; }),
                  sorted.end());
-    std::vector<std::pair<char32_t, std::uint16_t>> basic;
-    for (const auto& glyph : sorted)
-        if (glyph.first < 0xFFFF) basic.push_back(glyph);
+    struct Segment {
+        std::uint32_t first, last, delta;
+    };
+    constexpr std::size_t kMostSegments = (0xFFFF - 16) / 8 - 1;
+    std::vector<Segment> basic;
+    for (const auto& [character, glyph] : sorted) {
+        if (character >= 0xFFFF) break;
+        const std::uint32_t delta = (glyph - character) & 0xFFFF;
+        if (!basic.empty() && basic.back().last + 1 == character && basic.back().delta == delta)
+            basic.back().last = character;
+        else if (basic.size() < kMostSegments)
+            basic.push_back({character, character, delta});
+    }
 
     QByteArray format4;
     const auto segments = std::uint32_t(basic.size() + 1);  // the last one closes at U+FFFF
@@ -102,12 +113,12 @@ QByteArray CmapTable(const std::vector<std::pair<char32_t, std::uint16_t>>& glyp
     Put16(format4, power * 2);
     Put16(format4, log);
     Put16(format4, segments * 2 - power * 2);
-    for (const auto& glyph : basic) Put16(format4, glyph.first);
+    for (const Segment& segment : basic) Put16(format4, segment.last);
     Put16(format4, 0xFFFF);
     Put16(format4, 0);  // reserved
-    for (const auto& glyph : basic) Put16(format4, glyph.first);
+    for (const Segment& segment : basic) Put16(format4, segment.first);
     Put16(format4, 0xFFFF);
-    for (const auto& glyph : basic) Put16(format4, (glyph.second - glyph.first) & 0xFFFF);
+    for (const Segment& segment : basic) Put16(format4, segment.delta);
     Put16(format4, 1);
     for (std::uint32_t i = 0; i < segments; ++i) Put16(format4, 0);
 

@@ -7,11 +7,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRawFont>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "model/EmbeddedFonts.h"
+#include "model/SfntTables.h"
 
 using namespace Kestrix::PDF;
 
@@ -90,6 +92,28 @@ TEST(EmbeddedFonts, EachEmbeddedFaceShowsAsItself) {
             EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A face of many characters (a CJK subset): the character map keeps within the lengths its
+// formats can state, and reads every character back.
+TEST(EmbeddedFonts, ACharacterMapOfManyCharactersStaysReadable) {
+    std::vector<std::pair<char32_t, std::uint16_t>> glyphs;
+    for (char32_t character = 0x4E00; character < 0x4E00 + 20000; ++character)
+        glyphs.emplace_back(character, std::uint16_t((character * 7) % 30000 + 1));
+    const QByteArray cmap = CmapTable(glyphs);
+    const auto read16 = [&](int at) { return qFromBigEndian<quint16>(cmap.constData() + at); };
+    const auto read32 = [&](int at) { return qFromBigEndian<quint32>(cmap.constData() + at); };
+    const int format4 = int(read32(8));
+    const int format12 = int(read32(16));
+    ASSERT_EQ(read16(format4), 4);
+    EXPECT_EQ(format4 + read16(format4 + 2), format12);
+    ASSERT_EQ(read16(format12), 12);
+    EXPECT_EQ(read32(format12 + 12), glyphs.size());
+    EXPECT_EQ(format12 + int(read32(format12 + 4)), cmap.size());
 }
 
 }  // namespace
