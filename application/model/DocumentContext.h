@@ -35,6 +35,7 @@ public:
         RowsChange insertingRows;
         RowsChange removingRows;
         std::function<void(bool changed)> setHasChanges;
+        std::function<bool()> hasChanges;
         // The information of pages first..last arrived (stored already).
         std::function<void(int first, int last)> pageInfosArrived;
     };
@@ -90,8 +91,15 @@ public:
     void RemovingRows(int first, int last, const std::function<void()>& change) {
         m_hooks.removingRows(first, last, change);
     }
-    // Every edit marks the document changed; only a successful save clears the flag.
-    void SetHasChanges(bool changed) { m_hooks.setHasChanges(changed); }
+    // Every edit marks the document changed; a successful save clears the flag, and so does
+    // undoing the only edit made since the flag was clear.
+    void SetHasChanges(bool changed) {
+        if (changed) ++m_changesMarked;
+        m_hooks.setHasChanges(changed);
+    }
+    bool HasChanges() const { return m_hooks.hasChanges(); }
+    // Counts the edits marked: whether another came after a given one.
+    std::uint64_t ChangesMarked() const { return m_changesMarked; }
     // True from the moment a page operation is asked for until the last one asked has finished.
     bool IsChangingPages() const { return operations.IsBusy(); }
 
@@ -102,6 +110,7 @@ public:
 
 private:
     Hooks m_hooks;
+    std::uint64_t m_changesMarked = 0;
 };
 
 }  // namespace Kestrix::PDF

@@ -102,15 +102,21 @@ int ObjectLifting::appendLifted(int index, const IPDFProvider::LiftedObjectInfo&
             lifted.fontSize,
             QColor(lifted.color.red, lifted.color.green, lifted.color.blue, lifted.color.alpha),
             lifted.metadataId, PageObject::Parsed);
-        object->SetEmbeddedFamily(RegisterEmbeddedFont(lifted.fontProgram));
+        object->SetEmbeddedFamily(
+            RegisterEmbeddedFont(lifted.fontProgram, lifted.font->GetCharacterGlyphs()));
         const QFont font = object->GetFont();
         id = m_objects.AppendObject(index, object);
         emit setFont(font.family(), font.weight() >= 58, font.style() != QFont::StyleNormal,
                      font.pointSizeF());
     }
-    m_context.pages->GetPages()[static_cast<std::size_t>(index)].MarkImageAsInvalid();
+    Page& page = m_context.pages->GetPages()[static_cast<std::size_t>(index)];
+    page.MarkImageAsInvalid();
     m_context.UpdatePage(index);
+    const bool changedBefore = m_context.HasChanges();
     m_context.SetHasChanges(true);
+    if (id >= 0 && static_cast<std::size_t>(id) < page.GetPageObjects().size())
+        m_lastLift = {page.GetPageObjects()[static_cast<std::size_t>(id)], changedBefore,
+                      m_context.ChangesMarked()};
     return id;
 }
 
@@ -145,6 +151,11 @@ void ObjectLifting::cancelParseObject(int index) {
                                    last->GetObjectType() == PageObject::Text);
     if (!liftable || last->GetState() != PageObject::Parsed) return;
     last->Remove();
+    // The document is as it was before the lifting once the source shows again, unless another
+    // edit came after the lifting.
+    const bool restoresFlag = m_lastLift.object.lock() == last;
+    const bool changedBefore = m_lastLift.changedBefore;
+    const std::uint64_t marked = m_lastLift.changesMarked;
     const auto pageIndex = static_cast<std::uint32_t>(index);
     m_context.RunDocumentTaskThen(
         [pageIndex](std::shared_ptr<Pdfium::IDocument>& document) {
@@ -153,7 +164,9 @@ void ObjectLifting::cancelParseObject(int index) {
             page->CommitChanges();
         },
         "Cancelling a lifting failed",
-        [this, index](bool) {
+        [this, index, restoresFlag, changedBefore, marked](bool undone) {
+            if (undone && restoresFlag && m_context.ChangesMarked() == marked)
+                m_context.SetHasChanges(changedBefore);
             if (!m_context.IsPageIndexValid(index)) return;
             m_context.pages->GetPages()[static_cast<std::size_t>(index)].MarkImageAsInvalid();
             auto& previews = m_context.pages->GetPreviews();
@@ -163,7 +176,6 @@ void ObjectLifting::cancelParseObject(int index) {
         });
     VLOG(30) << "Cancel parsing of page object";
     m_context.UpdatePage(index);
-    m_context.SetHasChanges(true);
 }
 
 // Asked on pointer movements in edit mode: answered from what the worker found, never waited for.

@@ -7,12 +7,15 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace Kestrix::PDF {
 
 class DocumentContext;
 class ObjectWriting;
+class PageObject;
 
 // Lifting the image or text under a point of a page out of its content into an editable page
 // object (the source is hidden in the engine document until the object is written back), and
@@ -52,6 +55,14 @@ private:
 
     DocumentContext& m_context;
     ObjectWriting& m_objects;
+    // The last lifting, and the changed flag before it: cancelling it while it is the last edit
+    // gives the flag back.
+    struct LastLift {
+        std::weak_ptr<PageObject> object;
+        bool changedBefore = false;
+        std::uint64_t changesMarked = 0;
+    };
+    LastLift m_lastLift;
 };
 
 }  // namespace Kestrix::PDF

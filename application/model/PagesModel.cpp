@@ -54,6 +54,7 @@ PagesModel::PagesModel(int biggerSide, int smallerSide, std::int64_t documentId,
         endRemoveRows();
     };
     hooks.setHasChanges = [this](bool changed) { SetHasChanges(changed); };
+    hooks.hasChanges = [this] { return m_hasChanges; };
     hooks.pageInfosArrived = infosArrived;
     m_context = std::make_unique<DocumentContext>(documentId, std::move(provider), biggerSide,
                                                   smallerSide, this, std::move(hooks));

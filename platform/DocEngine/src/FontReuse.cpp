@@ -1,12 +1,15 @@
 #include "FontReuse.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Kestrix::PDF::Pdfium {
 
 namespace {
 
-bool HasGlyph(fz_context* ctx, pdf_font_desc* font, int cid) {
+// The glyph the engine draws a character id with; 0 for none.
+int GlyphOf(fz_context* ctx, pdf_font_desc* font, int cid) {
     int glyph = 0;
     fz_try(ctx) {
         glyph = pdf_font_cid_to_gid(ctx, font, cid);
@@ -14,7 +17,7 @@ bool HasGlyph(fz_context* ctx, pdf_font_desc* font, int cid) {
     fz_catch(ctx) {
         glyph = 0;
     }
-    return glyph > 0;
+    return std::max(glyph, 0);
 }
 
 std::string CodeBytes(unsigned int code, int length) {
@@ -52,8 +55,21 @@ double AdvanceOf(fz_context* ctx, pdf_font_desc* font, int cid) {
     return pdf_lookup_hmtx(ctx, font, cid).w;
 }
 
-FontCoder CoderOfDocumentFont(fz_context* ctx, std::shared_ptr<pdf_font_desc> font) {
-    auto codes = std::make_shared<std::unordered_map<std::uint32_t, FontGlyph>>();
+namespace {
+
+struct CharacterCode {
+    unsigned int code;
+    int length;  // in bytes
+    int cid;
+    std::uint32_t character;
+    int glyph;
+};
+
+// Each code of the font's encoding that stands for one character the font has a glyph for; the
+// first code of a character only.
+void ForEachCharacter(fz_context* ctx, pdf_font_desc* font,
+                      const std::function<void(const CharacterCode&)>& visit) {
+    std::unordered_set<std::uint32_t> seen;
     const pdf_cmap* encoding = font->encoding;
     for (int range = 0; encoding && range < encoding->codespace_len; ++range) {
         const auto& space = encoding->codespace[range];
@@ -61,18 +77,37 @@ FontCoder CoderOfDocumentFont(fz_context* ctx, std::shared_ptr<pdf_font_desc> fo
         for (unsigned int code = space.low; code <= last && code >= space.low; ++code) {
             const int cid = pdf_lookup_cmap(font->encoding, code);
             int ucs[8];
-            if (cid < 0 || UnicodeOf(*font, cid, ucs) != 1 || codes->count(std::uint32_t(ucs[0])) ||
-                !HasGlyph(ctx, font.get(), cid))
+            if (cid < 0 || UnicodeOf(*font, cid, ucs) != 1 || seen.count(std::uint32_t(ucs[0])))
                 continue;
-            codes->emplace(std::uint32_t(ucs[0]),
-                           FontGlyph{CodeBytes(code, space.n), AdvanceOf(ctx, font.get(), cid)});
+            const int glyph = GlyphOf(ctx, font, cid);
+            if (glyph == 0) continue;
+            seen.insert(std::uint32_t(ucs[0]));
+            visit({code, space.n, cid, std::uint32_t(ucs[0]), glyph});
         }
     }
+}
+
+}  // namespace
+
+FontCoder CoderOfDocumentFont(fz_context* ctx, std::shared_ptr<pdf_font_desc> font) {
+    auto codes = std::make_shared<std::unordered_map<std::uint32_t, FontGlyph>>();
+    ForEachCharacter(ctx, font.get(), [&](const CharacterCode& at) {
+        codes->emplace(at.character, FontGlyph{CodeBytes(at.code, at.length),
+                                               AdvanceOf(ctx, font.get(), at.cid)});
+    });
     return [codes, font](std::uint32_t character) -> std::optional<FontGlyph> {
         const auto found = codes->find(character);
         if (found == codes->end()) return std::nullopt;
         return found->second;
     };
+}
+
+std::vector<IFont::CharacterGlyph> CharacterGlyphsOf(fz_context* ctx, pdf_font_desc* font) {
+    std::vector<IFont::CharacterGlyph> glyphs;
+    ForEachCharacter(ctx, font, [&](const CharacterCode& at) {
+        glyphs.push_back({char32_t(at.character), std::uint32_t(at.glyph)});
+    });
+    return glyphs;
 }
 
 FontCoder CoderOfWrittenFont(fz_context* ctx, pdf_font_desc* font,
@@ -82,7 +117,7 @@ FontCoder CoderOfWrittenFont(fz_context* ctx, pdf_font_desc* font,
         const std::optional<std::string> code = encode(character);
         if (!code) return std::nullopt;
         const int cid = CidOf(font, *code);
-        if (cid < 0 || !HasGlyph(ctx, font, cid)) return std::nullopt;
+        if (cid < 0 || GlyphOf(ctx, font, cid) == 0) return std::nullopt;
         return FontGlyph{*code, AdvanceOf(ctx, font, cid)};
     };
 }

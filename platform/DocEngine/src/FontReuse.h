@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ShownFont.h"
 #include "TextLayout.h"
+#include "docengine/IFont.h"
 
 namespace Kestrix::PDF::Pdfium {
 
@@ -21,6 +23,9 @@ double AdvanceOf(fz_context* ctx, pdf_font_desc* font, int cid);
 // What a font as a document uses it can show: its own code for every character it has a glyph
 // for. The font stays alive with the coder.
 FontCoder CoderOfDocumentFont(fz_context* ctx, std::shared_ptr<pdf_font_desc> font);
+
+// The characters the font has glyphs for, each with the glyph index the engine loads it by.
+std::vector<IFont::CharacterGlyph> CharacterGlyphsOf(fz_context* ctx, pdf_font_desc* font);
 
 // What a font shows through `encode`, which gives the bytes of a character's code, with the
 // widths its PDF dictionary states. The font must outlive the coder.

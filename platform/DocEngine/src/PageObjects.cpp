@@ -4,6 +4,7 @@
 
 #include "Bitmap.h"
 #include "ContentEditor.h"
+#include "FontReuse.h"
 #include "ImageBitmap.h"
 #include "RecordedFont.h"
 #include "docengine/EngineError.h"
@@ -66,7 +67,10 @@ public:
     std::shared_ptr<IFont> GetFont() const override {
         const auto& font = Record().shown->font;
         if (!font) return std::make_shared<RecordedFont>("", false, false);
-        return std::make_shared<RecordedFont>(font->name, font->bold, font->italic, FontProgram());
+        std::vector<IFont::CharacterGlyph> glyphs;
+        if (font->desc) glyphs = CharacterGlyphsOf(ctx(), font->desc.get());
+        return std::make_shared<RecordedFont>(font->name, font->bold, font->italic, FontProgram(),
+                                              std::move(glyphs));
     }
     float GetFontSize() const override { return Record().shown->fontSize; }
     RGBAColor GetColor() const override { return Record().shown->color; }

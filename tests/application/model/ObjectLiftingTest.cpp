@@ -107,6 +107,24 @@ TEST_F(PageObjectsBridge, CancelShowsTheSourceAgainOnlyWhileTheLiftingIsPending)
     EXPECT_TRUE(isRed(page.pixel(350, 842 - 692)));
 }
 
+// Undo of a lifting leaves the document as changed as it was before the lifting.
+TEST_F(PageObjectsBridge, CancellingALiftingGivesTheChangedFlagBack) {
+    const QPointF picture = view(150, 692);
+    ASSERT_GE(liftText(*model, view(120, 448)), 2);
+    EXPECT_TRUE(model->HasChanges());
+    model->cancelParseObject(0);
+    workerSettled(*hub, pictureId);
+    EXPECT_FALSE(model->HasChanges());
+
+    const int moved = liftImage(*model, picture);
+    ASSERT_GE(moved, 2);
+    object(moved)->Translate(200, 0);
+    ASSERT_GE(liftText(*model, view(120, 448)), 2);  // writes the move first
+    model->cancelParseObject(0);
+    workerSettled(*hub, pictureId);
+    EXPECT_TRUE(model->HasChanges());
+}
+
 TEST_F(PageObjectsBridge, ObjectRectFramesTheImageAndIsEmptyElsewhere) {
     const auto frameAt = [&](QPointF at) {
         return answeredHitTest(*hub, pictureId,

@@ -141,11 +141,7 @@ void PlayRound(QQuickItem* view, QQuickItem* page, const Round& round) {
 
 void UsePictures() {
     const auto quit = qScopeGuard([] { QCoreApplication::quit(); });
-    QQuickItem* page = WaitForFirstPage(
-        [](QQuickItem* page) {
-            return PageSized(page) && page->property("imageOriginalWidth").toInt() > 0;
-        },
-        kPatience);
+    QQuickItem* page = WaitForDrawnFirstPage(kPatience);
     if (!page) return;
     QQuickItem* view = EnclosingPageView(page);
     QQuickItem* root = RootLayoutOf(view);

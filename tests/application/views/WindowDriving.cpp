@@ -60,4 +60,12 @@ QQuickItem* WaitForFirstPage(const std::function<bool(QQuickItem* page)>& ready,
     return shown ? page : nullptr;
 }
 
+QQuickItem* WaitForDrawnFirstPage(int patienceMs) {
+    return WaitForFirstPage(
+        [](QQuickItem* page) {
+            return PageSized(page) && page->property("imageOriginalWidth").toInt() > 0;
+        },
+        patienceMs);
+}
+
 }  // namespace ProgramUnderTest

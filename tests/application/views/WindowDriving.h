@@ -23,4 +23,6 @@ void ClickOn(QQuickItem* item);
 QQuickItem* WaitForDocumentTabs(int patienceMs);
 // The shown document's first page item once `ready` holds for it, or null after `patienceMs`.
 QQuickItem* WaitForFirstPage(const std::function<bool(QQuickItem* page)>& ready, int patienceMs);
+// The shown document's first page item once it has its page's size and its first image.
+QQuickItem* WaitForDrawnFirstPage(int patienceMs);
 }  // namespace ProgramUnderTest

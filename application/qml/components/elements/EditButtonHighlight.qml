@@ -3,6 +3,7 @@ import QtQuick 2.15
 // Draws the eye to the Edit button: three fades in and out, ending transparent.
 Item {
     id: highlight
+    objectName: "editButtonHighlight"
 
     function run() { animation.restart() }
 

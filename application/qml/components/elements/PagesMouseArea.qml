@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../js/FormHelper.js" as FormHelper
 import "../js/ContextMenus.js" as ContextMenus
+import "../js/CommonConstants.js" as CommonConstants
 
 // Mouse gestures over the page view: text selection across pages, links, form-field focus,
 // hover cursors and the edit-button hint.
@@ -242,17 +243,36 @@ MouseArea {
             ContextMenus.popup("PageViewContextMenu.qml", delegate, { currentPageIndex: hit.index })
     }
 
+    // Whether text or a picture lies under a double-click may still be with the engine worker:
+    // the Edit button's hint plays once that is known.
     onDoubleClicked: {
-        if (rootLayout.isEdit || !model || model.isEditContentProtected()
-                || settingsController.getHintsCountLeft() <= 0)
-            return
-        var hit = locate(mouse)
+        var hit = editHintWanted() ? locate(mouse) : null
         if (!hit)
             return
-        if (isTrue(view.modelCall("isInsideObject", hit.index, hit.x, hit.y, 1))
-                || isTrue(view.modelCall("isInsideObject", hit.index, hit.x, hit.y, 3))) {
-            view.highlightEditButton()
-            settingsController.setHintsCountLeft(settingsController.getHintsCountLeft() - 1)
-        }
+        view.modelCall("testObjectAt", hit.index, hit.x, hit.y, CommonConstants.textPageObject,
+                       function(overText) {
+                           if (overText) {
+                               showEditHint()
+                               return
+                           }
+                           view.modelCall("testObjectAt", hit.index, hit.x, hit.y,
+                                          CommonConstants.imagePageObject, function(overImage) {
+                                              if (overImage)
+                                                  showEditHint()
+                                          })
+                       })
+    }
+
+    function editHintWanted() {
+        return !rootLayout.isEdit && model && !model.isEditContentProtected()
+                && settingsController.getHintsCountLeft() > 0
+    }
+
+    // Asked again when the answer comes: the user may have turned edit mode on meanwhile.
+    function showEditHint() {
+        if (!editHintWanted())
+            return
+        view.highlightEditButton()
+        settingsController.setHintsCountLeft(settingsController.getHintsCountLeft() - 1)
     }
 }

@@ -17,6 +17,15 @@ public:
     // The font program the text is drawn with, so that it can be shown in that very font: the
     // one the document embeds, else the engine's stand-in for the font; empty when there is none.
     virtual std::vector<std::uint8_t> GetFontProgram() const { return {}; }
+    // A character the font program draws, and the index of the program's glyph for it as the
+    // program's own glyph loader takes it (a CID in a CID-keyed CFF program).
+    struct CharacterGlyph {
+        char32_t character;
+        std::uint32_t glyph;
+    };
+    // What the document says each glyph of the font program stands for: a subset program often
+    // has no character map of its own. Empty when unknown.
+    virtual std::vector<CharacterGlyph> GetCharacterGlyphs() const { return {}; }
 };
 
 }  // namespace Kestrix::PDF::Pdfium
