@@ -65,6 +65,17 @@ std::string HeavyPage(std::size_t bytes) {
     return figure + "Q\n" + contents;
 }
 
+std::string DenseTextPage(int lines, int perLine) {
+    std::string content = "BT /F1 1 Tf\n";
+    char op[64];
+    for (int line = 0; line < lines; ++line) {
+        std::snprintf(op, sizeof op, "1 0 0 1 5 %.1f Tm\n", 790 - 1.2 * line);
+        content += op;
+        for (int show = 0; show < perLine; ++show) content += "[(word) -250 (x)] TJ\n";
+    }
+    return content + "ET\n";
+}
+
 std::string ManyShows(int count) {
     std::string content = "BT /F1 1 Tf 1 0 0 1 10 780 Tm 1 TL\n";
     for (int i = 0; i < count; ++i) content += i % 500 ? "(x) Tj\n" : "T* (x) Tj\n";

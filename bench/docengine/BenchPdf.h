@@ -22,6 +22,10 @@ std::string LineOfParts(int parts);
 // of small filled rectangles at the foot of the page, as a page with a detailed drawing has.
 std::string HeavyPage(std::size_t bytes);
 
+// Content of a page dense with small text: `lines` lines 1.2 points apart, each placed by its own
+// text matrix and made of `perLine` show operators of a word and a letter, in Helvetica at 1 pt.
+std::string DenseTextPage(int lines, int perLine);
+
 // Content of `count` show operators of one glyph each, in rows down the page.
 std::string ManyShows(int count);
 
