@@ -13,6 +13,10 @@ namespace {
 
 // Deeper page trees than this are not walked; their streams are kept.
 constexpr int kMaxTreeDepth = 64;
+// Streams the edited pages no longer draw wait to be freed while they hold less than this
+// together: only reading every page tells that no other page draws them (a copy of an edited
+// page does), which on a long document takes longer than the edit itself.
+constexpr std::int64_t kWaitingBytes = 8 << 20;
 
 void NoteStreamsOf(fz_context* ctx, pdf_obj* contents, std::set<int>& used) {
     if (pdf_is_array(ctx, contents))
@@ -51,6 +55,26 @@ bool NoteTreeStreams(fz_context* ctx, pdf_obj* node, int depth, std::set<int>& v
         if (!NoteTreeStreams(ctx, pdf_array_get(ctx, kids, i), depth + 1, visited, used))
             return false;
     return true;
+}
+
+// The stored length of the editor's streams not in `used`.
+std::int64_t BytesNotIn(fz_context* ctx, pdf_document* doc, const std::vector<int>& streams,
+                        const std::set<int>& used) {
+    std::int64_t bytes = 0;
+    for (int number : streams) {
+        if (used.count(number)) continue;
+        pdf_obj* stream = pdf_new_indirect(ctx, doc, number, 0);
+        fz_try(ctx) {
+            bytes += std::max(0, pdf_dict_get_int(ctx, stream, PDF_NAME(Length)));
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, stream);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -97,7 +121,8 @@ void ReleaseUnusedEditorStreams(DocumentState& document) {
             for (const ContentEdit& edit : document.Edits())
                 NotePageStreams(ctx, doc, edit.pageObject, used);
             if (std::all_of(streams.begin(), streams.end(),
-                            [&](int number) { return used.count(number) > 0; }))
+                            [&](int number) { return used.count(number) > 0; }) ||
+                BytesNotIn(ctx, doc, streams, used) < kWaitingBytes)
                 return;
             std::set<int> visited;
             complete = NoteTreeStreams(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"),
