@@ -9,6 +9,10 @@ namespace Kestrix::PDF::Pdfium::Bench {
 // its path in the system's temporary folder.
 std::string WriteOnePagePdf(const std::string& name, const std::string& content);
 
+// Writes a PDF of `pages` pages (612 x 792 points) that share one resources dictionary, each
+// drawn by `content` (which may use /F1, Helvetica), and answers its path.
+std::string WriteLongPdf(const std::string& name, int pages, const std::string& content);
+
 // Content of a table of contents set the way Apache FOP sets it: per line the title in one
 // operator, then a dot leader of one operator per dot, then the page number, each placed with
 // its own text matrix in a flipped coordinate system.

@@ -200,14 +200,9 @@ BENCHMARK_CAPTURE(TwoHundredFortyLiftsOnADenseTextPage, alternating, true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// The first click on a page of a real document, which reads the page's objects, and the click
-// away that writes the line back: FOLVEX_BENCH_PDF names the document, FOLVEX_BENCH_PAGE the page
-// (from 1; the first when not given). The click reaches the page's first text run. Target: 250 ms.
-void FirstLiftOnAPageOfARealDocument(benchmark::State& state) {
-    const char* file = std::getenv("FOLVEX_BENCH_PDF");
-    if (!file) return state.SkipWithError("FOLVEX_BENCH_PDF names no document");
-    const char* number = std::getenv("FOLVEX_BENCH_PAGE");
-    const std::uint32_t page = number ? std::uint32_t(std::max(1, std::atoi(number)) - 1) : 0;
+// The first click on a page, which reads the page's objects, and the click away that writes the
+// line back; the click reaches the page's first text run. Target: 250 ms.
+void FirstLiftOnAPage(benchmark::State& state, const std::string& file, std::uint32_t page) {
     // Where the click goes is found in another copy, so that the timed one reads the page first.
     const auto starts = Bench::BridgeEdit(file).RunStarts(page);
     if (starts.empty()) return state.SkipWithError("the page has no text run");
@@ -226,7 +221,24 @@ void FirstLiftOnAPageOfARealDocument(benchmark::State& state) {
     state.counters["longest_cpu_ms"] = cpu;
     state.counters["target_ms"] = 250;
 }
+
+// FOLVEX_BENCH_PDF names the document, FOLVEX_BENCH_PAGE the page (from 1; the first when not
+// given).
+void FirstLiftOnAPageOfARealDocument(benchmark::State& state) {
+    const char* file = std::getenv("FOLVEX_BENCH_PDF");
+    if (!file) return state.SkipWithError("FOLVEX_BENCH_PDF names no document");
+    const char* number = std::getenv("FOLVEX_BENCH_PAGE");
+    FirstLiftOnAPage(state, file, number ? std::uint32_t(std::max(1, std::atoi(number)) - 1) : 0);
+}
 BENCHMARK(FirstLiftOnAPageOfARealDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Page 100 of a reference manual of 2,415 pages.
+void FirstLiftOnAPageOfALongDocument(benchmark::State& state) {
+    static const std::string file =
+        Bench::WriteLongPdf("docengine-bench-long.pdf", 2415, Bench::ContentsPage(45, 0));
+    FirstLiftOnAPage(state, file, 99);
+}
+BENCHMARK(FirstLiftOnAPageOfALongDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The pointer passes over a page of a million show operators in edit mode: how long the first
 // hit test takes and how much memory the page's objects then hold.
