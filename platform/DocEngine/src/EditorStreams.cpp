@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "FreedMemory.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -17,6 +18,8 @@ constexpr int kMaxTreeDepth = 64;
 // together: only reading every page tells that no other page draws them (a copy of an edited
 // page does), which on a long document takes longer than the edit itself.
 constexpr std::int64_t kWaitingBytes = 8 << 20;
+// Documents of up to so many pages are read at once.
+constexpr int kPagesReadAtOnce = 100;
 
 void NoteStreamsOf(fz_context* ctx, pdf_obj* contents, std::set<int>& used) {
     if (pdf_is_array(ctx, contents))
@@ -77,6 +80,8 @@ std::int64_t BytesNotIn(fz_context* ctx, pdf_document* doc, const std::vector<in
     return bytes;
 }
 
+void FreeUnusedStreams(DocumentState& document);
+
 }  // namespace
 
 pdf_obj* AddEditorStream(DocumentState& document, const std::string& bytes) {
@@ -105,6 +110,13 @@ pdf_obj* AddEditorStream(DocumentState& document, const std::string& bytes) {
 }
 
 void ReleaseUnusedEditorStreams(DocumentState& document) {
+    FreeUnusedStreams(document);
+    HandBackFreedMemory();
+}
+
+namespace {
+
+void FreeUnusedStreams(DocumentState& document) {
     std::vector<int>& streams = document.EditorStreams();
     if (streams.empty()) return;
     fz_context* ctx = document.ctx();
@@ -122,7 +134,8 @@ void ReleaseUnusedEditorStreams(DocumentState& document) {
                 NotePageStreams(ctx, doc, edit.pageObject, used);
             if (std::all_of(streams.begin(), streams.end(),
                             [&](int number) { return used.count(number) > 0; }) ||
-                BytesNotIn(ctx, doc, streams, used) < kWaitingBytes)
+                (pdf_count_pages(ctx, doc) > kPagesReadAtOnce &&
+                 BytesNotIn(ctx, doc, streams, used) < kWaitingBytes))
                 return;
             std::set<int> visited;
             complete = NoteTreeStreams(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"),
@@ -146,5 +159,7 @@ void ReleaseUnusedEditorStreams(DocumentState& document) {
     }
     streams.erase(unused, streams.end());
 }
+
+}  // namespace
 
 }  // namespace Kestrix::PDF::Pdfium

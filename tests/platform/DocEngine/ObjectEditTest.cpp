@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include "RunEditing.h"
+#include <fstream>
+
 #include "PdfFixtures.h"
+#include "RunEditing.h"
 #include "bitmaputils/BitmapUtils.h"
 #include "docengine/IRedoableObject.h"
 #include "docengine/PageImporter.h"
@@ -202,6 +205,28 @@ TEST_F(ObjectEditTest, EditsFreeOnlyContentNothingUses) {
     EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
     EXPECT_EQ(PageTextsWithMutool(saved),
               (std::vector<std::string>{"Hello!\nWorld!", "World\nHello!"}));
+}
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0;
+    double resident = 0;
+    statm >> size >> resident;
+    return resident * double(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Edits copy a heavy page's content several times over, and the heap keeps what the copies
+// leave free between what stays: after an edit it goes back to the system.
+TEST_F(ObjectEditTest, AnEditHandsBackTheMemoryTheHeapKeepsFree) {
+    const auto edit = [](const std::u16string& text) { return text + u"!"; };
+    ASSERT_TRUE(LiftAndWriteBack(*m_document, *m_document->GetPage(0), 90, 705, 1, edit));
+    // 64 MB of copies freed, each between two blocks of their size that stay: nothing coalesces.
+    std::vector<std::vector<char>> blocks;
+    for (int i = 0; i < 2048; ++i) blocks.emplace_back(64 << 10, 'c');
+    for (std::size_t i = 0; i < blocks.size(); i += 2) std::vector<char>().swap(blocks[i]);
+    const double kept = ResidentMegabytes();
+    ASSERT_TRUE(LiftAndWriteBack(*m_document, *m_document->GetPage(0), 90, 605, 2, edit));
+    EXPECT_LT(ResidentMegabytes(), kept - 32);
 }
 
 TEST_F(ObjectEditTest, UndoingAHidingKeepsLaterInsertions) {
