@@ -80,7 +80,8 @@ std::int64_t BytesNotIn(fz_context* ctx, pdf_document* doc, const std::vector<in
     return bytes;
 }
 
-void FreeUnusedStreams(DocumentState& document);
+// `waiting`: whether streams the edited pages do not draw may wait (see kWaitingBytes).
+void FreeUnusedStreams(DocumentState& document, bool waiting);
 
 }  // namespace
 
@@ -110,13 +111,17 @@ pdf_obj* AddEditorStream(DocumentState& document, const std::string& bytes) {
 }
 
 void ReleaseUnusedEditorStreams(DocumentState& document) {
-    FreeUnusedStreams(document);
+    FreeUnusedStreams(document, true);
     HandBackFreedMemory();
+}
+
+void ReleaseEveryUnusedEditorStream(DocumentState& document) {
+    FreeUnusedStreams(document, false);
 }
 
 namespace {
 
-void FreeUnusedStreams(DocumentState& document) {
+void FreeUnusedStreams(DocumentState& document, bool waiting) {
     std::vector<int>& streams = document.EditorStreams();
     if (streams.empty()) return;
     fz_context* ctx = document.ctx();
@@ -134,7 +139,7 @@ void FreeUnusedStreams(DocumentState& document) {
                 NotePageStreams(ctx, doc, edit.pageObject, used);
             if (std::all_of(streams.begin(), streams.end(),
                             [&](int number) { return used.count(number) > 0; }) ||
-                (pdf_count_pages(ctx, doc) > kPagesReadAtOnce &&
+                (waiting && pdf_count_pages(ctx, doc) > kPagesReadAtOnce &&
                  BytesNotIn(ctx, doc, streams, used) < kWaitingBytes))
                 return;
             std::set<int> visited;

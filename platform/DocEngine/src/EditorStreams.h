@@ -18,4 +18,8 @@ pdf_obj* AddEditorStream(DocumentState& document, const std::string& bytes);
 // cannot be read every stream is kept.
 void ReleaseUnusedEditorStreams(DocumentState& document);
 
+// The same without waiting, before the document is written: a file appended to keeps every
+// object the editor made, used or not.
+void ReleaseEveryUnusedEditorStream(DocumentState& document);
+
 }  // namespace Kestrix::PDF::Pdfium
