@@ -603,9 +603,10 @@ bool RestoreHiddenText(DocumentState& document, int pageObject, int hiddenId) {
     // Right after the hiding its parts are where it put them, in the content it wrote.
     const ContentEdit* hiding = DrawnHiding(document, page.get(), pageObject);
     if (hiding && hiding->hiddenId == hiddenId && hiding->lifted.size() == parts.size()) {
-        // Nothing else changed since: the content the hiding replaced is the content with the
-        // text back, and a heavy page's content is neither copied nor written anew.
-        if (hiding->undoable && hiding->contentsBefore) {
+        // Nothing else changed since: when the hiding hid text alone, the content it replaced
+        // is the content with the text back, and a heavy page's content is neither copied nor
+        // written anew.
+        if (hiding->undoable && hiding->contentsBefore && hiding->objectsBefore) {
             RunGuarded(ctx, "Cannot write the text back", ErrorCode::Page, [&] {
                 pdf_dict_put(ctx, page.get(), PDF_NAME(Contents), hiding->contentsBefore);
             });

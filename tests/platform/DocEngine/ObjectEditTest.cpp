@@ -7,6 +7,7 @@
 #include "RunEditing.h"
 #include "bitmaputils/BitmapUtils.h"
 #include "docengine/IRedoableObject.h"
+#include "docengine/IStyledTextObject.h"
 #include "docengine/PageImporter.h"
 #include "docengine/PdfDocument.h"
 #include "kestrix/Exception.h"
@@ -227,6 +228,20 @@ TEST_F(ObjectEditTest, AnEditHandsBackTheMemoryTheHeapKeepsFree) {
     const double kept = ResidentMegabytes();
     ASSERT_TRUE(LiftAndWriteBack(*m_document, *m_document->GetPage(0), 90, 605, 2, edit));
     EXPECT_LT(ResidentMegabytes(), kept - 32);
+}
+
+// Text hidden together with a picture and written back unchanged comes back alone.
+TEST_F(ObjectEditTest, TextWrittenBackUnchangedBringsBackNothingHiddenWithIt) {
+    auto page = m_document->GetPage(0);
+    const int text = page->GetObjectIndexesAt(90, 705, IPageObject::Text).at(0);
+    const int picture = page->GetObjectIndexesAt(125, 125, IPageObject::Image).at(0);
+    const auto hello = page->GetObject(text);
+    const auto& styled = dynamic_cast<IStyledTextObject&>(*hello);
+    page->HideObjects({text, picture}, 9);
+    WriteLiftedText(*m_document, *page, u"Hello", *styled.GetFont(), styled.GetFontSize(),
+                    styled.GetColor(), hello->GetMatrix(), 9);
+    EXPECT_EQ(PageText(), "Hello\r\nWorld");
+    EXPECT_EQ(ColourAt(125, 125), qRgb(255, 255, 255));
 }
 
 TEST_F(ObjectEditTest, UndoingAHidingKeepsLaterInsertions) {
