@@ -2,7 +2,7 @@
 # Run by hand over real documents (tests read nothing outside the repository):
 #   scripts/writeback-sweep.sh [unchanged|edit] OUT FILE.pdf...   (both parts when not named)
 # 1. Every text run of every page is lifted through the program's engine bridge and written back
-#    unchanged (build/bin/docengine_sweep);
+#    unchanged by the page model's text objects (build/bin/docengine_sweep);
 #    each saved page must draw the same pixels as the original (mutool draw at 72 dpi, compare)
 #    and keep every glyph's origin within 0.01 pt (mutool draw -F stext).
 # 2. On a few lines per document one word is edited (one letter changed to one of about the same

@@ -9,6 +9,7 @@
 #include "model/EmbeddedFonts.h"
 #include "model/EngineRecords.h"
 #include "model/HoverProbe.h"
+#include "model/LiftedTextObject.h"
 #include "model/ObjectWriting.h"
 #include "model/PageTechData.h"
 #include "model/QmlCallback.h"
@@ -97,11 +98,7 @@ int ObjectLifting::appendLifted(int index, const IPDFProvider::LiftedObjectInfo&
             index, std::make_unique<ImagePageObject>(lifted.image, ToQMatrix(lifted.matrix),
                                                      PageObject::Parsed, lifted.metadataId));
     } else {
-        auto object = std::make_shared<TextPageObject>(
-            ToQMatrix(lifted.matrix), QString::fromStdU16String(lifted.text), *lifted.font,
-            lifted.fontSize,
-            QColor(lifted.color.red, lifted.color.green, lifted.color.blue, lifted.color.alpha),
-            lifted.metadataId, PageObject::Parsed);
+        auto object = LiftedTextObject(lifted);
         object->SetEmbeddedFamily(
             RegisterEmbeddedFont(lifted.fontProgram, lifted.font->GetCharacterGlyphs()));
         const QFont font = object->GetFont();

@@ -22,6 +22,25 @@ std::string WriteOnePagePdf(const std::string& name, const std::string& content)
     return path;
 }
 
+std::string WriteLongPdf(const std::string& name, int pages, const std::string& content) {
+    std::string kids;
+    for (int page = 0; page < pages; ++page) kids += std::to_string(5 + 2 * page) + " 0 R ";
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", "<< /Font << /F1 3 0 R >> >>"};
+    for (int page = 0; page < pages; ++page) {
+        objects.push_back(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources 4 0 R "
+            "/Contents " +
+            std::to_string(6 + 2 * page) + " 0 R >>");
+        objects.push_back(Folvex::Test::PdfStream(content));
+    }
+    const std::string path = QDir::temp().filePath(QString::fromStdString(name)).toStdString();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << Folvex::Test::PdfFile(objects);
+    return path;
+}
+
 std::string ContentsPage(int lines, int dotsPerLine) {
     std::string content = "q 1 0 0 -1 0 792 cm BT /F1 10 Tf\n";
     char op[96];
@@ -63,6 +82,17 @@ std::string HeavyPage(std::size_t bytes) {
         figure += op;
     }
     return figure + "Q\n" + contents;
+}
+
+std::string DenseTextPage(int lines, int perLine) {
+    std::string content = "BT /F1 1 Tf\n";
+    char op[64];
+    for (int line = 0; line < lines; ++line) {
+        std::snprintf(op, sizeof op, "1 0 0 1 5 %.1f Tm\n", 790 - 1.2 * line);
+        content += op;
+        for (int show = 0; show < perLine; ++show) content += "[(word) -250 (x)] TJ\n";
+    }
+    return content + "ET\n";
 }
 
 std::string ManyShows(int count) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "RunEditing.h"
+#include "model/LiftedTextObject.h"
 
 namespace Kestrix::PDF::Pdfium::Bench {
 
@@ -15,9 +16,8 @@ BridgeEdit::~BridgeEdit() {
     m_hub.CloseDoument(m_id).get();
 }
 
-void BridgeEdit::Run(std::function<void(IDocument&)> work) {
-    IPDFProvider::DocumentTask task(
-        [&work](std::shared_ptr<IDocument>& document) { work(*document); });
+void BridgeEdit::Run(std::function<void(std::shared_ptr<IDocument>&)> work) {
+    IPDFProvider::DocumentTask task(std::move(work));
     std::future<void> done = task.get_future();
     m_hub.ExecuteWithDocument(m_id, std::move(task));
     done.get();
@@ -29,7 +29,9 @@ int BridgeEdit::PageCount() {
 
 std::vector<std::pair<double, double>> BridgeEdit::RunStarts(std::uint32_t page) {
     std::vector<std::pair<double, double>> starts;
-    Run([&](IDocument& document) { starts = Test::RunStarts(*document.GetPage(page)); });
+    Run([&](std::shared_ptr<IDocument>& document) {
+        starts = Test::RunStarts(*document->GetPage(page));
+    });
     return starts;
 }
 
@@ -40,16 +42,20 @@ std::optional<std::u16string> BridgeEdit::LiftAndWriteBack(std::uint32_t page, d
     if (!lifted.refused.empty()) throw std::runtime_error(lifted.refused);
     if (lifted.failed) throw std::runtime_error("the lift failed");
     if (lifted.metadataId == -1) return std::nullopt;
-    const std::u16string text = edit ? edit(lifted.text) : lifted.text;
-    Run([&](IDocument& document) {
-        Test::WriteLiftedText(document, *document.GetPage(page), text, *lifted.font,
-                              lifted.fontSize, lifted.color, lifted.matrix, lifted.metadataId);
-    });
+    // The page model's text object, edited as the text box edits it, writes itself back in a
+    // document task as the model's writing of changes runs it.
+    const auto object = LiftedTextObject(lifted);
+    if (edit) object->SetText(QString::fromStdU16String(edit(lifted.text)));
+    const PageObject::WriteStep step = object->PrepareWrite();
+    bool written = !step;
+    if (step) Run([&](std::shared_ptr<IDocument>& document) { written = step(document, page); });
+    if (!written) throw std::runtime_error("the write-back failed");
+    object->FinishWrite();
     return lifted.text;
 }
 
 void BridgeEdit::UndoLastHiding(std::uint32_t page) {
-    Run([&](IDocument& document) { document.GetPage(page)->UndoLastHiding(); });
+    Run([&](std::shared_ptr<IDocument>& document) { document->GetPage(page)->UndoLastHiding(); });
 }
 
 bool BridgeEdit::SaveAs(const std::string& path) {

@@ -11,8 +11,9 @@
 namespace Kestrix::PDF::Pdfium::Bench {
 
 // A document open in the program's engine bridge, its text runs lifted and written back the way
-// the page model does it: a lift is the bridge's one request, a write-back a document task on
-// the bridge's worker.
+// the page model does it: a lift is the bridge's one request, a write-back the page model's text
+// object writing itself in a document task on the bridge's worker. Needs a QGuiApplication (the
+// text object's font).
 class BridgeEdit {
 public:
     using Edit = std::function<std::u16string(const std::u16string&)>;
@@ -34,7 +35,7 @@ public:
     bool SaveAs(const std::string& path);
 
 private:
-    void Run(std::function<void(IDocument&)> work);
+    void Run(std::function<void(std::shared_ptr<IDocument>&)> work);
 
     DocumentHub m_hub;
     std::int64_t m_id = -1;

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -101,7 +103,9 @@ double PeakMegabytes() {
     return 0;
 }
 
+// From the memory in use now: what earlier benchmarks freed and the heap kept does not count.
 void ResetPeak() {
+    ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -113,15 +117,14 @@ double ProcessCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// 120 clicks on the lines of a page of 2 MB content, each line lifted and written back through
-// the bridge as the page model does: unchanged (a click and a click away) and edited by turns.
-// Targets: the process peaks under 200 MB, however many edits there were, and no lift with its
-// write-back takes over 250 ms, the first (which reads the page's objects) included.
-void HundredAndTwentyLiftsOnAHeavyPage(benchmark::State& state) {
-    constexpr int kLifts = 120;
-    constexpr int kLines = 45;
-    static const std::string file =
-        Bench::WriteOnePagePdf("docengine-bench-heavy.pdf", Bench::HeavyPage(2 << 20));
+using Click = std::pair<double, double>;
+
+// `lifts` clicks through the bridge as the page model makes them, each run lifted and written
+// back: unchanged, or edited and unchanged by turns when `alternate`. Counters: the process's
+// peak beside 200 MB however many edits there were, the first lift (which reads the page's
+// objects) and the longest of the others.
+void LiftSeries(benchmark::State& state, const std::string& file, int lifts,
+                const std::function<Click(int)>& clickAt, bool alternate) {
     const auto edit = [](const std::u16string& text) { return text + u"!"; };
     for (auto _ : state) {
         ResetPeak();
@@ -131,45 +134,75 @@ void HundredAndTwentyLiftsOnAHeavyPage(benchmark::State& state) {
         double total = 0;
         double first = 0;
         double firstCpu = 0;
-        for (int i = 0; i < kLifts; ++i) {
-            const bool edited = i % 2;
+        for (int i = 0; i < lifts; ++i) {
+            const bool edited = alternate && i % 2;
+            const auto [x, y] = clickAt(i);
             const auto start = std::chrono::steady_clock::now();
             const double startCpu = ProcessCpuMs();
-            const auto lifted =
-                document.LiftAndWriteBack(0, 80, 792 - (60 + 15 * (i % kLines)) + 3,
-                                          edited ? Bench::BridgeEdit::Edit(edit) : nullptr);
+            const auto lifted = document.LiftAndWriteBack(
+                0, x, y, edited ? Bench::BridgeEdit::Edit(edit) : nullptr);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
             if (!lifted) return state.SkipWithError("no line at the point");
-            longest[edited] = std::max(longest[edited], ms);
             const double cpu = ProcessCpuMs() - startCpu;
-            longestCpu[edited] = std::max(longestCpu[edited], cpu);
-            if (i == 0) std::tie(first, firstCpu) = std::pair(ms, cpu);
+            if (i == 0) {
+                std::tie(first, firstCpu) = std::pair(ms, cpu);
+            } else {
+                longest[edited] = std::max(longest[edited], ms);
+                longestCpu[edited] = std::max(longestCpu[edited], cpu);
+            }
             total += ms;
         }
         state.counters["peak_MB"] = PeakMegabytes();
         state.counters["peak_target_MB"] = 200;
         state.counters["longest_unchanged_ms"] = longest[0];
-        state.counters["longest_edited_ms"] = longest[1];
         state.counters["longest_unchanged_cpu_ms"] = longestCpu[0];
-        state.counters["longest_edited_cpu_ms"] = longestCpu[1];
+        if (alternate) {
+            state.counters["longest_edited_ms"] = longest[1];
+            state.counters["longest_edited_cpu_ms"] = longestCpu[1];
+        }
         state.counters["first_lift_ms"] = first;
         state.counters["first_lift_cpu_ms"] = firstCpu;
-        state.counters["mean_lift_ms"] = total / kLifts;
-        state.counters["lift_target_ms"] = 250;
+        state.counters["mean_lift_ms"] = total / lifts;
     }
+}
+
+// 120 clicks on the lines of a page of 2 MB content, a contents page over a detailed figure.
+// Target: no lift with its write-back takes over 250 ms, the first included.
+void HundredAndTwentyLiftsOnAHeavyPage(benchmark::State& state) {
+    constexpr int kLines = 45;
+    static const std::string file =
+        Bench::WriteOnePagePdf("docengine-bench-heavy.pdf", Bench::HeavyPage(2 << 20));
+    LiftSeries(
+        state, file, 120, [](int i) { return Click(80, 792 - (60 + 15 * (i % kLines)) + 3); },
+        true);
+    state.counters["lift_target_ms"] = 250;
 }
 BENCHMARK(HundredAndTwentyLiftsOnAHeavyPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The first click on a page of a real document, which reads the page's objects, and the click
-// away that writes the line back: FOLVEX_BENCH_PDF names the document, FOLVEX_BENCH_PAGE the page
-// (from 1; the first when not given). The click reaches the page's first text run. Target: 250 ms.
-void FirstLiftOnAPageOfARealDocument(benchmark::State& state) {
-    const char* file = std::getenv("FOLVEX_BENCH_PDF");
-    if (!file) return state.SkipWithError("FOLVEX_BENCH_PDF names no document");
-    const char* number = std::getenv("FOLVEX_BENCH_PAGE");
-    const std::uint32_t page = number ? std::uint32_t(std::max(1, std::atoi(number)) - 1) : 0;
+// 240 clicks on the lines of a page of 96,300 small show operators (2.1 MB of content), each
+// line one run of 150 operators. Target: the first lift within 1 s.
+void TwoHundredFortyLiftsOnADenseTextPage(benchmark::State& state, bool alternate) {
+    constexpr int kLines = 642;
+    static const std::string file =
+        Bench::WriteOnePagePdf("docengine-bench-dense.pdf", Bench::DenseTextPage(kLines, 150));
+    // Lines in an order that jumps about the page; the first glyph of each, above its baseline.
+    LiftSeries(
+        state, file, 240, [](int i) { return Click(5.3, 790 - 1.2 * ((i * 97) % kLines) + 0.3); },
+        alternate);
+    state.counters["first_lift_target_ms"] = 1000;
+}
+BENCHMARK_CAPTURE(TwoHundredFortyLiftsOnADenseTextPage, unchanged, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(TwoHundredFortyLiftsOnADenseTextPage, alternating, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The first click on a page, which reads the page's objects, and the click away that writes the
+// line back; the click reaches the page's first text run. Target: 250 ms.
+void FirstLiftOnAPage(benchmark::State& state, const std::string& file, std::uint32_t page) {
     // Where the click goes is found in another copy, so that the timed one reads the page first.
     const auto starts = Bench::BridgeEdit(file).RunStarts(page);
     if (starts.empty()) return state.SkipWithError("the page has no text run");
@@ -188,7 +221,24 @@ void FirstLiftOnAPageOfARealDocument(benchmark::State& state) {
     state.counters["longest_cpu_ms"] = cpu;
     state.counters["target_ms"] = 250;
 }
+
+// FOLVEX_BENCH_PDF names the document, FOLVEX_BENCH_PAGE the page (from 1; the first when not
+// given).
+void FirstLiftOnAPageOfARealDocument(benchmark::State& state) {
+    const char* file = std::getenv("FOLVEX_BENCH_PDF");
+    if (!file) return state.SkipWithError("FOLVEX_BENCH_PDF names no document");
+    const char* number = std::getenv("FOLVEX_BENCH_PAGE");
+    FirstLiftOnAPage(state, file, number ? std::uint32_t(std::max(1, std::atoi(number)) - 1) : 0);
+}
 BENCHMARK(FirstLiftOnAPageOfARealDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Page 100 of a reference manual of 2,415 pages.
+void FirstLiftOnAPageOfALongDocument(benchmark::State& state) {
+    static const std::string file =
+        Bench::WriteLongPdf("docengine-bench-long.pdf", 2415, Bench::ContentsPage(45, 0));
+    FirstLiftOnAPage(state, file, 99);
+}
+BENCHMARK(FirstLiftOnAPageOfALongDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The pointer passes over a page of a million show operators in edit mode: how long the first
 // hit test takes and how much memory the page's objects then hold.

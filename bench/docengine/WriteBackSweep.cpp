@@ -1,6 +1,7 @@
 // Run by hand over real documents (it reads files outside the repository, so it is no test):
 //
-// Lifts go through the program's engine bridge, as the page model's do.
+// Lifts go through the program's engine bridge, as the page model's do, and the page model's text
+// objects write them back.
 //
 //   docengine_sweep unchanged OUT FILE...  lifts every text run of every page and writes it
 //       back unchanged, saves OUT/<name>, and compares each saved page with the original:
@@ -9,8 +10,8 @@
 //       one word to a letter of about the same width from the same line, saves each edit as
 //       OUT/<name>-<n>.pdf and prints what it edited, for checking with pdftotext -bbox,
 //       pdffonts and qpdf (scripts/writeback-sweep.sh).
-#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <cctype>
@@ -229,7 +230,8 @@ int Edits(const std::string& folder, const std::string& file, int perDocument) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s unchanged|edit OUT FILE...\n", argv[0]);
         return 2;

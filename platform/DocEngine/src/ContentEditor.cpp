@@ -88,7 +88,9 @@ struct PageContent {
     ContentScan scan;
 };
 
-PageContent ReadPageContent(fz_context* ctx, pdf_document* doc, pdf_obj* page) {
+// `expected`: how many show and image operators the page is likely to run.
+PageContent ReadPageContent(fz_context* ctx, pdf_document* doc, pdf_obj* page,
+                            std::size_t expected = 0) {
     pdf_obj* contents = nullptr;
     pdf_obj* resources = nullptr;
     RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page, [&] {
@@ -97,7 +99,7 @@ PageContent ReadPageContent(fz_context* ctx, pdf_document* doc, pdf_obj* page) {
     });
     PageContent content;
     content.bytes = ReadContent(ctx, doc, contents);
-    content.scan = ScanContent(ctx, doc, resources, content.bytes);
+    content.scan = ScanContent(ctx, doc, resources, content.bytes, expected);
     return content;
 }
 
@@ -129,6 +131,7 @@ std::vector<const ScannedOperator*> AgreedOperators(const ContentScan& scan,
                                                     const ObjectList& objects,
                                                     IPageObject::Type type) {
     std::vector<const ScannedOperator*> scanned;
+    scanned.reserve(scan.operators.size());
     for (const ScannedOperator& op : scan.operators)
         if (op.kind == KindOf(type)) scanned.push_back(&op);
     std::size_t walked = 0;
@@ -454,7 +457,10 @@ void HideRecordedObjects(DocumentState& document, const PageObjectIndex& index,
     fz_context* ctx = document.ctx();
     pdf_document* doc = document.doc();
     const PageRef page(ctx, doc, index.PageObject());
-    const PageContent content = ReadPageContent(ctx, doc, page.get());
+    const auto isOperator = [](const PageObjectRecord& object) { return object.ordinal >= 0; };
+    const PageContent content =
+        ReadPageContent(ctx, doc, page.get(),
+                        std::size_t(std::count_if(objects.begin(), objects.end(), isOperator)));
 
     // Every operator is found before anything changes.
     std::vector<SpanEdit> edits;
@@ -597,6 +603,16 @@ bool RestoreHiddenText(DocumentState& document, int pageObject, int hiddenId) {
     // Right after the hiding its parts are where it put them, in the content it wrote.
     const ContentEdit* hiding = DrawnHiding(document, page.get(), pageObject);
     if (hiding && hiding->hiddenId == hiddenId && hiding->lifted.size() == parts.size()) {
+        // Nothing else changed since: when the hiding hid text alone, the content it replaced
+        // is the content with the text back, and a heavy page's content is neither copied nor
+        // written anew.
+        if (hiding->undoable && hiding->contentsBefore && hiding->objectsBefore) {
+            RunGuarded(ctx, "Cannot write the text back", ErrorCode::Page, [&] {
+                pdf_dict_put(ctx, page.get(), PDF_NAME(Contents), hiding->contentsBefore);
+            });
+            AfterRestore(document, pageObject, hiddenId);
+            return true;
+        }
         pdf_obj* contents = nullptr;
         RunGuarded(ctx, "Cannot read the page's content", ErrorCode::Page,
                    [&] { contents = pdf_dict_get(ctx, page.get(), PDF_NAME(Contents)); });

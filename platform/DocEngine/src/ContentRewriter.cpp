@@ -47,8 +47,11 @@ bool IsOneOf(const char* word, std::initializer_list<const char*> words) {
 // report an error are repeated, so that errors are counted alike.
 class Scanner {
 public:
-    Scanner(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const std::string& content)
-        : m_ctx(ctx), m_doc(doc), m_resources(resources), m_content(content) {}
+    Scanner(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const std::string& content,
+            std::size_t expected)
+        : m_ctx(ctx), m_doc(doc), m_resources(resources), m_content(content) {
+        m_scan.operators.reserve(expected);
+    }
     ~Scanner() {
         pdf_drop_obj(m_ctx, m_obj);
         fz_drop_stream(m_ctx, m_stream);
@@ -484,9 +487,9 @@ std::string ReadContent(fz_context* ctx, pdf_document* doc, pdf_obj* contents) {
 }
 
 ContentScan ScanContent(fz_context* ctx, pdf_document* doc, pdf_obj* resources,
-                        const std::string& content) {
+                        const std::string& content, std::size_t expected) {
     try {
-        return Scanner(ctx, doc, resources, content).Run();
+        return Scanner(ctx, doc, resources, content, expected).Run();
     } catch (const std::bad_alloc&) {
         ThrowEngineError("Out of memory while reading the page's content", ErrorCode::Unknown);
     }

@@ -38,10 +38,11 @@ struct ContentScan {
 std::string ReadContent(fz_context* ctx, pdf_document* doc, pdf_obj* contents);
 
 // Reads the content token by token the way MuPDF's interpreter does (its own lexer, its rules
-// for text arrays, inline images and errors). `resources` are those the content is drawn with.
-// Throws Kestrix::Exception only when out of memory.
+// for text arrays, inline images and errors). `resources` are those the content is drawn with;
+// `expected`, how many operators it is likely to note (room is made for them at once). Throws
+// Kestrix::Exception only when out of memory.
 ContentScan ScanContent(fz_context* ctx, pdf_document* doc, pdf_obj* resources,
-                        const std::string& content);
+                        const std::string& content, std::size_t expected = 0);
 
 // One operator to replace, by its bytes.
 struct SpanEdit {

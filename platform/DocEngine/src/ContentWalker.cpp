@@ -182,6 +182,7 @@ public:
         run.record.signature = signature.Value();
         const GraphicsState& state = State();
         run.visible = state.render != 3 && state.render != 7 && !Hidden();
+        Reserve(run, array ? ArrayBytes(array) : length);
         if (array) {
             for (int i = 0, n = pdf_array_len(ctx(), array); i < n; ++i) {
                 pdf_obj* item = pdf_array_get(ctx(), array, i);
@@ -254,6 +255,11 @@ private:
         m_objects.push_back(std::move(record));
     }
 
+    // A page of small runs holds some hundred thousand of them: their glyphs and cells take no
+    // more memory than they fill, which also spares the first read of such a page most of its
+    // allocations and fresh pages.
+    std::size_t ArrayBytes(pdf_obj* array) const;
+    void Reserve(TextRun& run, std::size_t bytes) const;
     void ShowBytes(TextRun& run, const unsigned char* s, std::size_t length);
     void ShowGlyph(TextRun& run, int cid, unsigned int code, int codeLength);
     void Shift(TextRun& run, float shift);
@@ -290,6 +296,19 @@ private:
     fz_cookie m_cookie = {};
     bool m_tooMany = false;
 };
+
+std::size_t Walker::ArrayBytes(pdf_obj* array) const {
+    std::size_t bytes = 0;
+    for (int i = 0, n = pdf_array_len(ctx(), array); i < n; ++i)
+        bytes += pdf_to_str_len(ctx(), pdf_array_get(ctx(), array, i));
+    return bytes;
+}
+
+// A code takes a byte at least: the bytes bound the glyphs.
+void Walker::Reserve(TextRun& run, std::size_t bytes) const {
+    run.record.shown->glyphs.reserve(bytes);
+    if (run.visible) run.record.shown->cells.reserve(bytes);
+}
 
 void Walker::ShowBytes(TextRun& run, const unsigned char* s, std::size_t length) {
     pdf_font_desc* font = State().font.get();
@@ -465,6 +484,9 @@ void Walker::EndRun(TextRun& run) {
                       record.shown->font && !record.shown->replacement.empty() &&
                       !record.shown->glyphs.empty();
     if (!run.visible) record.shown->cells.clear();
+    // Codes of several bytes leave room over.
+    record.shown->glyphs.shrink_to_fit();
+    record.shown->cells.shrink_to_fit();
     Keep(std::move(record));
 }
 

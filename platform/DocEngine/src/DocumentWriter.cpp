@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "EditorStreams.h"
 #include "ObjectStreams.h"
 #include "RemovedPages.h"
 #include "SaveTarget.h"
@@ -100,6 +101,7 @@ void WriteWithEngine(DocumentState& document, const ioPath& path, TemporaryFile&
 // next one back to it; here every save appends one update, with all changes since opening, to
 // the bytes the document was read from.
 std::unique_ptr<TemporaryFile> AppendChanges(DocumentState& document, const ioPath& path) {
+    ReleaseEveryUnusedEditorStream(document);
     pdf_write_options options = pdf_default_write_options;
     options.do_incremental = 1;
     options.do_compress = 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "FreedMemory.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -13,6 +14,12 @@ namespace {
 
 // Deeper page trees than this are not walked; their streams are kept.
 constexpr int kMaxTreeDepth = 64;
+// Streams the edited pages no longer draw wait to be freed while they hold less than this
+// together: only reading every page tells that no other page draws them (a copy of an edited
+// page does), which on a long document takes longer than the edit itself.
+constexpr std::int64_t kWaitingBytes = 8 << 20;
+// Documents of up to so many pages are read at once.
+constexpr int kPagesReadAtOnce = 100;
 
 void NoteStreamsOf(fz_context* ctx, pdf_obj* contents, std::set<int>& used) {
     if (pdf_is_array(ctx, contents))
@@ -53,6 +60,29 @@ bool NoteTreeStreams(fz_context* ctx, pdf_obj* node, int depth, std::set<int>& v
     return true;
 }
 
+// The stored length of the editor's streams not in `used`.
+std::int64_t BytesNotIn(fz_context* ctx, pdf_document* doc, const std::vector<int>& streams,
+                        const std::set<int>& used) {
+    std::int64_t bytes = 0;
+    for (int number : streams) {
+        if (used.count(number)) continue;
+        pdf_obj* stream = pdf_new_indirect(ctx, doc, number, 0);
+        fz_try(ctx) {
+            bytes += std::max(0, pdf_dict_get_int(ctx, stream, PDF_NAME(Length)));
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, stream);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    }
+    return bytes;
+}
+
+// `waiting`: whether streams the edited pages do not draw may wait (see kWaitingBytes).
+void FreeUnusedStreams(DocumentState& document, bool waiting);
+
 }  // namespace
 
 pdf_obj* AddEditorStream(DocumentState& document, const std::string& bytes) {
@@ -81,6 +111,17 @@ pdf_obj* AddEditorStream(DocumentState& document, const std::string& bytes) {
 }
 
 void ReleaseUnusedEditorStreams(DocumentState& document) {
+    FreeUnusedStreams(document, true);
+    HandBackFreedMemory();
+}
+
+void ReleaseEveryUnusedEditorStream(DocumentState& document) {
+    FreeUnusedStreams(document, false);
+}
+
+namespace {
+
+void FreeUnusedStreams(DocumentState& document, bool waiting) {
     std::vector<int>& streams = document.EditorStreams();
     if (streams.empty()) return;
     fz_context* ctx = document.ctx();
@@ -97,7 +138,9 @@ void ReleaseUnusedEditorStreams(DocumentState& document) {
             for (const ContentEdit& edit : document.Edits())
                 NotePageStreams(ctx, doc, edit.pageObject, used);
             if (std::all_of(streams.begin(), streams.end(),
-                            [&](int number) { return used.count(number) > 0; }))
+                            [&](int number) { return used.count(number) > 0; }) ||
+                (waiting && pdf_count_pages(ctx, doc) > kPagesReadAtOnce &&
+                 BytesNotIn(ctx, doc, streams, used) < kWaitingBytes))
                 return;
             std::set<int> visited;
             complete = NoteTreeStreams(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"),
@@ -121,5 +164,7 @@ void ReleaseUnusedEditorStreams(DocumentState& document) {
     }
     streams.erase(unused, streams.end());
 }
+
+}  // namespace
 
 }  // namespace Kestrix::PDF::Pdfium

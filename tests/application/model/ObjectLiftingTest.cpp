@@ -1,5 +1,6 @@
 // Lifting page content into editable objects, and writing it back.
 #include "PageObjectsBridgeFixture.h"
+#include "RunEditing.h"
 
 using namespace Kestrix::PDF;
 using namespace Kestrix::PDF::Testing;
@@ -147,6 +148,34 @@ TEST_F(PageObjectsBridge, LiftedTextWrittenBackUnchangedRendersAsBefore) {
     const QString written = saveAs("written.pdf");
     EXPECT_EQ(differingPixels(savedRendering(original, dir.filePath("original.png")),
                               savedRendering(written, dir.filePath("written.png"))),
+              0);
+    EXPECT_EQ(textByFont(written), textByFont(original));
+}
+
+// Every run of a page set by pdfTeX, lifted by a click and written back unchanged by the page
+// model, leaves the saved page as it was.
+TEST_F(PageObjectsBridge, EveryRunOfATypesetPageWrittenBackUnchangedKeepsThePage) {
+    const QString original = FOLVEX_TYPESET_PAGE;
+    const std::int64_t id = open(original);
+    ASSERT_GE(id, 0);
+    const auto typeset = makeModel(id);
+    std::vector<std::pair<double, double>> starts;
+    IPDFProvider::DocumentTask task([&](std::shared_ptr<Pdfium::IDocument>& document) {
+        starts = Pdfium::Test::RunStarts(*document->GetPage(0));
+    });
+    std::future<void> found = task.get_future();
+    hub->ExecuteWithDocument(id, std::move(task));
+    found.get();
+    ASSERT_GT(starts.size(), 10u);
+    for (const auto& [x, y] : starts) {
+        const QPointF at = typeset->GetPageData(0).GetTransformer().PdfToGui(QPointF(x, y));
+        EXPECT_GE(liftText(*typeset, at), 0) << x << "," << y;
+        ASSERT_TRUE(typeset->Objects().ApplyChangesAndWait());
+    }
+    const QString written = dir.filePath("typeset-written.pdf");
+    ASSERT_TRUE(typeset->Writer().SaveDocumentAs(written));
+    EXPECT_EQ(differingPixels(savedRendering(original, dir.filePath("typeset.png")),
+                              savedRendering(written, dir.filePath("typeset-written.png"))),
               0);
     EXPECT_EQ(textByFont(written), textByFont(original));
 }

@@ -208,6 +208,9 @@ TEST_F(LiftWriteBackTest, UnchangedRunsComeBackExactly) {
         ASSERT_EQ(LiftAndWrite(document, line.x, line.y, u""), line.lifted);
         const std::string written = Path("written.pdf");
         document.Save(ioPath(written), 0);
+        // Drawn by its own content again: a heavy page's content is not copied.
+        EXPECT_NE(RunTool("mutool", {"show", written, "pages/1"}).output.find("/Contents 5 0 R"),
+                  std::string::npos);
         EXPECT_EQ(DifferingPixels(RenderWithMutool(original, 1, Path("")),
                                   RenderWithMutool(written, 1, Path(""))),
                   0);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include "RunEditing.h"
+#include <fstream>
+
 #include "PdfFixtures.h"
+#include "RunEditing.h"
 #include "bitmaputils/BitmapUtils.h"
 #include "docengine/IRedoableObject.h"
+#include "docengine/IStyledTextObject.h"
 #include "docengine/PageImporter.h"
 #include "docengine/PdfDocument.h"
 #include "kestrix/Exception.h"
@@ -202,6 +206,42 @@ TEST_F(ObjectEditTest, EditsFreeOnlyContentNothingUses) {
     EXPECT_EQ(RunTool("qpdf", {"--check", saved}).exitCode, 0);
     EXPECT_EQ(PageTextsWithMutool(saved),
               (std::vector<std::string>{"Hello!\nWorld!", "World\nHello!"}));
+}
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0;
+    double resident = 0;
+    statm >> size >> resident;
+    return resident * double(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Edits copy a heavy page's content several times over, and the heap keeps what the copies
+// leave free between what stays: after an edit it goes back to the system.
+TEST_F(ObjectEditTest, AnEditHandsBackTheMemoryTheHeapKeepsFree) {
+    const auto edit = [](const std::u16string& text) { return text + u"!"; };
+    ASSERT_TRUE(LiftAndWriteBack(*m_document, *m_document->GetPage(0), 90, 705, 1, edit));
+    // 64 MB of copies freed, each between two blocks of their size that stay: nothing coalesces.
+    std::vector<std::vector<char>> blocks;
+    for (int i = 0; i < 2048; ++i) blocks.emplace_back(64 << 10, 'c');
+    for (std::size_t i = 0; i < blocks.size(); i += 2) std::vector<char>().swap(blocks[i]);
+    const double kept = ResidentMegabytes();
+    ASSERT_TRUE(LiftAndWriteBack(*m_document, *m_document->GetPage(0), 90, 605, 2, edit));
+    EXPECT_LT(ResidentMegabytes(), kept - 32);
+}
+
+// Text hidden together with a picture and written back unchanged comes back alone.
+TEST_F(ObjectEditTest, TextWrittenBackUnchangedBringsBackNothingHiddenWithIt) {
+    auto page = m_document->GetPage(0);
+    const int text = page->GetObjectIndexesAt(90, 705, IPageObject::Text).at(0);
+    const int picture = page->GetObjectIndexesAt(125, 125, IPageObject::Image).at(0);
+    const auto hello = page->GetObject(text);
+    const auto& styled = dynamic_cast<IStyledTextObject&>(*hello);
+    page->HideObjects({text, picture}, 9);
+    WriteLiftedText(*m_document, *page, u"Hello", *styled.GetFont(), styled.GetFontSize(),
+                    styled.GetColor(), hello->GetMatrix(), 9);
+    EXPECT_EQ(PageText(), "Hello\r\nWorld");
+    EXPECT_EQ(ColourAt(125, 125), qRgb(255, 255, 255));
 }
 
 TEST_F(ObjectEditTest, UndoingAHidingKeepsLaterInsertions) {
