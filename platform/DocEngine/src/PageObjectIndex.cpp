@@ -6,7 +6,8 @@
 namespace Kestrix::PDF::Pdfium {
 
 bool PageObjectRecord::Hits(double x, double y) const {
-    if (!drawn) return false;
+    if (!drawn || (clip && !clip->Contains(x, y))) return false;
+    if (outline) return outline->Covers(x, y);
     if (type != IPageObject::Text) return box.Contains(x, y);
     const fz_point point = fz_make_point(float(x), float(y));
     for (const fz_quad& cell : shown->cells)
@@ -32,37 +33,37 @@ PageObjectIndex::PageObjectIndex(const PageObjectIndex& same, int generation)
       m_editable(same.m_editable),
       m_objects(same.m_objects) {}
 
-namespace {
-
-bool IsTextOrImage(int type) {
-    return type == IPageObject::Text || type == IPageObject::Image;
-}
-
-}  // namespace
-
-// Text answers with the run of the topmost text that the click reaches: the show operators a
-// reader sees as one piece of a line. Text the page cannot edit is not reached. Text and
-// pictures hide one another: where a picture is drawn over text, only the picture is reached,
-// and text drawn over a picture takes the clicks on its glyphs.
+// A click reaches the topmost object of the type that paints the point, unless an object of
+// another kind painted over it there hides it: a shape, a shading, a picture or a form over
+// text keeps the text from the click, and text over a picture takes the clicks on its glyphs.
+// What lets the page beneath show through hides nothing. Text and pictures the page cannot
+// edit are not reached. Text answers with its run: the show operators a reader sees as one
+// piece of a line, drawn under the same clip.
 std::vector<int> PageObjectIndex::IndexesAt(double x, double y, int type) const {
     const ObjectList& objects = Objects();
-    std::vector<int> indexes;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
+    std::size_t topmost = objects.size();
+    for (std::size_t i = objects.size(); i-- > 0;) {
         const PageObjectRecord& object = objects[i];
         if (!object.Hits(x, y)) continue;
-        if (object.type != type) {
-            if (IsTextOrImage(type) && IsTextOrImage(object.type)) indexes.clear();
-            continue;
+        if (object.type == type) {
+            topmost = i;
+            break;
         }
-        if (type == IPageObject::Text && !object.liftable) continue;
-        indexes.push_back(int(i));
+        if (!object.seeThrough) return {};
     }
-    if (type != IPageObject::Text || indexes.empty()) return indexes;
-    std::size_t first = std::size_t(indexes.back());
-    std::size_t last = first;
-    while (first > 0 && objects[first].joinsPrevious) --first;
-    while (last + 1 < objects.size() && objects[last + 1].joinsPrevious) ++last;
-    indexes.clear();
+    if (topmost == objects.size()) return {};
+    const PageObjectRecord& object = objects[topmost];
+    const bool editable = type == IPageObject::Text || type == IPageObject::Image;
+    if (editable && !object.liftable) return {};
+    if (type != IPageObject::Text) return {int(topmost)};
+    std::size_t first = topmost;
+    std::size_t last = topmost;
+    while (first > 0 && objects[first].joinsPrevious && objects[first - 1].clip == object.clip)
+        --first;
+    while (last + 1 < objects.size() && objects[last + 1].joinsPrevious &&
+           objects[last + 1].clip == object.clip)
+        ++last;
+    std::vector<int> indexes;
     for (std::size_t i = first; i <= last; ++i) indexes.push_back(int(i));
     return indexes;
 }

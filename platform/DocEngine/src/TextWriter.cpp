@@ -267,6 +267,25 @@ std::string ShowOperators(const std::vector<PlacedLine>& lines, const std::vecto
     return ops;
 }
 
+// Text lifted from under a clip is written back under it, so that what the clip hid stays
+// hidden; the clip goes where the text goes.
+std::string UnderLiftedClip(const LiftedFont& lifted, float size, const TransformMatrix& matrix,
+                            const std::string& ops) {
+    if (lifted.parts.empty() || !lifted.parts.front()->clip) return ops;
+    const LiftedText& first = *lifted.parts.front();
+    const auto textSpace = [](const TransformMatrix& m, double scale) {
+        return fz_pre_scale(
+            fz_make_matrix(float(m.a), float(m.b), float(m.c), float(m.d), float(m.e), float(m.f)),
+            float(scale), float(scale));
+    };
+    const fz_matrix was = textSpace(first.placement, first.fontSize);
+    const fz_matrix now = textSpace(matrix, size);
+    fz_matrix moved = fz_identity;
+    if (std::fabs(was.a * was.d - was.b * was.c) > 1e-12)
+        moved = fz_concat(fz_invert_matrix(was), now);
+    return "q " + first.clip->Operators(moved) + ops + " Q";
+}
+
 }  // namespace
 
 StyledText::StyledText(std::u16string text, std::string family, std::string style, float size,
@@ -363,7 +382,7 @@ ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, 
            Exact(matrix.c) + " " + Exact(matrix.d) + " " + Exact(matrix.e) + " " + Exact(matrix.f) +
            " Tm ";
     ops += ShowOperators(lines, resourceOf, size, matrix) + "ET";
-    insert.snippet = ops;
+    insert.snippet = UnderLiftedClip(lifted, size, matrix, ops);
     return insert;
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "EngineContext.h"
+
+namespace Kestrix::PDF::Pdfium {
+
+// A path of a page's content in page space, no longer changed. Copies share it.
+class PagePath {
+public:
+    PagePath() = default;
+    // Takes over `path`.
+    PagePath(std::shared_ptr<EngineContext> context, fz_path* path);
+
+    explicit operator bool() const { return bool(m_held); }
+    const fz_rect& Box() const { return m_box; }
+    // Whether filling the path, each of its parts closed, paints the point.
+    bool Encloses(double x, double y, bool evenOdd) const;
+    // Whether the path's lines pass within `reach` of the point.
+    bool Passes(double x, double y, double reach) const;
+    // The path as content operators ("m", "l", "c", "h"), each point mapped by `m`.
+    std::string Operators(const fz_matrix& m) const;
+
+private:
+    struct Held;
+    std::shared_ptr<const Held> m_held;
+    fz_rect m_box = fz_empty_rect;
+};
+
+// Appends the parts of `from` to `to`. Throws a MuPDF error.
+void AppendPath(fz_context* ctx, fz_path* to, const fz_path* from);
+
+// The outline of `quad` as a path. Throws Kestrix::Exception.
+PagePath QuadPath(const std::shared_ptr<EngineContext>& context, const fz_quad& quad);
+
+// What the clip in force leaves to be painted: its path within every clip set before it.
+struct ClipArea {
+    std::shared_ptr<const ClipArea> outer;  // null: the page itself
+    PagePath path;
+    bool evenOdd = false;
+
+    bool Contains(double x, double y) const;
+    // Operators that set the same clip in page space mapped by `m`, outermost first.
+    std::string Operators(const fz_matrix& m) const;
+};
+
+// Where a painted path puts paint.
+struct PaintedPath {
+    PagePath path;
+    bool filled = false;
+    bool evenOdd = false;
+    bool stroked = false;
+    double reach = 0;  // half the stroke's width, page space
+
+    bool Covers(double x, double y) const;
+};
+
+}  // namespace Kestrix::PDF::Pdfium
