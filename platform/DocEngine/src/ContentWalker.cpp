@@ -272,20 +272,28 @@ public:
     }
     // Glyphs shown to clip clip what follows the text block.
     void EndTextBlock() {
+        std::vector<ClipGlyph> glyphs = std::move(m_textClipGlyphs);
+        m_textClipGlyphs.clear();
+        const bool rewritable = std::exchange(m_textClipRewritable, true);
         if (!m_textClip) return;
-        PushClip(PagePath(m_context, std::exchange(m_textClip, nullptr)), false);
+        if (!rewritable) glyphs.clear();
+        PushClip(PagePath(m_context, std::exchange(m_textClip, nullptr)), false, std::move(glyphs));
     }
+    // The resources what is walked now draws with.
+    void SetResources(pdf_obj* resources) { m_resources = resources; }
 
 private:
     bool Hidden() const { return m_proc && m_proc->hidden; }
-    void PushClip(PagePath path, bool evenOdd) {
+    void PushClip(PagePath path, bool evenOdd, std::vector<ClipGlyph> glyphs = {}) {
         auto clip = std::make_shared<ClipArea>();
         clip->outer = State().clip;
         clip->path = std::move(path);
         clip->evenOdd = evenOdd;
+        clip->glyphs = std::move(glyphs);
         State().clip = std::move(clip);
     }
-    void AddToTextClip(pdf_font_desc* font, int cid, const fz_matrix& trm);
+    void AddToTextClip(pdf_font_desc* font, int cid, unsigned int code, int codeLength,
+                       const fz_matrix& trm);
     void Keep(PageObjectRecord&& record) {
         if (m_objects.size() >= kMaxObjects) {
             m_tooMany = true;
@@ -315,6 +323,9 @@ private:
     fz_path* m_path = nullptr;      // the path being built, page space
     int m_clipPending = 0;          // 1: W, 2: W*, set on the path being built
     fz_path* m_textClip = nullptr;  // glyphs the text block shows to clip
+    std::vector<ClipGlyph> m_textClipGlyphs;
+    bool m_textClipRewritable = true;  // every one of them can be shown again
+    pdf_obj* m_resources = nullptr;
     int m_depth = 0;
     int m_block = 0;
     // What entering a form changed, restored when it ends.
@@ -323,6 +334,7 @@ private:
         std::size_t floor = 0;
         pdf_text_object_state tos = {};
         bool pageResources = true;
+        pdf_obj* resources = nullptr;
     };
     std::vector<FormFrame> m_forms;
     std::set<int> m_openForms;
@@ -426,10 +438,29 @@ void Walker::EndPath(const Painting* painting) {
     m_clipPending = 0;
 }
 
-// Adds the glyph's outline, or its box when it has none, to the text block's clip.
-void Walker::AddToTextClip(pdf_font_desc* font, int cid, const fz_matrix& trm) {
+// Adds the glyph's outline, or its box when it has none, to the text block's clip, and the
+// glyph as it can be shown again: in its font by its code, when the font is a resource and
+// writes horizontally.
+void Walker::AddToTextClip(pdf_font_desc* font, int cid, unsigned int code, int codeLength,
+                           const fz_matrix& trm) {
     if (!font || !font->font) return;
     fz_context* const c = ctx();
+    pdf_obj* resource = nullptr;
+    RunGuarded(c, "Cannot record a text clip", ErrorCode::Page, [&] {
+        resource = pdf_dict_gets(c, pdf_dict_get(c, m_resources, PDF_NAME(Font)),
+                                 State().fontResource.c_str());
+    });
+    if (resource && font->wmode == 0 && m_textClipRewritable) {
+        ClipGlyph glyph;
+        glyph.font = std::shared_ptr<pdf_obj>(
+            pdf_keep_obj(c, resource),
+            [context = m_context](pdf_obj* o) { pdf_drop_obj(context->get(), o); });
+        for (int i = codeLength - 1; i >= 0; --i) glyph.code += char((code >> (8 * i)) & 0xFF);
+        glyph.trm = trm;
+        m_textClipGlyphs.push_back(std::move(glyph));
+    } else {
+        m_textClipRewritable = false;
+    }
     RunGuarded(c, "Cannot record a text clip", ErrorCode::Page, [&] {
         fz_path* glyph = nullptr;
         fz_var(glyph);
@@ -525,7 +556,8 @@ void Walker::ShowGlyph(TextRun& run, int cid, unsigned int code, int codeLength)
     glyph.code = code;
     glyph.codeLength = std::uint8_t(codeLength);
     record.shown->glyphs.push_back(glyph);
-    if (state.render >= 4 && !Hidden()) AddToTextClip(font, cid, fz_concat(trm, state.ctm));
+    if (state.render >= 4 && !Hidden())
+        AddToTextClip(font, cid, code, codeLength, fz_concat(trm, state.ctm));
     if (run.visible) {
         if (!fz_is_empty_rect(ink))
             run.ink = fz_union_rect(run.ink, fz_transform_rect(ink, state.ctm));
@@ -608,6 +640,7 @@ bool Walker::BeginForm(pdf_obj* form, pdf_obj* callerResources, pdf_obj*& resour
     frame.floor = m_floor;
     frame.tos = m_tos;
     frame.pageResources = m_pageResources;
+    frame.resources = m_resources;
     m_forms.push_back(frame);
     m_openForms.insert(number);
     Save();
@@ -622,6 +655,7 @@ bool Walker::BeginForm(pdf_obj* form, pdf_obj* callerResources, pdf_obj*& resour
         resources = callerResources;
     else
         m_pageResources = false;
+    m_resources = resources;
     return true;
 }
 
@@ -645,6 +679,7 @@ void Walker::EndForm() {
     m_states.resize(m_floor);
     m_floor = frame.floor;
     m_pageResources = frame.pageResources;
+    m_resources = frame.resources;
     Restore();
 }
 
@@ -949,6 +984,7 @@ std::optional<ObjectList> Walk(const std::shared_ptr<EngineContext>& context, pd
     fz_context* ctx = context->get();
     const std::size_t walkedFrom = before.size();
     Walker walker(context, doc, std::move(before));
+    walker.SetResources(resources);
     pdf_processor* proc = nullptr;
     RunGuarded(ctx, "Cannot list the page's objects", ErrorCode::Page, [&] {
         fz_var(proc);

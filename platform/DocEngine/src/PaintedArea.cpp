@@ -123,7 +123,7 @@ private:
 
 std::string Point(fz_point p, const fz_matrix& m) {
     p = fz_transform_point(p, m);
-    return PdfNumber(p.x) + " " + PdfNumber(p.y) + " ";
+    return ExactPdfNumber(p.x) + " " + ExactPdfNumber(p.y) + " ";
 }
 
 }  // namespace
@@ -232,10 +232,38 @@ bool ClipArea::Contains(double x, double y) const {
     return true;
 }
 
-std::string ClipArea::Operators(const fz_matrix& m) const {
+namespace {
+
+// Glyphs in clipping mode clip once their text object ends; the text state is left as
+// content starts it.
+std::string TextClipOperators(const std::vector<ClipGlyph>& glyphs, const fz_matrix& m,
+                              const std::function<std::string(pdf_obj* font)>& fontName) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string ops = "BT 7 Tr ";
+    for (const ClipGlyph& glyph : glyphs) {
+        const fz_matrix trm = fz_concat(glyph.trm, m);
+        ops += fontName(glyph.font.get()) + " 1 Tf ";
+        for (const float v : {trm.a, trm.b, trm.c, trm.d, trm.e, trm.f})
+            ops += ExactPdfNumber(v) + " ";
+        ops += "Tm <";
+        for (const unsigned char c : glyph.code) {
+            ops += digits[c >> 4];
+            ops += digits[c & 15];
+        }
+        ops += "> Tj ";
+    }
+    return ops + "0 Tr ET ";
+}
+
+}  // namespace
+
+std::string ClipArea::Operators(const fz_matrix& m,
+                                const std::function<std::string(pdf_obj* font)>& fontName) const {
     std::string ops;
     for (const ClipArea* clip = this; clip; clip = clip->outer.get())
-        ops = clip->path.Operators(m) + (clip->evenOdd ? "W* n " : "W n ") + ops;
+        ops = (clip->glyphs.empty() ? clip->path.Operators(m) + (clip->evenOdd ? "W* n " : "W n ")
+                                    : TextClipOperators(clip->glyphs, m, fontName)) +
+              ops;
     return ops;
 }
 

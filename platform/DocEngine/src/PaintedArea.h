@@ -1,9 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EngineContext.h"
+
+extern "C" {
+#include <mupdf/pdf.h>
+}
 
 namespace Kestrix::PDF::Pdfium {
 
@@ -35,15 +41,27 @@ void AppendPath(fz_context* ctx, fz_path* to, const fz_path* from);
 // The outline of `quad` as a path. Throws Kestrix::Exception.
 PagePath QuadPath(const std::shared_ptr<EngineContext>& context, const fz_quad& quad);
 
+// A glyph shown to clip: its font dictionary, its code and where it stood (page space, font
+// size 1).
+struct ClipGlyph {
+    std::shared_ptr<pdf_obj> font;
+    std::string code;
+    fz_matrix trm = fz_identity;
+};
+
 // What the clip in force leaves to be painted: its path within every clip set before it.
 struct ClipArea {
     std::shared_ptr<const ClipArea> outer;  // null: the page itself
     PagePath path;
     bool evenOdd = false;
+    // A clip that text set: its glyphs, when they can be shown again; `path` is their outlines.
+    std::vector<ClipGlyph> glyphs;
 
     bool Contains(double x, double y) const;
-    // Operators that set the same clip in page space mapped by `m`, outermost first.
-    std::string Operators(const fz_matrix& m) const;
+    // Operators that set the same clip in page space mapped by `m`, outermost first: text
+    // clips by their glyphs again, in the font resource `fontName` names.
+    std::string Operators(const fz_matrix& m,
+                          const std::function<std::string(pdf_obj* font)>& fontName) const;
 };
 
 // Where a painted path puts paint.

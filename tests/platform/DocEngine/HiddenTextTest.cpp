@@ -1,0 +1,87 @@
+// Text that the page hides, under something painted over it or cut away by a clip, is never
+// reached by a click, and an edit of what shows keeps the rest hidden.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "PdfFixtures.h"
+#include "RunEditing.h"
+#include "docengine/PdfDocument.h"
+
+namespace Kestrix::PDF::Pdfium::Test {
+namespace {
+
+// Helvetica 24 from x = 100: "Hidden" reaches x 176, "words" spans x 182.7 to 246.7 and
+// "under the picture" starts at x 253.3.
+const std::string kLine = "BT /F1 24 Tf 100 600 Td (Hidden words under the picture) Tj ET ";
+
+struct Hiding {
+    const char* name;
+    std::string content;
+    std::string resources;
+    double hiddenX;        // a point on hidden text
+    int cover;             // the kind a click there picks, Unknown for none
+    double shownX = -1;    // a point on text that shows, when some does
+    bool clipped = false;  // editing "words" there must change no pixel outside the word
+};
+
+const Hiding kHidings[] = {
+    {"white box", kLine + "q 1 1 1 rg 90 590 300 40 re f Q", "", 150, IPageObject::Path},
+    {"filled triangle", kLine + "0 0 1 rg 90 580 m 400 580 l 245 650 l f", "", 245,
+     IPageObject::Path, 110},
+    {"shading", kLine + "q 90 590 300 40 re W n /Sh0 sh Q",
+     "/Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [90 0 390 0] "
+     "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0.9 0.9 0.9] /N 1 >> >> >>",
+     150, IPageObject::Shading},
+    {"inline image", kLine + "q 300 0 0 40 90 590 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \xff EI Q", "",
+     150, IPageObject::Image},
+    {"rectangle clip", "q 90 590 160 40 re W n " + kLine + "Q", "", 300, IPageObject::Unknown, 120,
+     true},
+    // Tall letters I clip the line to stripes, the first over the H of "Hidden".
+    {"text clip", "q BT /F1 200 Tf 7 Tr 80 560 Td (IIIIII) Tj 0 Tr ET " + kLine + "Q", "", 135,
+     IPageObject::Unknown, 105, true},
+};
+
+class HiddenTextTest : public EngineTest {};
+
+TEST_F(HiddenTextTest, AClickReachesOnlyWhatShowsAndAnEditKeepsTheRestHidden) {
+    for (const Hiding& hiding : kHidings) {
+        SCOPED_TRACE(hiding.name);
+        PageSpec spec;
+        spec.content = hiding.content;
+        spec.resources = hiding.resources;
+        PdfDocument document{ioPath(WritePdf("hidden.pdf", {spec})), ""};
+        auto page = document.GetPage(0);
+        const double y = 608;
+
+        EXPECT_TRUE(page->GetObjectIndexesAt(hiding.hiddenX, y, IPageObject::Text).empty());
+        EXPECT_FALSE(page->HasObjectAt(hiding.hiddenX, y, IPageObject::Text));
+        EXPECT_FALSE(page->LiftObjectAt(hiding.hiddenX, y, IPageObject::Text, 1));
+        for (const int kind : {IPageObject::Path, IPageObject::Shading, IPageObject::Image})
+            EXPECT_EQ(page->HasObjectAt(hiding.hiddenX, y, kind), kind == hiding.cover) << kind;
+        if (hiding.shownX < 0) continue;
+        EXPECT_EQ(page->GetObjectIndexesAt(hiding.shownX, y, IPageObject::Text).size(), 1u);
+        if (!hiding.clipped) continue;
+
+        const QImage before = RenderPage(*page, 612, 792);
+        const auto lifted = LiftAndWriteBack(document, *page, hiding.shownX, y, 2, [](auto text) {
+            return text.replace(text.find(u"words"), 5, u"wards");
+        });
+        ASSERT_EQ(lifted, u"Hidden words under the picture");
+        const QImage after = RenderPage(*page, 612, 792);
+        // The word "words" in image rows (y down): x 180 to 250, y 792 - 630 to 792 - 590.
+        const QRect word(180, 162, 70, 40);
+        int outside = 0, inside = 0;
+        for (int row = 0; row < before.height(); ++row)
+            for (int column = 0; column < before.width(); ++column) {
+                const bool differs = before.pixel(column, row) != after.pixel(column, row);
+                (word.contains(column, row) ? inside : outside) += differs;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 0);
+        EXPECT_TRUE(page->GetObjectIndexesAt(hiding.hiddenX, y, IPageObject::Text).empty());
+    }
+}
+
+}  // namespace
+}  // namespace Kestrix::PDF::Pdfium::Test
