@@ -5,14 +5,20 @@
 
 namespace Kestrix::PDF::Pdfium {
 
+// The object's own shape is asked first: clips are shared by many objects and cost more.
 bool PageObjectRecord::Hits(double x, double y) const {
-    if (!drawn || (clip && !clip->Contains(x, y))) return false;
-    if (outline) return outline->Covers(x, y);
-    if (type != IPageObject::Text) return box.Contains(x, y);
-    const fz_point point = fz_make_point(float(x), float(y));
-    for (const fz_quad& cell : shown->cells)
-        if (fz_is_point_inside_quad(point, cell)) return true;
-    return false;
+    if (!drawn) return false;
+    bool inside = false;
+    if (outline) {
+        inside = outline->Covers(x, y);
+    } else if (type != IPageObject::Text) {
+        inside = box.Contains(x, y);
+    } else {
+        const fz_point point = fz_make_point(float(x), float(y));
+        for (const fz_quad& cell : shown->cells)
+            inside = inside || fz_is_point_inside_quad(point, cell);
+    }
+    return inside && (!clip || clip->Contains(x, y));
 }
 
 std::string ShownGlyph::CodeBytes() const {

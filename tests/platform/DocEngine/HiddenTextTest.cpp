@@ -23,7 +23,15 @@ struct Hiding {
     int cover;             // the kind a click there picks, Unknown for none
     double shownX = -1;    // a point on text that shows, when some does
     bool clipped = false;  // editing "words" there must change no pixel outside the word
+    std::vector<std::string> objects = {};  // numbered from 6 on
 };
+
+// Draws a white picture over 300 x 40 points.
+const std::vector<std::string> kPictureForm = {
+    "<< /Type /XObject /Subtype /Form /BBox [0 0 300 40] /Resources << /XObject << /Im0 7 0 R "
+    ">> >> /Length 26 >>\nstream\nq 300 0 0 40 0 0 cm /Im0 Do Q\nendstream",
+    "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+    "/BitsPerComponent 8 /Length 1 >>\nstream\n\xff\nendstream"};
 
 const Hiding kHidings[] = {
     {"white box", kLine + "q 1 1 1 rg 90 590 300 40 re f Q", "", 150, IPageObject::Path},
@@ -35,6 +43,9 @@ const Hiding kHidings[] = {
      150, IPageObject::Shading},
     {"inline image", kLine + "q 300 0 0 40 90 590 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \xff EI Q", "",
      150, IPageObject::Image},
+    // The picture is not the page's own to edit, so nothing is offered there.
+    {"picture drawn by a form", kLine + "q 1 0 0 1 90 590 cm /Fm0 Do Q",
+     "/XObject << /Fm0 6 0 R >>", 150, IPageObject::Unknown, -1, false, kPictureForm},
     {"rectangle clip", "q 90 590 160 40 re W n " + kLine + "Q", "", 300, IPageObject::Unknown, 120,
      true},
     // Tall letters I clip the line to stripes, the first over the H of "Hidden".
@@ -50,7 +61,9 @@ TEST_F(HiddenTextTest, AClickReachesOnlyWhatShowsAndAnEditKeepsTheRestHidden) {
         PageSpec spec;
         spec.content = hiding.content;
         spec.resources = hiding.resources;
-        PdfDocument document{ioPath(WritePdf("hidden.pdf", {spec})), ""};
+        const std::string file = Path("hidden.pdf");
+        WriteFile(file, MakePdf({spec}, "", {}, hiding.objects));
+        PdfDocument document{ioPath(file), ""};
         auto page = document.GetPage(0);
         const double y = 608;
 
