@@ -53,7 +53,10 @@ struct GraphicsState {
     std::shared_ptr<const ClipArea> clip;
     float lineWidth = 1;
     float strokeAlpha = 1;
-    bool blended = false;  // a blend mode other than Normal, or a soft mask
+    bool blended = false;  // a blend mode other than Normal
+    bool masked = false;   // a soft mask
+    // What is painted with the alpha lets what lies beneath show through.
+    bool SeeThrough(float paintAlpha) const { return paintAlpha < 1 || blended || masked; }
 };
 
 // How a path painting operator paints.
@@ -233,7 +236,7 @@ public:
         record.box = ToRect(fz_transform_rect(fz_unit_rect, State().ctm));
         record.matrix = ToMatrix(State().ctm);
         record.clip = State().clip;
-        record.seeThrough = State().alpha < 1 || State().blended;
+        record.seeThrough = State().SeeThrough(State().alpha);
         record.shown->image = std::shared_ptr<fz_image>(
             fz_keep_image(ctx(), image),
             [context = m_context](fz_image* i) { fz_drop_image(context->get(), i); });
@@ -255,10 +258,10 @@ public:
         record.matrix = ToMatrix(State().ctm);
         record.clip = State().clip;
         record.outline = std::move(outline);
-        record.seeThrough = State().alpha < 1 || State().blended;
+        record.seeThrough = State().SeeThrough(State().alpha);
         if (record.outline && record.outline->stroked)
             record.seeThrough = (!record.outline->filled || record.seeThrough) &&
-                                (State().strokeAlpha < 1 || State().blended);
+                                State().SeeThrough(State().strokeAlpha);
         Keep(std::move(record));
     }
 
@@ -471,13 +474,10 @@ void Walker::AddToTextClip(pdf_font_desc* font, int cid, unsigned int code, int 
             if (glyph) {
                 AppendPath(c, m_textClip, glyph);
             } else {
-                const fz_quad box = fz_transform_quad(
-                    fz_quad_from_rect(fz_bound_glyph(c, font->font, gid, fz_identity)), trm);
-                fz_moveto(c, m_textClip, box.ll.x, box.ll.y);
-                fz_lineto(c, m_textClip, box.lr.x, box.lr.y);
-                fz_lineto(c, m_textClip, box.ur.x, box.ur.y);
-                fz_lineto(c, m_textClip, box.ul.x, box.ul.y);
-                fz_closepath(c, m_textClip);
+                AppendQuad(
+                    c, m_textClip,
+                    fz_transform_quad(
+                        fz_quad_from_rect(fz_bound_glyph(c, font->font, gid, fz_identity)), trm));
             }
         }
         fz_always(c) {
@@ -615,7 +615,7 @@ void Walker::EndRun(TextRun& run) {
     if (!fz_is_empty_rect(run.ink)) record.box = ToRect(run.ink);
     record.ordinal = m_depth == 0 ? m_showCount++ : -1;
     record.clip = state.clip;
-    record.seeThrough = state.alpha < 1 || state.blended;
+    record.seeThrough = state.SeeThrough(state.alpha);
     record.shown->replacement = Replacement(run);
     record.shown->font = FontOf(state);
     auto channel = [](float v) { return std::int32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
@@ -761,7 +761,7 @@ void OnBlendMode(fz_context* ctx, pdf_processor* proc, const char* mode) {
     WALK(w.State().blended = !normal);
 }
 void OnSoftMask(fz_context* ctx, pdf_processor* proc, pdf_obj* mask, pdf_obj*, float*, int) {
-    WALK(w.State().blended = mask != nullptr);
+    WALK(w.State().masked = mask != nullptr);
 }
 
 void OnBT(fz_context* ctx, pdf_processor* proc) {

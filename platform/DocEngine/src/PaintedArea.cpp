@@ -134,6 +134,7 @@ PagePath::PagePath(std::shared_ptr<EngineContext> context, fz_path* path) {
     held->path = path;
     fz_context* ctx = held->context->get();
     fz_try(ctx) {
+        fz_trim_path(ctx, path);
         m_box = fz_bound_path(ctx, path, nullptr, fz_identity);
     }
     fz_catch(ctx) {
@@ -205,6 +206,14 @@ void AppendPath(fz_context* ctx, fz_path* to, const fz_path* from) {
     fz_walk_path(ctx, from, &walker, to);
 }
 
+void AppendQuad(fz_context* ctx, fz_path* to, const fz_quad& quad) {
+    fz_moveto(ctx, to, quad.ll.x, quad.ll.y);
+    fz_lineto(ctx, to, quad.lr.x, quad.lr.y);
+    fz_lineto(ctx, to, quad.ur.x, quad.ur.y);
+    fz_lineto(ctx, to, quad.ul.x, quad.ul.y);
+    fz_closepath(ctx, to);
+}
+
 PagePath QuadPath(const std::shared_ptr<EngineContext>& context, const fz_quad& quad) {
     fz_context* ctx = context->get();
     fz_path* path = nullptr;
@@ -212,11 +221,7 @@ PagePath QuadPath(const std::shared_ptr<EngineContext>& context, const fz_quad& 
         fz_var(path);
         fz_try(ctx) {
             path = fz_new_path(ctx);
-            fz_moveto(ctx, path, quad.ll.x, quad.ll.y);
-            fz_lineto(ctx, path, quad.lr.x, quad.lr.y);
-            fz_lineto(ctx, path, quad.ur.x, quad.ur.y);
-            fz_lineto(ctx, path, quad.ul.x, quad.ul.y);
-            fz_closepath(ctx, path);
+            AppendQuad(ctx, path, quad);
         }
         fz_catch(ctx) {
             fz_drop_path(ctx, path);

@@ -38,6 +38,9 @@ private:
 // Appends the parts of `from` to `to`. Throws a MuPDF error.
 void AppendPath(fz_context* ctx, fz_path* to, const fz_path* from);
 
+// Appends the outline of `quad`. Throws a MuPDF error.
+void AppendQuad(fz_context* ctx, fz_path* to, const fz_quad& quad);
+
 // The outline of `quad` as a path. Throws Kestrix::Exception.
 PagePath QuadPath(const std::shared_ptr<EngineContext>& context, const fz_quad& quad);
 

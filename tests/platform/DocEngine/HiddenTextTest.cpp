@@ -19,7 +19,7 @@ struct Hiding {
     const char* name;
     std::string content;
     std::string resources;
-    double hiddenX;        // a point on hidden text
+    double hiddenX;        // a point on hidden text, or on the cover only; -1: none
     int cover;             // the kind a click there picks, Unknown for none
     double shownX = -1;    // a point on text that shows, when some does
     bool clipped = false;  // editing "words" there must change no pixel outside the word
@@ -35,6 +35,10 @@ const std::vector<std::string> kPictureForm = {
 
 const Hiding kHidings[] = {
     {"white box", kLine + "q 1 1 1 rg 90 590 300 40 re f Q", "", 150, IPageObject::Path},
+    // A stroke covers its line, not what it frames.
+    {"frame around the line", kLine + "2 w 90 590 300 40 re S", "", 90.5, IPageObject::Path, 150},
+    {"see-through highlight", kLine + "q /GS0 gs 1 1 0 rg 90 590 300 40 re f Q",
+     "/ExtGState << /GS0 << /ca 0.4 >> >>", -1, IPageObject::Unknown, 150},
     {"filled triangle", kLine + "0 0 1 rg 90 580 m 400 580 l 245 650 l f", "", 245,
      IPageObject::Path, 110},
     {"shading", kLine + "q 90 590 300 40 re W n /Sh0 sh Q",
@@ -67,11 +71,13 @@ TEST_F(HiddenTextTest, AClickReachesOnlyWhatShowsAndAnEditKeepsTheRestHidden) {
         auto page = document.GetPage(0);
         const double y = 608;
 
-        EXPECT_TRUE(page->GetObjectIndexesAt(hiding.hiddenX, y, IPageObject::Text).empty());
-        EXPECT_FALSE(page->HasObjectAt(hiding.hiddenX, y, IPageObject::Text));
-        EXPECT_FALSE(page->LiftObjectAt(hiding.hiddenX, y, IPageObject::Text, 1));
-        for (const int kind : {IPageObject::Path, IPageObject::Shading, IPageObject::Image})
-            EXPECT_EQ(page->HasObjectAt(hiding.hiddenX, y, kind), kind == hiding.cover) << kind;
+        if (hiding.hiddenX >= 0) {
+            EXPECT_TRUE(page->GetObjectIndexesAt(hiding.hiddenX, y, IPageObject::Text).empty());
+            EXPECT_FALSE(page->HasObjectAt(hiding.hiddenX, y, IPageObject::Text));
+            EXPECT_FALSE(page->LiftObjectAt(hiding.hiddenX, y, IPageObject::Text, 1));
+            for (const int kind : {IPageObject::Path, IPageObject::Shading, IPageObject::Image})
+                EXPECT_EQ(page->HasObjectAt(hiding.hiddenX, y, kind), kind == hiding.cover) << kind;
+        }
         if (hiding.shownX < 0) continue;
         EXPECT_EQ(page->GetObjectIndexesAt(hiding.shownX, y, IPageObject::Text).size(), 1u);
         if (!hiding.clipped) continue;
