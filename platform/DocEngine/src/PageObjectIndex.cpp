@@ -1,5 +1,7 @@
 #include "PageObjectIndex.h"
 
+#include <algorithm>
+
 #include "ContentWalker.h"
 #include "docengine/EngineError.h"
 
@@ -39,12 +41,42 @@ PageObjectIndex::PageObjectIndex(const PageObjectIndex& same, int generation)
       m_editable(same.m_editable),
       m_objects(same.m_objects) {}
 
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    const auto low = [](const Rect& r) { return std::min(r.top, r.bottom); };
+    const auto high = [](const Rect& r) { return std::max(r.top, r.bottom); };
+    return a.left < b.right && b.left < a.right && low(a) < high(b) && low(b) < high(a);
+}
+
+// Whether an area painted after the run (a fill, a picture, a shading) hides a glyph of it:
+// edited, the run would be drawn over what hid it.
+bool PartlyCovered(const ObjectList& objects, std::size_t first, std::size_t last) {
+    for (std::size_t i = last + 1; i < objects.size(); ++i) {
+        const PageObjectRecord& cover = objects[i];
+        if (!cover.drawn || cover.seeThrough || cover.type == IPageObject::Text ||
+            (cover.outline && !cover.outline->filled))
+            continue;
+        for (std::size_t part = first; part <= last; ++part) {
+            if (!Overlap(cover.box, objects[part].box)) continue;
+            for (const fz_quad& cell : objects[part].shown->cells) {
+                const double x = (cell.ll.x + cell.lr.x + cell.ul.x + cell.ur.x) / 4;
+                const double y = (cell.ll.y + cell.lr.y + cell.ul.y + cell.ur.y) / 4;
+                if (cover.Hits(x, y)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 // A click reaches the topmost object of the type that paints the point, unless an object of
 // another kind painted over it there hides it: a shape, a shading, a picture or a form over
 // text keeps the text from the click, and text over a picture takes the clicks on its glyphs.
 // What lets the page beneath show through hides nothing. Text and pictures the page cannot
 // edit are not reached. Text answers with its run: the show operators a reader sees as one
-// piece of a line, drawn under the same clip.
+// piece of a line, drawn under the same clip; none when an area painted over it hides a part.
 std::vector<int> PageObjectIndex::IndexesAt(double x, double y, int type) const {
     const ObjectList& objects = Objects();
     std::size_t topmost = objects.size();
@@ -69,6 +101,7 @@ std::vector<int> PageObjectIndex::IndexesAt(double x, double y, int type) const 
     while (last + 1 < objects.size() && objects[last + 1].joinsPrevious &&
            objects[last + 1].clip == object.clip)
         ++last;
+    if (PartlyCovered(objects, first, last)) return {};
     std::vector<int> indexes;
     for (std::size_t i = first; i <= last; ++i) indexes.push_back(int(i));
     return indexes;

@@ -24,6 +24,8 @@ struct Hiding {
     double shownX = -1;    // a point on text that shows, when some does
     bool clipped = false;  // editing "words" there must change no pixel outside the word
     std::vector<std::string> objects = {};  // numbered from 6 on
+    // The text that shows is not offered: edited, its hidden part would be drawn over the cover.
+    bool partlyCovered = false;
 };
 
 // Draws a white picture over 300 x 40 points.
@@ -39,8 +41,20 @@ const Hiding kHidings[] = {
     {"frame around the line", kLine + "2 w 90 590 300 40 re S", "", 90.5, IPageObject::Path, 150},
     {"see-through highlight", kLine + "q /GS0 gs 1 1 0 rg 90 590 300 40 re f Q",
      "/ExtGState << /GS0 << /ca 0.4 >> >>", -1, IPageObject::Unknown, 150},
-    {"filled triangle", kLine + "0 0 1 rg 90 580 m 400 580 l 245 650 l f", "", 245,
-     IPageObject::Path, 110},
+    {"box over part of the line",
+     kLine + "q 1 1 1 rg 240 590 150 40 re f Q",
+     "",
+     300,
+     IPageObject::Path,
+     120,
+     false,
+     {},
+     true},
+    // The triangle's box reaches over "Hidden", the triangle itself only over "words".
+    {"filled triangle",
+     "BT /F1 24 Tf 100 600 Td (Hidden) Tj ET BT /F1 24 Tf 300 600 Td (words) Tj ET "
+     "0 0 1 rg 150 580 m 400 580 l 400 650 l f",
+     "", 330, IPageObject::Path, 160},
     {"shading", kLine + "q 90 590 300 40 re W n /Sh0 sh Q",
      "/Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [90 0 390 0] "
      "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0.9 0.9 0.9] /N 1 >> >> >>",
@@ -79,7 +93,8 @@ TEST_F(HiddenTextTest, AClickReachesOnlyWhatShowsAndAnEditKeepsTheRestHidden) {
                 EXPECT_EQ(page->HasObjectAt(hiding.hiddenX, y, kind), kind == hiding.cover) << kind;
         }
         if (hiding.shownX < 0) continue;
-        EXPECT_EQ(page->GetObjectIndexesAt(hiding.shownX, y, IPageObject::Text).size(), 1u);
+        EXPECT_EQ(page->GetObjectIndexesAt(hiding.shownX, y, IPageObject::Text).size(),
+                  hiding.partlyCovered ? 0u : 1u);
         if (!hiding.clipped) continue;
 
         const QImage before = RenderPage(*page, 612, 792);
