@@ -145,7 +145,8 @@ LiftedLine::LiftedLine(const std::vector<const LiftedText*>& parts,
 }
 
 std::optional<PlacedLine> LiftedLine::Edited(const std::u16string& text,
-                                             const std::vector<FontCoder>& fonts) const {
+                                             const std::vector<FontCoder>& fonts,
+                                             bool followersStay) const {
     if (m_units.empty()) return std::nullopt;
     const std::size_t count = m_units.size();
     // Where each unit's text starts in the lifted text.
@@ -193,7 +194,7 @@ std::optional<PlacedLine> LiftedLine::Edited(const std::u16string& text,
 
     // What follows moves with the change up to the next wide gap, which then takes the change
     // as long as a word space is left of it, or up to a leader, which takes the change whole.
-    double shift = pen - oldEnd;
+    double shift = followersStay ? 0 : pen - oldEnd;
     double lastEnd = pen;
     for (std::size_t i = kept; i < count; ++i) {
         const Unit& unit = m_units[i];

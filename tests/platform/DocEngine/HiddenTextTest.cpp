@@ -19,10 +19,12 @@ struct Hiding {
     const char* name;
     std::string content;
     std::string resources;
-    double hiddenX;        // a point on hidden text, or on the cover only; -1: none
-    int cover;             // the kind a click there picks, Unknown for none
-    double shownX = -1;    // a point on text that shows, when some does
-    bool clipped = false;  // editing "words" there must change no pixel outside the word
+    double hiddenX;      // a point on hidden text, or on the cover only; -1: none
+    int cover;           // the kind a click there picks, Unknown for none
+    double shownX = -1;  // a point on text that shows, when some does
+    // Editing "Hidden" to the narrower "Shown" there must change no pixel outside the word:
+    // what follows stays, and nothing the clip hid comes into sight.
+    bool clipped = false;
     std::vector<std::string> objects = {};  // numbered from 6 on
     // The text that shows is not offered: edited, its hidden part would be drawn over the cover.
     bool partlyCovered = false;
@@ -99,12 +101,12 @@ TEST_F(HiddenTextTest, AClickReachesOnlyWhatShowsAndAnEditKeepsTheRestHidden) {
 
         const QImage before = RenderPage(*page, 612, 792);
         const auto lifted = LiftAndWriteBack(document, *page, hiding.shownX, y, 2, [](auto text) {
-            return text.replace(text.find(u"words"), 5, u"wards");
+            return text.replace(text.find(u"Hidden"), 6, u"Shown");
         });
         ASSERT_EQ(lifted, u"Hidden words under the picture");
         const QImage after = RenderPage(*page, 612, 792);
-        // The word "words" in image rows (y down): x 180 to 250, y 792 - 630 to 792 - 590.
-        const QRect word(180, 162, 70, 40);
+        // The word "Hidden" in image rows (y down): x 98 to 178, y 792 - 630 to 792 - 590.
+        const QRect word(98, 162, 80, 40);
         int outside = 0, inside = 0;
         for (int row = 0; row < before.height(); ++row)
             for (int column = 0; column < before.width(); ++column) {
