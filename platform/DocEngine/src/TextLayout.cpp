@@ -194,10 +194,13 @@ std::optional<PlacedLine> LiftedLine::Edited(const std::u16string& text,
 
     // What follows moves with the change up to the next wide gap, which then takes the change
     // as long as a word space is left of it, or up to a leader, which takes the change whole.
-    double shift = followersStay ? 0 : pen - oldEnd;
+    double shift = pen - oldEnd;
     double lastEnd = pen;
     for (std::size_t i = kept; i < count; ++i) {
         const Unit& unit = m_units[i];
+        // The rest of the changed word moves with it; the words after it may have to stay.
+        if (followersStay && i > 0 && (!m_units[i - 1].glyph || m_units[i - 1].text == u" "))
+            shift = 0;
         if (!unit.glyph) continue;
         const bool gapKept = i > kept || (i > 0 && m_units[i - 1].glyph);
         const double gap = i > 0 ? unit.at - m_units[i - 1].end : 0;

@@ -318,7 +318,7 @@ ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, 
         std::vector<FontCoder> coders;
         for (const FontSlot& slot : slots) coders.push_back(slot.coder);
         std::optional<PlacedLine> edited;
-        // Under a clip what follows stays put, so that nothing it hid moves into sight.
+        // Under a clip the words that follow stay put, so that nothing it hid moves into sight.
         const bool clipped = lifted.parts.front()->clip != nullptr;
         if (text.find(u'\n') == std::u16string::npos) edited = line.Edited(text, coders, clipped);
         lines = edited ? std::vector<PlacedLine>{*edited} : LaidOut(text, coders, line.WordSpace());
