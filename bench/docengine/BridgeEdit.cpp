@@ -37,7 +37,8 @@ std::optional<std::u16string> BridgeEdit::LiftAndWriteBack(std::uint32_t page, d
                                                            const Edit& edit) {
     const IPDFProvider::LiftedObjectInfo lifted =
         m_hub.LiftObject(m_id, page, x, y, IPageObject::Text).get();
-    if (!lifted.refused.empty()) throw std::runtime_error(lifted.refused);
+    if (lifted.refused != IPDFProvider::LiftedObjectInfo::Refusal::None)
+        throw std::runtime_error("the lift was refused");
     if (lifted.failed) throw std::runtime_error("the lift failed");
     if (lifted.metadataId == -1) return std::nullopt;
     const std::u16string text = edit ? edit(lifted.text) : lifted.text;
