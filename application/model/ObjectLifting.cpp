@@ -51,6 +51,20 @@ bool AnyUnwritten(PageHandles<Page>& pages) {
     return found;
 }
 
+// Why a lift was refused, as the user reads it.
+QString RefusalText(IPDFProvider::LiftedObjectInfo::Refusal refusal) {
+    switch (refusal) {
+        case IPDFProvider::LiftedObjectInfo::Refusal::CrowdedPage:
+            return ObjectLifting::tr("This page holds too many objects to edit them one by one.");
+        case IPDFProvider::LiftedObjectInfo::Refusal::UneditableContent:
+            return ObjectLifting::tr(
+                "This object cannot be edited: the page is written in a way that editing could "
+                "damage.");
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 ObjectLifting::ObjectLifting(DocumentContext& context, ObjectWriting& objects)
@@ -71,7 +85,8 @@ void ObjectLifting::liftAt(int index, double x, double y, int objectType, Lifted
         m_context.relay,
         [this, index, lifted](const IPDFProvider::LiftedObjectInfo& answer) {
             if (answer.failed) emit unknownError();
-            if (!answer.refused.empty()) emit editRefused(QString::fromStdString(answer.refused));
+            if (answer.refused != IPDFProvider::LiftedObjectInfo::Refusal::None)
+                emit editRefused(RefusalText(answer.refused));
             if (answer.metadataId == -1 || !m_context.IsPageIndexValid(index)) return lifted(-1);
             lifted(appendLifted(index, answer));
         },

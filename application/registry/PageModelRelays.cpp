@@ -41,7 +41,7 @@ void PageModelRelays::onUnknownError() {
 }
 
 void PageModelRelays::onEditRefused(const QString& reason) {
-    emit errorDialogRequested(reason + QLatin1Char('.'));
+    emit errorDialogRequested(reason);
     emit TrackError(Statistics::ErrorType::PageModelError);
 }
 

@@ -39,7 +39,8 @@ std::optional<std::u16string> BridgeEdit::LiftAndWriteBack(std::uint32_t page, d
                                                            const Edit& edit) {
     const IPDFProvider::LiftedObjectInfo lifted =
         m_hub.LiftObject(m_id, page, x, y, IPageObject::Text).get();
-    if (!lifted.refused.empty()) throw std::runtime_error(lifted.refused);
+    if (lifted.refused != IPDFProvider::LiftedObjectInfo::Refusal::None)
+        throw std::runtime_error("the lift was refused");
     if (lifted.failed) throw std::runtime_error("the lift failed");
     if (lifted.metadataId == -1) return std::nullopt;
     // The page model's text object, edited as the text box edits it, writes itself back in a

@@ -26,7 +26,7 @@ bool TakePicture(const Pdfium::LiftedObject& lifted, Pdfium::IPage& page,
 }  // namespace
 
 // A refusal of the engine (a page of too many objects, content it cannot rewrite) is the
-// user's to read; any other failure is an error.
+// user's to hear of, by its kind; any other failure is an error.
 IPDFProvider::LiftedObjectInfo DocumentHub::Impl::Lift(const LiftTask& task) {
     LiftedObjectInfo info;
     info.objectKind = task.objectKind;
@@ -54,8 +54,12 @@ IPDFProvider::LiftedObjectInfo DocumentHub::Impl::Lift(const LiftTask& task) {
         info.color = lifted->color;
         page->CommitChanges();
     } catch (const Kestrix::Exception& error) {
-        if (Pdfium::GetErrorCode(error) == Pdfium::ErrorCode::Unsupported) {
-            info.refused = error.what();
+        const unsigned long code = Pdfium::GetErrorCode(error);
+        if (code == Pdfium::ErrorCode::CrowdedPage) {
+            info.refused = LiftedObjectInfo::Refusal::CrowdedPage;
+        } else if (code == Pdfium::ErrorCode::Unsupported) {
+            VLOG(10) << "A lift was refused: " << error.what();
+            info.refused = LiftedObjectInfo::Refusal::UneditableContent;
         } else {
             LOG(ERROR) << "Lifting an object failed: " << error.what();
             info.failed = true;

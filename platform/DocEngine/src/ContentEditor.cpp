@@ -170,6 +170,7 @@ LiftedText LiftedTextOf(const PageObjectRecord& record) {
     lifted.placement = record.matrix;
     lifted.fontSize = record.shown->fontSize;
     lifted.alpha = record.shown->color.alpha / 255.f;
+    lifted.clip = record.clip;
     return lifted;
 }
 

@@ -531,4 +531,15 @@ std::string PdfNumber(double value) {
     return out == "-0" ? "0" : out;
 }
 
+std::string ExactPdfNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    if (!std::strchr(text, 'e')) return text;
+    std::snprintf(text, sizeof text, "%.12f", value);
+    std::string fixed = text;
+    while (fixed.back() == '0') fixed.pop_back();
+    if (fixed.back() == '.') fixed.pop_back();
+    return fixed;
+}
+
 }  // namespace Kestrix::PDF::Pdfium

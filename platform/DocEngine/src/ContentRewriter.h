@@ -60,5 +60,7 @@ std::size_t PlacedAt(const std::vector<SpanEdit>& edits, std::size_t which);
 
 // A number as content operators write it: no exponent, no trailing zeros.
 std::string PdfNumber(double value);
+// A number with every digit a float needs to come back the same, without an exponent.
+std::string ExactPdfNumber(double value);
 
 }  // namespace Kestrix::PDF::Pdfium

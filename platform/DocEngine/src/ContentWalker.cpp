@@ -8,10 +8,12 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "ContentRewriter.h"
 #include "FontReuse.h"
 #include "OperatorSignature.h"
+#include "PaintedArea.h"
 #include "RecordedFont.h"
 #include "Unicode.h"
 #include "docengine/EngineError.h"
@@ -48,6 +50,20 @@ struct GraphicsState {
     float leading = 0;
     float rise = 0;
     int render = 0;
+    std::shared_ptr<const ClipArea> clip;
+    float lineWidth = 1;
+    float strokeAlpha = 1;
+    bool blended = false;  // a blend mode other than Normal
+    bool masked = false;   // a soft mask
+    // What is painted with the alpha lets what lies beneath show through.
+    bool SeeThrough(float paintAlpha) const { return paintAlpha < 1 || blended || masked; }
+};
+
+// How a path painting operator paints.
+struct Painting {
+    bool fill = false;
+    bool evenOdd = false;
+    bool stroke = false;
 };
 
 // One show operator while it is being walked.
@@ -107,6 +123,13 @@ public:
             if (object.type == IPageObject::Text) m_block = std::max(m_block, object.shown->block);
         }
     }
+
+    ~Walker() {
+        fz_drop_path(ctx(), m_path);
+        fz_drop_path(ctx(), m_textClip);
+    }
+    Walker(const Walker&) = delete;
+    Walker& operator=(const Walker&) = delete;
 
     ObjectList& Objects() { return m_objects; }
     // Stops the interpreter once the page holds more objects than are kept.
@@ -213,25 +236,33 @@ public:
         record.signature = signature.Value();
         record.box = ToRect(fz_transform_rect(fz_unit_rect, State().ctm));
         record.matrix = ToMatrix(State().ctm);
+        record.clip = State().clip;
+        record.seeThrough = State().SeeThrough(State().alpha);
         record.shown->image = std::shared_ptr<fz_image>(
             fz_keep_image(ctx(), image),
             [context = m_context](fz_image* i) { fz_drop_image(context->get(), i); });
         Keep(std::move(record));
     }
 
-    void AddPathPoint(float x, float y) {
-        m_pathBox = fz_include_point_in_rect(m_pathBox, fz_transform_point_xy(x, y, State().ctm));
-    }
-    void EndPath(bool painted) {
-        if (painted && !fz_is_empty_rect(m_pathBox) && !Hidden())
-            AddShape(IPageObject::Path, m_pathBox);
-        m_pathBox = fz_empty_rect;
-    }
-    void AddShape(IPageObject::Type type, const fz_rect& box) {
+    // Adds to the path being built; `op` as content names it ('m', 'l', 'c', 'v', 'y' or 'h'),
+    // with its operands.
+    void ExtendPath(char op, std::initializer_list<float> operands);
+    // Ends the path being built; `painting` null when it is not painted. A clip it sets
+    // takes effect after its painting.
+    void EndPath(const Painting* painting);
+    void SetClip(bool evenOdd) { m_clipPending = evenOdd ? 2 : 1; }
+    void AddShape(IPageObject::Type type, const fz_rect& box,
+                  std::shared_ptr<const PaintedPath> outline = nullptr) {
         PageObjectRecord record;
         record.type = type;
         record.box = ToRect(box);
         record.matrix = ToMatrix(State().ctm);
+        record.clip = State().clip;
+        record.outline = std::move(outline);
+        record.seeThrough = State().SeeThrough(State().alpha);
+        if (record.outline && record.outline->stroked)
+            record.seeThrough = (!record.outline->filled || record.seeThrough) &&
+                                State().SeeThrough(State().strokeAlpha);
         Keep(std::move(record));
     }
 
@@ -243,9 +274,30 @@ public:
         ++m_block;
         pdf_tos_set_matrix(&m_tos, 1, 0, 0, 1, 0, 0);
     }
+    // Glyphs shown to clip clip what follows the text block.
+    void EndTextBlock() {
+        std::vector<ClipGlyph> glyphs = std::move(m_textClipGlyphs);
+        m_textClipGlyphs.clear();
+        const bool rewritable = std::exchange(m_textClipRewritable, true);
+        if (!m_textClip) return;
+        if (!rewritable) glyphs.clear();
+        PushClip(PagePath(m_context, std::exchange(m_textClip, nullptr)), false, std::move(glyphs));
+    }
+    // The resources what is walked now draws with.
+    void SetResources(pdf_obj* resources) { m_resources = resources; }
 
 private:
     bool Hidden() const { return m_proc && m_proc->hidden; }
+    void PushClip(PagePath path, bool evenOdd, std::vector<ClipGlyph> glyphs = {}) {
+        auto clip = std::make_shared<ClipArea>();
+        clip->outer = State().clip;
+        clip->path = std::move(path);
+        clip->evenOdd = evenOdd;
+        clip->glyphs = std::move(glyphs);
+        State().clip = std::move(clip);
+    }
+    void AddToTextClip(pdf_font_desc* font, int cid, unsigned int code, int codeLength,
+                       const fz_matrix& trm);
     void Keep(PageObjectRecord&& record) {
         if (m_objects.size() >= kMaxObjects) {
             m_tooMany = true;
@@ -277,6 +329,12 @@ private:
     std::size_t m_floor = 1;  // a Q never pops below the state a form was entered with
     pdf_text_object_state m_tos = {};
     fz_rect m_pathBox = fz_empty_rect;
+    fz_path* m_path = nullptr;      // the path being built, page space
+    int m_clipPending = 0;          // 1: W, 2: W*, set on the path being built
+    fz_path* m_textClip = nullptr;  // glyphs the text block shows to clip
+    std::vector<ClipGlyph> m_textClipGlyphs;
+    bool m_textClipRewritable = true;  // every one of them can be shown again
+    pdf_obj* m_resources = nullptr;
     int m_depth = 0;
     int m_block = 0;
     // What entering a form changed, restored when it ends.
@@ -285,6 +343,7 @@ private:
         std::size_t floor = 0;
         pdf_text_object_state tos = {};
         bool pageResources = true;
+        pdf_obj* resources = nullptr;
     };
     std::vector<FormFrame> m_forms;
     std::set<int> m_openForms;
@@ -348,6 +407,105 @@ void Walker::Adjust(TextRun& run, float number) {
     const bool vertical = State().font && State().font->wmode == 1;
     if (!vertical && number <= -kSpaceGap && !run.record.shown->text.empty())
         run.spacePending = true;
+}
+
+void Walker::ExtendPath(char op, std::initializer_list<float> operands) {
+    fz_point p[3] = {};
+    const float* xy = operands.begin();
+    for (std::size_t i = 0; i < std::min<std::size_t>(operands.size() / 2, 3); ++i) {
+        p[i] = fz_transform_point_xy(xy[2 * i], xy[2 * i + 1], State().ctm);
+        m_pathBox = fz_include_point_in_rect(m_pathBox, p[i]);
+    }
+    fz_context* const c = ctx();
+    RunGuarded(c, "Cannot record a path", ErrorCode::Page, [&] {
+        if (!m_path) m_path = fz_new_path(c);
+        switch (op) {
+            case 'm':
+                fz_moveto(c, m_path, p[0].x, p[0].y);
+                break;
+            case 'l':
+                fz_lineto(c, m_path, p[0].x, p[0].y);
+                break;
+            case 'c':
+                fz_curveto(c, m_path, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+                break;
+            case 'v':
+                fz_curvetov(c, m_path, p[0].x, p[0].y, p[1].x, p[1].y);
+                break;
+            case 'y':
+                fz_curvetoy(c, m_path, p[0].x, p[0].y, p[1].x, p[1].y);
+                break;
+            default:
+                fz_closepath(c, m_path);
+        }
+    });
+}
+
+void Walker::EndPath(const Painting* painting) {
+    const PagePath path = m_path ? PagePath(m_context, std::exchange(m_path, nullptr)) : PagePath();
+    if (painting && !fz_is_empty_rect(m_pathBox) && !Hidden()) {
+        auto outline = std::make_shared<PaintedPath>();
+        outline->path = path;
+        outline->filled = painting->fill;
+        outline->evenOdd = painting->evenOdd;
+        outline->stroked = painting->stroke;
+        // A line of no width is drawn as thin as the device can; a click meets it within reach.
+        const fz_matrix& m = State().ctm;
+        const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        outline->reach = std::max(0.5, 0.5 * State().lineWidth * scale);
+        AddShape(IPageObject::Path, m_pathBox, std::move(outline));
+    }
+    m_pathBox = fz_empty_rect;
+    if (m_clipPending && path) PushClip(path, m_clipPending == 2);
+    m_clipPending = 0;
+}
+
+// Adds the glyph's outline, or its box when it has none, to the text block's clip, and the
+// glyph as it can be shown again: in its font by its code, when the font is a resource and
+// writes horizontally.
+void Walker::AddToTextClip(pdf_font_desc* font, int cid, unsigned int code, int codeLength,
+                           const fz_matrix& trm) {
+    if (!font || !font->font) return;
+    fz_context* const c = ctx();
+    pdf_obj* resource = nullptr;
+    RunGuarded(c, "Cannot record a text clip", ErrorCode::Page, [&] {
+        resource = pdf_dict_gets(c, pdf_dict_get(c, m_resources, PDF_NAME(Font)),
+                                 State().fontResource.c_str());
+    });
+    if (resource && font->wmode == 0 && m_textClipRewritable) {
+        ClipGlyph glyph;
+        glyph.font = std::shared_ptr<pdf_obj>(
+            pdf_keep_obj(c, resource),
+            [context = m_context](pdf_obj* o) { pdf_drop_obj(context->get(), o); });
+        for (int i = codeLength - 1; i >= 0; --i) glyph.code += char((code >> (8 * i)) & 0xFF);
+        glyph.trm = trm;
+        m_textClipGlyphs.push_back(std::move(glyph));
+    } else {
+        m_textClipRewritable = false;
+    }
+    RunGuarded(c, "Cannot record a text clip", ErrorCode::Page, [&] {
+        fz_path* glyph = nullptr;
+        fz_var(glyph);
+        fz_try(c) {
+            const int gid = pdf_font_cid_to_gid(c, font, cid);
+            if (!m_textClip) m_textClip = fz_new_path(c);
+            glyph = fz_outline_glyph(c, font->font, gid, trm);
+            if (glyph) {
+                AppendPath(c, m_textClip, glyph);
+            } else {
+                AppendQuad(
+                    c, m_textClip,
+                    fz_transform_quad(
+                        fz_quad_from_rect(fz_bound_glyph(c, font->font, gid, fz_identity)), trm));
+            }
+        }
+        fz_always(c) {
+            fz_drop_path(c, glyph);
+        }
+        fz_catch(c) {
+            fz_rethrow(c);
+        }
+    });
 }
 
 void Walker::CloseCell(TextRun& run) {
@@ -417,6 +575,8 @@ void Walker::ShowGlyph(TextRun& run, int cid, unsigned int code, int codeLength)
     glyph.code = code;
     glyph.codeLength = std::uint8_t(codeLength);
     record.shown->glyphs.push_back(glyph);
+    if (state.render >= 4 && !Hidden())
+        AddToTextClip(font, cid, code, codeLength, fz_concat(trm, state.ctm));
     if (run.visible) {
         if (!fz_is_empty_rect(ink))
             run.ink = fz_union_rect(run.ink, fz_transform_rect(ink, state.ctm));
@@ -473,6 +633,8 @@ void Walker::EndRun(TextRun& run) {
     record.shown->penEnd = fz_transform_point_xy(m_tos.tm.e, m_tos.tm.f, state.ctm);
     if (!fz_is_empty_rect(run.ink)) record.box = ToRect(run.ink);
     record.ordinal = m_depth == 0 ? m_showCount++ : -1;
+    record.clip = state.clip;
+    record.seeThrough = state.SeeThrough(state.alpha);
     record.shown->replacement = Replacement(run);
     record.shown->font = FontOf(state);
     auto channel = [](float v) { return std::int32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
@@ -500,10 +662,13 @@ bool Walker::BeginForm(pdf_obj* form, pdf_obj* callerResources, pdf_obj*& resour
     frame.floor = m_floor;
     frame.tos = m_tos;
     frame.pageResources = m_pageResources;
+    frame.resources = m_resources;
     m_forms.push_back(frame);
     m_openForms.insert(number);
     Save();
     Concat(pdf_dict_get_matrix(c, form, PDF_NAME(Matrix)));
+    const fz_rect bbox = pdf_dict_get_rect(c, form, PDF_NAME(BBox));
+    PushClip(QuadPath(m_context, fz_transform_quad(fz_quad_from_rect(bbox), State().ctm)), false);
     m_floor = m_states.size();
     ++m_depth;
     resources = pdf_dict_get(c, form, PDF_NAME(Resources));
@@ -512,6 +677,7 @@ bool Walker::BeginForm(pdf_obj* form, pdf_obj* callerResources, pdf_obj*& resour
         resources = callerResources;
     else
         m_pageResources = false;
+    m_resources = resources;
     return true;
 }
 
@@ -535,6 +701,7 @@ void Walker::EndForm() {
     m_states.resize(m_floor);
     m_floor = frame.floor;
     m_pageResources = frame.pageResources;
+    m_resources = frame.resources;
     Restore();
 }
 
@@ -568,27 +735,62 @@ void OnCm(fz_context* ctx, pdf_processor* proc, float a, float b, float c, float
 }
 
 void OnMoveTo(fz_context* ctx, pdf_processor* proc, float x, float y) {
-    WALK(w.AddPathPoint(x, y));
+    WALK(w.ExtendPath('m', {x, y}));
+}
+void OnLineTo(fz_context* ctx, pdf_processor* proc, float x, float y) {
+    WALK(w.ExtendPath('l', {x, y}));
 }
 void OnCurve(fz_context* ctx, pdf_processor* proc, float x1, float y1, float x2, float y2, float x3,
              float y3) {
-    WALK(w.AddPathPoint(x1, y1); w.AddPathPoint(x2, y2); w.AddPathPoint(x3, y3));
+    WALK(w.ExtendPath('c', {x1, y1, x2, y2, x3, y3}));
 }
-void OnCurve2(fz_context* ctx, pdf_processor* proc, float x1, float y1, float x2, float y2) {
-    WALK(w.AddPathPoint(x1, y1); w.AddPathPoint(x2, y2));
+void OnCurveV(fz_context* ctx, pdf_processor* proc, float x2, float y2, float x3, float y3) {
+    WALK(w.ExtendPath('v', {x2, y2, x3, y3}));
+}
+void OnCurveY(fz_context* ctx, pdf_processor* proc, float x1, float y1, float x3, float y3) {
+    WALK(w.ExtendPath('y', {x1, y1, x3, y3}));
+}
+void OnClose(fz_context* ctx, pdf_processor* proc) {
+    WALK(w.ExtendPath('h', {}));
 }
 void OnRect(fz_context* ctx, pdf_processor* proc, float x, float y, float width, float height) {
-    WALK(w.AddPathPoint(x, y); w.AddPathPoint(x + width, y + height));
+    WALK(w.ExtendPath('m', {x, y}); w.ExtendPath('l', {x + width, y});
+         w.ExtendPath('l', {x + width, y + height}); w.ExtendPath('l', {x, y + height});
+         w.ExtendPath('h', {}));
 }
+template <bool fill, bool evenOdd, bool stroke, bool close>
 void OnPaint(fz_context* ctx, pdf_processor* proc) {
-    WALK(w.EndPath(true));
+    static const Painting painting{fill, evenOdd, stroke};
+    WALK(if (close) w.ExtendPath('h', {}); w.EndPath(&painting));
 }
 void OnEndPath(fz_context* ctx, pdf_processor* proc) {
-    WALK(w.EndPath(false));
+    WALK(w.EndPath(nullptr));
+}
+void OnW(fz_context* ctx, pdf_processor* proc) {
+    WALK(w.SetClip(false));
+}
+void OnWstar(fz_context* ctx, pdf_processor* proc) {
+    WALK(w.SetClip(true));
+}
+void OnLineWidth(fz_context* ctx, pdf_processor* proc, float width) {
+    WALK(w.State().lineWidth = width);
+}
+void OnStrokeAlpha(fz_context* ctx, pdf_processor* proc, float alpha) {
+    WALK(w.State().strokeAlpha = alpha);
+}
+void OnBlendMode(fz_context* ctx, pdf_processor* proc, const char* mode) {
+    const bool normal = !mode || !std::strcmp(mode, "Normal") || !std::strcmp(mode, "Compatible");
+    WALK(w.State().blended = !normal);
+}
+void OnSoftMask(fz_context* ctx, pdf_processor* proc, pdf_obj* mask, pdf_obj*, float*, int) {
+    WALK(w.State().masked = mask != nullptr);
 }
 
 void OnBT(fz_context* ctx, pdf_processor* proc) {
     WALK(w.BeginTextBlock());
+}
+void OnET(fz_context* ctx, pdf_processor* proc) {
+    WALK(w.EndTextBlock());
 }
 void OnTc(fz_context* ctx, pdf_processor* proc, float v) {
     WALK(w.State().charSpace = v);
@@ -746,16 +948,30 @@ pdf_processor* NewWalkProcessor(fz_context* ctx, Walker* walker) {
     p.op_q = OnQ;
     p.op_Q = OnRestore;
     p.op_cm = OnCm;
+    p.op_w = OnLineWidth;
+    p.op_gs_CA = OnStrokeAlpha;
+    p.op_gs_BM = OnBlendMode;
+    p.op_gs_SMask = OnSoftMask;
     p.op_m = OnMoveTo;
-    p.op_l = OnMoveTo;
+    p.op_l = OnLineTo;
     p.op_c = OnCurve;
-    p.op_v = OnCurve2;
-    p.op_y = OnCurve2;
+    p.op_v = OnCurveV;
+    p.op_y = OnCurveY;
+    p.op_h = OnClose;
     p.op_re = OnRect;
-    p.op_S = p.op_s = p.op_F = p.op_f = p.op_fstar = OnPaint;
-    p.op_B = p.op_Bstar = p.op_b = p.op_bstar = OnPaint;
+    p.op_S = OnPaint<false, false, true, false>;
+    p.op_s = OnPaint<false, false, true, true>;
+    p.op_F = p.op_f = OnPaint<true, false, false, false>;
+    p.op_fstar = OnPaint<true, true, false, false>;
+    p.op_B = OnPaint<true, false, true, false>;
+    p.op_Bstar = OnPaint<true, true, true, false>;
+    p.op_b = OnPaint<true, false, true, true>;
+    p.op_bstar = OnPaint<true, true, true, true>;
     p.op_n = OnEndPath;
+    p.op_W = OnW;
+    p.op_Wstar = OnWstar;
     p.op_BT = OnBT;
+    p.op_ET = OnET;
     p.op_Tc = OnTc;
     p.op_Tw = OnTw;
     p.op_Tz = OnTz;
@@ -790,6 +1006,7 @@ std::optional<ObjectList> Walk(const std::shared_ptr<EngineContext>& context, pd
     fz_context* ctx = context->get();
     const std::size_t walkedFrom = before.size();
     Walker walker(context, doc, std::move(before));
+    walker.SetResources(resources);
     pdf_processor* proc = nullptr;
     RunGuarded(ctx, "Cannot list the page's objects", ErrorCode::Page, [&] {
         fz_var(proc);
@@ -841,6 +1058,7 @@ PageObjectRecord HiddenShow(const PageObjectRecord& shown, std::uint64_t signatu
     hidden.ordinal = shown.ordinal;
     hidden.signature = signature;
     hidden.drawn = shown.drawn;
+    hidden.clip = shown.clip;
     const ShownDetail& was = *shown.shown;
     auto& now = *(hidden.shown = std::make_shared<ShownDetail>());
     now.font = was.font;

@@ -96,7 +96,7 @@ std::shared_ptr<const PageObjectIndex> Page::Objects() {
 std::shared_ptr<const PageObjectIndex> Page::EditableObjects() {
     auto objects = Objects();
     if (!objects->Editable())
-        ThrowEngineError("The page draws too many objects to edit them", ErrorCode::Unsupported);
+        ThrowEngineError("The page draws too many objects to edit them", ErrorCode::CrowdedPage);
     return objects;
 }
 

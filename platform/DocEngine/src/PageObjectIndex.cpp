@@ -1,17 +1,26 @@
 #include "PageObjectIndex.h"
 
+#include <algorithm>
+
 #include "ContentWalker.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
 
+// The object's own shape is asked first: clips are shared by many objects and cost more.
 bool PageObjectRecord::Hits(double x, double y) const {
     if (!drawn) return false;
-    if (type != IPageObject::Text) return box.Contains(x, y);
-    const fz_point point = fz_make_point(float(x), float(y));
-    for (const fz_quad& cell : shown->cells)
-        if (fz_is_point_inside_quad(point, cell)) return true;
-    return false;
+    bool inside = false;
+    if (outline) {
+        inside = outline->Covers(x, y);
+    } else if (type != IPageObject::Text) {
+        inside = box.Contains(x, y);
+    } else {
+        const fz_point point = fz_make_point(float(x), float(y));
+        for (const fz_quad& cell : shown->cells)
+            inside = inside || fz_is_point_inside_quad(point, cell);
+    }
+    return inside && (!clip || clip->Contains(x, y));
 }
 
 std::string ShownGlyph::CodeBytes() const {
@@ -34,35 +43,66 @@ PageObjectIndex::PageObjectIndex(const PageObjectIndex& same, int generation)
 
 namespace {
 
-bool IsTextOrImage(int type) {
-    return type == IPageObject::Text || type == IPageObject::Image;
+bool Overlap(const Rect& a, const Rect& b) {
+    const auto low = [](const Rect& r) { return std::min(r.top, r.bottom); };
+    const auto high = [](const Rect& r) { return std::max(r.top, r.bottom); };
+    return a.left < b.right && b.left < a.right && low(a) < high(b) && low(b) < high(a);
+}
+
+// Whether an area painted after the run (a fill, a picture, a shading) hides a glyph of it:
+// edited, the run would be drawn over what hid it.
+bool PartlyCovered(const ObjectList& objects, std::size_t first, std::size_t last) {
+    for (std::size_t i = last + 1; i < objects.size(); ++i) {
+        const PageObjectRecord& cover = objects[i];
+        if (!cover.drawn || cover.seeThrough || cover.type == IPageObject::Text ||
+            (cover.outline && !cover.outline->filled))
+            continue;
+        for (std::size_t part = first; part <= last; ++part) {
+            if (!Overlap(cover.box, objects[part].box)) continue;
+            for (const fz_quad& cell : objects[part].shown->cells) {
+                const double x = (cell.ll.x + cell.lr.x + cell.ul.x + cell.ur.x) / 4;
+                const double y = (cell.ll.y + cell.lr.y + cell.ul.y + cell.ur.y) / 4;
+                if (cover.Hits(x, y)) return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace
 
-// Text answers with the run of the topmost text that the click reaches: the show operators a
-// reader sees as one piece of a line. Text the page cannot edit is not reached. Text and
-// pictures hide one another: where a picture is drawn over text, only the picture is reached,
-// and text drawn over a picture takes the clicks on its glyphs.
+// A click reaches the topmost object of the type that paints the point, unless an object of
+// another kind painted over it there hides it: a shape, a shading, a picture or a form over
+// text keeps the text from the click, and text over a picture takes the clicks on its glyphs.
+// What lets the page beneath show through hides nothing. Text and pictures the page cannot
+// edit are not reached. Text answers with its run: the show operators a reader sees as one
+// piece of a line, drawn under the same clip; none when an area painted over it hides a part.
 std::vector<int> PageObjectIndex::IndexesAt(double x, double y, int type) const {
     const ObjectList& objects = Objects();
-    std::vector<int> indexes;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
+    std::size_t topmost = objects.size();
+    for (std::size_t i = objects.size(); i-- > 0;) {
         const PageObjectRecord& object = objects[i];
         if (!object.Hits(x, y)) continue;
-        if (object.type != type) {
-            if (IsTextOrImage(type) && IsTextOrImage(object.type)) indexes.clear();
-            continue;
+        if (object.type == type) {
+            topmost = i;
+            break;
         }
-        if (type == IPageObject::Text && !object.liftable) continue;
-        indexes.push_back(int(i));
+        if (!object.seeThrough) return {};
     }
-    if (type != IPageObject::Text || indexes.empty()) return indexes;
-    std::size_t first = std::size_t(indexes.back());
-    std::size_t last = first;
-    while (first > 0 && objects[first].joinsPrevious) --first;
-    while (last + 1 < objects.size() && objects[last + 1].joinsPrevious) ++last;
-    indexes.clear();
+    if (topmost == objects.size()) return {};
+    const PageObjectRecord& object = objects[topmost];
+    const bool editable = type == IPageObject::Text || type == IPageObject::Image;
+    if (editable && !object.liftable) return {};
+    if (type != IPageObject::Text) return {int(topmost)};
+    std::size_t first = topmost;
+    std::size_t last = topmost;
+    while (first > 0 && objects[first].joinsPrevious && objects[first - 1].clip == object.clip)
+        --first;
+    while (last + 1 < objects.size() && objects[last + 1].joinsPrevious &&
+           objects[last + 1].clip == object.clip)
+        ++last;
+    if (PartlyCovered(objects, first, last)) return {};
+    std::vector<int> indexes;
     for (std::size_t i = first; i <= last; ++i) indexes.push_back(int(i));
     return indexes;
 }

@@ -25,8 +25,8 @@ public:
 
     bool Editable() const { return m_editable; }
     const ObjectList& Objects() const { return m_objects; }
-    // Objects of the type that a click at the point reaches, in content order: none of text or
-    // pictures where the other kind is drawn over them.
+    // Objects of the type that a click at the point reaches, in content order: none where an
+    // object of another kind is painted over them.
     std::vector<int> IndexesAt(double x, double y, int type) const;
     // The topmost (last drawn) object of the type under the point.
     std::optional<int> TopmostAt(double x, double y, int type) const;

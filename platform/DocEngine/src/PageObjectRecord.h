@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PaintedArea.h"
 #include "ShownFont.h"
 #include "docengine/IPageObject.h"
 #include "docengine/Records.h"
@@ -48,11 +49,16 @@ struct PageObjectRecord {
     std::uint64_t signature = 0;
     bool liftable = false;
     bool drawn = true;  // false for what optional content hides
+    // Painted so that what lies beneath shows through (partly transparent, or blended): it
+    // hides nothing from a click.
+    bool seeThrough = false;
     // Show operators that continue one another on a line read as one run: a click lifts them
     // together.
     bool joinsPrevious = false;
     bool spaceBefore = false;  // a reader sees a word space between the previous run and this
-    std::shared_ptr<ShownDetail> shown;  // text and pictures; null for other objects
+    std::shared_ptr<ShownDetail> shown;          // text and pictures; null for other objects
+    std::shared_ptr<const ClipArea> clip;        // null: nothing clips it
+    std::shared_ptr<const PaintedPath> outline;  // paths: where they put paint
 
     bool Hits(double x, double y) const;
     // The text a click reads: a word space before it included.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PaintedArea.h"
 #include "docengine/Records.h"
 
 extern "C" {
@@ -51,6 +52,7 @@ struct LiftedText {
     TransformMatrix placement;
     float fontSize = 0;
     float alpha = 1;
+    std::shared_ptr<const ClipArea> clip;  // null: nothing clipped it
     // The operator as the page's content held it, and the operators that now stand in its
     // place, ending with the show operator at `ordinal` whose signature is `hiddenSignature`.
     int ordinal = -1;

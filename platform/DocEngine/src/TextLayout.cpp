@@ -145,7 +145,8 @@ LiftedLine::LiftedLine(const std::vector<const LiftedText*>& parts,
 }
 
 std::optional<PlacedLine> LiftedLine::Edited(const std::u16string& text,
-                                             const std::vector<FontCoder>& fonts) const {
+                                             const std::vector<FontCoder>& fonts,
+                                             bool followersStay) const {
     if (m_units.empty()) return std::nullopt;
     const std::size_t count = m_units.size();
     // Where each unit's text starts in the lifted text.
@@ -197,6 +198,9 @@ std::optional<PlacedLine> LiftedLine::Edited(const std::u16string& text,
     double lastEnd = pen;
     for (std::size_t i = kept; i < count; ++i) {
         const Unit& unit = m_units[i];
+        // The rest of the changed word moves with it; the words after it may have to stay.
+        if (followersStay && i > 0 && (!m_units[i - 1].glyph || m_units[i - 1].text == u" "))
+            shift = 0;
         if (!unit.glyph) continue;
         const bool gapKept = i > kept || (i > 0 && m_units[i - 1].glyph);
         const double gap = i > 0 ? unit.at - m_units[i - 1].end : 0;

@@ -50,9 +50,11 @@ public:
     // end stays where it stood: the characters in between are set in `fonts` (the first being
     // the lifted font) from where the replaced ones began, and what follows on the same piece
     // of the line moves by the width that changed; pieces further on, beyond a wide gap, stay
-    // while the gap takes the change. Nothing when a character cannot be shown.
+    // while the gap takes the change. With `followersStay` no word after the change moves.
+    // Nothing when a character cannot be shown.
     std::optional<PlacedLine> Edited(const std::u16string& text,
-                                     const std::vector<FontCoder>& fonts) const;
+                                     const std::vector<FontCoder>& fonts,
+                                     bool followersStay = false) const;
 
 private:
     // A glyph, or a word space a reader sees in a gap.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "ContentRewriter.h"
 #include "FontChoice.h"
@@ -174,18 +175,6 @@ std::string Hex(const std::string& bytes) {
     return out + ">";
 }
 
-// A number with every digit a float needs to come back the same, without an exponent.
-std::string Exact(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    if (!std::strchr(text, 'e')) return text;
-    std::snprintf(text, sizeof text, "%.12f", value);
-    std::string fixed = text;
-    while (fixed.back() == '0') fixed.pop_back();
-    if (fixed.back() == '.') fixed.pop_back();
-    return fixed;
-}
-
 bool SameColour(const float* rgb, float alpha, const RGBAColor& color) {
     const auto byte = [](float v) { return std::lround(std::clamp(v, 0.f, 1.f) * 255); };
     return byte(rgb[0]) == color.red && byte(rgb[1]) == color.green && byte(rgb[2]) == color.blue &&
@@ -246,7 +235,7 @@ std::string ShowOperators(const std::vector<PlacedLine>& lines, const std::vecto
             if (newFont) {
                 ops += '\x01';
                 ops += char(resourceOf.at(std::size_t(glyph.font)));
-                ops += " " + Exact(size) + " Tf ";
+                ops += " " + ExactPdfNumber(size) + " Tf ";
                 font = glyph.font;
             }
             if (newRise) {
@@ -265,6 +254,26 @@ std::string ShowOperators(const std::vector<PlacedLine>& lines, const std::vecto
         if (open) ops += "] TJ ";
     }
     return ops;
+}
+
+// Text lifted from under a clip is written back under it, so that what the clip hid stays
+// hidden; the clip goes where the text goes.
+std::string UnderLiftedClip(const LiftedFont& lifted, float size, const TransformMatrix& matrix,
+                            const std::string& ops,
+                            const std::function<std::string(pdf_obj* font)>& fontName) {
+    if (lifted.parts.empty() || !lifted.parts.front()->clip) return ops;
+    const LiftedText& first = *lifted.parts.front();
+    const auto textSpace = [](const TransformMatrix& m, double scale) {
+        return fz_pre_scale(
+            fz_make_matrix(float(m.a), float(m.b), float(m.c), float(m.d), float(m.e), float(m.f)),
+            float(scale), float(scale));
+    };
+    const fz_matrix was = textSpace(first.placement, first.fontSize);
+    const fz_matrix now = textSpace(matrix, size);
+    fz_matrix moved = fz_identity;
+    if (std::fabs(was.a * was.d - was.b * was.c) > 1e-12)
+        moved = fz_concat(fz_invert_matrix(was), now);
+    return "q " + first.clip->Operators(moved, fontName) + ops + " Q";
 }
 
 }  // namespace
@@ -309,7 +318,9 @@ ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, 
         std::vector<FontCoder> coders;
         for (const FontSlot& slot : slots) coders.push_back(slot.coder);
         std::optional<PlacedLine> edited;
-        if (text.find(u'\n') == std::u16string::npos) edited = line.Edited(text, coders);
+        // Under a clip the words that follow stay put, so that nothing it hid moves into sight.
+        const bool clipped = lifted.parts.front()->clip != nullptr;
+        if (text.find(u'\n') == std::u16string::npos) edited = line.Edited(text, coders, clipped);
         lines = edited ? std::vector<PlacedLine>{*edited} : LaidOut(text, coders, line.WordSpace());
     } else {
         AddStandIns(document, KindOfFamily(font.GetFamilyName(), font.IsBold(), font.IsItalic()),
@@ -359,11 +370,21 @@ ContentEdit MakeTextInsert(DocumentState& document, const std::u16string& text, 
         if (same) std::copy(exact, exact + 3, rgb);
     }
     ops = PdfNumber(rgb[0]) + " " + PdfNumber(rgb[1]) + " " + PdfNumber(rgb[2]) + " rg " + ops;
-    ops += "BT " + Exact(size * 1.2) + " TL " + Exact(matrix.a) + " " + Exact(matrix.b) + " " +
-           Exact(matrix.c) + " " + Exact(matrix.d) + " " + Exact(matrix.e) + " " + Exact(matrix.f) +
-           " Tm ";
+    ops += "BT " + ExactPdfNumber(size * 1.2) + " TL " + ExactPdfNumber(matrix.a) + " " +
+           ExactPdfNumber(matrix.b) + " " + ExactPdfNumber(matrix.c) + " " +
+           ExactPdfNumber(matrix.d) + " " + ExactPdfNumber(matrix.e) + " " +
+           ExactPdfNumber(matrix.f) + " Tm ";
     ops += ShowOperators(lines, resourceOf, size, matrix) + "ET";
-    insert.snippet = ops;
+    try {
+        std::map<pdf_obj*, char> clipFonts;
+        insert.snippet = UnderLiftedClip(lifted, size, matrix, ops, [&](pdf_obj* font) {
+            if (!clipFonts.count(font)) clipFonts[font] = addResource(PDF_NAME(Font), font);
+            return std::string(1, '\x01') + clipFonts[font];
+        });
+    } catch (...) {
+        document.DropEdit(insert);
+        throw;
+    }
     return insert;
 }
 

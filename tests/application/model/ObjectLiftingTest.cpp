@@ -53,7 +53,8 @@ TEST_F(PageObjectsBridge, ARefusedLiftSaysWhy) {
     EXPECT_EQ(liftText(*crowdedModel, onText), -1);
     EXPECT_EQ(liftImage(*crowdedModel, onText), -1);
     ASSERT_EQ(refused.count(), 2);
-    EXPECT_EQ(refused[0][0].toString(), "The page draws too many objects to edit them");
+    EXPECT_EQ(refused[0][0].toString(),
+              "This page holds too many objects to edit them one by one.");
     EXPECT_EQ(errors.count(), 0);
 }
 

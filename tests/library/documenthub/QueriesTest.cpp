@@ -194,7 +194,7 @@ TEST_F(QueriesTest, ALiftAnswersTheRunAndHidesIt) {
     EXPECT_NE(run.metadataId, over.metadataId);
     ASSERT_TRUE(run.font);
     EXPECT_FALSE(run.failed);
-    EXPECT_TRUE(run.refused.empty());
+    EXPECT_EQ(run.refused, IPDFProvider::LiftedObjectInfo::Refusal::None);
     EXPECT_EQ(Get(m_hub->LiftObject(id, 0, 80, 705, 1)).metadataId, -1) << "hidden already";
     EXPECT_EQ(Get(m_hub->LiftObject(id, 0, 80, 705, 3)).metadataId, -1);
     EXPECT_TRUE(Get(m_hub->LiftObject(id, 4, 80, 705, 1)).failed);

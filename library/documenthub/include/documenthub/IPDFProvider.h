@@ -86,7 +86,8 @@ public:
         float fontSize = 0;
         Pdfium::RGBAColor color;
         QImage image;
-        std::string refused;  // why the engine would not lift what is there; empty otherwise
+        // Why the engine would not lift what is there.
+        enum class Refusal { None, CrowdedPage, UneditableContent } refused = Refusal::None;
         bool failed = false;  // what is there could not be read or hidden
     };
 

@@ -26,6 +26,8 @@ constexpr unsigned long DiskFull = 12;  // a write found no room left (disk or q
 // The document reads its pages from its file, which another program rewrote in place: nothing
 // consistent can be written from it any more, over the file or elsewhere.
 constexpr unsigned long SourceRewritten = 13;
+// The page draws too many objects for them to be edited one by one.
+constexpr unsigned long CrowdedPage = 14;
 }  // namespace ErrorCode
 
 // Reads the engine code from an exception; 0 when it carries none.
