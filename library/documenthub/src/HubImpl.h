@@ -338,18 +338,24 @@ private:
     LiftedObjectInfo Lift(const LiftTask& task);
     void SearchStep();
     bool SearchPage(const SearchTask& search);
+    // Whether the running step was cancelled or put off; its callback is then not called.
+    bool SearchStepStopped() const;
     void PurgeStoppedSearches();
-    // Marks the running search step cancelled when `matches` it, and off the worker waits
-    // until that step has finished. Called with `guard` holding the queue lock.
+    // Marks the running search step cancelled when `matches` it and stops its engine work.
+    // Called with `guard` holding the queue lock; returns with it released. Off the worker it
+    // then waits for a callback call in flight, so that the callback's owner may go away right
+    // afterwards; never for the step's engine work, which ends by itself once stopped.
     template <class Match>
     void CancelRunningSearch(std::unique_lock<std::mutex>& guard, Match matches) {
-        if (!m_runningSearch.active || !matches(m_runningSearch)) return;
-        m_runningSearch.cancelled = true;
-        // On the worker (a callback or an observer) the step is not running by the time this
-        // returns; elsewhere wait, so that the callback's owner may go away right afterwards.
-        if (OnWorker()) return;
-        m_searchStepDone.wait(
-            guard, [&] { return !(m_runningSearch.active && matches(m_runningSearch)); });
+        const bool cancelled = m_runningSearch.active && matches(m_runningSearch);
+        if (cancelled) {
+            m_runningSearch.cancelled = true;
+            if (m_runningJob.stop) m_runningJob.stop->Stop();
+        }
+        guard.unlock();
+        // On the worker (a callback or an observer) no callback runs concurrently.
+        if (!cancelled || OnWorker()) return;
+        const std::lock_guard<std::mutex> callbackDone(m_searchCallbackLock);
     }
 
     RenderSet m_pageViewRenders;
@@ -394,7 +400,9 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_wakeUp;
     std::atomic<std::uint64_t> m_wakeCalls{0};  // how often Wake ran, for LookOutForRequest
-    std::condition_variable m_searchStepDone;
+    // Held by the worker while it calls a search callback (see CancelRunningSearch). Taken
+    // before the queue lock, never while holding it.
+    std::mutex m_searchCallbackLock;
     std::thread m_worker;
     Core::EventHandlerList<IPageInfoObserver> m_observers;
 };
