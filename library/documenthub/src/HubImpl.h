@@ -338,7 +338,8 @@ private:
     LiftedObjectInfo Lift(const LiftTask& task);
     void SearchStep();
     bool SearchPage(const SearchTask& search);
-    // Whether the running step was cancelled or put off; its callback is then not called.
+    // Whether the running step was cancelled or put off, or the hub goes; its callback is then
+    // not called.
     bool SearchStepStopped() const;
     void PurgeStoppedSearches();
     // Marks the running search step cancelled when `matches` it and stops its engine work.

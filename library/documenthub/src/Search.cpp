@@ -67,7 +67,7 @@ void DocumentHub::Impl::SearchStep() {
 
 bool DocumentHub::Impl::SearchStepStopped() const {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_runningSearch.cancelled || m_runningSearch.interrupted;
+    return m_runningSearch.cancelled || m_runningSearch.interrupted || m_stop;
 }
 
 bool DocumentHub::Impl::SearchPage(const SearchTask& search) {
