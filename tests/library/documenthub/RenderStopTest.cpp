@@ -24,6 +24,14 @@ protected:
         return Open(path);
     }
 
+    // Shows the page, and returns once the worker works on it (the only work there is), unless
+    // the page is refused at once.
+    void ShowAndWaitForWork(std::int64_t id, const HostilePdf& hostile) {
+        const qint64 workBefore = OtherThreadsCpuMs();
+        Show(id);
+        while (hostile.loads && OtherThreadsCpuMs() - workBefore < 300) std::this_thread::yield();
+    }
+
     // Asks the hub for what the views ask when the page shows: its size, its image, the
     // thumbnail, and a search through its text.
     void Show(std::int64_t id) {
@@ -44,7 +52,7 @@ TEST_F(RenderStopTest, OtherDocumentsAreServedWhileAHostilePageDrawsAndClosingIt
     for (const HostilePdf& hostile : HostilePdfs()) {
         SCOPED_TRACE(hostile.name);
         const std::int64_t id = OpenHostile(hostile);
-        Show(id);
+        ShowAndWaitForWork(id, hostile);
 
         const std::int64_t second = Open(other);
         EXPECT_EQ(Get(m_hub->GetPageInfo(second, 0)).size.width, 612);
@@ -61,8 +69,7 @@ TEST_F(RenderStopTest, TheHubGoesWhileAHostilePageDraws) {
     for (const HostilePdf& hostile : HostilePdfs()) {
         SCOPED_TRACE(hostile.name);
         const std::int64_t id = OpenHostile(hostile);
-        Show(id);
-        m_hub->GetPageInfo(id, 0).wait();
+        ShowAndWaitForWork(id, hostile);
         m_hub.reset();
         EXPECT_FALSE(DocumentHub::WorkerLeftRunning());
         m_hub = std::make_unique<DocumentHub>();
