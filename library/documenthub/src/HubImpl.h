@@ -224,6 +224,73 @@ private:
         std::shared_ptr<Pdfium::WorkStop> stop;
     };
 
+    // How the worker serves a kind of request.
+    enum class Serving {
+        Round,    // in every round of the requests someone waits for (ServeWaitedRequests)
+        Closing,  // likewise, last; a close leaves the other closes queued
+        Pass,     // one step per pass, each after a round of the waited requests (RunPass)
+    };
+    // Every kind of request: its queue, how it is served and the step that serves it, in the
+    // order the worker serves them. Waiting for work, serving it, a close dropping its
+    // document's requests and the hub going all walk this one list.
+    template <class Self, class Visit>
+    static void ForEachRequestKind(Self& self, Visit&& visit) {
+        visit(self.m_opens, Serving::Round, &Impl::Process<OpenDocumentTask>);
+        visit(self.m_asyncPageInfos, Serving::Round, &Impl::AsyncPageInfoStep);
+        visit(self.m_pageInfos, Serving::Round, &Impl::ProcessStoppable<PageTask>);
+        visit(self.m_bounds, Serving::Round, &Impl::ProcessStoppable<PagePositionTask>);
+        visit(self.m_textObjects, Serving::Round, &Impl::ProcessStoppable<PageTask>);
+        visit(self.m_rotations, Serving::Round, &Impl::ProcessAfterEarlierTasks<RotationPageTask>);
+        visit(self.m_documentTasks, Serving::Round, &Impl::Process<DocumentId>);
+        visit(self.m_imports, Serving::Round, &Impl::ProcessAfterEarlierTasks<ImportPageTask>);
+        visit(self.m_saves, Serving::Round, &Impl::ProcessAfterEarlierTasks<SaveDocumentTask>);
+        visit(self.m_exports, Serving::Round, &Impl::ProcessAfterEarlierTasks<ExportTask>);
+        visit(self.m_moves, Serving::Round, &Impl::ProcessAfterEarlierTasks<MovePagesTask>);
+        visit(self.m_deletions, Serving::Round, &Impl::ProcessAfterEarlierTasks<DeletePagesTask>);
+        visit(self.m_blankPages, Serving::Round, &Impl::ProcessAfterEarlierTasks<BlankPageTask>);
+        visit(self.m_linkTests, Serving::Round, &Impl::ProcessStoppable<PagePositionTask>);
+        visit(self.m_links, Serving::Round, &Impl::ProcessStoppable<PagePositionTask>);
+        visit(self.m_lifts, Serving::Round, &Impl::ProcessAfterEarlierTasks<LiftTask>);
+        visit(self.m_closes, Serving::Closing, &Impl::CloseStep);
+        visit(self.m_pageViewRenders, Serving::Pass, &Impl::RenderStep);
+        visit(self.m_drawings, Serving::Pass, &Impl::DrawingStep);
+        visit(self.m_otherViewRenders, Serving::Pass, &Impl::RenderStep);
+        visit(self.m_pageImages, Serving::Pass, &Impl::ProcessStoppable<PageImageTask>);
+        visit(self.m_searches, Serving::Pass, &Impl::SearchStep);
+    }
+    // Runs `step`, with `queue` when it takes one.
+    template <class Queue, class Step>
+    void Serve(Queue& queue, Step step) {
+        if constexpr (std::is_invocable_v<Step, Impl&, Queue&>)
+            (this->*step)(queue);
+        else
+            (this->*step)();
+    }
+    // Whether a request of any kind that `selects` is queued. Called with the queue lock.
+    template <class Select>
+    bool AnyQueued(Select selects) const {
+        bool any = false;
+        ForEachRequestKind(*this, [&](const auto& queue, Serving serving, auto) {
+            any = any || (selects(serving) && !queue.empty());
+        });
+        return any;
+    }
+    // Moves the requests that `concerns` out of every queue whose kind `selects`: the work of
+    // those with a future into `dropped`, to be destroyed outside the lock (their futures then
+    // report a broken promise); the others go at once. Called with the queue lock.
+    template <class Select, class Concerns>
+    void DropQueued(Select selects, Concerns concerns,
+                    std::vector<std::packaged_task<void()>>& dropped) {
+        ForEachRequestKind(*this, [&](auto& queue, Serving serving, auto) {
+            if (!selects(serving)) return;
+            if constexpr (IsTaskQueue<std::decay_t<decltype(queue)>>::value)
+                ExtractMatching(queue, concerns, dropped);
+            else
+                for (auto it = queue.begin(); it != queue.end();)
+                    it = concerns(*it) ? queue.erase(it) : std::next(it);
+        });
+    }
+
     // Worker (Worker.cpp)
     void ThreadFunction();
     bool HasWork() const;
@@ -299,6 +366,19 @@ private:
     std::shared_ptr<Pdfium::IPage> FindPage(DocumentId id, std::uint32_t page);
     void CloseTask(DocumentId id);
     void EraseTasksForDocument(DocumentId id);
+    // Whether a queued record concerns a document.
+    struct ConcernsDocument {
+        DocumentId id;
+        bool operator()(DocumentId record) const { return record == id; }
+        bool operator()(const ImportPageTask& t) const {
+            return t.sourceId == id || t.destinationId == id;
+        }
+        bool operator()(const OpenDocumentTask&) const { return false; }
+        template <class Record>
+        bool operator()(const Record& record) const {
+            return record.documentId == id;
+        }
+    };
 
     // Worker bodies
     OpenDocInfo OpenDocument(const OpenDocumentTask& task);

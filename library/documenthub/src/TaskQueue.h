@@ -4,6 +4,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct QueuedTask {
 
 template <class Record>
 using TaskQueue = std::deque<QueuedTask<Record>>;
+
+template <class Queue>
+struct IsTaskQueue : std::false_type {};
+template <class Record>
+struct IsTaskQueue<TaskQueue<Record>> : std::true_type {};
 
 // Work that answers `future` with what `call` returns or throws; destroyed unrun, it leaves
 // the future a broken promise.

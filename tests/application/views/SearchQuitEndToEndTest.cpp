@@ -1,0 +1,99 @@
+// The real program searches a document whose second page's text takes hours to read: Ctrl+Q
+// while that page is searched ends the program, as it does without such a page.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "HostilePdf.h"
+#include "PdfFixture.h"
+#include "ProgramUnderTest.h"
+#include "ThreadCpu.h"
+#include "UserInput.h"
+
+namespace {
+
+using namespace ProgramUnderTest;
+using namespace UserInput;
+
+struct Outcome {
+    bool firstPageSearched = false;
+    bool gaveUp = false;
+};
+Outcome g_outcome;
+QElapsedTimer g_sinceQuit;
+
+class Driver : public QObject {
+public:
+    Driver()
+        : m_driver({[this] { return findTabs(); }, [this] { return openSearch(); },
+                    [this] { return search(); }, [this] { return firstPageSearched(); },
+                    [this] { return secondPageBeingRead(); }, [this] { return quit(); }},
+                   &g_outcome.gaveUp, 60000) {}
+
+private:
+    bool findTabs() {
+        const QList<QQuickItem*> found = ItemsNamed("mainWindow");
+        QQuickItem* list = FindPagesList();
+        if (found.isEmpty() || !list || !PageSized(PageItemAt(list, 0))) return false;
+        m_tabs = found.first();
+        m_window = m_tabs->window();
+        m_model = ModelOf(EnclosingPageView(list));
+        return m_model != nullptr;
+    }
+    bool openSearch() {
+        QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+        return true;
+    }
+    bool search() {
+        if (!Visible("searchFieldToolbar")) return false;
+        m_answers = std::make_unique<QSignalSpy>(m_model, SIGNAL(setSearchResultsCount(int)));
+        QTest::keyClicks(m_window, "fox");
+        QTest::keyClick(m_window, Qt::Key_Return);
+        return true;
+    }
+    // The first page's hit has come: the worker goes on to the second page.
+    bool firstPageSearched() {
+        if (m_answers->isEmpty() || m_answers->constLast().value(0).toInt() < 1) return false;
+        g_outcome.firstPageSearched = true;
+        m_workBefore = OtherThreadsCpuMs();
+        return true;
+    }
+    // Whatever else runs is idle by now; the worker reads the second page's text.
+    bool secondPageBeingRead() { return OtherThreadsCpuMs() - m_workBefore >= 500; }
+    // Never done: the program must end by itself.
+    bool quit() {
+        if (m_quitAsked) return false;
+        m_quitAsked = true;
+        g_sinceQuit.start();
+        Key(m_tabs, Qt::Key_Q, Qt::ControlModifier);
+        return false;
+    }
+
+    StepDriver m_driver;
+    QQuickItem* m_tabs = nullptr;
+    QWindow* m_window = nullptr;
+    QObject* m_model = nullptr;
+    std::unique_ptr<QSignalSpy> m_answers;
+    qint64 m_workBefore = 0;
+    bool m_quitAsked = false;
+};
+
+TEST(SearchQuitEndToEnd, CtrlQWhileAPageOfHoursIsSearchedEndsTheProgram) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString path = home.filePath("endless text.pdf");
+    ASSERT_TRUE(Folvex::Test::WriteFile(path.toStdString(), Folvex::Test::EndlessTextPdf(true)));
+
+    EXPECT_EQ(RunProgram(home, {path}, StartDriverOf<Driver>), 0);
+
+    EXPECT_FALSE(g_outcome.gaveUp) << "the program did not end";
+    EXPECT_TRUE(g_outcome.firstPageSearched);
+    RecordProperty("endedAfterQuitMs", int(g_sinceQuit.elapsed()));
+}
+
+}  // namespace
