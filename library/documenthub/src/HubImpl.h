@@ -275,19 +275,23 @@ private:
         });
         return any;
     }
-    // Moves the requests that `concerns` out of every queue whose kind `selects`: the work of
-    // those with a future into `dropped`, to be destroyed outside the lock (their futures then
-    // report a broken promise); the others go at once. Called with the queue lock.
+    // Moves the requests that `concerns` out of every queue whose kind `selects` into `dropped`,
+    // to be destroyed outside the lock: what they hold may answer a caller (a packaged task left
+    // unrun reports a broken promise) and run what the caller attached to that answer. Called
+    // with the queue lock.
     template <class Select, class Concerns>
     void DropQueued(Select selects, Concerns concerns,
-                    std::vector<std::packaged_task<void()>>& dropped) {
+                    std::vector<std::shared_ptr<void>>& dropped) {
         ForEachRequestKind(*this, [&](auto& queue, Serving serving, auto) {
             if (!selects(serving)) return;
-            if constexpr (IsTaskQueue<std::decay_t<decltype(queue)>>::value)
-                ExtractMatching(queue, concerns, dropped);
-            else
-                for (auto it = queue.begin(); it != queue.end();)
-                    it = concerns(*it) ? queue.erase(it) : std::next(it);
+            for (auto it = queue.begin(); it != queue.end();) {
+                if (!concerns(RecordOf(*it))) {
+                    ++it;
+                    continue;
+                }
+                dropped.push_back(Keep(*it));
+                it = queue.erase(it);
+            }
         });
     }
 

@@ -73,7 +73,7 @@ bool DocumentHub::Impl::Stop(std::chrono::milliseconds patience) {
     m_wakeUp.notify_all();
     // Whatever is still queued is answered now, not when the Impl goes: a worker left running
     // keeps it for good.
-    std::vector<std::packaged_task<void()>> dropped;
+    std::vector<std::shared_ptr<void>> dropped;
     DropQueued([](Serving) { return true; }, [](const auto&) { return true; }, dropped);
     guard.unlock();
     dropped.clear();
@@ -342,14 +342,13 @@ void DocumentHub::Impl::CloseTask(DocumentId id) {
 }
 
 void DocumentHub::Impl::EraseTasksForDocument(DocumentId id) {
-    std::vector<std::packaged_task<void()>> dropped;
+    std::vector<std::shared_ptr<void>> dropped;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         DropQueued([](Serving serving) { return serving != Serving::Closing; },
                    ConcernsDocument{id}, dropped);
     }
-    // `dropped` goes out of scope here, outside the lock: the waiting futures see a broken promise
-    // and the continuations attached to them run.
+    // `dropped` goes out of scope here, outside the lock.
 }
 
 }  // namespace Kestrix::PDF
