@@ -70,6 +70,18 @@ fz_stream* __wrap_fz_open_image_decomp_stream_from_buffer(fz_context* ctx,
     return stoppable;
 }
 
+void* __real_fz_store_item(fz_context* ctx, void* key, void* val, size_t itemsize,
+                           const fz_store_type* type);
+
+// Keeps a decoded picture (or another loaded object) for reuse, unless the work is to stop:
+// MuPDF reads a stopped decoding as the end of the data and pads the picture, which must not be
+// kept as if whole. Not keeping an item is what MuPDF does too when the store is full.
+void* __wrap_fz_store_item(fz_context* ctx, void* key, void* val, size_t itemsize,
+                           const fz_store_type* type) {
+    if (WorkStopRequested()) return nullptr;
+    return __real_fz_store_item(ctx, key, val, itemsize, type);
+}
+
 // Decodes one bit of a JBIG2 region. jbig2dec decodes a whole page within one read of its
 // stream; a failed bit ends the region's decoding with jbig2dec's own cleanup (a throw from here
 // would skip it and leak the region's bitmap), and MuPDF then reports the picture as broken.

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <string>
 
 #include "HostilePdf.h"
 #include "PdfFixture.h"
@@ -52,7 +53,7 @@ private:
     bool search() {
         if (!Visible("searchFieldToolbar")) return false;
         m_answers = std::make_unique<QSignalSpy>(m_model, SIGNAL(setSearchResultsCount(int)));
-        QTest::keyClicks(m_window, "fox");
+        for (const char key : std::string("fox")) QTest::keyClick(m_window, key);
         QTest::keyClick(m_window, Qt::Key_Return);
         return true;
     }

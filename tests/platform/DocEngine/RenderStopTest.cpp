@@ -243,6 +243,24 @@ TEST_F(RenderStopTest, EveryStopEndsLoopsThatMuPdfRunsWithoutAsking) {
     }
 }
 
+// MuPDF reads a decoding that was stopped as the end of the picture's data and pads the rest:
+// such a picture is not kept for the next drawing, which shows it whole.
+TEST_F(RenderStopTest, APictureStoppedWhileItDecodesIsDrawnWholeNextTime) {
+    auto document = Open("white", Folvex::Test::WhitePicturePdf(12000));
+    auto page = document->GetPage(0);
+    {
+        WorkStop job;
+        StopScope scope(job);
+        auto stopped = CreatePageRenderer();
+        EXPECT_EQ(RenderStoppedOnceStarted(*page, *stopped, [&] { job.Stop(); }),
+                  IPageRenderer::Failed);
+    }
+    auto renderer = CreatePageRenderer();
+    Clear();
+    EXPECT_EQ(Render(*page, *renderer), IPageRenderer::Done);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight - 3), kWhite) << "the picture's last rows";
+}
+
 // Reading a page's text takes as long as drawing it: the stop of its job or of an enclosing
 // scope ends it too.
 TEST_F(RenderStopTest, ReadingAPageTextStopsWithItsJob) {
