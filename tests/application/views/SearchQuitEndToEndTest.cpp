@@ -1,5 +1,5 @@
-// The real program searches a document whose second page's text takes hours to read: Ctrl+Q
-// while that page is searched ends the program, as it does without such a page.
+// The real program searches a document whose last page's text takes hours to read: Ctrl+Q while
+// that page is searched ends the program, as it does without such a page.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -21,8 +21,11 @@ namespace {
 using namespace ProgramUnderTest;
 using namespace UserInput;
 
+// The hostile page comes after these, far enough down that none of the views draws it.
+constexpr int kPlainPages = 30;
+
 struct Outcome {
-    bool firstPageSearched = false;
+    bool plainPagesSearched = false;
     bool gaveUp = false;
 };
 Outcome g_outcome;
@@ -32,8 +35,8 @@ class Driver : public QObject {
 public:
     Driver()
         : m_driver({[this] { return findTabs(); }, [this] { return openSearch(); },
-                    [this] { return search(); }, [this] { return firstPageSearched(); },
-                    [this] { return secondPageBeingRead(); }, [this] { return quit(); }},
+                    [this] { return search(); }, [this] { return plainPagesSearched(); },
+                    [this] { return lastPageBeingRead(); }, [this] { return quit(); }},
                    &g_outcome.gaveUp, 60000) {}
 
 private:
@@ -57,15 +60,16 @@ private:
         QTest::keyClick(m_window, Qt::Key_Return);
         return true;
     }
-    // The first page's hit has come: the worker goes on to the second page.
-    bool firstPageSearched() {
-        if (m_answers->isEmpty() || m_answers->constLast().value(0).toInt() < 1) return false;
-        g_outcome.firstPageSearched = true;
+    // The plain pages' hits have come: the worker goes on to the last page.
+    bool plainPagesSearched() {
+        if (m_answers->isEmpty() || m_answers->constLast().value(0).toInt() < kPlainPages)
+            return false;
+        g_outcome.plainPagesSearched = true;
         m_workBefore = OtherThreadsCpuMs();
         return true;
     }
-    // Whatever else runs is idle by now; the worker reads the second page's text.
-    bool secondPageBeingRead() { return OtherThreadsCpuMs() - m_workBefore >= 500; }
+    // Whatever else runs is idle by now; the worker reads the last page's text.
+    bool lastPageBeingRead() { return OtherThreadsCpuMs() - m_workBefore >= 500; }
     // Never done: the program must end by itself.
     bool quit() {
         if (m_quitAsked) return false;
@@ -88,12 +92,13 @@ TEST(SearchQuitEndToEnd, CtrlQWhileAPageOfHoursIsSearchedEndsTheProgram) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString path = home.filePath("endless text.pdf");
-    ASSERT_TRUE(Folvex::Test::WriteFile(path.toStdString(), Folvex::Test::EndlessTextPdf(true)));
+    ASSERT_TRUE(
+        Folvex::Test::WriteFile(path.toStdString(), Folvex::Test::EndlessTextPdf(kPlainPages)));
 
     EXPECT_EQ(RunProgram(home, {path}, StartDriverOf<Driver>), 0);
 
     EXPECT_FALSE(g_outcome.gaveUp) << "the program did not end";
-    EXPECT_TRUE(g_outcome.firstPageSearched);
+    EXPECT_TRUE(g_outcome.plainPagesSearched);
     RecordProperty("endedAfterQuitMs", int(g_sinceQuit.elapsed()));
 }
 

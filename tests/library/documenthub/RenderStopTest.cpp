@@ -95,7 +95,7 @@ TEST_F(RenderStopTest, ASearchReadingAPageForHoursHoldsNeitherItsCallerNorTheWor
     const std::string other = WritePdf("other.pdf", {FixturePage{}});
     for (const char* by : {"stopping the search", "closing the document", "the hub going"}) {
         SCOPED_TRACE(by);
-        const std::int64_t id = OpenHostile({"endless text", EndlessTextPdf(false)});
+        const std::int64_t id = OpenHostile({"endless text", EndlessTextPdf(0)});
         std::atomic<int> calls{0};
         const qint64 workBefore = OtherThreadsCpuMs();
         const std::int64_t search = m_hub->SearchInDocument(

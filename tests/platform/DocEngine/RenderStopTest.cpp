@@ -264,7 +264,7 @@ TEST_F(RenderStopTest, APictureStoppedWhileItDecodesIsDrawnWholeNextTime) {
 // Reading a page's text takes as long as drawing it: the stop of its job or of an enclosing
 // scope ends it too.
 TEST_F(RenderStopTest, ReadingAPageTextStopsWithItsJob) {
-    auto document = Open("endless text", Folvex::Test::EndlessTextPdf(false));
+    auto document = Open("endless text", Folvex::Test::EndlessTextPdf(0));
     auto page = document->GetPage(0);
     for (const bool enclosing : {false, true}) {
         SCOPED_TRACE(enclosing ? "enclosing" : "job");
