@@ -224,6 +224,77 @@ private:
         std::shared_ptr<Pdfium::WorkStop> stop;
     };
 
+    // How the worker serves a kind of request.
+    enum class Serving {
+        Round,    // in every round of the requests someone waits for (ServeWaitedRequests)
+        Closing,  // likewise, last; a close leaves the other closes queued
+        Pass,     // one step per pass, each after a round of the waited requests (RunPass)
+    };
+    // Every kind of request: its queue, how it is served and the step that serves it, in the
+    // order the worker serves them. Waiting for work, serving it, a close dropping its
+    // document's requests and the hub going all walk this one list.
+    template <class Self, class Visit>
+    static void ForEachRequestKind(Self& self, Visit&& visit) {
+        visit(self.m_opens, Serving::Round, &Impl::Process<OpenDocumentTask>);
+        visit(self.m_asyncPageInfos, Serving::Round, &Impl::AsyncPageInfoStep);
+        visit(self.m_pageInfos, Serving::Round, &Impl::ProcessStoppable<PageTask>);
+        visit(self.m_bounds, Serving::Round, &Impl::ProcessStoppable<PagePositionTask>);
+        visit(self.m_textObjects, Serving::Round, &Impl::ProcessStoppable<PageTask>);
+        visit(self.m_rotations, Serving::Round, &Impl::ProcessAfterEarlierTasks<RotationPageTask>);
+        visit(self.m_documentTasks, Serving::Round, &Impl::Process<DocumentId>);
+        visit(self.m_imports, Serving::Round, &Impl::ProcessAfterEarlierTasks<ImportPageTask>);
+        visit(self.m_saves, Serving::Round, &Impl::ProcessAfterEarlierTasks<SaveDocumentTask>);
+        visit(self.m_exports, Serving::Round, &Impl::ProcessAfterEarlierTasks<ExportTask>);
+        visit(self.m_moves, Serving::Round, &Impl::ProcessAfterEarlierTasks<MovePagesTask>);
+        visit(self.m_deletions, Serving::Round, &Impl::ProcessAfterEarlierTasks<DeletePagesTask>);
+        visit(self.m_blankPages, Serving::Round, &Impl::ProcessAfterEarlierTasks<BlankPageTask>);
+        visit(self.m_linkTests, Serving::Round, &Impl::ProcessStoppable<PagePositionTask>);
+        visit(self.m_links, Serving::Round, &Impl::ProcessStoppable<PagePositionTask>);
+        visit(self.m_lifts, Serving::Round, &Impl::ProcessAfterEarlierTasks<LiftTask>);
+        visit(self.m_closes, Serving::Closing, &Impl::CloseStep);
+        visit(self.m_pageViewRenders, Serving::Pass, &Impl::RenderStep);
+        visit(self.m_drawings, Serving::Pass, &Impl::DrawingStep);
+        visit(self.m_otherViewRenders, Serving::Pass, &Impl::RenderStep);
+        visit(self.m_pageImages, Serving::Pass, &Impl::ProcessStoppable<PageImageTask>);
+        visit(self.m_searches, Serving::Pass, &Impl::SearchStep);
+    }
+    // Runs `step`, with `queue` when it takes one.
+    template <class Queue, class Step>
+    void Serve(Queue& queue, Step step) {
+        if constexpr (std::is_invocable_v<Step, Impl&, Queue&>)
+            (this->*step)(queue);
+        else
+            (this->*step)();
+    }
+    // Whether a request of any kind that `selects` is queued. Called with the queue lock.
+    template <class Select>
+    bool AnyQueued(Select selects) const {
+        bool any = false;
+        ForEachRequestKind(*this, [&](const auto& queue, Serving serving, auto) {
+            any = any || (selects(serving) && !queue.empty());
+        });
+        return any;
+    }
+    // Moves the requests that `concerns` out of every queue whose kind `selects` into `dropped`,
+    // to be destroyed outside the lock: what they hold may answer a caller (a packaged task left
+    // unrun reports a broken promise) and run what the caller attached to that answer. Called
+    // with the queue lock.
+    template <class Select, class Concerns>
+    void DropQueued(Select selects, Concerns concerns,
+                    std::vector<std::shared_ptr<void>>& dropped) {
+        ForEachRequestKind(*this, [&](auto& queue, Serving serving, auto) {
+            if (!selects(serving)) return;
+            for (auto it = queue.begin(); it != queue.end();) {
+                if (!concerns(RecordOf(*it))) {
+                    ++it;
+                    continue;
+                }
+                dropped.push_back(Keep(*it));
+                it = queue.erase(it);
+            }
+        });
+    }
+
     // Worker (Worker.cpp)
     void ThreadFunction();
     bool HasWork() const;
@@ -299,6 +370,19 @@ private:
     std::shared_ptr<Pdfium::IPage> FindPage(DocumentId id, std::uint32_t page);
     void CloseTask(DocumentId id);
     void EraseTasksForDocument(DocumentId id);
+    // Whether a queued record concerns a document.
+    struct ConcernsDocument {
+        DocumentId id;
+        bool operator()(DocumentId record) const { return record == id; }
+        bool operator()(const ImportPageTask& t) const {
+            return t.sourceId == id || t.destinationId == id;
+        }
+        bool operator()(const OpenDocumentTask&) const { return false; }
+        template <class Record>
+        bool operator()(const Record& record) const {
+            return record.documentId == id;
+        }
+    };
 
     // Worker bodies
     OpenDocInfo OpenDocument(const OpenDocumentTask& task);
@@ -338,18 +422,25 @@ private:
     LiftedObjectInfo Lift(const LiftTask& task);
     void SearchStep();
     bool SearchPage(const SearchTask& search);
+    // Whether the running step was cancelled or put off, or the hub goes; its callback is then
+    // not called.
+    bool SearchStepStopped() const;
     void PurgeStoppedSearches();
-    // Marks the running search step cancelled when `matches` it, and off the worker waits
-    // until that step has finished. Called with `guard` holding the queue lock.
+    // Marks the running search step cancelled when `matches` it and stops its engine work.
+    // Called with `guard` holding the queue lock; returns with it released. Off the worker it
+    // then waits for a callback call in flight, so that the callback's owner may go away right
+    // afterwards; never for the step's engine work, which ends by itself once stopped.
     template <class Match>
     void CancelRunningSearch(std::unique_lock<std::mutex>& guard, Match matches) {
-        if (!m_runningSearch.active || !matches(m_runningSearch)) return;
-        m_runningSearch.cancelled = true;
-        // On the worker (a callback or an observer) the step is not running by the time this
-        // returns; elsewhere wait, so that the callback's owner may go away right afterwards.
-        if (OnWorker()) return;
-        m_searchStepDone.wait(
-            guard, [&] { return !(m_runningSearch.active && matches(m_runningSearch)); });
+        const bool cancelled = m_runningSearch.active && matches(m_runningSearch);
+        if (cancelled) {
+            m_runningSearch.cancelled = true;
+            if (m_runningJob.stop) m_runningJob.stop->Stop();
+        }
+        guard.unlock();
+        // On the worker (a callback or an observer) no callback runs concurrently.
+        if (!cancelled || OnWorker()) return;
+        const std::lock_guard<std::mutex> callbackDone(m_searchCallbackLock);
     }
 
     RenderSet m_pageViewRenders;
@@ -394,7 +485,9 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_wakeUp;
     std::atomic<std::uint64_t> m_wakeCalls{0};  // how often Wake ran, for LookOutForRequest
-    std::condition_variable m_searchStepDone;
+    // Held by the worker while it calls a search callback (see CancelRunningSearch). Taken
+    // before the queue lock, never while holding it.
+    std::mutex m_searchCallbackLock;
     std::thread m_worker;
     Core::EventHandlerList<IPageInfoObserver> m_observers;
 };

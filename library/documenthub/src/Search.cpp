@@ -63,7 +63,11 @@ void DocumentHub::Impl::SearchStep() {
         }
         m_runningSearch = {};
     }
-    m_searchStepDone.notify_all();
+}
+
+bool DocumentHub::Impl::SearchStepStopped() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_runningSearch.cancelled || m_runningSearch.interrupted || m_stop;
 }
 
 bool DocumentHub::Impl::SearchPage(const SearchTask& search) {
@@ -83,13 +87,12 @@ bool DocumentHub::Impl::SearchPage(const SearchTask& search) {
                 text = document->GetPage(page)->GetTextObject();
                 if (text) hits = text->Find(search.text, 0);
             } catch (const std::exception& error) {
-                LOG(WARNING) << "Search: cannot read the text of page " << page << ": "
-                             << error.what();
+                if (!SearchStepStopped())
+                    LOG(WARNING) << "Search: cannot read the text of page " << page << ": "
+                                 << error.what();
             }
-            {
-                std::lock_guard<std::mutex> guard(m_lock);
-                if (m_runningSearch.cancelled || m_runningSearch.interrupted) return false;
-            }
+            const std::lock_guard<std::mutex> calling(m_searchCallbackLock);
+            if (SearchStepStopped()) return false;
             search.callback(page, hits, text);
             return true;
         },

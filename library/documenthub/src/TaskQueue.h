@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <deque>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include "documenthub/BridgeFuture.h"
 
@@ -23,6 +23,27 @@ struct QueuedTask {
 
 template <class Record>
 using TaskQueue = std::deque<QueuedTask<Record>>;
+
+// The record of a queued entry: a task's, or the entry itself for queues without a future.
+template <class Record>
+const Record& RecordOf(const QueuedTask<Record>& queued) {
+    return queued.record;
+}
+template <class Entry>
+const Entry& RecordOf(const Entry& entry) {
+    return entry;
+}
+
+// What keeps an entry's contents alive once it has left its queue: a task's work (destroyed
+// unrun, it answers with a broken promise), or a copy of the entry.
+template <class Record>
+std::shared_ptr<void> Keep(QueuedTask<Record>& queued) {
+    return std::make_shared<std::packaged_task<void()>>(std::move(queued.work));
+}
+template <class Entry>
+std::shared_ptr<void> Keep(const Entry& entry) {
+    return std::make_shared<Entry>(entry);
+}
 
 // Work that answers `future` with what `call` returns or throws; destroyed unrun, it leaves
 // the future a broken promise.
@@ -57,21 +78,6 @@ std::packaged_task<void()> TakeFirst(std::mutex& lock, TaskQueue<Record>& queue)
     std::packaged_task<void()> work = std::move(queue.front().work);
     queue.pop_front();
     return work;
-}
-
-// Moves the work of every task whose record matches into `dropped`, so that the caller
-// can destroy it outside its lock; their futures then report a broken promise.
-template <class Record, class Match>
-void ExtractMatching(TaskQueue<Record>& queue, Match match,
-                     std::vector<std::packaged_task<void()>>& dropped) {
-    for (auto it = queue.begin(); it != queue.end();) {
-        if (match(it->record)) {
-            dropped.push_back(std::move(it->work));
-            it = queue.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace Kestrix::PDF

@@ -71,6 +71,13 @@ bool DocumentHub::Impl::Stop(std::chrono::milliseconds patience) {
     // The engine's own loops see the stop above; MuPDF's interpreter looks at the cookie.
     if (m_runningRender.renderer) m_runningRender.renderer->Abort();
     m_wakeUp.notify_all();
+    // Whatever is still queued is answered now, not when the Impl goes: a worker left running
+    // keeps it for good.
+    std::vector<std::shared_ptr<void>> dropped;
+    DropQueued([](Serving) { return true; }, [](const auto&) { return true; }, dropped);
+    guard.unlock();
+    dropped.clear();
+    guard.lock();
     if (!m_workerEndedChanged.wait_for(guard, patience, [this] { return m_workerEnded; }))
         return false;
     guard.unlock();
@@ -97,17 +104,11 @@ bool DocumentHub::Impl::OnWorker() const {
 }
 
 bool DocumentHub::Impl::HasWaitedRequests() const {
-    return !(m_asyncPageInfos.empty() && m_pageInfos.empty() && m_opens.empty() &&
-             m_bounds.empty() && m_textObjects.empty() && m_documentTasks.empty() &&
-             m_rotations.empty() && m_imports.empty() && m_saves.empty() && m_exports.empty() &&
-             m_moves.empty() && m_deletions.empty() && m_blankPages.empty() &&
-             m_linkTests.empty() && m_links.empty() && m_lifts.empty() && m_closes.empty());
+    return AnyQueued([](Serving serving) { return serving != Serving::Pass; });
 }
 
 bool DocumentHub::Impl::HasWork() const {
-    return HasWaitedRequests() ||
-           !(m_pageViewRenders.empty() && m_otherViewRenders.empty() && m_drawings.empty() &&
-             m_pageImages.empty() && m_searches.empty());
+    return AnyQueued([](Serving) { return true; });
 }
 
 void DocumentHub::Impl::ThreadFunction() {
@@ -228,19 +229,14 @@ void DocumentHub::Impl::ProcessAfterEarlierTasks(TaskQueue<Record>& queue) {
 
 // Requests someone waits for (a click, a key, a save, an opening, page sizes) go ahead of the
 // renders, whose seconds-long pages would otherwise hold them up: before each render or search
-// step they are all served, one of each kind per round in this fixed order, so that no kind
+// step they are all served, one of each kind per round in a fixed order, so that no kind
 // starves another.
 void DocumentHub::Impl::RunPass() {
-    ServeWaitedRequests();
-    RenderStep(m_pageViewRenders);
-    ServeWaitedRequests();
-    DrawingStep();
-    ServeWaitedRequests();
-    RenderStep(m_otherViewRenders);
-    ServeWaitedRequests();
-    ProcessStoppable(m_pageImages);
-    ServeWaitedRequests();
-    SearchStep();
+    ForEachRequestKind(*this, [this](auto& queue, Serving serving, auto step) {
+        if (serving != Serving::Pass) return;
+        ServeWaitedRequests();
+        Serve(queue, step);
+    });
     PurgeStoppedSearches();
 }
 
@@ -252,23 +248,9 @@ void DocumentHub::Impl::ServeWaitedRequests() {
             std::lock_guard<std::mutex> guard(m_lock);
             if (!HasWaitedRequests()) return;
         }
-        Process(m_opens);
-        AsyncPageInfoStep();
-        ProcessStoppable(m_pageInfos);
-        ProcessStoppable(m_bounds);
-        ProcessStoppable(m_textObjects);
-        ProcessAfterEarlierTasks(m_rotations);
-        Process(m_documentTasks);
-        ProcessAfterEarlierTasks(m_imports);
-        ProcessAfterEarlierTasks(m_saves);
-        ProcessAfterEarlierTasks(m_exports);
-        ProcessAfterEarlierTasks(m_moves);
-        ProcessAfterEarlierTasks(m_deletions);
-        ProcessAfterEarlierTasks(m_blankPages);
-        ProcessStoppable(m_linkTests);
-        ProcessStoppable(m_links);
-        ProcessAfterEarlierTasks(m_lifts);
-        CloseStep();
+        ForEachRequestKind(*this, [this](auto& queue, Serving serving, auto step) {
+            if (serving != Serving::Pass) Serve(queue, step);
+        });
     }
 }
 
@@ -360,43 +342,13 @@ void DocumentHub::Impl::CloseTask(DocumentId id) {
 }
 
 void DocumentHub::Impl::EraseTasksForDocument(DocumentId id) {
-    std::vector<std::packaged_task<void()>> dropped;
-    const auto ofDocument = [id](const auto& record) { return record.documentId == id; };
-    const auto isDocument = [id](DocumentId record) { return record == id; };
+    std::vector<std::shared_ptr<void>> dropped;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        for (RenderSet* set : {&m_pageViewRenders, &m_otherViewRenders}) {
-            for (auto it = set->begin(); it != set->end();)
-                it = it->documentId == id ? set->erase(it) : std::next(it);
-        }
-        m_asyncPageInfos.erase(
-            std::remove_if(m_asyncPageInfos.begin(), m_asyncPageInfos.end(), ofDocument),
-            m_asyncPageInfos.end());
-        m_searches.erase(std::remove_if(m_searches.begin(), m_searches.end(), ofDocument),
-                         m_searches.end());
-        m_drawings.erase(std::remove_if(m_drawings.begin(), m_drawings.end(), ofDocument),
-                         m_drawings.end());
-        ExtractMatching(m_pageImages, ofDocument, dropped);
-        ExtractMatching(m_pageInfos, ofDocument, dropped);
-        ExtractMatching(m_bounds, ofDocument, dropped);
-        ExtractMatching(m_textObjects, ofDocument, dropped);
-        ExtractMatching(m_documentTasks, isDocument, dropped);
-        ExtractMatching(m_rotations, ofDocument, dropped);
-        ExtractMatching(m_saves, ofDocument, dropped);
-        ExtractMatching(m_exports, ofDocument, dropped);
-        ExtractMatching(m_moves, ofDocument, dropped);
-        ExtractMatching(m_deletions, ofDocument, dropped);
-        ExtractMatching(m_blankPages, ofDocument, dropped);
-        ExtractMatching(m_linkTests, ofDocument, dropped);
-        ExtractMatching(m_links, ofDocument, dropped);
-        ExtractMatching(m_lifts, ofDocument, dropped);
-        ExtractMatching(
-            m_imports,
-            [id](const ImportPageTask& t) { return t.sourceId == id || t.destinationId == id; },
-            dropped);
+        DropQueued([](Serving serving) { return serving != Serving::Closing; },
+                   ConcernsDocument{id}, dropped);
     }
-    // `dropped` goes out of scope here, outside the lock: the waiting futures see a broken promise
-    // and the continuations attached to them run.
+    // `dropped` goes out of scope here, outside the lock.
 }
 
 }  // namespace Kestrix::PDF

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "EngineStop.h"
 #include "FocusOverlay.h"
 #include "Page.h"
 #include "StoppableDevice.h"
@@ -111,6 +112,11 @@ private:
             else
                 LOG(WARNING) << "Page " << page->index()
                              << " could not be drawn: " << fz_caught_message(ctx);
+            return false;
+        }
+        // A picture stopped while it decoded reads as cut short, not as an error.
+        if (WorkStopRequested()) {
+            VLOG(10) << "Drawing page " << page->index() << " stopped";
             return false;
         }
         if (cookie->errors) VLOG(10) << "Page " << page->index() << " drawn with errors";

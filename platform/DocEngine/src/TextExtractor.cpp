@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "StoppableDevice.h"
 #include "docengine/EngineError.h"
 
 namespace Kestrix::PDF::Pdfium {
@@ -91,10 +92,13 @@ std::shared_ptr<TextSnapshot> ExtractText(const Page& page) {
             options.flags = FZ_STEXT_MEDIABOX_CLIP;
             text = fz_new_stext_page(ctx, pdf_bound_page(ctx, page.page()));
             device = fz_new_stext_device(ctx, text, &options);
+            // Reading a page's text can take as long as drawing it: it stops as drawing does.
+            WatchForAbort(device, nullptr);
             pdf_run_page_contents(ctx, page.page(), device, fz_identity, nullptr);
             fz_close_device(ctx, device);
         }
         fz_always(ctx) {
+            StopWatching();
             fz_drop_device(ctx, device);
         }
         fz_catch(ctx) {

@@ -8,6 +8,7 @@
 
 #include "HostilePdf.h"
 #include "PdfFixtures.h"
+#include "ThreadCpu.h"
 #include "docengine/PageRenderer.h"
 #include "docengine/PdfDocument.h"
 #include "docengine/WorkStop.h"
@@ -213,11 +214,14 @@ TEST_F(RenderStopTest, AStopReachesTheDrawingWhereverThePageHoldsIt) {
 }
 
 // What a stop must end: the renderer's own Abort, the stop of the job's scope (its document
-// closes) and the stop of an enclosing scope (the program quits).
+// closes) and the stop of an enclosing scope (the program quits). Pictures are stopped while
+// they decode.
 TEST_F(RenderStopTest, EveryStopEndsLoopsThatMuPdfRunsWithoutAsking) {
     for (const auto& hostile :
          {Folvex::Test::HostilePdf{"pattern", Folvex::Test::PatternOfTinyStepsPdf()},
-          Folvex::Test::HostilePdf{"CMap", Folvex::Test::CMapOverEveryCodePdf()}}) {
+          Folvex::Test::HostilePdf{"CMap", Folvex::Test::CMapOverEveryCodePdf()},
+          Folvex::Test::HostilePdf{"JBIG2", Folvex::Test::JbigRegionsPdf(400, 16384)},
+          Folvex::Test::HostilePdf{"Flate", Folvex::Test::FlatedZerosPdf(60000, 2)}}) {
         SCOPED_TRACE(hostile.name);
         auto document = Open(hostile.name, hostile.bytes);
         auto page = document->GetPage(0);
@@ -236,6 +240,45 @@ TEST_F(RenderStopTest, EveryStopEndsLoopsThatMuPdfRunsWithoutAsking) {
                                                }),
                       IPageRenderer::Failed);
         }
+    }
+}
+
+// MuPDF reads a decoding that was stopped as the end of the picture's data and pads the rest:
+// such a picture is not kept for the next drawing, which shows it whole.
+TEST_F(RenderStopTest, APictureStoppedWhileItDecodesIsDrawnWholeNextTime) {
+    auto document = Open("white", Folvex::Test::WhitePicturePdf(12000));
+    auto page = document->GetPage(0);
+    {
+        WorkStop job;
+        StopScope scope(job);
+        auto stopped = CreatePageRenderer();
+        EXPECT_EQ(RenderStoppedOnceStarted(*page, *stopped, [&] { job.Stop(); }),
+                  IPageRenderer::Failed);
+    }
+    auto renderer = CreatePageRenderer();
+    Clear();
+    EXPECT_EQ(Render(*page, *renderer), IPageRenderer::Done);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight - 3), kWhite) << "the picture's last rows";
+}
+
+// Reading a page's text takes as long as drawing it: the stop of its job or of an enclosing
+// scope ends it too.
+TEST_F(RenderStopTest, ReadingAPageTextStopsWithItsJob) {
+    auto document = Open("endless text", Folvex::Test::EndlessTextPdf(0));
+    auto page = document->GetPage(0);
+    for (const bool enclosing : {false, true}) {
+        SCOPED_TRACE(enclosing ? "enclosing" : "job");
+        WorkStop quit, job;
+        StopScope outer(quit);
+        StopScope inner(job);
+        std::thread stopper([&] {
+            // The reading, on the test's thread, is the only other work.
+            const qint64 before = OtherThreadsCpuMs();
+            while (OtherThreadsCpuMs() - before < 200) std::this_thread::yield();
+            (enclosing ? quit : job).Stop();
+        });
+        EXPECT_THROW(page->GetTextObject(), Kestrix::Exception);
+        stopper.join();
     }
 }
 
