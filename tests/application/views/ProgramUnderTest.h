@@ -59,7 +59,8 @@ QQuickItem* SelectedObjectControl(QQuickItem* view);
 void SaveShot(QWindow* window, const QString& name);
 
 // Runs steps in order, each polled until it reports done, as the window loads asynchronously;
-// quits the program after the last step, or after a guard time with gaveUp set.
+// quits the program after the last step, or after a guard time (longer in a sanitizer build) with
+// gaveUp set.
 class StepDriver : public QObject {
 public:
     StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, int guardMs = 90000);
