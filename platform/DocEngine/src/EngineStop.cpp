@@ -50,8 +50,11 @@ void WatchCookie(const fz_cookie* cookie) {
 namespace {
 void StopWhenAsked() {
     using namespace Kestrix::PDF::Pdfium;
-    if (WorkStopRequested() && HasCurrentEngineContext())
-        ThrowIfStopRequested(CurrentEngineContext()->get());
+    if (!WorkStopRequested() || !HasCurrentEngineContext()) return;
+    // Taken in a statement of its own: the throw jumps past the end of the statement it is in,
+    // and a copy of the context held there would never be let go, nor the context with it.
+    fz_context* const ctx = CurrentEngineContext()->get();
+    ThrowIfStopRequested(ctx);
 }
 }  // namespace
 
