@@ -101,8 +101,8 @@ TEST_F(SearchTest, ResultsOfAStoppedSearchNeverLand) {
 TEST_F(SearchTest, ModelDestroyedWhileSearching) {
     m_model->searchText(3, "Page");
     m_model.reset();
-    WorkerSettled();
-    EXPECT_EQ(m_hub->GetPageCount(m_id), -1) << "the document stays open";
+    EXPECT_TRUE(ProcessUntil([&] { return m_hub->GetPageCount(m_id) == -1; }))
+        << "the document stays open";
 }
 
 }  // namespace
