@@ -2,6 +2,7 @@
 // real window the way a user does.
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 #include <QPageLayout>
@@ -76,10 +77,11 @@ private:
 // A step done once `ms` have passed since it was first polled.
 std::function<bool()> Pause(int ms);
 
-// Hands RunProgram a driver of this type, made once the application object exists.
+// Hands RunProgram a driver of this type, made once the application object exists and gone
+// with it.
 template <class Driver>
 void StartDriverOf() {
-    new Driver();
+    (new Driver())->setParent(QCoreApplication::instance());
 }
 
 // Hands RunProgram a user who starts with `Use` on the event loop's first turn.
