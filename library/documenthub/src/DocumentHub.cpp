@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "EndAtExit.h"
 #include "HubImpl.h"
 
 namespace Kestrix::PDF {
@@ -13,6 +14,10 @@ namespace {
 // How long the hub waits for its worker to stop when it goes. Every engine job stops within
 // milliseconds once asked; should MuPDF still hold one, the program must end all the same.
 constexpr auto kWorkerPatience = std::chrono::milliseconds(1000);
+// A worker left running gets the rest of the program's run and this much more when the process
+// ends normally, so that what it holds is freed before the leak checks; past it, the worker goes
+// with the process.
+constexpr auto kWorkerPatienceAtExit = std::chrono::seconds(30);
 std::atomic<bool> g_workerLeftRunning{false};
 }  // namespace
 
@@ -21,10 +26,15 @@ DocumentHub::DocumentHub() : m_impl(std::make_unique<Impl>()) {}
 DocumentHub::~DocumentHub() {
     if (m_impl->Stop(kWorkerPatience)) return;
     // The worker still runs inside the engine and uses the Impl: both stay, and the program
-    // ends without waiting for them (WorkerLeftRunning).
+    // ends without waiting for them (WorkerLeftRunning) or waits for them as it ends.
     LOG(ERROR) << "The document worker did not stop; it is left running";
     g_workerLeftRunning = true;
-    (void)m_impl.release();
+    EndAtExit([left = m_impl.release()] {
+        if (left->Stop(kWorkerPatienceAtExit))
+            delete left;
+        else
+            LOG(ERROR) << "The document worker still runs as the process ends";
+    });
 }
 
 bool DocumentHub::WorkerLeftRunning() {

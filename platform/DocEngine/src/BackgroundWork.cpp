@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -60,6 +61,21 @@ public:
             guard.unlock();
             Execute(job);
             guard.lock();
+        }
+        m_changed.wait(guard, [&] { return job->state == Job::Done; });
+    }
+
+    // Takes an unwanted job off the queue, or waits until the running one has stopped: what its
+    // work holds (an open file) is let go before this returns.
+    void Drop(const std::shared_ptr<Job>& job) {
+        BackgroundTask::Work unbegun;  // goes once the lock is let go
+        std::unique_lock<std::mutex> guard(m_lock);
+        if (job->state == Job::Waiting) {
+            m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), job));
+            job->state = Job::Done;
+            unbegun = std::move(job->work);
+            m_changed.notify_all();
+            return;
         }
         m_changed.wait(guard, [&] { return job->state == Job::Done; });
     }
@@ -131,6 +147,7 @@ BackgroundTask::BackgroundTask(Work work) : m_job(std::make_shared<Job>()) {
 
 BackgroundTask::~BackgroundTask() {
     m_job->unwanted = true;
+    Worker::Instance().Drop(m_job);
 }
 
 void BackgroundTask::Finish() const {

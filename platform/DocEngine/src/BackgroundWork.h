@@ -14,7 +14,8 @@ public:
     // `work` may stop early once its argument turns true: the task is no longer wanted.
     using Work = std::function<void(const std::atomic<bool>& unwanted)>;
     explicit BackgroundTask(Work work);
-    // Not wanted any more: not begun, or stopped where the work looks.
+    // Not wanted any more: dropped unbegun, or stopped where the work looks and waited for.
+    // Either way what the work holds (an open file) goes before this returns.
     ~BackgroundTask();
     BackgroundTask(const BackgroundTask&) = delete;
     BackgroundTask& operator=(const BackgroundTask&) = delete;

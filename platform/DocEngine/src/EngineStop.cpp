@@ -51,8 +51,9 @@ namespace {
 void StopWhenAsked() {
     using namespace Kestrix::PDF::Pdfium;
     if (!WorkStopRequested() || !HasCurrentEngineContext()) return;
-    // The throw unwinds by longjmp, past any destructor: the context's owner must be gone.
-    fz_context* ctx = CurrentEngineContext()->get();
+    // Taken in a statement of its own: the throw jumps past the end of the statement it is in,
+    // and a copy of the context held there would never be let go, nor the context with it.
+    fz_context* const ctx = CurrentEngineContext()->get();
     ThrowIfStopRequested(ctx);
 }
 }  // namespace

@@ -96,11 +96,13 @@ TEST_F(SearchTest, ResultsOfAStoppedSearchNeverLand) {
     EXPECT_EQ(SearchRanges(7), 0);
 }
 
+// The model going mid-search stops its search and closes its document; results already on their
+// way to it are dropped.
 TEST_F(SearchTest, ModelDestroyedWhileSearching) {
     m_model->searchText(3, "Page");
     m_model.reset();
-    WorkerSettled();
-    SUCCEED();
+    EXPECT_TRUE(ProcessUntil([&] { return m_hub->GetPageCount(m_id) == -1; }))
+        << "the document stays open";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Zooms the real program to its largest zoom on a 50,000-point page and on an A0 poster, each in
-// its own tab, and checks that resident memory stays within the page view's bound, that what is
-// shown is the page drawn sharply (not black, not a blurred enlargement), and that the hidden
-// tab lets go of its images and gets them back when shown again.
+// its own tab, and checks that resident memory stays within the page view's bound (where it is
+// the program's own), that what is shown is the page drawn sharply (not black, not a blurred
+// enlargement), and that the hidden tab lets go of its images and gets them back when shown again.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "ProgramUnderTest.h"
+#include "SanitizerSlowdown.h"
 #include "model/Page.h"
 #include "model/Preview.h"
 
@@ -214,7 +215,7 @@ TEST(PageMemoryEndToEnd, LargestZoomOnHugePagesStaysWithinTheBoundAndSharp) {
     const qint64 growthMiB = (g_outcome.peakKiB - g_outcome.baselineKiB) / 1024;
     std::cout << "resident memory: " << g_outcome.baselineKiB / 1024 << " MiB at 100%, peak "
               << g_outcome.peakKiB / 1024 << " MiB (+" << growthMiB << " MiB)\n";
-    EXPECT_LT(growthMiB, kBoundMiB);
+    if (kResidentMemoryIsTheProgramsOwn) EXPECT_LT(growthMiB, kBoundMiB);
     for (const DocumentOutcome& document : g_outcome.documents) {
         SCOPED_TRACE(&document == g_outcome.documents ? "50,000-point page" : "A0 poster");
         EXPECT_EQ(document.zoom, kMaxZoom);

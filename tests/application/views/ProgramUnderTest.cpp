@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "PdfFixture.h"
+#include "SanitizerSlowdown.h"
 #include "StartUp.h"
 #include "Tools.h"
 #include "documenthub/DocumentHub.h"
@@ -152,7 +153,7 @@ StepDriver::StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, i
     connect(&m_poll, &QTimer::timeout, this, &StepDriver::poll);
     m_poll.start(100);
     // A guard so a broken window ends the run instead of hanging it.
-    QTimer::singleShot(guardMs, this, [gaveUp] {
+    QTimer::singleShot(guardMs * kSanitizerSlowdown, this, [gaveUp] {
         *gaveUp = true;
         QCoreApplication::quit();
     });

@@ -2,6 +2,7 @@
 // real window the way a user does.
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 #include <QPageLayout>
@@ -59,7 +60,8 @@ QQuickItem* SelectedObjectControl(QQuickItem* view);
 void SaveShot(QWindow* window, const QString& name);
 
 // Runs steps in order, each polled until it reports done, as the window loads asynchronously;
-// quits the program after the last step, or after a guard time with gaveUp set.
+// quits the program after the last step, or after a guard time (longer in a sanitizer build) with
+// gaveUp set.
 class StepDriver : public QObject {
 public:
     StepDriver(std::vector<std::function<bool()>> steps, bool* gaveUp, int guardMs = 90000);
@@ -75,10 +77,11 @@ private:
 // A step done once `ms` have passed since it was first polled.
 std::function<bool()> Pause(int ms);
 
-// Hands RunProgram a driver of this type, made once the application object exists.
+// Hands RunProgram a driver of this type, made once the application object exists and gone
+// with it.
 template <class Driver>
 void StartDriverOf() {
-    new Driver();
+    (new Driver())->setParent(QCoreApplication::instance());
 }
 
 // Hands RunProgram a user who starts with `Use` on the event loop's first turn.

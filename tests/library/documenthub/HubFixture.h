@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "PdfFixture.h"
+#include "SanitizerSlowdown.h"
 #include "documenthub/DocumentHub.h"
 
 namespace Folvex::Test {
@@ -23,7 +24,7 @@ using Kestrix::PDF::IPDFProvider;
 // Takes the hub's futures and those of tasks and promises alike.
 template <template <class> class Future, class T>
 T Get(Future<T>& future) {
-    if (future.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+    if (future.wait_for(std::chrono::seconds(60 * kSanitizerSlowdown)) != std::future_status::ready)
         ADD_FAILURE() << "the hub did not answer";
     return future.get();
 }

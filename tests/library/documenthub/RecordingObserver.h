@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "SanitizerSlowdown.h"
 #include "documenthub/IPageInfoObserver.h"
 
 namespace Folvex::Test {
@@ -45,13 +46,13 @@ public:
     // Waits (bounded) until `count` images arrived; returns what arrived.
     std::vector<Image> WaitForImages(size_t count) {
         std::unique_lock<std::mutex> guard(m_lock);
-        m_changed.wait_for(guard, std::chrono::seconds(60),
+        m_changed.wait_for(guard, std::chrono::seconds(60 * kSanitizerSlowdown),
                            [&] { return m_images.size() >= count; });
         return m_images;
     }
     std::vector<Info> WaitForInfos(size_t count) {
         std::unique_lock<std::mutex> guard(m_lock);
-        m_changed.wait_for(guard, std::chrono::seconds(60),
+        m_changed.wait_for(guard, std::chrono::seconds(60 * kSanitizerSlowdown),
                            [&] { return m_infos.size() >= count; });
         return m_infos;
     }

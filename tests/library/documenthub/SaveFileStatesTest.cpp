@@ -349,6 +349,18 @@ TEST_F(SaveFileStatesTest, AfterASaveOverItsFileTheDocumentHoldsOnlyTheSavedByte
     }
 }
 
+// A document read from its file lets go of it when it closes, also before the digest of the
+// file was worked out in the background: another program may then remove or replace the file
+// and its room goes.
+TEST_F(SaveFileStatesTest, ClosingADocumentLetsGoOfItsFileAtOnce) {
+    const std::string path = WritePdf("doc.pdf", NumberedPages(2));
+    ReadDocumentsFrom(SourcePlacement::FileItself);
+    const std::int64_t id = Open(path);
+    EXPECT_FALSE(OpenFilesOf(path).empty());
+    Get(m_hub->CloseDoument(id));
+    EXPECT_TRUE(OpenFilesOf(path).empty());
+}
+
 // Leftovers of a killed save go when the document is next opened (in the background); a temporary
 // file that another save is still writing (it holds the file's lock) stays.
 TEST_F(SaveFileStatesTest, OpeningAndSavingRemoveTemporaryFilesOfAnInterruptedSave) {

@@ -1,3 +1,8 @@
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -232,14 +237,33 @@ TEST_F(WorkerQueueTest, DestroyingTheHubAnswersOrDropsEveryRequest) {
     }
 }
 
+// Whether every thread of the process but this one waits (state S): with nothing asked of it, the
+// hub's worker has fallen asleep, as have the other threads that are here.
+bool OtherThreadsAsleep() {
+    const QString self = QString::number(::syscall(SYS_gettid));
+    for (const QString& task :
+         QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/self/task/" + task + "/stat");
+        if (task == self || !stat.open(QIODevice::ReadOnly)) continue;  // or the thread ended
+        const QByteArray line = stat.readAll();
+        const int afterName = line.lastIndexOf(')') + 2;  // "pid (name) state ..."
+        if (afterName < 2 || line.mid(afterName, 1) != "S") return false;
+    }
+    return true;
+}
+
+void WaitUntilOtherThreadsSleep() {
+    while (!OtherThreadsAsleep()) std::this_thread::yield();
+}
+
 TEST_F(WorkerQueueTest, IdleHubWakesForASingleRequestAndStopsWhileAsleep) {
     const std::int64_t id = NewDocument(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the worker fall asleep
+    WaitUntilOtherThreadsSleep();
     EXPECT_EQ(m_hub->GetPageCount(id), 1);
     EXPECT_EQ(Get(m_hub->GeneratePageImage(id, 0, -1, -1)).width(), 595);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    m_hub.reset();  // returns, the worker was asleep
-    SUCCEED();
+    WaitUntilOtherThreadsSleep();
+    m_hub.reset();
+    EXPECT_FALSE(DocumentHub::WorkerLeftRunning()) << "the sleeping worker did not stop";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "EngineContext.h"
 #include "HostilePdf.h"
 #include "PdfFixtures.h"
 #include "ThreadCpu.h"
@@ -215,8 +216,10 @@ TEST_F(RenderStopTest, AStopReachesTheDrawingWhereverThePageHoldsIt) {
 
 // What a stop must end: the renderer's own Abort, the stop of the job's scope (its document
 // closes) and the stop of an enclosing scope (the program quits). Pictures are stopped while
-// they decode.
+// they decode. Stopped, such a loop keeps no hold on the thread's engine, which would then never
+// go.
 TEST_F(RenderStopTest, EveryStopEndsLoopsThatMuPdfRunsWithoutAsking) {
+    const long engineHolders = CurrentEngineContext().use_count();
     for (const auto& hostile :
          {Folvex::Test::HostilePdf{"pattern", Folvex::Test::PatternOfTinyStepsPdf()},
           Folvex::Test::HostilePdf{"CMap", Folvex::Test::CMapOverEveryCodePdf()},
@@ -241,6 +244,7 @@ TEST_F(RenderStopTest, EveryStopEndsLoopsThatMuPdfRunsWithoutAsking) {
                       IPageRenderer::Failed);
         }
     }
+    EXPECT_EQ(CurrentEngineContext().use_count(), engineHolders);
 }
 
 // MuPDF reads a decoding that was stopped as the end of the picture's data and pads the rest:
