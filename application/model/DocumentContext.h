@@ -91,7 +91,15 @@ public:
         m_hooks.removingRows(first, last, change);
     }
     // Every edit marks the document changed; only a successful save clears the flag.
-    void SetHasChanges(bool changed) { m_hooks.setHasChanges(changed); }
+    void SetHasChanges(bool changed) {
+        if (changed) ++m_changesMarked;
+        m_hooks.setHasChanges(changed);
+    }
+    // A change the engine made to a form field: a save tells by the engine's own count whether
+    // the file holds it, so it is not counted with the edits.
+    void MarkFormChanged() { m_hooks.setHasChanges(true); }
+    // How many times an edit marked the document changed so far, also while it was changed.
+    std::uint64_t ChangesMarked() const { return m_changesMarked; }
     // True from the moment a page operation is asked for until the last one asked has finished.
     bool IsChangingPages() const { return operations.IsBusy(); }
 
@@ -102,6 +110,7 @@ public:
 
 private:
     Hooks m_hooks;
+    std::uint64_t m_changesMarked = 0;
 };
 
 }  // namespace Kestrix::PDF

@@ -60,7 +60,7 @@ TEST_P(MovedAndSaved, ModelEngineAndSavedFileAgreeOnTheNewOrder) {
 
     EXPECT_EQ(pageSizesOf(*model), inOrder(c.order));
     const QString saved = dir.filePath("moved.pdf");
-    ASSERT_TRUE(model->Writer().SaveDocumentAs(saved));
+    ASSERT_TRUE(savedAs(*model, saved));
     EXPECT_FALSE(model->HasChanges());
     EXPECT_TRUE(Folvex::Test::QpdfAccepts(saved.toStdString()));
     EXPECT_EQ(pageSizesOf(saved), inOrder(c.order));
@@ -76,12 +76,12 @@ TEST_F(SavingBridge, AfterSaveAsAPlainSaveWritesToTheNewFile) {
     const QString copy = dir.filePath("copy.pdf");
     model->Operations().MovePages({4}, 0);
     ASSERT_TRUE(pageOperationsDone(*model));
-    ASSERT_TRUE(model->Writer().SaveDocumentAs(copy));
+    ASSERT_TRUE(savedAs(*model, copy));
     model->Operations().MovePages({1}, 0);
     ASSERT_TRUE(pageOperationsDone(*model));
     ASSERT_TRUE(model->HasChanges());
 
-    ASSERT_TRUE(model->Writer().SaveDocument());
+    ASSERT_TRUE(saved(*model));
     EXPECT_FALSE(model->HasChanges());
     EXPECT_EQ(pageSizesOf(copy), inOrder({0, 4, 1, 2, 3}));
     EXPECT_EQ(pageSizesOf(fivePages), kFivePages);
@@ -93,7 +93,7 @@ TEST_F(SavingBridge, AFailedSaveAsKeepsTheChangesAndTheDocumentsOwnFile) {
     ASSERT_TRUE(pageOperationsDone(*model));
     QSignalSpy error(model.get(), &PagesModel::fileSaveError);
 
-    EXPECT_FALSE(model->Writer().SaveDocumentAs(dir.filePath("no-such-folder/copy.pdf")));
+    EXPECT_FALSE(savedAs(*model, dir.filePath("no-such-folder/copy.pdf")));
     EXPECT_EQ(error.count(), 1);
     EXPECT_TRUE(model->HasChanges());
     EXPECT_EQ(QString::fromStdString(hub->GetDocumentPath(fiveId).string()), fivePages);
@@ -111,7 +111,7 @@ TEST_F(SavingBridge, SaveOverAFileRewrittenElsewhereIsRefusedWithItsOwnError) {
     }();
     QSignalSpy changed(model.get(), &PagesModel::fileChangedOnDiskError);
     QSignalSpy failed(model.get(), &PagesModel::fileSaveError);
-    EXPECT_FALSE(model->Writer().SaveDocument());
+    EXPECT_FALSE(saved(*model));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(model->HasChanges());
@@ -131,9 +131,9 @@ TEST_F(SavingBridge, EveryWriteFromAFileRewrittenInPlaceAsksToOpenItAgain) {
         const char* name;
         std::function<void(PagesModel&)> write;
     } roads[] = {
-        {"Save", [](PagesModel& m) { m.Writer().SaveDocument(); }},
-        {"Save As", [&](PagesModel& m) { m.Writer().SaveDocumentAs(copy); }},
-        {"copy for merging", [&](PagesModel& m) { m.Writer().CreateTempDocument(copy); }},
+        {"Save", [](PagesModel& m) { saved(m); }},
+        {"Save As", [&](PagesModel& m) { savedAs(m, copy); }},
+        {"copy for merging", [&](PagesModel& m) { copyWritten(m, copy); }},
         {"page export",
          [&](PagesModel& m) {
              m.Writer().SavePagesToDocumentRequested({0, 1}, QUrl::fromLocalFile(copy));
@@ -156,7 +156,7 @@ TEST_F(SavingBridge, EveryWriteFromAFileRewrittenInPlaceAsksToOpenItAgain) {
         QSignalSpy failed(edited.get(), &PagesModel::fileSaveError);
         QSignalSpy unknown(edited.get(), &PagesModel::unknownError);
         road.write(*edited);
-        EXPECT_EQ(rewritten.count(), 1) << road.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rewritten.count() == 1; }, 60000)) << road.name;
         EXPECT_EQ(changed.count() + failed.count() + unknown.count(), 0) << road.name;
         EXPECT_TRUE(edited->HasChanges()) << road.name;
         EXPECT_EQ(pageSizesOf(direct), (std::vector<QSizeF>{{100, 100}, {120, 100}})) << road.name;
@@ -170,7 +170,7 @@ TEST_F(SavingBridge, TemporaryCopyHasTheEditsWhileTheDocumentStaysBoundToItsFile
     ASSERT_TRUE(pageOperationsDone(*model));
     const QString temp = dir.filePath("temp-copy.pdf");
 
-    ASSERT_TRUE(model->Writer().CreateTempDocument(temp));
+    ASSERT_TRUE(copyWritten(*model, temp));
     EXPECT_TRUE(Folvex::Test::QpdfAccepts(temp.toStdString()));
     EXPECT_EQ(pageSizesOf(temp), inOrder({4, 0, 1, 2, 3}));
     EXPECT_TRUE(model->HasChanges());

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <optional>
 
+#include "model/DocumentWriter.h"
 #include "model/ObjectLifting.h"
+#include "model/ObjectWriting.h"
 #include "model/PageOperations.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
@@ -62,6 +65,28 @@ inline int liftImage(PagesModel& model, QPointF at, int page = 0) {
 }
 inline int liftText(PagesModel& model, QPointF at, int page = 0) {
     return liftedAt(&ObjectLifting::LiftTextObject, model, page, at);
+}
+
+// What a write answers once the worker has done it and the GUI thread has taken the answer;
+// false when no answer came.
+template <class Ask>
+bool writeAnswered(Ask ask) {
+    auto answer = std::make_shared<std::optional<bool>>();
+    ask([answer](bool written) { *answer = written; });
+    QTest::qWaitFor([&] { return answer->has_value(); }, 60000);
+    return answer->value_or(false);
+}
+inline bool saved(PagesModel& model) {
+    return writeAnswered([&](auto answer) { model.Writer().SaveDocument(answer); });
+}
+inline bool savedAs(PagesModel& model, const QString& path) {
+    return writeAnswered([&](auto answer) { model.Writer().SaveDocumentAs(path, answer); });
+}
+inline bool copyWritten(PagesModel& model, const QString& path) {
+    return writeAnswered([&](auto answer) { model.Writer().CreateTempDocument(path, answer); });
+}
+inline bool objectsWritten(PagesModel& model) {
+    return writeAnswered([&](auto answer) { model.Objects().ApplyChangesThen(answer); });
 }
 
 }  // namespace Kestrix::PDF::Testing
