@@ -107,37 +107,37 @@ void DocumentWriter::queueSave(const char* operation, Target target, Write write
     const bool wasSaving = IsSaving();
     const std::uint64_t id = m_savesAsked++;
     m_answers.emplace(id, std::move(answer));
-    m_saves.Add([this, operation, target, write = std::move(write),
-                 id](const SerialSteps::Done& done) {
-        const auto finished = [this, id, done](bool saved) {
-            SaveAnswer answer = std::move(m_answers[id]);
-            m_answers.erase(id);
-            done();
-            if (!m_saves.IsBusy()) emit savingChanged(false);
-            if (answer) answer(saved);
-        };
-        const std::uint64_t changesBefore = m_context.ChangesMarked();
-        // An object that could not be written would be missing from the file: no save then.
-        m_objects.ApplyChangesThen([this, operation, target, write, finished,
-                                    changesBefore](bool allWritten) {
-            if (!allWritten) {
-                emit fileSaveError();
-                return finished(false);
-            }
-            write().Then([relay = m_context.relay.Share(), operation, target,
-                          formChanges = m_forms.FormChangeCount(), this, finished,
-                          changesBefore](BridgeFuture<bool> written) {
-                // The worker is here right after the write: form changes counted by now are in
-                // the file, later ones are not.
-                const std::uint64_t heldFormChanges = formChanges->load();
-                const WriteOutcome outcome = outcomeOf(std::move(written), operation);
-                relay->Post([this, outcome, target, heldFormChanges, changesBefore, finished] {
-                    finishSave(outcome, target, heldFormChanges, changesBefore);
-                    finished(outcome == WriteOutcome::Written);
+    m_saves.Add(
+        [this, operation, target, write = std::move(write), id](const SerialSteps::Done& done) {
+            const auto finished = [this, id, done](bool saved) {
+                SaveAnswer answer = std::move(m_answers[id]);
+                m_answers.erase(id);
+                done();
+                if (!m_saves.IsBusy()) emit savingChanged(false);
+                if (answer) answer(saved);
+            };
+            const std::uint64_t changesBefore = m_context.ChangesMarked();
+            // An object that could not be written would be missing from the file: no save then.
+            m_objects.ApplyChangesThen([this, operation, target, write, finished,
+                                        changesBefore](bool allWritten) {
+                if (!allWritten) {
+                    emit fileSaveError();
+                    return finished(false);
+                }
+                write().Then([relay = m_context.relay.Share(), operation, target,
+                              formChanges = m_forms.FormChangeCount(), this, finished,
+                              changesBefore](BridgeFuture<bool> written) {
+                    // The worker is here right after the write: form changes counted by now are in
+                    // the file, later ones are not.
+                    const std::uint64_t heldFormChanges = formChanges->load();
+                    const WriteOutcome outcome = outcomeOf(std::move(written), operation);
+                    relay->Post([this, outcome, target, heldFormChanges, changesBefore, finished] {
+                        finishSave(outcome, target, heldFormChanges, changesBefore);
+                        finished(outcome == WriteOutcome::Written);
+                    });
                 });
             });
         });
-    });
     if (!wasSaving && IsSaving()) emit savingChanged(true);
 }
 

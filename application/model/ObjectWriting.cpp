@@ -92,7 +92,8 @@ void ObjectWriting::writeChangesNow(WritesDone done) {
     // here, every write queued before it has been finished on this thread.
     const std::uint64_t failedBefore = m_failedWrites;
     m_context.RunDocumentTaskThen([](std::shared_ptr<Pdfium::IDocument>&) {},
-                                  "Writing page objects", [this, done, failedBefore](bool) {
+                                  "Writing page objects",
+                                  [this, done, failedBefore](bool) {
                                       finishWrites();
                                       if (done) done(m_failedWrites == failedBefore);
                                   });

@@ -75,7 +75,7 @@ private:
     DocumentContext& m_context;
     std::map<const PageObject*, std::shared_ptr<PendingWrite>> m_writes;  // queued, unfinished
     std::uint64_t m_writesQueued = 0;
-    bool m_writeFailed = false;     // a failed write not reported yet
+    bool m_writeFailed = false;        // a failed write not reported yet
     std::uint64_t m_failedWrites = 0;  // ever, so that a waiting caller sees failures since
 };
 

@@ -51,8 +51,8 @@ void SaveCoordinator::Save(QList<QUrl> docUrls) {
     RunSaveRequest([this, docUrls](const Finished& finished) {
         // Each document in list order, the next once the one before is answered.
         auto next = std::make_shared<std::function<void(int)>>();
-        *next = [this, docUrls, finished, weakNext = std::weak_ptr<std::function<void(int)>>(
-                                              next)](int i) {
+        *next = [this, docUrls, finished,
+                 weakNext = std::weak_ptr<std::function<void(int)>>(next)](int i) {
             const auto self = weakNext.lock();
             if (i >= docUrls.size() || !self) return finished();
             SaveDocumentNow(docUrls[i], false, false, [self, i] { (*self)(i + 1); });
@@ -167,19 +167,26 @@ void SaveCoordinator::SaveBreakingSignatures() {
     m_refusedSave = nullptr;
     m_signedDocuments.clear();
     if (!refused) return;
-    // The consents go first: the worker serves them before the save asked after them.
-    auto missing = std::make_shared<std::size_t>(documents.size() + 1);
-    auto allowed = std::make_shared<bool>(true);
-    const auto consented = [this, refused, missing, allowed](bool ok) {
-        *allowed = *allowed && ok;
-        if (--*missing == 0 && *allowed) RunSaveRequest(refused);
-    };
-    for (const QPointer<PagesModel>& model : documents)
-        if (model)
-            model->Writer().AllowBreakingSignatures(consented);
-        else
-            consented(true);
-    consented(true);
+    // One request: the consents first, then the refused save, which the worker serves after
+    // them.
+    RunSaveRequest([refused, documents](const Finished& finished) {
+        auto missing = std::make_shared<std::size_t>(documents.size() + 1);
+        auto allowed = std::make_shared<bool>(true);
+        const auto consented = [refused, finished, missing, allowed](bool ok) {
+            *allowed = *allowed && ok;
+            if (--*missing > 0) return;
+            if (*allowed)
+                refused(finished);
+            else
+                finished();
+        };
+        for (const QPointer<PagesModel>& model : documents)
+            if (model)
+                model->Writer().AllowBreakingSignatures(consented);
+            else
+                consented(true);
+        consented(true);
+    });
 }
 
 void SaveCoordinator::SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab,

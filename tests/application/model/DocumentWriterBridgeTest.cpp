@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <functional>
+#include <optional>
 
 #include "BackgroundWork.h"
 #include "PagesModelBridgeFixture.h"
@@ -163,6 +164,29 @@ TEST_F(SavingBridge, EveryWriteFromAFileRewrittenInPlaceAsksToOpenItAgain) {
         EXPECT_FALSE(QFile::exists(copy)) << road.name;
         hub->CloseDoument(id).get();
     }
+}
+
+// The window goes on while the worker writes: the save answers later, and an edit made before
+// the answer is not taken for saved.
+TEST_F(SavingBridge, ASaveAnswersLaterAndAnEditMadeMeanwhileStaysUnsaved) {
+    ASSERT_TRUE(pageInfosArrived(*model));
+    model->SetHasChanges(true);
+    WorkerHold hold(*hub, fiveId);
+    std::optional<bool> answer;
+    QSignalSpy saving(&model->Writer(), &DocumentWriter::savingChanged);
+    model->Writer().SaveDocument([&answer](bool written) { answer = written; });
+    EXPECT_TRUE(model->Writer().IsSaving());
+    model->Objects().AddText(0, "later", "Arial", "Regular", 12, Qt::black, 10, 10);
+
+    hold.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 60000));
+    EXPECT_TRUE(*answer);
+    EXPECT_FALSE(model->Writer().IsSaving());
+    EXPECT_EQ(saving.count(), 2);
+    EXPECT_TRUE(model->HasChanges()) << "the text came after the save";
+
+    ASSERT_TRUE(saved(*model));
+    EXPECT_FALSE(model->HasChanges());
 }
 
 TEST_F(SavingBridge, TemporaryCopyHasTheEditsWhileTheDocumentStaysBoundToItsFile) {

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "model/DocumentWriter.h"
 #include "model/ObjectLifting.h"
@@ -66,6 +67,28 @@ inline int liftImage(PagesModel& model, QPointF at, int page = 0) {
 inline int liftText(PagesModel& model, QPointF at, int page = 0) {
     return liftedAt(&ObjectLifting::LiftTextObject, model, page, at);
 }
+
+// Keeps the bridge's worker on a task of the document until released (at the latest when it
+// goes): what is asked meanwhile waits, as behind a long page.
+class WorkerHold {
+public:
+    WorkerHold(IPDFProvider& bridge, std::int64_t documentId) {
+        IPDFProvider::DocumentTask hold([gate = m_gate.get_future().share()](
+                                            std::shared_ptr<Pdfium::IDocument>&) { gate.wait(); });
+        bridge.ExecuteWithDocument(documentId, std::move(hold));
+    }
+    ~WorkerHold() { Release(); }
+    WorkerHold(const WorkerHold&) = delete;
+    WorkerHold& operator=(const WorkerHold&) = delete;
+    void Release() {
+        if (std::exchange(m_released, true)) return;
+        m_gate.set_value();
+    }
+
+private:
+    std::promise<void> m_gate;
+    bool m_released = false;
+};
 
 // What a write answers once the worker has done it and the GUI thread has taken the answer;
 // false when no answer came.

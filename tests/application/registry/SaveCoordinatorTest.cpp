@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "DocumentKeys.h"
@@ -8,6 +9,7 @@
 #include "RegistryFixture.h"
 #include "SmallDisk.h"
 #include "Tools.h"
+#include "WorkerAnswers.h"
 #include "documenthub/IPDFProvider.h"
 
 using namespace RegistryFixtures;
@@ -52,6 +54,33 @@ TEST_F(RegistryTest, SavingInPlaceAsksToCloseOrQuitOnlyAfterTheFileIsWritten) {
     ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({kSaveError, "TrackDocumentSaved 2 false"}));
     EXPECT_TRUE(registry->isFileChanged(Url(a)));
+}
+
+// A save asked while another runs waits for its answer, so the two never interleave; the
+// registry says it saves until both are answered.
+TEST_F(RegistryTest, ASaveAskedWhileAnotherRunsWaitsForItsAnswer) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    WritePdf(a, 2);
+    WritePdf(b, 3);
+    OpenAll({a, b});
+    Model(a)->SetHasChanges(true);
+    Model(b)->SetHasChanges(true);
+    QSignalSpy saving(registry.get(), &Kestrix::PDF::ModelController::savingChanged);
+    log.clear();
+    {
+        Kestrix::PDF::Testing::WorkerHold hold(*registry->Features().engine,
+                                               Model(a)->GetDocumentId());
+        registry->saveDocument(Url(a), false, false);
+        registry->saveAll(false);
+        EXPECT_TRUE(registry->IsSaving());
+        EXPECT_TRUE(log.isEmpty());
+    }
+    ASSERT_TRUE(SavesAnswered());
+    EXPECT_EQ(log, QStringList({"TrackDocumentSaved 0 true", "TrackDocumentSaved 3 true"}));
+    EXPECT_FALSE(registry->isFileChanged(Url(a)));
+    EXPECT_FALSE(registry->isFileChanged(Url(b)));
+    EXPECT_EQ(saving.count(), 2);
 }
 
 TEST_F(RegistryTest, SaveAsMovesTheDocumentToItsNewPathOnlyOnceTheFileIsWritten) {
