@@ -460,10 +460,13 @@ TestCase {
         statisticsController.reset()
         modelController.open(doc("a"), data.changed, false)
         modelController.current = doc("a")
+        // The window opens once the copy is written.
         modelController.holdAnswers = true
         tabs.openMergeWindow()
+        modelController.holdAnswers = false
         modelController.answerHeld()
         var mergeWindow = lastDialog()
+        compare(mergeWindow.objectName, "mergeWindow")
         compare(statisticsController.callsNamed("trackOpenMergeWindow"), ["trackOpenMergeWindow(\"MENU\")"])
         compare(mergeWindow.fileList.urls(), [data.listed])
         compare(findChild(mergeWindow.contentItem, "mergePages").currentIndex, 1)
