@@ -40,7 +40,7 @@ public:
               {[] { return Tabs() != nullptr; }, [] { return OpenAsTheDialogDoes({g_file}), true; },
                [] { return TabCount() == 1 && CurrentPageDrawn(); },
                [this] { return turnFirstPage(); }, [] { return IsFileChanged(Registry(), g_file); },
-               Pause(1000), [this] { return save(); }, [] { return confirmOverwrite(); },
+               Pause(1000), [this] { return save(); }, [this] { return confirmOverwrite(); },
                [this] { return savedDocument(); }},
               &g_measures.gaveUp, kSaveLimitMs + 120000) {}
 
@@ -53,17 +53,18 @@ private:
     bool save() {
         QQuickItem* list = FindPagesList();
         if (!list) return false;
-        m_stall.emplace();
-        m_clock.start();
         QTest::keyClick(list->window(), Qt::Key_S, Qt::ControlModifier);
         return true;
     }
-    static bool confirmOverwrite() {
+    // The save starts once the user agreed to write over the file.
+    bool confirmOverwrite() {
         QQuickWindow* box = ShownMessageBox();
         if (!box) return false;
         QList<QQuickItem*> ok;
         CollectNamed(box->contentItem(), "okButton", ok);
         if (ok.isEmpty()) return false;
+        m_stall.emplace();
+        m_clock.start();
         UserInput::Click(ok.first());
         return true;
     }
