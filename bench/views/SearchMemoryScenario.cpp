@@ -1,7 +1,7 @@
 // A search of "the" over a long manual, as the user runs it (Ctrl+F, the word, Enter) and closes
-// it (Escape): resident memory before, once every page has answered, and once the search bar is
-// closed and the program idle. $FOLVEX_BENCH_PDF names a real manual to search instead of the
-// typeset one written here.
+// it (the search field's close button): resident memory before, once every page has answered, and
+// once the search bar is closed and the program idle. $FOLVEX_BENCH_PDF names a real manual to
+// search instead of the typeset one written here.
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +13,7 @@
 #include "ScenarioRun.h"
 #include "ScenarioSteps.h"
 #include "Scenarios.h"
+#include "UserInput.h"
 
 namespace Folvex::Bench {
 
@@ -74,7 +75,11 @@ private:
     // Each page answers once.
     bool everyPageAnswered() { return m_answers->count() >= m_pages; }
     bool closeSearch() {
-        QTest::keyClick(m_window, Qt::Key_Escape);
+        QQuickItem* field = SearchField();
+        QList<QQuickItem*> close;
+        if (field) CollectNamed(field, "searchCloseButton", close);
+        if (close.isEmpty()) return false;
+        UserInput::Click(close.first());
         return true;
     }
 
