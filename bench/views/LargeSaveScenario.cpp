@@ -58,15 +58,10 @@ private:
     }
     // The save starts once the user agreed to write over the file.
     bool confirmOverwrite() {
-        QQuickWindow* box = ShownMessageBox();
-        if (!box) return false;
-        QList<QQuickItem*> ok;
-        CollectNamed(box->contentItem(), "okButton", ok);
-        if (ok.isEmpty()) return false;
+        if (!ShownMessageBox()) return false;
         m_stall.emplace();
         m_clock.start();
-        UserInput::Click(ok.first());
-        return true;
+        return AcceptShownMessageBox();
     }
     bool savedDocument() {
         g_measures.saved = !IsFileChanged(Registry(), g_file);
