@@ -98,8 +98,17 @@ public:
         m_hooks.setHasChanges(changed);
     }
     bool HasChanges() const { return m_hooks.hasChanges(); }
-    // Counts the edits marked: whether another came after a given one.
+    // A change the engine made to a form field: a save tells by the engine's own count whether
+    // the file holds it, so it is not counted with the edits.
+    void MarkFormChanged() {
+        ++m_formChangesMarked;
+        m_hooks.setHasChanges(true);
+    }
+    // How many times an edit marked the document changed so far, also while it was changed:
+    // whether another came after a given one.
     std::uint64_t ChangesMarked() const { return m_changesMarked; }
+    // Every change marked, an edit's or a form's: whether anything changed after a given moment.
+    std::uint64_t AnyChangesMarked() const { return m_changesMarked + m_formChangesMarked; }
     // True from the moment a page operation is asked for until the last one asked has finished.
     bool IsChangingPages() const { return operations.IsBusy(); }
 
@@ -111,6 +120,7 @@ public:
 private:
     Hooks m_hooks;
     std::uint64_t m_changesMarked = 0;
+    std::uint64_t m_formChangesMarked = 0;
 };
 
 }  // namespace Kestrix::PDF

@@ -5,10 +5,11 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QTimer>
+#include <stdexcept>
 
 #include "diskaccess/WholeSaveFile.h"
 #include "docengine/EngineError.h"
-#include "documenthub/SignatureConsent.h"
 #include "kestrix/Exception.h"
 #include "model/DocumentContext.h"
 #include "model/FormInput.h"
@@ -29,8 +30,9 @@ enum class WriteOutcome {
 
 namespace {
 
-// A write that throws counts as failed, like one the bridge refused.
-WriteOutcome waitForWrite(BridgeFuture<bool> result, const char* operation) {
+// The outcome of an answered write; one that threw counts as failed, like one the bridge
+// refused.
+WriteOutcome outcomeOf(BridgeFuture<bool> result, const char* operation) {
     try {
         return result.get() ? WriteOutcome::Written : WriteOutcome::Failed;
     } catch (const Kestrix::Exception& e) {
@@ -63,7 +65,11 @@ void logWriteFailure(const QString& file, const QString& error) {
 DocumentWriter::DocumentWriter(DocumentContext& context, ObjectWriting& objects, FormInput& forms)
     : m_context(context), m_objects(objects), m_forms(forms) {}
 
-DocumentWriter::~DocumentWriter() = default;
+DocumentWriter::~DocumentWriter() {
+    // Those waiting for a save of a closed document go on without it.
+    for (auto& waiting : m_answers)
+        if (waiting.second) QTimer::singleShot(0, [answer = waiting.second] { answer(false); });
+}
 
 // Emits the error that explains a refusal with a reason of its own; false for a plain failure.
 bool DocumentWriter::explainRefusal(WriteOutcome outcome) {
@@ -87,55 +93,95 @@ bool DocumentWriter::explainRefusal(WriteOutcome outcome) {
     return false;
 }
 
-bool DocumentWriter::finishSave(BridgeFuture<bool> result, const char* operation) {
-    const WriteOutcome outcome = waitForWrite(std::move(result), operation);
-    if (outcome == WriteOutcome::Written) {
-        // The write ran after every form event sent before it, and this thread sent none
-        // while it waited: the file holds every change counted so far.
-        m_forms.ChangesWritten();
-        // A page operation still under way may be missing from the file.
-        m_context.SetHasChanges(m_context.IsChangingPages());
-        return true;
+void DocumentWriter::AllowBreakingSignatures(SaveAnswer answer) {
+    m_context.RunDocumentTaskThen(
+        [](std::shared_ptr<Pdfium::IDocument>& document) {
+            if (!document) throw std::runtime_error("the document is closed");
+            document->AllowBreakingSignatures();
+        },
+        "Letting the document break its signatures", std::move(answer));
+}
+
+void DocumentWriter::queueSave(const char* operation, Target target, Write write,
+                               SaveAnswer answer) {
+    const bool wasSaving = IsSaving();
+    const std::uint64_t id = m_savesAsked++;
+    m_answers.emplace(id, std::move(answer));
+    m_saves.Add(
+        [this, operation, target, write = std::move(write), id](const SerialSteps::Done& done) {
+            const auto finished = [this, id, done](bool saved) {
+                SaveAnswer answer = std::move(m_answers[id]);
+                m_answers.erase(id);
+                done();
+                if (!m_saves.IsBusy()) emit savingChanged(false);
+                if (answer) answer(saved);
+            };
+            const std::uint64_t changesBefore = m_context.ChangesMarked();
+            // An object that could not be written would be missing from the file: no save then.
+            m_objects.ApplyChangesThen([this, operation, target, write, finished,
+                                        changesBefore](bool allWritten) {
+                if (!allWritten) {
+                    emit fileSaveError();
+                    return finished(false);
+                }
+                write().Then([relay = m_context.relay.Share(), operation, target,
+                              formChanges = m_forms.FormChangeCount(), this, finished,
+                              changesBefore](BridgeFuture<bool> written) {
+                    // The worker is here right after the write: form changes counted by now are in
+                    // the file, later ones are not.
+                    const std::uint64_t heldFormChanges = formChanges->load();
+                    const WriteOutcome outcome = outcomeOf(std::move(written), operation);
+                    relay->Post([this, outcome, target, heldFormChanges, changesBefore, finished] {
+                        finishSave(outcome, target, heldFormChanges, changesBefore);
+                        finished(outcome == WriteOutcome::Written);
+                    });
+                });
+            });
+        });
+    if (!wasSaving && IsSaving()) emit savingChanged(true);
+}
+
+void DocumentWriter::finishSave(WriteOutcome outcome, Target target, std::uint64_t formChanges,
+                                std::uint64_t changesBefore) {
+    if (outcome != WriteOutcome::Written) {
+        if (!explainRefusal(outcome)) emit fileSaveError();
+        return;
     }
-    if (!explainRefusal(outcome)) emit fileSaveError();
-    return false;
+    if (target == Target::Copy) return;
+    m_forms.ChangesWritten(formChanges);
+    // An edit made while the save ran, or a page operation still under way, may be missing from
+    // the file.
+    m_context.SetHasChanges(m_context.ChangesMarked() != changesBefore ||
+                            m_context.IsChangingPages());
 }
 
-bool DocumentWriter::AllowBreakingSignatures() {
-    return Kestrix::PDF::AllowBreakingSignatures(*m_context.provider, m_context.documentId);
+void DocumentWriter::SaveDocument(SaveAnswer answer) {
+    queueSave(
+        "SaveDocument", Target::OwnFile,
+        [this] { return m_context.provider->SaveDocument(m_context.documentId); },
+        std::move(answer));
 }
 
-// An object that could not be written would be missing from the file, so the save stops.
-bool DocumentWriter::applyChangesBeforeWrite() {
-    if (m_objects.ApplyChangesAndWait()) return true;
-    emit fileSaveError();
-    return false;
-}
-
-bool DocumentWriter::SaveDocument() {
-    if (!applyChangesBeforeWrite()) return false;
-    return finishSave(m_context.provider->SaveDocument(m_context.documentId), "SaveDocument");
-}
-
-bool DocumentWriter::SaveDocumentAs(const QString& path) {
-    if (!applyChangesBeforeWrite()) return false;
-    return finishSave(
-        m_context.provider->SaveDocumentAs(m_context.documentId, ioPath(path.toStdString())),
-        "SaveDocumentAs");
+void DocumentWriter::SaveDocumentAs(const QString& path, SaveAnswer answer) {
+    queueSave(
+        "SaveDocumentAs", Target::OwnFile,
+        [this, file = ioPath(path.toStdString())] {
+            return m_context.provider->SaveDocumentAs(m_context.documentId, file);
+        },
+        std::move(answer));
 }
 
 // The copy serves merging and conversion: the document must stay bound to the user's file and
 // keep its changes unsaved, or the user's edits would end up only in the temporary copy.
-bool DocumentWriter::CreateTempDocument(const QString& path) {
-    if (!applyChangesBeforeWrite()) return false;
-    IPDFProvider::PageList all(static_cast<std::size_t>(m_context.PagesCount()));
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
-    const WriteOutcome outcome = waitForWrite(
-        m_context.provider->ExportPagesTo(m_context.documentId, all, ioPath(path.toStdString())),
-        "CreateTempDocument");
-    if (outcome == WriteOutcome::Written) return true;
-    if (!explainRefusal(outcome)) emit fileSaveError();
-    return false;
+void DocumentWriter::CreateTempDocument(const QString& path, SaveAnswer answer) {
+    queueSave(
+        "CreateTempDocument", Target::Copy,
+        [this, file = ioPath(path.toStdString())] {
+            IPDFProvider::PageList all(static_cast<std::size_t>(m_context.PagesCount()));
+            for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
+            return m_context.provider->ExportPagesTo(m_context.documentId, all, file);
+        },
+        std::move(answer));
 }
 
 void DocumentWriter::SavePagesToDocumentRequested(const QVariantList& pages, const QUrl& url) {
@@ -145,11 +191,16 @@ void DocumentWriter::SavePagesToDocumentRequested(const QVariantList& pages, con
     IPDFProvider::PageList indexes;
     indexes.reserve(static_cast<std::size_t>(pages.size()));
     for (const QVariant& page : pages) indexes.push_back(page.toUInt());
-    const WriteOutcome outcome =
-        waitForWrite(m_context.provider->ExportPagesTo(m_context.documentId, indexes,
-                                                       ioPath(url.toLocalFile().toStdString())),
-                     "SavePagesToDocumentRequested");
-    if (outcome != WriteOutcome::Written && !explainRefusal(outcome)) emit unknownError();
+    m_context.provider
+        ->ExportPagesTo(m_context.documentId, indexes, ioPath(url.toLocalFile().toStdString()))
+        .Then([this, relay = m_context.relay.Share()](BridgeFuture<bool> written) {
+            const WriteOutcome outcome =
+                outcomeOf(std::move(written), "SavePagesToDocumentRequested");
+            relay->Post([this, outcome] {
+                if (outcome != WriteOutcome::Written && !explainRefusal(outcome))
+                    emit unknownError();
+            });
+        });
 }
 
 // The pages of one image export still to write, in order.

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -33,16 +36,24 @@ enum class WriteOutcome;
 class DocumentWriter : public QObject {
     Q_OBJECT
 public:
+    // Whether the file was written, told on the GUI thread once the worker is done.
+    using SaveAnswer = std::function<void(bool saved)>;
+
     // A successful save holds every form change the engine made before it.
     DocumentWriter(DocumentContext& context, ObjectWriting& objects, FormInput& forms);
     ~DocumentWriter() override;
 
-    bool SaveDocument();
-    bool SaveDocumentAs(const QString& path);
+    // The writes return at once and run one after the other; edits made meanwhile keep the
+    // document changed. A writer destroyed first answers false later on this thread.
+    void SaveDocument(SaveAnswer answer);
+    void SaveDocumentAs(const QString& path, SaveAnswer answer);
     // The user agreed: from now on saves may invalidate the document's digital signatures.
-    bool AllowBreakingSignatures();
+    // `answer` learns whether the engine took it; saves asked afterwards are bound by it.
+    void AllowBreakingSignatures(SaveAnswer answer);
     // Writes a copy of the whole document; the document keeps its own path and changed flag.
-    bool CreateTempDocument(const QString& path);
+    void CreateTempDocument(const QString& path, SaveAnswer answer);
+    // A write asked for has not been answered yet.
+    bool IsSaving() const { return m_saves.IsBusy(); }
     void SavePagesToDocumentRequested(const QVariantList& pages, const QUrl& url);
     // After the user agreed to replace the file that stopped an export, the same call for that
     // one page goes on with the pages that were still to come; those still ask before
@@ -58,6 +69,7 @@ signals:
     void signaturesWouldBreak();
     void diskFullError();
     void fileExistsError(QString filePath, QUrl url, int idx);
+    void savingChanged(bool saving);
 
 private:
     // The pages not yet written when an image export stopped at an existing file.
@@ -68,8 +80,13 @@ private:
     };
 
     bool explainRefusal(WriteOutcome outcome);
-    bool finishSave(BridgeFuture<bool> result, const char* operation);
-    bool applyChangesBeforeWrite();
+    // What the file holds once written: the document's own file, or a copy of it.
+    enum class Target { OwnFile, Copy };
+    using Write = std::function<BridgeFuture<bool>()>;
+    // Queues `write` after every save asked before and after the pending page object edits.
+    void queueSave(const char* operation, Target target, Write write, SaveAnswer answer);
+    void finishSave(WriteOutcome outcome, Target target, std::uint64_t formChanges,
+                    std::uint64_t changesBefore);
     struct ImageExport;
     void exportNextImage(const std::shared_ptr<ImageExport>& exporting,
                          const SerialSteps::Done& done);
@@ -80,6 +97,10 @@ private:
     ObjectWriting& m_objects;
     FormInput& m_forms;
     std::optional<ImageExportRemainder> m_imageExportRemainder;
+    SerialSteps m_saves;
+    // The answers of the saves asked for and not answered yet, by the order they were asked in.
+    std::map<std::uint64_t, SaveAnswer> m_answers;
+    std::uint64_t m_savesAsked = 0;
 };
 
 }  // namespace Kestrix::PDF

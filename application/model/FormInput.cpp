@@ -21,7 +21,7 @@ FormInput::FormInput(DocumentContext& context) : m_context(context) {
         m_context.documentId, [this, relay = m_context.relay.Share(), changes = m_formChanges] {
             const std::uint64_t change = ++*changes;
             relay->Post([this, change] {
-                if (change > m_formChangesWritten) m_context.SetHasChanges(true);
+                if (change > m_formChangesWritten) m_context.MarkFormChanged();
             });
         });
 }

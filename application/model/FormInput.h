@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -40,9 +41,14 @@ public:
     // A form event is on its way to the engine: the change it may make is not marked yet, but a
     // save asked now writes it (the engine runs the event first).
     bool EventsPending() const { return m_formEventsPending > 0; }
-    // A write just done holds every form change the engine made so far: their marks, still on
-    // their way to this thread, no longer mark the document changed.
-    void ChangesWritten() { m_formChangesWritten = m_formChanges->load(); }
+    // The count of form changes the engine made so far; the worker may read it too.
+    using ChangeCount = std::shared_ptr<const std::atomic<std::uint64_t>>;
+    ChangeCount FormChangeCount() const { return m_formChanges; }
+    // A write held the first `count` form changes: their marks, still on their way to this
+    // thread, no longer mark the document changed.
+    void ChangesWritten(std::uint64_t count) {
+        m_formChangesWritten = std::max(m_formChangesWritten, count);
+    }
 
 signals:
     void unknownError();

@@ -125,6 +125,28 @@ void HighlightTextPageObject::ResetSelection() {
     emit highlightChanged();
 }
 
+void HighlightTextPageObject::KeepOnlyHighlightedSymbols() {
+    if (m_symbols.empty()) return;
+    const int last = static_cast<int>(m_symbols.size()) - 1;
+    std::vector<SymbolDesc> kept;
+    for (Range& range : m_ranges) {
+        if (range.first == -1 || range.second == -1) continue;
+        // Clamped into the list as drawing clamps them.
+        const int first = std::clamp(std::min(range.first, range.second), 0, last);
+        const int end = std::clamp(std::max(range.first, range.second), 0, last) + 1;
+        const auto start = static_cast<std::int32_t>(kept.size());
+        kept.insert(kept.end(), m_symbols.begin() + first, m_symbols.begin() + end);
+        range = {start, static_cast<std::int32_t>(kept.size()) - 1};
+    }
+    kept.shrink_to_fit();
+    m_symbols = std::move(kept);
+}
+
+void HighlightTextPageObject::Clear() {
+    ResetSelection();
+    std::vector<SymbolDesc>().swap(m_symbols);
+}
+
 bool HighlightTextPageObject::HasSymbol(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < m_symbols.size();
 }

@@ -38,6 +38,11 @@ public:
                          const SymbolFilter& filter);
 
     void ResetSelection();
+    // Keeps only the symbols the ranges cover, the ranges renumbered onto them: all a search
+    // layer needs to show its hits, where the whole text of a page would be held for nothing.
+    void KeepOnlyHighlightedSymbols();
+    // Forgets the symbols with the ranges.
+    void Clear();
 
     std::size_t GetSymbolsCount() const { return m_symbols.size(); }
     bool HasSymbol(int index) const;

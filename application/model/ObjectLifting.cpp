@@ -128,7 +128,7 @@ int ObjectLifting::appendLifted(int index, const IPDFProvider::LiftedObjectInfo&
     m_context.SetHasChanges(true);
     if (id >= 0 && static_cast<std::size_t>(id) < page.GetPageObjects().size())
         m_lastLift = {page.GetPageObjects()[static_cast<std::size_t>(id)], changedBefore,
-                      m_context.ChangesMarked()};
+                      m_context.AnyChangesMarked()};
     return id;
 }
 
@@ -177,7 +177,7 @@ void ObjectLifting::cancelParseObject(int index) {
         },
         "Cancelling a lifting failed",
         [this, index, restoresFlag, changedBefore, marked](bool undone) {
-            if (undone && restoresFlag && m_context.ChangesMarked() == marked)
+            if (undone && restoresFlag && m_context.AnyChangesMarked() == marked)
                 m_context.SetHasChanges(changedBefore);
             if (!m_context.IsPageIndexValid(index)) return;
             m_context.pages->GetPages()[static_cast<std::size_t>(index)].MarkImageAsInvalid();

@@ -4,7 +4,6 @@
 
 #include <QImageReader>
 #include <algorithm>
-#include <future>
 
 #include "jobthreads/GuiRelay.h"
 #include "model/ClipboardWrapper.h"
@@ -39,29 +38,28 @@ struct ObjectWriting::PendingWrite {
 };
 
 void ObjectWriting::ApplyChanges() {
-    writeChanges(false);
+    writeChanges(nullptr);
 }
 
-bool ObjectWriting::ApplyChangesAndWait() {
-    return writeChanges(true);
+void ObjectWriting::ApplyChangesThen(std::function<void(bool allWritten)> done) {
+    writeChanges(std::move(done));
 }
 
-bool ObjectWriting::writeChanges(bool wait) {
+void ObjectWriting::writeChanges(WritesDone done) {
     // A write names its page by index, and a page operation under way may have renumbered the
     // engine's pages already: the writes wait for it. A save meanwhile writes them not at all;
-    // the document then stays changed (DocumentWriter::finishSave).
-    if (!m_context.IsChangingPages()) return writeChangesNow(wait);
-    if (!wait)
-        m_context.operations.Add([this](const SerialSteps::Done& done) {
-            writeChangesNow(false);
-            done();
-        });
-    return true;
+    // the document then stays changed (DocumentWriter).
+    if (!m_context.IsChangingPages()) return writeChangesNow(std::move(done));
+    if (done) return done(true);
+    m_context.operations.Add([this](const SerialSteps::Done& stepDone) {
+        writeChangesNow(nullptr);
+        stepDone();
+    });
 }
 
-bool ObjectWriting::writeChangesNow(bool wait) {
+void ObjectWriting::writeChangesNow(WritesDone done) {
     auto& pages = m_context.pages->GetPages();
-    std::vector<const PageObject*> batch;
+    bool queued = false;
     for (int i = 0; i < m_context.PageCount(); ++i) {
         const Page::PageObjects objects = pages[static_cast<std::size_t>(i)].GetPageObjects();
         for (const auto& object : objects) {
@@ -74,7 +72,7 @@ bool ObjectWriting::writeChangesNow(bool wait) {
             pending->order = m_writesQueued++;
             const PageObject* key = object.get();
             m_writes.emplace(key, pending);
-            batch.push_back(key);
+            queued = true;
             IPDFProvider::DocumentTask task([step = std::move(step), pending,
                                              relay = m_context.relay.Share(), key,
                                              this](std::shared_ptr<Pdfium::IDocument>& document) {
@@ -86,34 +84,19 @@ bool ObjectWriting::writeChangesNow(bool wait) {
     }
     if (m_writes.empty()) {
         finishWrites();
-        return true;
+        if (done) done(true);
+        return;
     }
-    if (!wait) {
-        if (batch.empty())
-            finishWrites();
-        else
-            // The worker runs tasks in order: once this one ran, so did every write before it.
-            m_context.RunDocumentTaskThen([](std::shared_ptr<Pdfium::IDocument>&) {},
-                                          "Writing page objects", [this](bool) { finishWrites(); });
-        return true;
-    }
-    IPDFProvider::DocumentTask barrier([](std::shared_ptr<Pdfium::IDocument>&) {});
-    std::future<void> done = barrier.get_future();
-    m_context.provider->ExecuteWithDocument(m_context.documentId, std::move(barrier));
-    done.wait();
-    // Every write queued so far has run, those of earlier calls too: they are finished here.
-    bool allWritten = true;
-    std::vector<const PageObject*> queued;
-    for (const auto& write : m_writes) queued.push_back(write.first);
-    std::sort(queued.begin(), queued.end(), [&](const PageObject* a, const PageObject* b) {
-        return m_writes[a]->order < m_writes[b]->order;
-    });
-    for (const PageObject* key : queued) {
-        allWritten = allWritten && m_writes[key]->written;
-        finishWrite(key);
-    }
-    finishWrites();
-    return allWritten;
+    if (!queued && !done) return finishWrites();
+    // The worker runs tasks in order and the relay posts in order: once this task's answer is
+    // here, every write queued before it has been finished on this thread.
+    const std::uint64_t failedBefore = m_failedWrites;
+    m_context.RunDocumentTaskThen([](std::shared_ptr<Pdfium::IDocument>&) {},
+                                  "Writing page objects",
+                                  [this, done, failedBefore](bool) {
+                                      finishWrites();
+                                      if (done) done(m_failedWrites == failedBefore);
+                                  });
 }
 
 void ObjectWriting::finishWrite(const PageObject* key) {
@@ -125,6 +108,7 @@ void ObjectWriting::finishWrite(const PageObject* key) {
     if (!pending->written) {
         LOG(ERROR) << "Failed to add page object to pdf page";
         m_writeFailed = true;
+        ++m_failedWrites;
     } else if (object) {
         object->FinishWrite();
     }

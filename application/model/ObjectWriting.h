@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -22,7 +23,7 @@ class DocumentContext;
 
 // Page objects the user adds (pictures, text, pasted objects) and the writing of every object
 // with pending changes into the engine document. The engine work of writing runs on the worker;
-// the GUI thread never waits for it, except for saving, which needs every write done.
+// the GUI thread never waits for it: a save goes on once told that every write is done.
 class ObjectWriting : public QObject {
     Q_OBJECT
 public:
@@ -32,9 +33,9 @@ public:
     // Writes every object with pending changes into the engine document; each counts as
     // written once its write is done. A failed write is reported then (unknownError).
     void ApplyChanges();
-    // The same, waiting until every write is done: false when any object could not be written
-    // (the error is reported already).
-    bool ApplyChangesAndWait();
+    // The same; once every write queued so far is done, `done` learns on this thread whether
+    // all of them succeeded (a failure is reported already).
+    void ApplyChangesThen(std::function<void(bool allWritten)> done);
     void RemoveEmptyTextObjects();
     int AddImage(int pageIndex, const QUrl& url, double dx, double dy);
     int AddText(int pageIndex, const QString& text, const QString& fontFamily,
@@ -60,11 +61,11 @@ signals:
     void unsupportedFormatError(QString filePath, QString description);
 
 private:
-    // Queues the write of every object with changes not being written already. Waiting, it
-    // also finishes on the GUI thread every write done by then and answers whether all of them
-    // succeeded.
-    bool writeChanges(bool wait);
-    bool writeChangesNow(bool wait);
+    using WritesDone = std::function<void(bool allWritten)>;
+    // Queues the write of every object with changes not being written already; `done`, when
+    // given, hears once every write queued so far has finished.
+    void writeChanges(WritesDone done);
+    void writeChangesNow(WritesDone done);
     struct PendingWrite;
     // What a write done on the worker changes on the GUI thread.
     void finishWrite(const PageObject* object);
@@ -74,7 +75,8 @@ private:
     DocumentContext& m_context;
     std::map<const PageObject*, std::shared_ptr<PendingWrite>> m_writes;  // queued, unfinished
     std::uint64_t m_writesQueued = 0;
-    bool m_writeFailed = false;  // a failed write not reported yet
+    bool m_writeFailed = false;        // a failed write not reported yet
+    std::uint64_t m_failedWrites = 0;  // ever, so that a waiting caller sees failures since
 };
 
 }  // namespace Kestrix::PDF

@@ -48,8 +48,10 @@ void TextSearch::onSearchResult(std::uint64_t generation, Index page,
         list.emplace_back(hit.firstChar, hit.firstChar + hit.count);
     m_searchModel.SetSearchResultOnPage(page, std::move(list));
     Page& handle = m_context.pages->GetPages()[page];
-    if (HighlightTextPageObject* layer = SearchLayerOf(handle)) layer->SetTextProvider(text);
+    HighlightTextPageObject* layer = SearchLayerOf(handle);
+    if (layer) layer->SetTextProvider(text);
     m_searchModel.PreparePage(page, handle);
+    if (layer) layer->KeepOnlyHighlightedSymbols();
     const auto count = static_cast<int>(m_searchModel.GetSearchResultsCount());
     if (!m_runningSearch.firstHitShown && count > 0) {
         m_runningSearch.firstHitShown = true;
@@ -67,7 +69,7 @@ void TextSearch::Reset() {
     if (!m_searchModel.HasResults()) return;
     for (Index page : m_searchModel.GetPageNumbersWithSearchResults())
         if (HighlightTextPageObject* layer = GetSearchResultPageObject(static_cast<int>(page)))
-            layer->ResetSelection();
+            layer->Clear();
     m_searchModel.ResetSearch();
     emit setSearchResultsCount(-1);
 }

@@ -8,6 +8,7 @@
 #include "DocumentKeys.h"
 #include "GettingStartedPath.h"
 #include "model/PagesModel.h"
+#include "model/QmlCallback.h"
 
 namespace Kestrix::PDF {
 
@@ -81,6 +82,7 @@ ModelController::ModelController(
             &ModelController::errorDialogRequested);
     connect(&f.saving, &SaveCoordinator::TrackDocumentSaved, this,
             &ModelController::TrackDocumentSaved);
+    connect(&f.saving, &SaveCoordinator::savingChanged, this, &ModelController::savingChanged);
 
     connect(&f.handOffs, &HandOffs::slideShowClosed, this, &ModelController::slideShowClosed);
     connect(&f.handOffs, &HandOffs::signatureAdded, this, &ModelController::signatureAdded);
@@ -231,8 +233,11 @@ void ModelController::onSaveAs(QUrl path, bool closeTab, bool closeProgram) {
     m_features.saving.SaveAs(std::move(path), closeTab, closeProgram);
 }
 
-QUrl ModelController::saveCurrentDocAsTempDoc() {
-    return m_features.tempDocuments.SaveCurrentDocAsTempDoc();
+void ModelController::saveCurrentDocAsTempDoc(QJSValue then) {
+    m_features.tempDocuments.SaveCurrentDocAsTempDoc(
+        [then = QmlCallback(std::move(then))](const QUrl& copy) {
+            then(QJSValue(copy.toString()));
+        });
 }
 
 bool ModelController::removeTempDoc(QUrl copy) {

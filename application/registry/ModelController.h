@@ -3,6 +3,7 @@
 #include <kestrix/ResourceHelper.h>
 
 #include <QImage>
+#include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QQmlApplicationEngine>
@@ -38,6 +39,8 @@ class ConvertationStatisticsController;
 // the GUI thread only.
 class ModelController : public QObject {
     Q_OBJECT
+    // A save request runs or waits: the save commands wait for it.
+    Q_PROPERTY(bool saving READ IsSaving NOTIFY savingChanged)
 public:
     static constexpr int kMaxOpenDocuments = DocumentTable::kMaxOpenDocuments;
     static constexpr int kDefaultBiggerSide = DocumentTable::kDefaultBiggerSide;
@@ -58,6 +61,7 @@ public:
 
     // Services for the application shell.
     void CreateRecentEntry(QString path);
+    bool IsSaving() const { return m_features.saving.IsSaving(); }
     // Renders the first page of the document at path (open or not) for a preview on the engine's
     // worker; `done` gets the image on the GUI thread, a null one when there is none.
     void RequestDocumentPreview(const QString& path, std::function<void(const QImage&)> done);
@@ -102,7 +106,9 @@ public:
     Q_INVOKABLE void saveAll(bool closeProgram = false);
     Q_INVOKABLE void save(QList<QUrl> docUrls);
     Q_INVOKABLE void onSaveAs(QUrl path, bool closeTab = false, bool closeProgram = false);
-    Q_INVOKABLE QUrl saveCurrentDocAsTempDoc();
+    // Writes a copy of the current document and calls then(url) once it is written, with an
+    // empty url when it was not.
+    Q_INVOKABLE void saveCurrentDocAsTempDoc(QJSValue then);
     // Deletes a copy made by saveCurrentDocAsTempDoc; any other file is left alone.
     Q_INVOKABLE bool removeTempDoc(QUrl copy);
     Q_INVOKABLE QUrl getCurrentDocumentPath() const;
@@ -132,6 +138,7 @@ public slots:
     void ChangeContentZoomRequested(int percent, const QUrl& document = QUrl());
 
 signals:
+    void savingChanged();
     void documentOpened(QUrl filePath);
     void documentOpenFailed(QUrl filePath, QString description);
     void passwordRequested(QUrl filePath);

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ public:
     QUrl CurrentDocumentPath() const;
     QUrl FilePathFromSaveDialog(QUrl dir);
 
+    // The requests return at once; each runs once the one before it has been answered.
     void SaveDocument(QUrl doc, bool closeTab, bool closeProgram);
     void SaveAll(bool closeProgram);
     void Save(QList<QUrl> docUrls);
@@ -44,6 +47,8 @@ public:
     void SaveBreakingSignatures();
     // A page model refused to save: the save would invalidate its signatures.
     void OnSignaturesWouldBreak(QObject* pageModel);
+    // A save request runs or waits to run.
+    bool IsSaving() const { return m_running || !m_waiting.empty(); }
 
 signals:
     void closeTabRequest(QUrl newPath);
@@ -53,26 +58,38 @@ signals:
     void signaturesWouldBreak(QUrl doc);
     void errorDialogRequested(QString text);
     void TrackDocumentSaved(Statistics::SaveType type, bool success);
+    void savingChanged();
 
 private:
+    using Finished = std::function<void()>;
+    using Request = std::function<void(Finished)>;
     enum class SaveAsResult { Saved, Cancelled, Failed };
-    void SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab, bool closeProgram);
+    using SaveAsAnswer = std::function<void(SaveAsResult)>;
+    struct SaveAllRun;
+
+    void SaveDocumentNow(const QUrl& doc, bool closeTab, bool closeProgram, Finished finished);
+    void SaveEntryAsAndFinish(const std::string& key, QUrl path, bool closeTab, bool closeProgram,
+                              Finished finished);
     // Saves the document under key to newLocal and, on success, moves its entry there.
-    SaveAsResult SaveEntryAs(const std::string& key, const QString& newLocal);
+    void SaveEntryAs(const std::string& key, const QString& newLocal, SaveAsAnswer answer);
     QString AskSavePath(const std::string& startKey);
     void FinishSave(const std::string& key, bool ok, bool closeTab, bool closeProgram);
-    // Runs a save request of the user interface; a refusal to break signatures during it can
+    // Queues a save request of the user interface; a refusal to break signatures during it can
     // repeat it.
-    void RunSaveRequest(std::function<void()> request);
-    void SaveAllNow(bool closeProgram);
+    void RunSaveRequest(Request request);
+    void StartNextRequest();
+    void RunRequestNow(Request request);
+    void RequestFinished(Request request);
+    void SaveNextOfAll(const std::shared_ptr<SaveAllRun>& run);
 
     DocumentTable& m_documents;
     std::function<QWidget*()> m_dialogParent;
     SaveFileChooser m_chooseSaveFile;
-    // The save request running now, and the one refused for breaking signatures with the
-    // documents it would break.
-    std::function<void()> m_runningSave;
-    std::function<void()> m_refusedSave;
+    // The save requests waiting for the running one, and the one refused for breaking
+    // signatures with the documents it would break.
+    std::deque<Request> m_waiting;
+    bool m_running = false;
+    Request m_refusedSave;
     std::vector<QPointer<PagesModel>> m_signedDocuments;
 };
 

@@ -14,25 +14,27 @@ namespace Kestrix::PDF {
 TempDocuments::TempDocuments(DocumentTable& documents, PageModelRelays& relays)
     : m_documents(documents), m_relays(relays) {}
 
-QUrl TempDocuments::SaveCurrentDocAsTempDoc() {
+void TempDocuments::SaveCurrentDocAsTempDoc(std::function<void(QUrl copy)> then) {
     PagesModel* model = m_documents.CurrentModel();
     if (!model) {
         LOG(WARNING) << "Path to current file is empty";
-        return {};
+        return then({});
     }
     const QString copy = m_tempCopies.Reserve(
         QFileInfo(QString::fromStdString(m_documents.CurrentPath())).fileName());
     if (copy.isEmpty()) {
         m_relays.onFileSaveError();
-        return {};
+        return then({});
     }
-    // A failed write has been reported by the page model.
-    if (!model->Writer().CreateTempDocument(copy)) {
-        m_tempCopies.Remove(copy);
-        return {};
-    }
-    VLOG(30) << "Document copy written: " << copy.toStdString();
-    return QUrl::fromLocalFile(copy);
+    model->Writer().CreateTempDocument(copy, [this, copy, then](bool written) {
+        // A failed write has been reported by the page model.
+        if (!written) {
+            m_tempCopies.Remove(copy);
+            return then({});
+        }
+        VLOG(30) << "Document copy written: " << copy.toStdString();
+        then(QUrl::fromLocalFile(copy));
+    });
 }
 
 bool TempDocuments::RemoveTempDoc(QUrl copy) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 #include "TempCopies.h"
 
@@ -16,8 +17,9 @@ class TempDocuments {
 public:
     TempDocuments(DocumentTable& documents, PageModelRelays& relays);
 
-    // Writes a copy of the current document; an empty URL when none was written.
-    QUrl SaveCurrentDocAsTempDoc();
+    // Writes a copy of the current document; `then` gets its URL once written, an empty URL
+    // when none was written.
+    void SaveCurrentDocAsTempDoc(std::function<void(QUrl copy)> then);
     // Deletes a copy made here; any other file is left alone.
     bool RemoveTempDoc(QUrl copy);
     // Whether a path names a copy made here that is still there.

@@ -46,34 +46,23 @@ QString g_other;
 class Driver : public QObject {
 public:
     Driver()
-        : m_driver({[] { return Tabs() != nullptr; },
-                    [] { return OpenAsTheDialogDoes({g_heavy}), true; },
-                    [this] { return pageShown(0); },
-                    Pause(kLayoutMs),
-                    [this] { return scrollLinkIntoView(); },
-                    Pause(kLayoutMs),
-                    [this] { return pointAtLink(); },
-                    Pause(kLayoutMs),
-                    [this] { return followLink(); },
-                    [this] { return landedOnLastPage(); },
-                    [this] { return backToFirstPage(); },
-                    [this] { return pageShown(0); },
-                    [this] { return focusField(); },
-                    [this] { return fieldFocused(); },
-                    [this] { return type('a'); },
-                    [this] { return type('b'); },
-                    [this] { return type('c'); },
-                    Pause(kAfterActionMs),
-                    [this] { return record(g_measures.typingStallMs); },
-                    [this] { return save(); },
-                    [] { return confirmOverwrite(); },
-                    [this] { return savedDocument(); },
-                    Pause(kAfterActionMs),
-                    [this] { return record(g_measures.savingStallMs); },
-                    [this] { return openAnother(); },
-                    [] { return TabCount() == 2 && CurrentPageDrawn(); },
-                    [this] { return record(g_measures.openingStallMs); }},
-                   &g_measures.gaveUp, 300000) {}
+        : m_driver(
+              {[] { return Tabs() != nullptr; },
+               [] { return OpenAsTheDialogDoes({g_heavy}), true; }, [this] { return pageShown(0); },
+               Pause(kLayoutMs), [this] { return scrollLinkIntoView(); }, Pause(kLayoutMs),
+               [this] { return pointAtLink(); }, Pause(kLayoutMs), [this] { return followLink(); },
+               [this] { return landedOnLastPage(); }, [this] { return backToFirstPage(); },
+               [this] { return pageShown(0); }, [this] { return focusField(); },
+               [this] { return fieldFocused(); }, [this] { return type('a'); },
+               [this] { return type('b'); }, [this] { return type('c'); }, Pause(kAfterActionMs),
+               [this] { return record(g_measures.typingStallMs); }, [this] { return save(); },
+               // Saving over the file asks first, as it does the user.
+               AcceptShownMessageBox, [this] { return savedDocument(); }, Pause(kAfterActionMs),
+               [this] { return record(g_measures.savingStallMs); },
+               [this] { return openAnother(); },
+               [] { return TabCount() == 2 && CurrentPageDrawn(); },
+               [this] { return record(g_measures.openingStallMs); }},
+              &g_measures.gaveUp, 300000) {}
 
 private:
     // Laid out at its size: a click lands where the user sees the page.
@@ -145,16 +134,6 @@ private:
         m_stall.emplace();
         QTest::keyClick(m_page->window(), Qt::Key_S, Qt::ControlModifier);
         m_clock.start();
-        return true;
-    }
-    // Saving over the file asks first, as it does the user.
-    static bool confirmOverwrite() {
-        QQuickWindow* box = ShownMessageBox();
-        if (!box) return false;
-        QList<QQuickItem*> ok;
-        CollectNamed(box->contentItem(), "okButton", ok);
-        if (ok.isEmpty()) return false;
-        UserInput::Click(ok.first());
         return true;
     }
     bool savedDocument() {

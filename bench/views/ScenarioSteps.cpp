@@ -2,11 +2,13 @@
 
 #include <QGuiApplication>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
 
 #include "ProgramUnderTest.h"
 #include "ScenarioRun.h"
+#include "UserInput.h"
 #include "model/Page.h"
 
 namespace Folvex::Bench {
@@ -54,6 +56,16 @@ void WatchFirstPage(const QElapsedTimer* clock, double* ms, QObject* owner) {
         poll->stop();
     });
     poll->start(2);
+}
+
+bool AcceptShownMessageBox() {
+    QQuickWindow* box = ProgramUnderTest::ShownMessageBox();
+    if (!box) return false;
+    QList<QQuickItem*> ok;
+    ProgramUnderTest::CollectNamed(box->contentItem(), "okButton", ok);
+    if (ok.isEmpty()) return false;
+    UserInput::Click(ok.first());
+    return true;
 }
 
 double ResidentMB() {

@@ -20,6 +20,8 @@ int CurrentTab();
 void OpenAsTheDialogDoes(const QStringList& paths);
 // The current tab shows its current page drawn.
 bool CurrentPageDrawn();
+// Clicks OK on the message box on screen (the overwrite prompt of Save); false while none shows.
+bool AcceptShownMessageBox();
 double ResidentMB();
 // A step that keeps the program's resident memory in `mb`.
 std::function<bool()> KeepResidentMB(double* mb);

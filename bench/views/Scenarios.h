@@ -14,5 +14,9 @@ int RunHugeDocumentScenario();
 // While the engine spends seconds on each page: typing into a form field, saving and opening
 // another document, each with the GUI thread's longest stall, and a link's answer.
 int RunHeavyPageScenario();
+// A 300 MB document changed and saved over its file: the GUI thread's longest stall meanwhile.
+int RunLargeSaveScenario();
+// A search of "the" over a long manual, then closed: resident memory before, during and after.
+int RunSearchMemoryScenario();
 
 }  // namespace Folvex::Bench

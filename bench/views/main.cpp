@@ -33,15 +33,24 @@ void BM_HeavyPages(benchmark::State& state) {
 }
 BENCHMARK(BM_HeavyPages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_LargeSave(benchmark::State& state) {
+    RunScenario(state, "largesave");
+}
+BENCHMARK(BM_LargeSave)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SearchMemory(benchmark::State& state) {
+    RunScenario(state, "searchmemory");
+}
+BENCHMARK(BM_SearchMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const char* scenario = ScenarioArgument(argc, argv)) {
         const std::map<std::string, std::function<int()>> scenarios{
-            {"start", RunStartScenario},
-            {"tabs", RunTabsScenario},
-            {"huge", RunHugeDocumentScenario},
-            {"heavy", RunHeavyPageScenario}};
+            {"start", RunStartScenario},         {"tabs", RunTabsScenario},
+            {"huge", RunHugeDocumentScenario},   {"heavy", RunHeavyPageScenario},
+            {"largesave", RunLargeSaveScenario}, {"searchmemory", RunSearchMemoryScenario}};
         const auto found = scenarios.find(scenario);
         return found == scenarios.end() ? 2 : found->second();
     }

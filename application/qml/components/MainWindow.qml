@@ -314,76 +314,98 @@ TabView {
         currentTabChanged()
     }
     // Saves every changed document among the tabs, each made current and sent through the
-    // normal save road. Stops at the first one that is still unsaved (dialog cancelled or save
-    // failed), leaving it current; true when all are saved.
-    function saveChangedTabs(tabIds) {
-        for (var i = 0; i < tabIds.length; ++i) {
-            var index = indexOfTabId(tabIds[i])
-            if (index < 0 || isStartPageAt(index) || !modelController.isFileChanged(titleAt(index)))
-                continue
-            currentIndex = index
-            SaveHelper.onSave(SaveHelper.saveOptions)
-            index = indexOfTabId(tabIds[i])
-            if (index >= 0 && modelController.isFileChanged(titleAt(index)))
-                return false
+    // normal save road, the next once the save before it is answered. Stops at the first one
+    // that is still unsaved (dialog cancelled or save failed), leaving it current; then(true)
+    // when all are saved.
+    function saveChangedTabs(tabIds, then) {
+        var saveFrom = function(i) {
+            for (; i < tabIds.length; ++i) {
+                var index = indexOfTabId(tabIds[i])
+                if (index < 0 || isStartPageAt(index)
+                        || !modelController.isFileChanged(titleAt(index)))
+                    continue
+                currentIndex = index
+                SaveHelper.onSave(SaveHelper.saveOptions)
+                var id = tabIds[i]
+                var next = i + 1
+                afterSaving(function() {
+                    var saved = indexOfTabId(id)
+                    if (saved >= 0 && modelController.isFileChanged(titleAt(saved)))
+                        then(false)
+                    else
+                        saveFrom(next)
+                })
+                return
+            }
+            then(true)
         }
-        return true
+        saveFrom(0)
+    }
+    // Runs `then` once no save is running or waiting.
+    property var waitingForSaves: []
+    function afterSaving(then) {
+        if (!modelController.saving)
+            then()
+        else
+            waitingForSaves.push(then)
     }
 
     // ---- Conversion and merge windows -------------------------------------------------------
-    // Hands the current document to a tool window: a copy of it when it has unsaved changes or
-    // no file of its own. A start page becomes current, so the tool window runs over it.
-    function takeCurrentDocumentForTool() {
-        var taken = { path: "", isTemporaryCopy: false }
+    // Hands the current document to a tool window through give(path, isTemporaryCopy): a copy
+    // of it, once written, when it has unsaved changes or no file of its own; nothing when no
+    // document is current or the copy failed. A start page becomes current at once, so the
+    // tool window runs over it.
+    function takeCurrentDocumentForTool(give) {
         if (isStartPageAt(currentIndex))
-            return taken
+            return give("", false)
         var needsCopy = doesCurrentModelExist()
                 && (currentModel.hasChanges || currentModel.containsTempDoc())
         if (needsCopy) {
-            taken.path = String(modelController.saveCurrentDocAsTempDoc())
-            taken.isTemporaryCopy = taken.path !== ""
+            modelController.saveCurrentDocAsTempDoc(function(copy) {
+                give(String(copy), String(copy) !== "")
+            })
         } else {
-            taken.path = String(modelController.getCurrentDocumentPath())
+            give(String(modelController.getCurrentDocumentPath()), false)
         }
         loadStartPage()
-        return taken
     }
     function openConvertWindow() {
         convertationStatisticsController.trackOpenConvertWindow(convertWindowIsCalledFrom)
         if (!TabRules.canOpenTab(count)) {
             showMaximumTabsError()
-            return null
+            return
         }
-        var taken = takeCurrentDocumentForTool()
-        var window = Dialogs.create("qrc:/components/elements/ConvertWindow.qml", applicationRoot, {
-                                        hostWindow: applicationRoot,
-                                        temporaryCopy: taken.isTemporaryCopy ? taken.path : ""
-                                    })
-        if (window && taken.path !== "") {
-            window.addFiles([taken.path])
-            window.setFromComboBoxText("PDF")
-        }
-        applicationRoot.setDark()
-        return window
+        takeCurrentDocumentForTool(function(path, isTemporaryCopy) {
+            var window = Dialogs.create("qrc:/components/elements/ConvertWindow.qml",
+                                        applicationRoot, {
+                                            hostWindow: applicationRoot,
+                                            temporaryCopy: isTemporaryCopy ? path : ""
+                                        })
+            if (window && path !== "") {
+                window.addFiles([path])
+                window.setFromComboBoxText("PDF")
+            }
+            applicationRoot.setDark()
+        })
     }
     function openMergeWindow() {
         if (!TabRules.canOpenTab(count)) {
             showMaximumTabsError()
-            return null
+            return
         }
-        var taken = takeCurrentDocumentForTool()
         statisticsController.trackOpenMergeWindow("MENU")
         guiLogsController.logDebug("Merge started from " + "MENU")
-        var window = Dialogs.create("qrc:/components/elements/MergeWindow.qml", applicationRoot,
-                                    { hostWindow: applicationRoot })
-        if (window) {
-            window.clearMergeList()
-            if (taken.path !== "")
-                window.addDocToMerge(taken.path, taken.isTemporaryCopy, "")
-            window.show()
-        }
-        applicationRoot.setDark()
-        return window
+        takeCurrentDocumentForTool(function(path, isTemporaryCopy) {
+            var window = Dialogs.create("qrc:/components/elements/MergeWindow.qml",
+                                        applicationRoot, { hostWindow: applicationRoot })
+            if (window) {
+                window.clearMergeList()
+                if (path !== "")
+                    window.addDocToMerge(path, isTemporaryCopy, "")
+                window.show()
+            }
+            applicationRoot.setDark()
+        })
     }
 
     style: TabViewStyleCustom {}
@@ -414,6 +436,10 @@ TabView {
 
     Connections {
         target: modelController
+        function onSavingChanged() {
+            while (!modelController.saving && mainWindow.waitingForSaves.length > 0)
+                mainWindow.waitingForSaves.shift()()
+        }
         function onDocumentOpened(filePath) { mainWindow.onDocumentOpened(filePath) }
         function onAllDocumentsOpened() { mainWindow.onAllDocumentsOpened() }
         function onTabSwitchRequested(filePath) {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <optional>
+#include <vector>
 
 #include "Suffix.h"
 #include "diskaccess/PathText.h"
@@ -44,17 +45,54 @@ public:
         return tmpFolder + "/" + (suffix.isEmpty() ? name : name + "." + suffix);
     }
 
-    // Returns the path the file now has, or an empty string when it could not be moved.
-    QString MoveFileFromTmp(QString const& tmpFile, QString destination) {
-        // The wrapped converter may deliver another type than asked for; keep the real one.
+    // The wrapped converter may deliver another type than asked for; keep the real one.
+    static QString WithRealSuffix(const QString& tmpFile, QString destination) {
         const QString tmpSuffix = SuffixOf(tmpFile);
         if (tmpSuffix != SuffixOf(destination)) destination += "." + tmpSuffix;
-        if (fs->Exists(PathFromText(destination)))
-            destination = TextOfPath(Util::GetNumberedPath(PathFromText(destination)));
-        if (fs->Move(PathFromText(tmpFile), PathFromText(destination))) return destination;
+        return destination;
+    }
+
+    bool MoveTo(const QString& tmpFile, const QString& destination) {
+        if (fs->Move(PathFromText(tmpFile), PathFromText(destination))) return true;
         VLOG(30) << __PRETTY_FUNCTION__ << ": Cannot move from: " << tmpFile.toStdString() << " to "
                  << destination.toStdString() << ". Possibly file already exists";
-        return {};
+        return false;
+    }
+
+    // Returns the path the file now has, or an empty string when it could not be moved.
+    QString MoveFileFromTmp(QString const& tmpFile, QString const& wanted) {
+        QString destination = WithRealSuffix(tmpFile, wanted);
+        if (fs->Exists(PathFromText(destination)))
+            destination = TextOfPath(Util::GetNumberedPath(PathFromText(destination)));
+        return MoveTo(tmpFile, destination) ? destination : QString();
+    }
+
+    // The same for results that all want one destination: the second and later take numbered
+    // names, found with one reading of the folder rather than one per result (hundreds of page
+    // images would keep the GUI thread reading it for long).
+    QStringList MoveFilesFromTmp(QStringList const& tmpFiles, QString const& wanted) {
+        QStringList moved;
+        QString numberedFor;  // the destination whose numbered names `numbered` holds
+        std::vector<ioPath> numbered;
+        std::size_t next = 0;
+        for (int i = 0; i < tmpFiles.size(); ++i) {
+            QString destination = WithRealSuffix(tmpFiles[i], wanted);
+            const bool taken = fs->Exists(PathFromText(destination));
+            if (taken) {
+                if (destination != numberedFor || next == numbered.size()) {
+                    numbered = Util::GetNumberedPaths(
+                        PathFromText(destination), static_cast<std::size_t>(tmpFiles.size() - i));
+                    numberedFor = destination;
+                    next = 0;
+                }
+                destination = TextOfPath(numbered[next]);
+            }
+            const bool ok = MoveTo(tmpFiles[i], destination);
+            // A name not used stays free for the next result.
+            if (ok && taken) ++next;
+            moved << (ok ? destination : QString());
+        }
+        return moved;
     }
 
     // The destination the source's task asked for; its record is dropped.
@@ -122,8 +160,7 @@ TempFileWrapper::TempFileWrapper(std::shared_ptr<IFileNameGenerator> const& gene
                                << "; Original file: " << source.toStdString();
                     return;
                 }
-                for (QString& result : results) result = m_impl->MoveFileFromTmp(result, *wanted);
-                emit Finished(source, results);
+                emit Finished(source, m_impl->MoveFilesFromTmp(results, *wanted));
             });
 }
 

@@ -1,5 +1,6 @@
 #include "nameindexing/NumberedPath.h"
 
+#include <boost/multiprecision/cpp_int.hpp>
 #include <locale>
 #include <regex>
 
@@ -30,7 +31,7 @@ std::regex CaseInsensitivePattern(const std::string& pattern) {
 
 }  // namespace
 
-ioPath GetNumberedPath(const ioPath& taken) {
+std::vector<ioPath> GetNumberedPaths(const ioPath& taken, std::size_t count) {
     const std::string name = taken.filename();
     const auto dot = name.rfind('.');
     const std::string base = name.substr(0, dot);
@@ -39,9 +40,17 @@ ioPath GetNumberedPath(const ioPath& taken) {
     const ioPath folder = taken.parent();
     const std::regex pattern =
         CaseInsensitivePattern(EscapeForRegex(base) + R"(\((\d+)\))" + EscapeForRegex(suffix));
-    const std::string number =
-        GetNextAvaliableIndex(folder.empty() ? ioPath(".") : folder, pattern);
-    return folder / (base + "(" + number + ")" + suffix);
+    boost::multiprecision::cpp_int number(
+        GetNextAvaliableIndex(folder.empty() ? ioPath(".") : folder, pattern));
+    std::vector<ioPath> paths;
+    paths.reserve(count);
+    for (std::size_t i = 0; i < count; ++i, ++number)
+        paths.push_back(folder / (base + "(" + number.str() + ")" + suffix));
+    return paths;
+}
+
+ioPath GetNumberedPath(const ioPath& taken) {
+    return GetNumberedPaths(taken, 1).front();
 }
 
 }  // namespace Util

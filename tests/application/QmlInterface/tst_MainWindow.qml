@@ -220,6 +220,23 @@ TestCase {
         compare(titles(), ["start"])
     }
 
+    function test_closeAllSavesTheNextTabOnceTheSaveBeforeIsAnswered() {
+        openDocs(["a", "b"])
+        modelController.setChanged(doc("a"), true)
+        modelController.setChanged(doc("b"), true)
+        modelController.holdAnswers = true
+        modelController.reset()
+        tabs.closeAllTabs()
+        lastDialog().clickButton("Ok")
+        compare(modelController.callsNamed("saveCurrentDocument").length, 1)
+        compare(titles(), ["a", "b"].map(doc))
+        modelController.answerHeld()
+        compare(modelController.callsNamed("saveCurrentDocument").length, 2)
+        compare(titles(), ["a", "b"].map(doc))
+        modelController.answerHeld()
+        compare(titles(), ["start"])
+    }
+
     function test_closeAllStopsAtACancelledSaveDialog() {
         openDocs(["a", "b", "c"])
         modelController.setChanged(doc("b"), true)
@@ -443,7 +460,13 @@ TestCase {
         statisticsController.reset()
         modelController.open(doc("a"), data.changed, false)
         modelController.current = doc("a")
-        var mergeWindow = tabs.openMergeWindow()
+        // The window opens once the copy is written.
+        modelController.holdAnswers = true
+        tabs.openMergeWindow()
+        modelController.holdAnswers = false
+        modelController.answerHeld()
+        var mergeWindow = lastDialog()
+        compare(mergeWindow.objectName, "mergeWindow")
         compare(statisticsController.callsNamed("trackOpenMergeWindow"), ["trackOpenMergeWindow(\"MENU\")"])
         compare(mergeWindow.fileList.urls(), [data.listed])
         compare(findChild(mergeWindow.contentItem, "mergePages").currentIndex, 1)

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <functional>
+#include <optional>
 
 #include "BackgroundWork.h"
 #include "PagesModelBridgeFixture.h"
@@ -60,7 +61,7 @@ TEST_P(MovedAndSaved, ModelEngineAndSavedFileAgreeOnTheNewOrder) {
 
     EXPECT_EQ(pageSizesOf(*model), inOrder(c.order));
     const QString saved = dir.filePath("moved.pdf");
-    ASSERT_TRUE(model->Writer().SaveDocumentAs(saved));
+    ASSERT_TRUE(savedAs(*model, saved));
     EXPECT_FALSE(model->HasChanges());
     EXPECT_TRUE(Folvex::Test::QpdfAccepts(saved.toStdString()));
     EXPECT_EQ(pageSizesOf(saved), inOrder(c.order));
@@ -76,12 +77,12 @@ TEST_F(SavingBridge, AfterSaveAsAPlainSaveWritesToTheNewFile) {
     const QString copy = dir.filePath("copy.pdf");
     model->Operations().MovePages({4}, 0);
     ASSERT_TRUE(pageOperationsDone(*model));
-    ASSERT_TRUE(model->Writer().SaveDocumentAs(copy));
+    ASSERT_TRUE(savedAs(*model, copy));
     model->Operations().MovePages({1}, 0);
     ASSERT_TRUE(pageOperationsDone(*model));
     ASSERT_TRUE(model->HasChanges());
 
-    ASSERT_TRUE(model->Writer().SaveDocument());
+    ASSERT_TRUE(saved(*model));
     EXPECT_FALSE(model->HasChanges());
     EXPECT_EQ(pageSizesOf(copy), inOrder({0, 4, 1, 2, 3}));
     EXPECT_EQ(pageSizesOf(fivePages), kFivePages);
@@ -93,7 +94,7 @@ TEST_F(SavingBridge, AFailedSaveAsKeepsTheChangesAndTheDocumentsOwnFile) {
     ASSERT_TRUE(pageOperationsDone(*model));
     QSignalSpy error(model.get(), &PagesModel::fileSaveError);
 
-    EXPECT_FALSE(model->Writer().SaveDocumentAs(dir.filePath("no-such-folder/copy.pdf")));
+    EXPECT_FALSE(savedAs(*model, dir.filePath("no-such-folder/copy.pdf")));
     EXPECT_EQ(error.count(), 1);
     EXPECT_TRUE(model->HasChanges());
     EXPECT_EQ(QString::fromStdString(hub->GetDocumentPath(fiveId).string()), fivePages);
@@ -111,7 +112,7 @@ TEST_F(SavingBridge, SaveOverAFileRewrittenElsewhereIsRefusedWithItsOwnError) {
     }();
     QSignalSpy changed(model.get(), &PagesModel::fileChangedOnDiskError);
     QSignalSpy failed(model.get(), &PagesModel::fileSaveError);
-    EXPECT_FALSE(model->Writer().SaveDocument());
+    EXPECT_FALSE(saved(*model));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(model->HasChanges());
@@ -131,9 +132,9 @@ TEST_F(SavingBridge, EveryWriteFromAFileRewrittenInPlaceAsksToOpenItAgain) {
         const char* name;
         std::function<void(PagesModel&)> write;
     } roads[] = {
-        {"Save", [](PagesModel& m) { m.Writer().SaveDocument(); }},
-        {"Save As", [&](PagesModel& m) { m.Writer().SaveDocumentAs(copy); }},
-        {"copy for merging", [&](PagesModel& m) { m.Writer().CreateTempDocument(copy); }},
+        {"Save", [](PagesModel& m) { saved(m); }},
+        {"Save As", [&](PagesModel& m) { savedAs(m, copy); }},
+        {"copy for merging", [&](PagesModel& m) { copyWritten(m, copy); }},
         {"page export",
          [&](PagesModel& m) {
              m.Writer().SavePagesToDocumentRequested({0, 1}, QUrl::fromLocalFile(copy));
@@ -156,7 +157,7 @@ TEST_F(SavingBridge, EveryWriteFromAFileRewrittenInPlaceAsksToOpenItAgain) {
         QSignalSpy failed(edited.get(), &PagesModel::fileSaveError);
         QSignalSpy unknown(edited.get(), &PagesModel::unknownError);
         road.write(*edited);
-        EXPECT_EQ(rewritten.count(), 1) << road.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rewritten.count() == 1; }, 60000)) << road.name;
         EXPECT_EQ(changed.count() + failed.count() + unknown.count(), 0) << road.name;
         EXPECT_TRUE(edited->HasChanges()) << road.name;
         EXPECT_EQ(pageSizesOf(direct), (std::vector<QSizeF>{{100, 100}, {120, 100}})) << road.name;
@@ -165,12 +166,35 @@ TEST_F(SavingBridge, EveryWriteFromAFileRewrittenInPlaceAsksToOpenItAgain) {
     }
 }
 
+// The window goes on while the worker writes: the save answers later, and an edit made before
+// the answer is not taken for saved.
+TEST_F(SavingBridge, ASaveAnswersLaterAndAnEditMadeMeanwhileStaysUnsaved) {
+    ASSERT_TRUE(pageInfosArrived(*model));
+    model->SetHasChanges(true);
+    WorkerHold hold(*hub, fiveId);
+    std::optional<bool> answer;
+    QSignalSpy saving(&model->Writer(), &DocumentWriter::savingChanged);
+    model->Writer().SaveDocument([&answer](bool written) { answer = written; });
+    EXPECT_TRUE(model->Writer().IsSaving());
+    model->Objects().AddText(0, "later", "Arial", "Regular", 12, Qt::black, 10, 10);
+
+    hold.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 60000));
+    EXPECT_TRUE(*answer);
+    EXPECT_FALSE(model->Writer().IsSaving());
+    EXPECT_EQ(saving.count(), 2);
+    EXPECT_TRUE(model->HasChanges()) << "the text came after the save";
+
+    ASSERT_TRUE(saved(*model));
+    EXPECT_FALSE(model->HasChanges());
+}
+
 TEST_F(SavingBridge, TemporaryCopyHasTheEditsWhileTheDocumentStaysBoundToItsFile) {
     model->Operations().MovePages({4}, 0);
     ASSERT_TRUE(pageOperationsDone(*model));
     const QString temp = dir.filePath("temp-copy.pdf");
 
-    ASSERT_TRUE(model->Writer().CreateTempDocument(temp));
+    ASSERT_TRUE(copyWritten(*model, temp));
     EXPECT_TRUE(Folvex::Test::QpdfAccepts(temp.toStdString()));
     EXPECT_EQ(pageSizesOf(temp), inOrder({4, 0, 1, 2, 3}));
     EXPECT_TRUE(model->HasChanges());

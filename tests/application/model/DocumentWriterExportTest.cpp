@@ -101,13 +101,14 @@ TEST_F(ExportBridge, ListedPagesBecomeADocumentInListOrder) {
 
     model->Writer().SavePagesToDocumentRequested({2, 0}, QUrl::fromLocalFile(file));
 
+    const std::vector<QSizeF> listed{kPageSizes[2], kPageSizes[0]};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageSizesOf(file) == listed; }, 60000));
     EXPECT_EQ(error.count(), 0);
-    EXPECT_EQ(pageSizesOf(file), (std::vector<QSizeF>{kPageSizes[2], kPageSizes[0]}));
     EXPECT_EQ(pageSizesOf(path), kPageSizes);
     EXPECT_FALSE(model->HasChanges());
 
     model->Writer().SavePagesToDocumentRequested({0}, target("missing-folder/extract.pdf"));
-    EXPECT_EQ(error.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return error.count() == 1; }, 60000));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "PagesModelFixture.h"
+#include "WorkerAnswers.h"
 #include "model/DocumentWriter.h"
 
 using namespace Kestrix::PDF;
@@ -47,11 +48,10 @@ TEST_P(SaveOutcome, OnlySuccessClearsTheChangedFlagAndOnlyFailureReportsAnError)
     QSignalSpy flag(model.get(), &PagesModel::hasChangesChanged);
     QSignalSpy error(model.get(), &PagesModel::fileSaveError);
 
-    const bool saved =
-        c.saveAs ? model->Writer().SaveDocumentAs("/out/copy.pdf") : model->Writer().SaveDocument();
+    const bool written = c.saveAs ? savedAs(*model, "/out/copy.pdf") : saved(*model);
 
     const bool ok = c.outcome == Outcome::Saved;
-    EXPECT_EQ(saved, ok);
+    EXPECT_EQ(written, ok);
     EXPECT_EQ(error.count(), ok ? 0 : 1);
     EXPECT_EQ(model->HasChanges(), ok ? false : c.changedBefore);
     EXPECT_EQ(flag.count(), ok && c.changedBefore ? 1 : 0);
@@ -76,11 +76,11 @@ TEST_F(PagesModelTest, TemporaryCopyHoldsEveryPageAndLeavesTheDocumentAsItWas) {
     model->SetHasChanges(true);
     QSignalSpy error(model.get(), &PagesModel::fileSaveError);
 
-    EXPECT_TRUE(model->Writer().CreateTempDocument("/tmp/folvex/report.pdf"));
+    EXPECT_TRUE(copyWritten(*model, "/tmp/folvex/report.pdf"));
     EXPECT_TRUE(model->HasChanges());
     EXPECT_EQ(error.count(), 0);
 
-    EXPECT_FALSE(model->Writer().CreateTempDocument("/tmp/folvex/report.pdf"));
+    EXPECT_FALSE(copyWritten(*model, "/tmp/folvex/report.pdf"));
     EXPECT_TRUE(model->HasChanges());
     EXPECT_EQ(error.count(), 1);
 }

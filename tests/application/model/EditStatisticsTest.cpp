@@ -55,8 +55,8 @@ TEST_F(EditStatistics, EachWrittenEditIsReportedOnce) {
         model->GetPageData(0).GetPageObjects()[static_cast<std::size_t>(lifted)].get());
     liftedText->SetFont("DejaVu Serif", "", 12);
     model->addText(0, "New", "DejaVu Sans", "", 12, QColor(Qt::black), 40, 40);
-    ASSERT_TRUE(model->Objects().ApplyChangesAndWait());
-    ASSERT_TRUE(model->Objects().ApplyChangesAndWait());
+    ASSERT_TRUE(objectsWritten(*model));
+    ASSERT_TRUE(objectsWritten(*model));
 
     // The lifting of the text wrote the lifted picture; the new text wrote the lifted text.
     EXPECT_EQ(eventsWithFont(),

@@ -16,7 +16,7 @@ TEST_F(PageObjectsBridge, LiftedImageWrittenBackUnchangedKeepsTheRendering) {
     EXPECT_EQ(object(id)->GetState(), PageObject::Parsed);
     EXPECT_TRUE(isWhite(render().pixel(150, 842 - 692)));  // hidden meanwhile
 
-    ASSERT_TRUE(model->Objects().ApplyChangesAndWait());
+    ASSERT_TRUE(objectsWritten(*model));
     EXPECT_EQ(object(id)->GetState(), PageObject::Written);
     EXPECT_LT(differingPixels(before, render()), 50);
 }
@@ -101,7 +101,7 @@ TEST_F(PageObjectsBridge, CancelShowsTheSourceAgainOnlyWhileTheLiftingIsPending)
     const int again = liftImage(*model, inside);
     ASSERT_GE(again, 2);
     object(again)->Translate(200, 0);
-    ASSERT_TRUE(model->Objects().ApplyChangesAndWait());
+    ASSERT_TRUE(objectsWritten(*model));
     model->cancelParseObject(0);
     workerSettled(*hub, pictureId);
     const QImage page = render();
@@ -145,7 +145,7 @@ TEST_F(PageObjectsBridge, LiftedTextWrittenBackUnchangedRendersAsBefore) {
     const QString original = saveAs("original.pdf");
     const QPointF onText = view(120, 448);
     ASSERT_GE(liftText(*model, onText), 2);
-    ASSERT_TRUE(model->Objects().ApplyChangesAndWait());
+    ASSERT_TRUE(objectsWritten(*model));
     const QString written = saveAs("written.pdf");
     EXPECT_EQ(differingPixels(savedRendering(original, dir.filePath("original.png")),
                               savedRendering(written, dir.filePath("written.png"))),

@@ -34,7 +34,7 @@ TEST_F(PageObjectsBridge, AddedImageAndTextAreInTheSavedFile) {
                                       origin.x(), origin.y());
     EXPECT_EQ(textId, imageId + 1);
 
-    ASSERT_TRUE(model->Objects().ApplyChangesAndWait());
+    ASSERT_TRUE(objectsWritten(*model));
     EXPECT_EQ(object(imageId)->GetState(), PageObject::Written);
     EXPECT_EQ(object(textId)->GetState(), PageObject::Written);
 
@@ -74,7 +74,7 @@ TEST_F(PageObjectsBridge, WrittenImagesKeepTheirColoursAndAlpha) {
     const QPointF left = view(350, 300), right = view(450, 300);
     model->Objects().AddImageToPage(halfRed, 0, left.x(), left.y());
     const int blueId = model->Objects().AddImageToPage(blue, 0, right.x(), right.y());
-    ASSERT_TRUE(model->Objects().ApplyChangesAndWait());
+    ASSERT_TRUE(objectsWritten(*model));
 
     const QImage page = savedRendering(saveAs("colours.pdf"), dir.filePath("colours.png"));
     const QRgb blended = page.pixel(350, 842 - 300);
@@ -101,7 +101,7 @@ TEST_F(PageObjectsBridge, AFailedWriteStopsTheSaveAndKeepsTheChanges) {
     QSignalSpy errors(model.get(), &PagesModel::unknownError);
     QSignalSpy saveErrors(model.get(), &PagesModel::fileSaveError);
     const QString target = dir.filePath("not-written.pdf");
-    EXPECT_FALSE(model->Writer().SaveDocumentAs(target));
+    EXPECT_FALSE(savedAs(*model, target));
     EXPECT_EQ(errors.count(), 1);
     EXPECT_EQ(saveErrors.count(), 1);
     EXPECT_TRUE(model->HasChanges());

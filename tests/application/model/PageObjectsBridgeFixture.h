@@ -108,7 +108,7 @@ protected:
 
     QString saveAs(const QString& name) {
         const QString file = dir.filePath(name);
-        EXPECT_TRUE(model->Writer().SaveDocumentAs(file));
+        EXPECT_TRUE(savedAs(*model, file));
         return file;
     }
 

@@ -84,7 +84,7 @@ TEST_F(PageOpsBridge, ModelAndSavedFileAgreeAfterEachOperation) {
         ASSERT_TRUE(pageOperationsDone(*model));
         EXPECT_EQ(pageSizesOf(*model), step.sizes);
         const QString saved = dir.filePath("saved.pdf");
-        ASSERT_TRUE(model->Writer().SaveDocumentAs(saved));
+        ASSERT_TRUE(savedAs(*model, saved));
         EXPECT_EQ(pageSizesOf(saved), step.sizes);
         for (int i = 0; i < model->rowCount(); ++i)
             EXPECT_EQ(model->GetPageData(i).GetPageIndex(), i);

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "model/DocumentWriter.h"
 #include "model/ObjectLifting.h"
+#include "model/ObjectWriting.h"
 #include "model/PageOperations.h"
 #include "model/PageTechData.h"
 #include "model/PagesModel.h"
@@ -62,6 +66,50 @@ inline int liftImage(PagesModel& model, QPointF at, int page = 0) {
 }
 inline int liftText(PagesModel& model, QPointF at, int page = 0) {
     return liftedAt(&ObjectLifting::LiftTextObject, model, page, at);
+}
+
+// Keeps the bridge's worker on a task of the document until released (at the latest when it
+// goes): what is asked meanwhile waits, as behind a long page.
+class WorkerHold {
+public:
+    WorkerHold(IPDFProvider& bridge, std::int64_t documentId) {
+        IPDFProvider::DocumentTask hold([gate = m_gate.get_future().share()](
+                                            std::shared_ptr<Pdfium::IDocument>&) { gate.wait(); });
+        bridge.ExecuteWithDocument(documentId, std::move(hold));
+    }
+    ~WorkerHold() { Release(); }
+    WorkerHold(const WorkerHold&) = delete;
+    WorkerHold& operator=(const WorkerHold&) = delete;
+    void Release() {
+        if (std::exchange(m_released, true)) return;
+        m_gate.set_value();
+    }
+
+private:
+    std::promise<void> m_gate;
+    bool m_released = false;
+};
+
+// What a write answers once the worker has done it and the GUI thread has taken the answer;
+// false when no answer came.
+template <class Ask>
+bool writeAnswered(Ask ask) {
+    auto answer = std::make_shared<std::optional<bool>>();
+    ask([answer](bool written) { *answer = written; });
+    QTest::qWaitFor([&] { return answer->has_value(); }, 60000);
+    return answer->value_or(false);
+}
+inline bool saved(PagesModel& model) {
+    return writeAnswered([&](auto answer) { model.Writer().SaveDocument(answer); });
+}
+inline bool savedAs(PagesModel& model, const QString& path) {
+    return writeAnswered([&](auto answer) { model.Writer().SaveDocumentAs(path, answer); });
+}
+inline bool copyWritten(PagesModel& model, const QString& path) {
+    return writeAnswered([&](auto answer) { model.Writer().CreateTempDocument(path, answer); });
+}
+inline bool objectsWritten(PagesModel& model) {
+    return writeAnswered([&](auto answer) { model.Objects().ApplyChangesThen(answer); });
 }
 
 }  // namespace Kestrix::PDF::Testing

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 
@@ -119,7 +120,7 @@ TEST_F(RegistryTest, PageCommandsReachTheCurrentDocumentOnly) {
     for (const auto& c : cases) {
         c.run();
         PagesSettled();
-        EXPECT_TRUE(c.done()) << c.command;
+        EXPECT_TRUE(QTest::qWaitFor(c.done, 60000)) << c.command;
     }
     QSignalSpy picture(&*registry, &Kestrix::PDF::ModelController::pageCustomImageReady);
     registry->requestPageCustomImage(0, QSizeF(80.5, 99.4));
@@ -192,6 +193,7 @@ TEST_F(RegistryTest, IsFileChangedFollowsTheChangedFlagAndKnowsOnlyOpenDocuments
     Model(a)->SetHasChanges(true);
     EXPECT_TRUE(registry->isFileChanged(Url(a)));
     registry->saveCurrentDocument();
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_FALSE(registry->isFileChanged(Url(a)));
 }
 

@@ -8,9 +8,11 @@
 #include "RegistryFixture.h"
 #include "Tools.h"
 #include "UserFilePermissions.h"
+#include "WorkerAnswers.h"
 #include "model/DocumentWriter.h"
 
 using namespace RegistryFixtures;
+using Kestrix::PDF::Testing::savedAs;
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(RegistryTest, EveryKindOfInputIsMergedWithItsLinksAndBookmarksOrReportedW
         const QString merged = Path("plain(merged).pdf");
         const QString saved = Path("saved.pdf");
         ASSERT_NE(Model(merged), nullptr);
-        ASSERT_TRUE(Model(merged)->Writer().SaveDocumentAs(saved));
+        ASSERT_TRUE(savedAs(*Model(merged), saved));
         EXPECT_TRUE(QpdfAccepts(saved.toStdString()));
         EXPECT_EQ(PagesInFile(saved), c.pages);
         EXPECT_EQ(ToolOutput("mutool", {"run", script, saved}).split('\n', Qt::SkipEmptyParts),
@@ -168,7 +170,7 @@ TEST_F(RegistryTest, MergingOpensOneNewDocumentWithThePagesOfEveryFileInOrder) {
     EXPECT_EQ(widths.mid(0, 2), QList<int>({100, 101}));
     EXPECT_TRUE(Model(merged)->containsTempDoc());
     EXPECT_FALSE(QFile::exists(merged));
-    ASSERT_TRUE(Model(merged)->Writer().SaveDocumentAs(Path("saved.pdf")));
+    ASSERT_TRUE(savedAs(*Model(merged), Path("saved.pdf")));
     EXPECT_EQ(FilePageWidths(Path("saved.pdf")), widths);
 
     // A second merge of the same file never lands in the open merged document.
@@ -276,7 +278,7 @@ TEST_F(RegistryTest, MergingDeletesTheTemporaryCopyItWasGiven) {
     WritePdf(current, 2);
     WritePdf(other, 1);
     Open(current);
-    const QUrl copy = registry->saveCurrentDocAsTempDoc();
+    const QUrl copy = TempCopyOfCurrent();
     ASSERT_TRUE(QFile::exists(copy.toLocalFile()));
 
     // The merge window keeps its list after a failed merge, the copy in it included.

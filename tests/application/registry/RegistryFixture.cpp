@@ -89,6 +89,19 @@ void RegistryTest::WaitForActions() {
         << "the registry's actions never finished";
 }
 
+bool RegistryTest::SavesAnswered() {
+    return RunEventsUntil([this] { return !registry->IsSaving(); });
+}
+
+QUrl RegistryTest::TempCopyOfCurrent() {
+    std::optional<QUrl> copy;
+    registry->Features().tempDocuments.SaveCurrentDocAsTempDoc(
+        [&copy](const QUrl& written) { copy = written; });
+    EXPECT_TRUE(RunEventsUntil([&copy] { return copy.has_value(); }))
+        << "the copy was never answered";
+    return copy.value_or(QUrl());
+}
+
 QVariantMap RegistryTest::CheckMergeFile(const QString& path) {
     QVariantMap answer;
     const QMetaObject::Connection taken =

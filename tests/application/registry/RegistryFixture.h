@@ -44,6 +44,10 @@ protected:
     // Waits until the registry has taken every action asked for that waits for the engine (new
     // and merged documents, merge checks, page copies and pastes).
     void WaitForActions();
+    // Waits until every save request asked for has been answered.
+    bool SavesAnswered();
+    // The copy of the current document for the tool windows, once written; empty when none.
+    QUrl TempCopyOfCurrent();
     // Each asks, waits, and gives the registry's answer.
     QVariantMap CheckMergeFile(const QString& path);
     QVariantList MergeFiles(const QList<QUrl>& files, const QString& tempDocPath = "",

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "DocumentKeys.h"
@@ -8,6 +9,7 @@
 #include "RegistryFixture.h"
 #include "SmallDisk.h"
 #include "Tools.h"
+#include "WorkerAnswers.h"
 #include "documenthub/IPDFProvider.h"
 
 using namespace RegistryFixtures;
@@ -39,6 +41,7 @@ TEST_F(RegistryTest, SavingInPlaceAsksToCloseOrQuitOnlyAfterTheFileIsWritten) {
         Model(a)->SetHasChanges(true);
         log.clear();
         registry->saveCurrentDocument(c.closeTab, c.quit);
+        ASSERT_TRUE(SavesAnswered());
         EXPECT_EQ(log, c.expected) << c.closeTab << c.quit;
         EXPECT_FALSE(registry->isFileChanged(Url(a)));
     }
@@ -48,8 +51,36 @@ TEST_F(RegistryTest, SavingInPlaceAsksToCloseOrQuitOnlyAfterTheFileIsWritten) {
     Model(a)->SetHasChanges(true);
     log.clear();
     registry->saveCurrentDocument(true, true);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({kSaveError, "TrackDocumentSaved 2 false"}));
     EXPECT_TRUE(registry->isFileChanged(Url(a)));
+}
+
+// A save asked while another runs waits for its answer, so the two never interleave; the
+// registry says it saves until both are answered.
+TEST_F(RegistryTest, ASaveAskedWhileAnotherRunsWaitsForItsAnswer) {
+    const QString a = Path("a.pdf");
+    const QString b = Path("b.pdf");
+    WritePdf(a, 2);
+    WritePdf(b, 3);
+    OpenAll({a, b});
+    Model(a)->SetHasChanges(true);
+    Model(b)->SetHasChanges(true);
+    QSignalSpy saving(registry.get(), &Kestrix::PDF::ModelController::savingChanged);
+    log.clear();
+    {
+        Kestrix::PDF::Testing::WorkerHold hold(*registry->Features().engine,
+                                               Model(a)->GetDocumentId());
+        registry->saveDocument(Url(a), false, false);
+        registry->saveAll(false);
+        EXPECT_TRUE(registry->IsSaving());
+        EXPECT_TRUE(log.isEmpty());
+    }
+    ASSERT_TRUE(SavesAnswered());
+    EXPECT_EQ(log, QStringList({"TrackDocumentSaved 0 true", "TrackDocumentSaved 3 true"}));
+    EXPECT_FALSE(registry->isFileChanged(Url(a)));
+    EXPECT_FALSE(registry->isFileChanged(Url(b)));
+    EXPECT_EQ(saving.count(), 2);
 }
 
 TEST_F(RegistryTest, SaveAsMovesTheDocumentToItsNewPathOnlyOnceTheFileIsWritten) {
@@ -60,6 +91,7 @@ TEST_F(RegistryTest, SaveAsMovesTheDocumentToItsNewPathOnlyOnceTheFileIsWritten)
 
     log.clear();
     registry->onSaveAs(Url(Path("missing/folder/a.pdf")), true, true);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({kSaveError, "TrackDocumentSaved 1 false"}));
     EXPECT_EQ(registry->Features().documents.GetDocumentTabs(), std::vector<QString>{a});
     EXPECT_EQ(registry->getCurrentDocumentPath(), Url(a));
@@ -69,6 +101,7 @@ TEST_F(RegistryTest, SaveAsMovesTheDocumentToItsNewPathOnlyOnceTheFileIsWritten)
     const QString saved = Path("saved.pdf");
     log.clear();
     registry->onSaveAs(Url(saved), true, true);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({"documentRenamed " + a + " " + saved, "refreshTabRequest " + saved,
                                 "TrackDocumentSaved 1 true", "closeTabRequest " + saved,
                                 "quitProgramRequest"}));
@@ -83,6 +116,7 @@ TEST_F(RegistryTest, SaveAsMovesTheDocumentToItsNewPathOnlyOnceTheFileIsWritten)
 
     log.clear();
     registry->onSaveAs(QUrl(), true, true);  // a cancelled dialog
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_TRUE(log.isEmpty());
 }
 
@@ -99,6 +133,7 @@ TEST_F(RegistryTest, ASaveOnAFullDiskSaysSoAndKeepsFileAndChanges) {
 
     log.clear();
     registry->saveCurrentDocument(true, true);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({"errorDialogRequested The disk is full, so the file was not "
                                 "saved.\nYour changes are kept: free some space\nor use Save As "
                                 "to save to another disk.",
@@ -110,6 +145,7 @@ TEST_F(RegistryTest, ASaveOnAFullDiskSaysSoAndKeepsFileAndChanges) {
     const QString elsewhere = Path("elsewhere.pdf");
     log.clear();
     registry->onSaveAs(Url(elsewhere), false, false);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log.last(), "TrackDocumentSaved 1 true");
     EXPECT_EQ(PagesInFile(elsewhere), 3);
     EXPECT_FALSE(registry->isFileChanged(Url(elsewhere)));
@@ -128,6 +164,7 @@ TEST_F(RegistryTest, SaveAsOverAnotherOpenDocumentIsRefusedAndLosesNothing) {
     for (const QString& target : {a, Path("link-to-a.pdf")}) {
         log.clear();
         registry->onSaveAs(Url(target), true, true);
+        ASSERT_TRUE(SavesAnswered());
         EXPECT_EQ(log, QStringList({kOpenElsewhere, "TrackDocumentSaved 1 false"}))
             << target.toStdString();
     }
@@ -140,6 +177,7 @@ TEST_F(RegistryTest, SaveAsOverAnotherOpenDocumentIsRefusedAndLosesNothing) {
     // Its own path is no other document's: that is a plain save.
     log.clear();
     registry->onSaveAs(Url(b), false, false);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({"TrackDocumentSaved 1 true"}));
     EXPECT_EQ(registry->Features().documents.GetDocumentTabs().size(), 2u);
 }
@@ -158,6 +196,7 @@ TEST_F(RegistryTest, SavingADocumentThatIsNotCurrentActsOnItsOwnEntry) {
     saveDialogAnswers = QStringList{""};
     log.clear();
     registry->save({Url(a), Url(pictureKey)});
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({"TrackDocumentSaved 0 true"}));
 
     const QString saved = Path("scan-saved.pdf");
@@ -165,6 +204,7 @@ TEST_F(RegistryTest, SavingADocumentThatIsNotCurrentActsOnItsOwnEntry) {
     saveDialogStarts.clear();
     log.clear();
     registry->saveDocument(Url(pictureKey), true, false);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(saveDialogStarts, QStringList{pictureKey});
     EXPECT_EQ(log, QStringList({"documentRenamed " + pictureKey + " " + saved,
                                 "TrackDocumentSaved 1 true", "closeTabRequest " + saved}));
@@ -212,6 +252,7 @@ TEST_F(RegistryTest, SaveAllQuitsOnlyWhenEveryChangedDocumentWasSaved) {
         log.clear();
 
         registry->saveAll(true);
+        ASSERT_TRUE(SavesAnswered());
 
         EXPECT_TRUE(saveDialogAnswers.isEmpty());
         EXPECT_EQ(log.filter("TrackDocumentSaved"), QStringList{"TrackDocumentSaved 3 " + c.saved});
@@ -244,18 +285,21 @@ TEST_F(RegistryTest, ASignedDocumentIsRewrittenOnlyOnceTheUserAgrees) {
     log.clear();
 
     registry->saveCurrentDocument(true, false);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({"TrackDocumentSaved 2 false", "signaturesWouldBreak " + a}));
     EXPECT_EQ(PagesInFile(a), 2);
     EXPECT_TRUE(registry->isFileChanged(Url(a)));
 
     log.clear();
     registry->saveBreakingSignatures();
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({"TrackDocumentSaved 2 true", "closeTabRequest " + a}));
     EXPECT_EQ(PagesInFile(a), 1);
 }
 
 TEST_F(RegistryTest, SaveAllWithNothingOpenStillEndsTheProgram) {
     registry->saveAll(true);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_EQ(log, QStringList({"TrackDocumentSaved 3 true", "quitProgramRequest"}));
 }
 
@@ -281,6 +325,7 @@ TEST_F(RegistryTest, SavingWaitsForThePageOperationsAskedBeforeIt) {
     registry->deletePages({0});
     registry->deletePages({0});
     registry->saveCurrentDocument(true, false);
+    ASSERT_TRUE(SavesAnswered());
     EXPECT_TRUE(QTest::qWaitFor([this] { return log.contains("closeTabRequest " + Path("a.pdf")); },
                                 60000));
     EXPECT_EQ(FilePageWidths(a), QList<int>({102}));

@@ -8,7 +8,7 @@
 using namespace RegistryFixtures;
 
 TEST_F(RegistryTest, ATempCopyIsAnExportThatLeavesTheDocumentAsItWas) {
-    EXPECT_TRUE(registry->saveCurrentDocAsTempDoc().isEmpty());  // nothing open
+    EXPECT_TRUE(TempCopyOfCurrent().isEmpty());  // nothing open
 
     QDir().mkpath(Path("one"));
     QDir().mkpath(Path("two"));
@@ -20,7 +20,7 @@ TEST_F(RegistryTest, ATempCopyIsAnExportThatLeavesTheDocumentAsItWas) {
     registry->switchTab(Url(a));
     Model(a)->SetHasChanges(true);
 
-    const QString copyOfA = registry->saveCurrentDocAsTempDoc().toLocalFile();
+    const QString copyOfA = TempCopyOfCurrent().toLocalFile();
     ASSERT_FALSE(copyOfA.isEmpty());
     EXPECT_TRUE(copyOfA.endsWith("/report.pdf"));
     EXPECT_FALSE(copyOfA.startsWith(Path("")));
@@ -34,7 +34,7 @@ TEST_F(RegistryTest, ATempCopyIsAnExportThatLeavesTheDocumentAsItWas) {
     EXPECT_EQ(registry->getCurrentDocumentPath(), Url(a));
 
     registry->switchTab(Url(b));
-    const QString copyOfB = registry->saveCurrentDocAsTempDoc().toLocalFile();
+    const QString copyOfB = TempCopyOfCurrent().toLocalFile();
     EXPECT_NE(copyOfB, copyOfA);  // the same name does not share a copy
     EXPECT_EQ(PagesInFile(copyOfB), 2);
     EXPECT_EQ(PagesInFile(copyOfA), 3);

@@ -145,7 +145,7 @@ TEST_F(FormFieldTest, ASaveRightAfterTypingHoldsTheKeysAndLeavesNothingUnsaved) 
         ASSERT_TRUE(m_model->formFieldOnChar(0, key, false, false, false, false, false, false));
     EXPECT_TRUE(m_model->FormEventsPending()) << "Save is offered before the change is marked";
     const std::string path = Path("typed.pdf");
-    ASSERT_TRUE(m_model->Writer().SaveDocumentAs(QString::fromStdString(path)));
+    ASSERT_TRUE(savedAs(*m_model, QString::fromStdString(path)));
     WorkerSettled();
     EXPECT_FALSE(m_model->FormEventsPending());
     EXPECT_FALSE(m_model->HasChanges());

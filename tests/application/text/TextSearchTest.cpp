@@ -32,10 +32,11 @@ protected:
         return pages;
     }
 
-    int SearchRanges(int page) {
+    HighlightTextPageObject& SearchLayer(int page) {
         auto& object = *m_model->GetPageData(page).GetPageObjects().at(0);
-        return static_cast<HighlightTextPageObject&>(object).GetHighlightsCount();
+        return static_cast<HighlightTextPageObject&>(object);
     }
+    int SearchRanges(int page) { return SearchLayer(page).GetHighlightsCount(); }
 };
 
 TEST_F(SearchTest, HitsArriveFromTheStartPageAndStepsWrapAround) {
@@ -56,6 +57,24 @@ TEST_F(SearchTest, HitsArriveFromTheStartPageAndStepsWrapAround) {
               (std::vector<int>{7, 2, 7, 7}));
     EXPECT_EQ(StepPages(&PagesModel::goToPreviousSearchResult, 3, shown),
               (std::vector<int>{7, 2, 7}));
+}
+
+// A search over a long document must not keep the text of every page it read: a page holds
+// only the symbols of its hits, and nothing once the search is closed.
+TEST_F(SearchTest, PagesKeepOnlyTheSymbolsOfTheirHits) {
+    QSignalSpy counts(m_model.get(), &PagesModel::setSearchResultsCount);
+    m_model->searchText(0, "needle");
+    WaitForPages(counts);
+    EXPECT_EQ(SearchLayer(0).GetSymbolsCount(), 0u);
+    EXPECT_EQ(SearchLayer(2).GetSymbolsCount(), 6u);
+    EXPECT_EQ(SearchLayer(7).GetSymbolsCount(), 12u);
+    const auto second = SearchLayer(7).GetHighlightAtIndex(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(SearchLayer(7).GetSymbol(second->first).charCode, uint32_t('n'));
+    EXPECT_EQ(SearchLayer(7).GetSymbol(second->second).charCode, uint32_t('e'));
+
+    m_model->resetSearchResults();
+    for (int page : {2, 7}) EXPECT_EQ(SearchLayer(page).GetSymbolsCount(), 0u) << page;
 }
 
 TEST_F(SearchTest, EmptyMissingAndVeryLongTexts) {

@@ -180,8 +180,12 @@ private:
     }
 
     bool answerYes() {
-        ClickDialogButton(ShownDialog(), "okButton");
-        if (ShownDialog()) return false;
+        if (QQuickWindow* dialog = ShownDialog()) {
+            ClickDialogButton(dialog, "okButton");
+            return false;
+        }
+        // The tab goes once the save has answered.
+        if (titles().contains(Url(g_first))) return false;
         g_outcome.titlesAfterYes = titles();
         return true;
     }

@@ -107,3 +107,15 @@ TEST(NumberedPath, OnlyANonEmptyFirstGroupCounts) {
     const std::regex optional(R"(x\((\d*)\)\.png|y\(5\)\.png)");
     EXPECT_EQ(GetNextAvaliableIndex(ioPath(dir.path().toStdString()), optional), "1");
 }
+
+TEST(NumberedPath, SeveralAtOnceAreWhatOneAfterTheOtherGives) {
+    QTemporaryDir dir;
+    Populate(dir.path(), {"scan.png", "Scan(3).png"});
+    const ioPath folder(dir.path().toStdString());
+    std::vector<std::string> paths;
+    for (const ioPath& path : Kestrix::PDF::Util::GetNumberedPaths(folder / "scan.png", 3))
+        paths.push_back(path.string());
+    EXPECT_EQ(paths, (std::vector<std::string>{(folder / "scan(4).png").string(),
+                                               (folder / "scan(5).png").string(),
+                                               (folder / "scan(6).png").string()}));
+}

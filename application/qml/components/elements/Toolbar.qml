@@ -114,7 +114,9 @@ Rectangle {
             objectName: "saveButtonToolbar"
             anchors.verticalCenter: parent.verticalCenter
             visible: mainToolbar.isShownByCustomization(objectName)
-            buttonEnabled: mainToolbar.hasChanges || mainToolbar.editProtected
+            // Greyed while a save runs: that is how the window shows it saves.
+            buttonEnabled: (mainToolbar.hasChanges || mainToolbar.editProtected)
+                           && !modelController.saving
             fakeDisabled: mainToolbar.editProtected
             resSource: "save"
             text: mainToolbar.editText(mainToolbar.tr(QT_TR_NOOP("Save"))

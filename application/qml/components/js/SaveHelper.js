@@ -79,8 +79,10 @@ function onTabClose(title) {
 // closed only when every changed one was saved.
 function onTabsClose(onlyOneChanged, tabIds) {
     var saveThenClose = function() {
-        if (mainWindow.saveChangedTabs(tabIds))
-            mainWindow.closeTabsInternalById(tabIds)
+        mainWindow.saveChangedTabs(tabIds, function(allSaved) {
+            if (allSaved)
+                mainWindow.closeTabsInternalById(tabIds)
+        })
     }
     var closeUnsaved = function() { mainWindow.closeTabsInternalById(tabIds) }
     if (onlyOneChanged)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "kestrix/ioPath.h"
 
 namespace Kestrix {
@@ -10,6 +13,9 @@ namespace Util {
 // largest number the folder already uses in that form (letters compared ignoring ASCII case).
 // A name without a dot gets "<base>(n)". The new path is not checked again.
 ioPath GetNumberedPath(const ioPath& taken);
+// The `count` paths GetNumberedPath gives one after the other when each is taken before the
+// next is asked for, from one reading of the folder.
+std::vector<ioPath> GetNumberedPaths(const ioPath& taken, std::size_t count);
 
 }  // namespace Util
 }  // namespace PDF

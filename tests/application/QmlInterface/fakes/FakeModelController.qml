@@ -15,8 +15,9 @@ FakeRegistryOperations {
     property int revision: 0   // bumped on every change of the two tables, for bindings
     property var mergeChecks: ({})     // checkMergeFile answers by URL; accepted otherwise
     property var mergeFailures: []     // what mergeFiles answers
-    // While set, checks and merges wait for answerHeld() instead of answering at once.
+    // While set, checks, merges and saves wait for answerHeld() instead of answering at once.
     property bool holdAnswers: false
+    property bool saving: false
     property var heldAnswers: []
 
     property Component pageModel: Component {
@@ -76,6 +77,7 @@ FakeRegistryOperations {
         mergeFailures = []
         holdAnswers = false
         heldAnswers = []
+        saving = false
         ++revision
     }
     function setChanged(url, value) {
@@ -124,33 +126,48 @@ FakeRegistryOperations {
         if (quit)
             quitProgramRequest()
     }
+    // A save answers through answer(), saving meanwhile.
+    function answerSave(send) {
+        saving = true
+        answer(function() {
+            send()
+            saving = false
+        })
+    }
     function saveCurrentDocument(closeTab, quit) {
         record("saveCurrentDocument", arguments)
-        if (saveSucceeds)
-            setChanged(current, false)
-        finishSave(current, closeTab, quit)
+        var url = current
+        answerSave(function() {
+            if (saveSucceeds)
+                setChanged(url, false)
+            finishSave(url, closeTab, quit)
+        })
     }
     function onSaveAs(path, closeTab, quit) {
         record("onSaveAs", arguments)
-        if (String(path) === "" || !saveSucceeds)
+        if (String(path) === "")
             return
         var old = current
-        delete changed[old]
-        delete temporary[old]
-        changed[path] = false
-        temporary[path] = false
-        current = path
-        ++revision
-        documentRenamed(old, path)
-        refreshTabRequest(path)
-        finishSave(path, closeTab, quit)
+        answerSave(function() {
+            if (!saveSucceeds)
+                return
+            delete changed[old]
+            delete temporary[old]
+            changed[path] = false
+            temporary[path] = false
+            current = path
+            ++revision
+            documentRenamed(old, path)
+            refreshTabRequest(path)
+            finishSave(path, closeTab, quit)
+        })
     }
     function saveAll(quit) { record("saveAll", arguments) }
     function save(urls) { record("save", arguments) }
     function saveBreakingSignatures() { record("saveBreakingSignatures", arguments) }
-    function saveCurrentDocAsTempDoc() {
-        record("saveCurrentDocAsTempDoc", arguments)
-        return "file:///tmp/private/copy.pdf"
+    function saveCurrentDocAsTempDoc(then) {
+        record("saveCurrentDocAsTempDoc", [])
+        answer(function() { then("file:///tmp/private/copy.pdf") })
     }
     function createNewDocument() { record("createNewDocument", arguments) }
     function answer(send) {
