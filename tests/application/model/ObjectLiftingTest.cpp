@@ -171,10 +171,10 @@ TEST_F(PageObjectsBridge, EveryRunOfATypesetPageWrittenBackUnchangedKeepsThePage
     for (const auto& [x, y] : starts) {
         const QPointF at = typeset->GetPageData(0).GetTransformer().PdfToGui(QPointF(x, y));
         EXPECT_GE(liftText(*typeset, at), 0) << x << "," << y;
-        ASSERT_TRUE(typeset->Objects().ApplyChangesAndWait());
+        ASSERT_TRUE(objectsWritten(*typeset));
     }
     const QString written = dir.filePath("typeset-written.pdf");
-    ASSERT_TRUE(typeset->Writer().SaveDocumentAs(written));
+    ASSERT_TRUE(savedAs(*typeset, written));
     EXPECT_EQ(differingPixels(savedRendering(original, dir.filePath("typeset.png")),
                               savedRendering(written, dir.filePath("typeset-written.png"))),
               0);
